@@ -76,6 +76,12 @@ class CAcquisition {
   virtual void DrawStatus(platform::Canvas& dc);
   // Raw counts of the last record into rows and headers; returns the trace count.
   virtual int ConvertRecord(float** rows, CHeader* headers);
+  // The first raw count of the recorded channels (and the auxiliary one)
+  // beyond what the recorder's words hold (-nFullScaleCounts to
+  // nFullScaleCounts - 1), named by channel, sample and count; empty when
+  // every count is one the recorder can give. A library that hands over
+  // wider words than its recorder's gives samples that were never measured.
+  std::string CountBeyondWidth();
   virtual void Trigger();
   virtual int SubtractChannelOffsets();
   virtual int SubtractOffsetTable();

@@ -157,6 +157,7 @@ class AcquisitionTest : public ::testing::Test {
     sim.Set("record_polls", 1);
     sim.Set("noise_volts", 200e-6);
     sim.Set("shot_volts", 0.03);
+    sim.Set("wide_counts", 0);
   }
 
   CAcquisition& a() const { return *g_pAcquisition; }

@@ -38,6 +38,15 @@ namespace acqtest {
 
 
 
+// The traces of a SEG-2 file whose descriptors say "STACK <count>".
+int TracesStacked(const std::string& path, int count) {
+  const std::string bytes = testsupport::ReadFileBytes(path);
+  const std::string key = "STACK " + std::to_string(count) + std::string(1, '\0');
+  int found = 0;
+  for (std::size_t at = bytes.find(key); at != std::string::npos; at = bytes.find(key, at + 1)) ++found;
+  return found;
+}
+
 class AcquisitionFlow : public AcquisitionTest {
  protected:
   // Arms with F3 and triggers with Enter; true once the record is taken.
@@ -140,6 +149,7 @@ TEST_F(AcquisitionFlow, EnterTriggersTheArmedRecorderAndTheRecordIsSaved) {
   const SavedRecord saved = ReadSaved(path);
   ASSERT_EQ(saved.count, 13);
   EXPECT_EQ(saved.rows, Shown());
+  EXPECT_EQ(TracesStacked(path, 1), 13);  // one shot
   EXPECT_EQ(saved.headers[0].i_samples, 1024);
   EXPECT_FLOAT_EQ(saved.headers[0].f_sampling, 1000.0f);
   EXPECT_EQ(saved.headers[3].i_receiver, 300);
@@ -154,6 +164,27 @@ TEST_F(AcquisitionFlow, EnterTriggersTheArmedRecorderAndTheRecordIsSaved) {
   // The library was stopped and the view's timer killed.
   EXPECT_EQ(a().bMonitoring, 0);
   EXPECT_FALSE(ui().TimerActive(view.get(), kAcquisitionTimerId));
+}
+
+// A library that hands over words wider than its recorder's 16 bits: the
+// record is not taken, and the message names the channel, the sample and
+// the count; nothing is shown as the record, saved or numbered.
+TEST_F(AcquisitionFlow, CountsBeyondTheRecordersWidthAreRefusedAndNothingIsSaved) {
+  StartAcquisition();
+  a().bUseModelessDialog = 0;
+  a().setPRM.stk_flg = kStackNo;
+  sim.Set("wide_counts", 1);
+  Key(VK_F3);
+  ASSERT_EQ(a().bArmed, 1);
+  ASSERT_TRUE(RunUntil([&] { return loop()->PassesDrawn() >= 2; }));
+  Key(VK_RETURN);
+  ASSERT_TRUE(RunUntil([&] { return MessageShown("beyond its range"); })) << ui().LastMessage();
+  EXPECT_TRUE(MessageShown("The recorder gave the count 1073741824 at sample 6 of channel 1, beyond its range of "
+                           "-32768 to 32767: the record is not taken."));
+  EXPECT_EQ(ui().PendingDialogs(), 0u);
+  EXPECT_FALSE(FileExists(DataFile("rlaa0001.sg2")));
+  EXPECT_EQ(a().NextID, 1);
+  EXPECT_EQ(a().nStackCount, 0);
 }
 
 TEST_F(AcquisitionFlow, LevelTriggerFiresOnTheHammerHitAndNotOnNoise) {
@@ -237,6 +268,8 @@ TEST_F(AcquisitionFlow, ThreeShotsStackIntoTheSavedFileEqualToTheShownStack) {
   ASSERT_EQ(saved.count, 13);
   EXPECT_EQ(saved.rows, Shown());
   EXPECT_EQ(saved.rows, sum);
+  // Every trace says it sums three shots.
+  EXPECT_EQ(TracesStacked(DataFile("rlaa0001.sg2"), 3), 13);
   EXPECT_FALSE(FileExists(DataFile("rlaa0002.sg2")));
   EXPECT_EQ(a().NextID, 2);
 }

@@ -246,6 +246,39 @@ TEST_F(ActiveSurfaceWaveTest, AReversedSpreadIsStackedFromTheTraceNextToTheSourc
   for (int i = 0; i < 200; ++i) EXPECT_NEAR(S(20, i), forward[i], 1e-6f) << i;
 }
 
+// A source inside the spread (12.5 m on a spread of 0 to 23 m): the traces
+// on either side carry the wave running away from it, and the ridge follows
+// the known curve, the image resolving the 12 m of distances from the
+// source (counted from one end of the spread it lay up to 250 m/s off).
+TEST_F(ActiveSurfaceWaveTest, ASplitSpreadIsStackedByEachTracesDistanceFromTheSource) {
+  std::vector<double> distances;
+  for (int m = 0; m < kTraces; ++m) distances.push_back(std::fabs(m - 12.5));
+  const auto rows = surfacewavetest::DispersiveRows(distances, kN, kDt);
+  std::vector<CHeader> headers(kTraces);
+  for (int i = 0; i < kTraces; ++i) {
+    headers[i].i_channel = i + 1;
+    headers[i].i_receiver = 100 * i;
+    headers[i].f_receiver = 100.0f * i;
+    headers[i].i_source = 1250;
+    headers[i].f_sampling = 1000.0f;
+    headers[i].i_samples = kN;
+    for (int j = 0; j < kN; ++j) g_TraceStore.ppData[i][j] = rows[i][j];
+  }
+  view->InstallReadTraces(kTraces, headers.data());
+  g_TraceStore.nUndoSnapshots = 0;
+  parameter.i_data_domain = kDomainTime;
+  parameter.i_data_kind = kDataWaveform;
+  ASSERT_TRUE(view->TransformToPhaseVelocity(0, 50.0f));
+  EXPECT_FLOAT_EQ(g_SurfaceWaveParams.fDistanceMax, 12.0f);
+  const double df = 1.0 / (kN * kDt);
+  for (int k = 5; k < Count(); ++k) {
+    int best = 21;
+    for (int i = 21; i < 200; ++i)
+      if (S(k, i) > S(k, best)) best = i;
+    EXPECT_NEAR(best * 2.5, PhaseVelocityOf(k * df), 2.5) << "bin " << k;
+  }
+}
+
 struct DirectionCase {
   std::vector<int> receivers, sources;
   float firstPeak, nextToLastPeak;

@@ -230,6 +230,8 @@ class SimulatedRecorder {
     else if (name == "shot_delay_ms") m_shotDelayMs = value;
     else if (name == "done_status") m_doneStatus = static_cast<int>(value);
     else if (name == "input_marks") m_marks = value != 0.0;
+    // A faulty library's record: a word wider than the recorder's converter.
+    else if (name == "wide_counts") m_wideCounts = value != 0.0;
     else if (name == "reset") Reset();
     else return 0;
     return 1;
@@ -352,6 +354,12 @@ class SimulatedRecorder {
   static std::int32_t Mark(int input) { return 100 * (input + 1); }
 
   void MakeRecord() {
+    MakeCounts();
+    // Sample 6 of the first input as a 32-bit word no converter gives.
+    if (m_wideCounts) m_record[5] = 0x40000000;
+  }
+
+  void MakeCounts() {
     m_record.assign(static_cast<std::size_t>(kRawRowCount) * kRawRowSamples, 0);
     const int n = ChannelCount();
     if (m_marks) {
@@ -408,6 +416,7 @@ class SimulatedRecorder {
   double m_shotDelayMs = 0.0;
   int m_doneStatus = -1;
   bool m_marks = false;
+  bool m_wideCounts = false;
   int m_initAnswer = 0;
   int m_batteryTenths = 124;
   int m_recordPolls = 1;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "acquisition/acquisition.h"
 #include "acquisition/backend/acquisition_geometry.h"
@@ -73,6 +74,28 @@ int CAcquisition::ConvertRecord(float** rows, CHeader* headers) {
   for (int j = 0; j < ns; ++j) rows[n][j] = static_cast<float>(raw[j]) / g * f;
   headers[n].i_gain = static_cast<int>(g);
   return n + 1;
+}
+
+std::string CAcquisition::CountBeyondWidth() {
+  const CChannelLayout layout = Layout();
+  const int ns = std::clamp(RecordSamples(), 0, kRawRowSamples);
+  std::vector<int> inputs;
+  for (const CChannelLayout::Channel& channel : layout.Channels()) inputs.push_back(channel.input);
+  if (SaveAux != 0) inputs.push_back(std::clamp(iAuxChannel, 0, kRawRowCount - 1));
+  const std::int64_t lowest = -static_cast<std::int64_t>(nFullScaleCounts), highest = nFullScaleCounts - 1;
+  for (int input : inputs) {
+    if (input < 0 || input >= kRawRowCount) continue;
+    const std::int32_t* raw = RawRow(input);
+    for (int j = 0; j < ns; ++j)
+      if (raw[j] < lowest || raw[j] > highest)
+        return platform::Format(Tr("The recorder gave the count %d at sample %d of channel %d, beyond its range of "
+                                   "%lld to %lld: the record is not taken.",
+                                   "記録器がチャンネル %3$d のサンプル %2$d に %1$d を返しました。範囲 (%4$lld から "
+                                   "%5$lld) を超えるため、記録を取り込みません。"),
+                                raw[j], j + 1, input + 1, static_cast<long long>(lowest),
+                                static_cast<long long>(highest));
+  }
+  return std::string();
 }
 
 namespace record_conversion_detail {

@@ -257,6 +257,18 @@ void CMarlock95View::TakeRecord(bool modeless) {
     KillAcquisitionTimer();
     Invalidate();
   }
+  // Counts the recorder cannot give are no measurement: the record is not
+  // taken (the screen and the stack stay as they were), and said.
+  if (const std::string beyond = a->CountBeyondWidth(); !beyond.empty()) {
+    a->bRecordReady = 0;
+    AfxMessageBox(beyond);
+    if (mode == kStackAuto) {
+      a->setFLG.trigger = 0;
+      a->bTriggerReceived = 0;
+      a->Arm();
+    }
+    return;
+  }
 
   // A fresh record, taken as a file read is.
   CNewRecord record;

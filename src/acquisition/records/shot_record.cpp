@@ -114,6 +114,8 @@ std::string CAcquisition::SaveShotRecord(int n, float** rows, const CHeader* hea
   CSeg2File writer;
   // A record of a simulated recorder says so in its notes.
   writer.cs_note = SimulatedRecorderText();
+  // A stacked record says how many shots it sums (a single shot is 1).
+  writer.i_stack_count = std::max(nStackCount, 1);
   const bool saved = save.Write(out, [&](const std::string& temporary) {
     return writer.WriteSeg2FileWithCoordinates(temporary, rows, headers, n, 4, 2048.0f, coordinates.data()) == 1;
   }) && save.Commit();

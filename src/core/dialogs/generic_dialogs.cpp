@@ -6,9 +6,9 @@
 
 using namespace platform;
 
-CDlgFloatInput::CDlgFloatInput() : CDialog(IDD, "Input float") {
+CDlgFloatInput::CDlgFloatInput(float minVal, float maxVal) : CDialog(IDD, "Input float") {
   BindEdit(IDC_PROMPT, "", m_csPrompt).readOnly = true;
-  BindEdit(IDC_VALUE, "", m_fValue);
+  BindEdit(IDC_VALUE, "", m_fValue, minVal, maxVal);
   AddControl(IDOK, ControlKind::Button, "OK");
   AddControl(IDCANCEL, ControlKind::Button, "Cancel");
 }

@@ -2,6 +2,7 @@
 // Small dialogs used all over the program: one-value prompts, the program's
 // own two-button message box (modal, or modeless while acquisition runs),
 // the progress window of long computations and the folder picker.
+#include <limits>
 #include <string>
 
 #include "platform/dialog.h"
@@ -9,7 +10,10 @@
 class CDlgFloatInput : public platform::CDialog {
  public:
   enum { IDD = 329, IDC_PROMPT = 1253, IDC_VALUE = 1380 };
-  CDlgFloatInput();
+  // The range OK takes (a value outside it is refused in the dialog, which
+  // stays open): every float unless the command gives the field's.
+  explicit CDlgFloatInput(float minVal = -std::numeric_limits<float>::max(),
+                          float maxVal = std::numeric_limits<float>::max());
   std::string m_csPrompt;
   float m_fValue = 0.0f;
 };

@@ -70,6 +70,7 @@ class CSeg2File {
   std::int32_t i_trace_type_mode = 0;     // 2: TRACE_TYPE SEISMIC_DATA/TEST_DATA; else the component
   std::int32_t i_data_format = 4;         // data format code of float writes
   std::int32_t i_agc_window = 0;          // AGC_WINDOW of the file descriptor NOTE
+  std::int32_t i_stack_count = 1;         // STACK of every trace: the shots summed into the record
   std::int64_t t_acquisition = 0;         // acquisition time, seconds since 1970
   std::int32_t i_acquisition_ms = 0;
   float f_base_interval = 0.0f;           // BASE_INTERVAL, metres

@@ -333,7 +333,7 @@ void CSeg2File::SetDefaultChannelDescriptors(int count, const CHeader* headers) 
   pf_receiver_location.resize(count);
   pf_skew.assign(count, -0.000625836f);
   pf_source_location.resize(count);
-  pi_stack.assign(count, 1);
+  pi_stack.assign(count, std::max(i_stack_count, 1));
   pi_trace_type_flags.assign(count, 1);
   pi_display_scale.assign(count, 1);
   pcs_channel_note.assign(count, std::string());

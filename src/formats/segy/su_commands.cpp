@@ -86,7 +86,7 @@ void CMarlock95View::OnOpenSuFile() {
   settings.PutInt("N_SU_TRACES", traces);
   settings.PutInt("N_SU_SAMPLES", samples);
 
-  CDlgFloatInput interval;
+  CDlgFloatInput interval(kMinSamplingMicroseconds / 1000.0f, kMaxSamplingMicroseconds / 1000.0f);
   interval.m_csPrompt = "Sampling time (msec)";
   interval.m_fValue = samplingMs;
   if (interval.DoModal() != IDOK) return;

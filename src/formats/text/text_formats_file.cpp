@@ -20,6 +20,7 @@
 #include "core/dialogs/generic_dialogs.h"
 #include "core/header.h"
 #include "core/reader_text.h"
+#include "core/record_values.h"
 #include "core/trace_params.h"
 #include "core/trace_maxima.h"
 #include "core/trace_store.h"
@@ -174,7 +175,7 @@ bool AskTextInput(float& samplingMs, int& samples) {
   count.m_csPrompt = "# of samples";
   count.m_nValue = samples;
   if (count.DoModal() != platform::IDOK) return false;
-  CDlgFloatInput interval;
+  CDlgFloatInput interval(kMinSamplingMicroseconds / 1000.0f, kMaxSamplingMicroseconds / 1000.0f);
   interval.SetCaption("Read text-format file");
   interval.m_csPrompt = "Sampling time (msec)";
   interval.m_fValue = samplingMs;

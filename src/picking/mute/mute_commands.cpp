@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/document.h"
+#include "core/record_values.h"
 #include "core/settings_section.h"
 #include "app/view.h"
 #include "app/view_state.h"
@@ -108,7 +109,7 @@ void CMarlock95View::OnMutePickedArrival() {
 
 int CMarlock95View::MuteOutsideLines(float a, float b, float c, float d) {
   using mute_commands_detail::RowSamples;
-  CDlgFloatInput prompt;
+  CDlgFloatInput prompt(0.0f, kMaxDelayMicroseconds / 1000.0f);
   prompt.m_csPrompt = "Enter taper (msec)";
   prompt.m_fValue = m_MuteSettings.taper;
   if (prompt.DoModal() != platform::IDOK) return 0;

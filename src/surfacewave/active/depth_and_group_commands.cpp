@@ -46,7 +46,7 @@ void CMarlock95View::OnGroupVelocityAnalysis() {
   CSettingsSection settings;
   float separation = 100.0f;
   settings.GetFloat("GroupVelocitySeparation", separation);
-  CDlgFloatInput ask;
+  CDlgFloatInput ask(0.01f, 100000.0f);  // metres
   ask.m_csPrompt = "Receiver separation (m)";
   ask.m_fValue = separation;
   if (ask.DoModal() != platform::IDOK) return;

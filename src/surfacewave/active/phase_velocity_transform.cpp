@@ -86,6 +86,17 @@ void InstallImage(CMarlock95View* view, const std::vector<float>& image, int F, 
   InstallMadeSet(view, parameter, traces);
 }
 
+// True when the traces taken lie on both sides of their sources (each
+// trace's own source position): a split spread.
+bool SourceInsideSpread(const CHeader* headers, const std::vector<int>& taken) {
+  bool before = false, after = false;
+  for (int i : taken) {
+    before = before || headers[i].i_receiver < headers[i].i_source;
+    after = after || headers[i].i_receiver > headers[i].i_source;
+  }
+  return before && after;
+}
+
 }  // namespace phase_velocity_transform_detail
 
 void CPhaseVelocity::MeasureSpacings(int count, const CHeader* headers, CSurfaceWaveParams& p) {
@@ -208,11 +219,26 @@ int CPhaseVelocity::PhaseShiftTransform(CMarlock95View* view, CSurfaceWaveParams
     position[static_cast<std::size_t>(m)] = CmToMetres<double>(s.pHeaders[i].i_receiver);
     if (m_bOwnCommand == 1 && !progress.Step()) return 0;
   }
+  // Distances along the spread from its end next to the source; when the
+  // headers place the source inside the spread (a split spread, traces on
+  // both sides of it), each trace's distance from its source, so that the
+  // waves running either way stack alike: counted from one end, the traces
+  // beyond the source would put the ridge far off.
+  const bool split = p.iMode != 1 && SourceInsideSpread(s.pHeaders, taken);
   std::vector<double> distance(static_cast<std::size_t>(M));
-  for (int m = 0; m < M; ++m)
+  for (int m = 0; m < M; ++m) {
+    const double x = position[static_cast<std::size_t>(m)];
+    const double source = CmToMetres<double>(s.pHeaders[taken[static_cast<std::size_t>(m)]].i_source);
     distance[static_cast<std::size_t>(m)] =
-        p.PV_DIRECTION == 1 ? std::fabs(position[static_cast<std::size_t>(M - 1)] - position[static_cast<std::size_t>(m)])
-                            : std::fabs(position[static_cast<std::size_t>(m)] - position[0]);
+        split                   ? std::fabs(x - source)
+        : p.PV_DIRECTION == 1   ? std::fabs(position[static_cast<std::size_t>(M - 1)] - x)
+                                : std::fabs(x - position[0]);
+  }
+  // The spread's length the image resolves is that of the distances used.
+  if (split) {
+    const auto [shortest, longest] = std::minmax_element(distance.begin(), distance.end());
+    p.fDistanceMax = static_cast<float>(*longest - *shortest);
+  }
   CPhaseShiftGrid grid;
   grid.nVelocities = Vout;
   grid.nFrequencies = F;

@@ -14,6 +14,11 @@ class CSurfaceWaveParams;
 
 int CcaCircleCount(int traces);
 
+// Diameters of a CCA circle the analysis takes, in metres: from a
+// centimetre (the receivers' positions are whole centimetres) to 10 km.
+inline constexpr float kMinCcaDiameter = 0.01f;
+inline constexpr float kMaxCcaDiameter = 10000.0f;
+
 // The ratio of the traces in memory (rows, headers, T traces): row 0
 // becomes log10(G0/G1) per frequency (0 where undefined), row 1 with
 // compensation the noise term; the log "CCA_Calculation.txt" goes to the

@@ -22,6 +22,7 @@
 
 namespace cca_commands_detail {
 
+
 bool AskCompensation() {
   return platform::AfxMessageBox("Apply noise compensation ?", platform::MB_YESNO) == platform::IDYES;
 }
@@ -31,9 +32,11 @@ bool AskCompensation() {
 void CMarlock95View::OnCalculateCca(int fileList) {
   if (!CheckTracesForProcessing(2)) return;
   CSettingsSection settings;
+  // The diameter of the circle, in metres: a stored value out of the range
+  // starts the dialog within it, and OK takes none outside it.
   float diameter = 1.0f;
-  settings.GetFloat("CCA_DIAMETER", diameter);
-  CDlgFloatInput dlg;
+  settings.GetFloat("CCA_DIAMETER", diameter, kMinCcaDiameter, kMaxCcaDiameter);
+  CDlgFloatInput dlg(kMinCcaDiameter, kMaxCcaDiameter);
   dlg.m_csPrompt = "Diameter of CCA (m)";
   dlg.m_fValue = diameter;
   if (dlg.DoModal() != platform::IDOK) return;

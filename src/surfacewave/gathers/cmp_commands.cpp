@@ -88,7 +88,7 @@ int CPhaseVelocity::CalculateCmpccGathers(CMarlock95View* view, CSurfaceWavePara
                                              static_cast<int>(spacings.size()), spacings.front(), spacings.back()));
     float percent = 1.0f;
     profile.GetFloat("dMinRatio_in_PhaseVelocityCMPContinuous", percent);
-    CDlgFloatInput ask;
+    CDlgFloatInput ask(0.0f, 100.0f);
     ask.m_csPrompt = "Enter minimum difference of spacing (%)";
     ask.m_fValue = percent;
     if (ask.DoModal() != platform::IDOK) return -1;

@@ -166,7 +166,7 @@ int CMarlock95View::ShowHvSpectrum(const std::string& mode, const std::string& d
 }
 
 void CMarlock95View::OnHvMaximumFrequency() {
-  CDlgFloatInput dlg;
+  CDlgFloatInput dlg(0.001f, 1000000.0f);  // Hz
   dlg.m_csPrompt = "Setup maximum frequency for H/V analysis";
   dlg.m_fValue = parameter.f_max_hpv_frequency;
   if (dlg.DoModal() != platform::IDOK) return;
