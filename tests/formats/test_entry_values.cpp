@@ -115,6 +115,17 @@ TEST_F(EntryValuesTest, Seg2KeywordsAndSamples) {
       {{interval("-0.001")}, 1.0f, {false, {"SAMPLE_INTERVAL -0.001" + refusedInterval}}},
       {{interval("-0")}, 1.0f, {false, {"SAMPLE_INTERVAL -0" + refusedInterval}}},
       {{interval("4e-320")}, 1.0f, {false, {"SAMPLE_INTERVAL 4e-320" + refusedInterval}}},
+      // The whole value is the number: no hexadecimal (16 s), no second point
+      // (1 s), no text after it, no second value.
+      {{interval("0x10")}, 1.0f, {false, {"Trace 3: SAMPLE_INTERVAL 0x10" + refusedInterval}}},
+      {{interval("1.0.0")}, 1.0f, {false, {"Trace 3: SAMPLE_INTERVAL 1.0.0" + refusedInterval}}},
+      {{interval("0.001s")}, 1.0f, {false, {"Trace 3: SAMPLE_INTERVAL 0.001s" + refusedInterval}}},
+      {{interval("0.001 0.002")}, 1.0f, {false, {"Trace 3: SAMPLE_INTERVAL 0.001 0.002" + refusedInterval}}},
+      {{interval("0.001"), "DELAY 1,5"}, 1.0f, {false, {"Trace 3: DELAY 1,5 is not"}}},
+      {{interval("0.001"), "FIXED_GAIN 0x18 DB"}, 1.0f, {false, {"Trace 3: FIXED_GAIN 0x18 DB is not a whole number"}}},
+      // A location may give x, y and z: x is taken.
+      {{interval("0.001"), "RECEIVER_LOCATION 30 4 5"}, 1.0f, {true, {}}, 1000.0f, 0.0f, 3000},
+      {{interval("0.001"), "RECEIVER_LOCATION 30 4 x"}, 1.0f, {false, {"Trace 3: RECEIVER_LOCATION 30 4 x is not"}}},
       {{}, 1.0f, {false, {"Trace 3 gives no SAMPLE_INTERVAL (a number of seconds between 1e-12 and 1000)."}}},
       {{interval("0.001"), "DELAY 1e6", "RECEIVER_LOCATION 30"}, 1.0f, {true, {}}, 1000.0f, 1.0e12f, 3000},
       {{interval("0.001"), "DELAY -0", "RECEIVER_LOCATION 30"}, 1.0f, {true, {}}, 1000.0f, 0.0f, 3000},

@@ -200,6 +200,17 @@ TEST_F(StrongMotionTest, UnreadableFilesAddNothing) {
     const std::size_t end = text.find('\n', at);
     return text.substr(0, at + 18) + value + text.substr(end);
   };
+  // A data line with a count more or one fewer than its eight would shift
+  // every sample after it: refused, naming the line (17 header lines, then
+  // data line 3 is line 20).
+  auto dataLine = [](int k, const std::string& change, bool drop) {
+    std::string text = KNetFile().Text();
+    std::size_t at = 0;
+    for (int l = 0; l < 17 + k; ++l) at = text.find('\n', at) + 1;
+    const std::size_t end = text.find('\n', at);
+    if (drop) return text.substr(0, text.rfind(' ', end - 1)) + text.substr(end);
+    return text.substr(0, end) + change + text.substr(end);
+  };
   // Binary: three counts stated, two present after the header lines (the
   // header text must not be read as samples).
   std::string shortBinary = "BINARY\nNDATA=     3\n2.0            0.0100\n";
@@ -217,7 +228,14 @@ TEST_F(StrongMotionTest, UnreadableFilesAddNothing) {
                {withField("Station Long.", "east"), "Line 8 of bad7.ns: \"east\" is not a number"},
                {withField("Lat.", "  inf"), "Line 2 of bad8.ns: \"inf\" is not a number"},
                {withField("Long.", ""), "Line 3 of bad9.ns: \"\" is not a number"},
-               {"BINARY\nNDATA=     1\n0.0            0.0100\nabcd", "scale factor"}};
+               {"BINARY\nNDATA=     1\n0.0            0.0100\nabcd", "scale factor"},
+               {dataLine(2, " 5", false), "Line 20 of bad11.ns: the line holds 9 values; a data line holds 8"},
+               {dataLine(2, "", true), "Line 20 of bad12.ns: the line holds 7 values; a data line holds 8"},
+               {KNetFile().Text() + "17\n", "Line 43 of bad13.ns: \"17\" follows the 200 samples the header states"},
+               {withField("Station Lat.", "1e308"), "Line 7 of bad14.ns: \"1e308\" is not a number from -90 to 90."},
+               {withField("Sampling Freq(Hz)", "1e39Hz"), "Line 11 of bad15.ns: \"1e39\" is not a whole number"},
+               {withField("Scale Factor", "980(gal)/1e39"), "Line 14 of bad16.ns: \"1e39\" is not a whole number"},
+               {withField("Scale Factor", "0x10(gal)/512"), "Line 14 of bad17.ns: \"0x10\" is not a number"}};
   int k = 0;
   for (const Case& c : cases) {
     const std::string path = home.Path("bad" + std::to_string(k++) + ".ns");

@@ -1,5 +1,7 @@
 #include "picking/common/text_number_lines.h"
 
+#include <string_view>
+
 
 #include "core/globals.h"
 #include "platform/file.h"
@@ -61,6 +63,25 @@ bool ReadTextNumberLines(const std::string& path, int maxLines, std::vector<CTex
     if (error) *error = Tr("error in reading file", "ファイルの読み込みエラー") + ("\n" + path);
     lines.clear();
     return false;
+  }
+  // Lines beyond the most a file of this kind holds are not read past in
+  // silence: a file that goes on is refused.
+  if (number >= maxLines) {
+    bool more = pending.find_first_not_of(" \t\r\n\f\v") != std::string::npos;
+    while (!more && !ended) {
+      const std::size_t n = file.Read(buffer, sizeof buffer);
+      ended = n < sizeof buffer;
+      more = std::string_view(buffer, n).find_first_not_of(" \t\r\n\f\v") != std::string_view::npos;
+    }
+    if (more) {
+      if (error)
+        *error = platform::FileNameOf(path) +
+                 platform::Format(Tr(": the file holds more than %d lines, the most a file of this kind holds !",
+                                     ": ファイルの行数が上限の %d 行を超えています！"),
+                                  maxLines);
+      lines.clear();
+      return false;
+    }
   }
   // A last line without a line end.
   if (number < maxLines && !pending.empty() && !d::SplitLine(pending, ++number, lines)) {
