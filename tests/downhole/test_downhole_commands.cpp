@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <pugixml.hpp>
 #include <sstream>
 
@@ -170,6 +171,39 @@ TEST_F(DownholeViewTest, SavingTheListKeepsThePicksOfEveryFileRow) {
     EXPECT_EQ(T().m_nRowPicks[row], 2) << row;
     EXPECT_FLOAT_EQ(T().m_T[row][1], 20.0f + row) << row;
   }
+}
+
+// A downhole list whose waveform files are not where it names them is
+// refused in one message naming them (no box per file, no table of no
+// traces), and the list in memory stays.
+TEST_F(DownholeViewTest, AListWhoseWaveformFilesAreMissingIsRefusedInOneMessage) {
+  CFileList& g = g_FileList;
+  for (int k = 0; k < 3; ++k) {
+    viewtest::Shot shot;
+    shot.traces = 2;
+    shot.Write(File(platform::Format("m%02d.sg2", k)));
+    g.AddNumberedFile(File(platform::Format("m%02d.sg2", k)), 0.0f, 0.0f, 1.0f);
+  }
+  g.processing_mode = 1;
+  g.i_downhole_mode = 2;
+  g.n_receiver = 2;
+  ui().QueueFile(File("gone.xml"));
+  Run(ID_SAVE_FILE_LIST_XML);
+  for (int k = 0; k < 3; ++k) std::filesystem::remove(File(platform::Format("m%02d.sg2", k)));
+  // The list in memory: one file that is there.
+  filelist_test::ResetGroup(g);
+  viewtest::Shot kept;
+  kept.Write(File("k01.sg2"));
+  g.AddNumberedFile(File("k01.sg2"), 0.0f, 0.0f, 1.0f);
+  ui().messages.clear();
+  ui().QueueDialog(174);  // a new list
+  ui().QueueFile(File("gone.xml"));
+  Run(ID_OPEN_FILE_LIST);
+  ASSERT_EQ(ui().messages.size(), 1u) << ui().LastMessage();
+  EXPECT_TRUE(MessageShown("Its waveform files are not in their places:"));
+  for (int k = 0; k < 3; ++k) EXPECT_TRUE(MessageShown(platform::Format("m%02d.sg2", k))) << k;
+  EXPECT_EQ(g.nFiles, 1);
+  EXPECT_EQ(platform::FileNameOf(g.ResolveFilePath(0)), "k01.sg2");
 }
 
 TEST(DownholeXml, AnEmptyTableWritesOnlyTheEightScalarsAndIndicesOutsideAreIgnored) {

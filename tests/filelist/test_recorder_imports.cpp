@@ -2,6 +2,7 @@
 // turn long recordings into file lists, driven through their dialogs by the
 // scripted user.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <filesystem>
@@ -112,6 +113,26 @@ TEST_F(RecorderImportTest, SampleFolderAllRecordersOneComponent) {
   EXPECT_NE(text.str().find("0 2000 10.000000(ms) Start time=2024 5 1 10 0 10 Data length=0.333333(min.)"),
             std::string::npos);
   EXPECT_NE(text.str().find("M1 bRet=1 Z(V) i=2 iTable=0"), std::string::npos);
+}
+
+// A FIFO and a folder in the place of recorder files are passed over, and
+// listed with the files not used, which the message counts.
+TEST_F(RecorderImportTest, AFifoAndAFolderNamedLikeRecorderFilesAreListedAsNotUsed) {
+  const std::string folder = CopySamples();
+  const std::string fifo = platform::JoinPath(folder, "000100/fifo.mtn");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  ASSERT_TRUE(platform::MakeFolders(platform::JoinPath(folder, "000200/folder.mtn")));
+  QueueImport(CDlgSelectMTOska::IDC_ALL, CDlgSelectMTOska::IDC_COMPONENT + 3);
+  CWaveformSet set(GainFolder());
+  std::int64_t start = 0;
+  int samples = 0;
+  ASSERT_EQ(set.ReadOskaTimeTable(folder, &start, &samples, 0, 1), 3);
+  EXPECT_TRUE(MessageShown("Number of seismographs = 3\n\n2 files were not used; the log")) << ui().LastMessage();
+  std::ifstream log(platform::LogPath("Tarvex-MT-OSKA_files_From_TimeTable.txt"));
+  std::stringstream text;
+  text << log.rdbuf();
+  EXPECT_NE(text.str().find("Skipped " + fifo + ": not a regular file"), std::string::npos) << text.str();
+  EXPECT_NE(text.str().find("folder.mtn: a folder, not a recorder file"), std::string::npos) << text.str();
 }
 
 // One recorder of one channel: one trace (Z) in a set of three rows; the

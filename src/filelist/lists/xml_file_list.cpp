@@ -219,6 +219,24 @@ std::string CheckFileEntries(const CFileGroup& g, int startIndex, const std::str
   return {};
 }
 
+// A downhole list is analysed whole, every depth at once: the files its
+// entries name that are not there (at most ten, then how many more), one a
+// line; empty when every one is there.
+std::string MissingEntryFiles(const std::vector<CGroupFileRecord>& records, const std::string& listFolder) {
+  std::string text;
+  int missing = 0;
+  for (const CGroupFileRecord& r : records) {
+    if (r.bHasFileName != 1) continue;
+    const std::string name = NormalizeRecordName(r.file_name);
+    const std::string full = IsAbsoluteRecordName(name) ? name : platform::JoinPath(listFolder, name);
+    if (platform::FileExists(full)) continue;
+    if (++missing <= 10) text += "\n" + full;
+  }
+  if (missing > 10) text += platform::Format(Tr("\n(and %d more)", "\n（ほか %d 個）"), missing - 10);
+  if (missing == 0) return {};
+  return Tr("Its waveform files are not in their places:", "波形ファイルが見つかりません:") + text;
+}
+
 }  // namespace xml_file_list_detail
 
 CXmlFileList::CXmlFileList() = default;
@@ -449,6 +467,8 @@ int CXmlFileList::Read(CFileGroup* group, const std::string& path, CMarlock95Doc
   const std::string listFolder = d::AbsoluteFolderOf(path);
   if (const std::string entryProblem = d::CheckFileEntries(g, startIndex, listFolder, records); !entryProblem.empty())
     return refuse(entryProblem);
+  if (downholeMode && m_bRequireFiles)
+    if (const std::string missing = d::MissingEntryFiles(records, listFolder); !missing.empty()) return refuse(missing);
 
   // The list is sound: it replaces what the group and this record held.
   for (int k = 0; k < 10; ++k)

@@ -83,7 +83,9 @@ class CXmlFileList {
   std::string m_csProblem;
   // Read refuses a list without any file entry (the user's Open file list,
   // where an empty list would empty the list in memory); the acquisition
-  // side reads the lines' lists, which may hold no record yet.
+  // side reads the lines' lists, which may hold no record yet. It refuses
+  // too a downhole list whose waveform files are not there, naming them
+  // (such a list is analysed whole, every depth at once).
   bool m_bRequireFiles = false;
   // Read refuses without a message (the refusal is in m_csProblem): for a
   // scan of a folder's lists, where a file that is no list is passed by.

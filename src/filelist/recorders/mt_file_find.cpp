@@ -31,6 +31,7 @@ CMTFileFindEx::CMTFileFindEx(std::string extension) : m_csExtension(std::move(ex
 void CMTFileFindEx::CloseAll() {
   for (Level& l : m_levels) l = Level{};
   m_iLevel = 0;
+  m_passedOver.clear();
 }
 
 bool CMTFileFindEx::StartListing(int level, const std::string& folder) {
@@ -71,13 +72,22 @@ int CMTFileFindEx::FindNext() {
     const Entry& e = l.entries[l.next++];
     const std::string path = platform::JoinPath(l.folder, e.name);
     const d::EntryKind kind = d::KindOf(path, e.type);
+    const std::size_t dot = e.name.rfind('.');
+    const bool named = dot != std::string::npos && e.name.compare(dot + 1, std::string::npos, m_csExtension) == 0;
     if (kind == d::EntryKind::Folder) {
-      if (m_iLevel + 1 < kLevels && StartListing(m_iLevel + 1, path)) ++m_iLevel;
+      // A folder is looked into; one named like a recorder file is said too.
+      if (named) m_passedOver.push_back(path + ": a folder, not a recorder file");
+      if (m_iLevel + 1 < kLevels) {
+        if (StartListing(m_iLevel + 1, path)) ++m_iLevel;
+        else m_passedOver.push_back(path + ": a folder that cannot be listed");
+      }
       continue;
     }
-    if (kind != d::EntryKind::File) continue;
-    const std::size_t dot = e.name.rfind('.');
-    if (dot != std::string::npos && e.name.compare(dot + 1, std::string::npos, m_csExtension) == 0) {
+    if (kind != d::EntryKind::File) {
+      if (named) m_passedOver.push_back(path + ": not a regular file");
+      continue;
+    }
+    if (named) {
       m_csCurrent = path;
       return 1;
     }

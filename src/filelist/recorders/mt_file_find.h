@@ -30,6 +30,10 @@ class CMTFileFindEx {
   // Every match under the folder, in walk order; false when the folder
   // cannot be listed.
   bool FindAll(const std::string& folder, std::vector<std::string>& paths);
+  // What the walk passed over that is named like a match but is no regular
+  // file (a folder, a FIFO, a device, a link to nothing), or a folder it
+  // could not list, each with the reason: "<path>: not a regular file".
+  const std::vector<std::string>& PassedOver() const { return m_passedOver; }
 
  private:
   struct Entry {
@@ -50,4 +54,5 @@ class CMTFileFindEx {
   std::string m_csExtension;
   std::string m_csPrevious;
   std::string m_csCurrent;
+  std::vector<std::string> m_passedOver;
 };

@@ -66,6 +66,8 @@ int CMTOskaTimeTable::Build(const std::string& folder) {
     std::vector<std::string> paths;
     CMTFileFindEx find("mtn");
     if (!find.FindAll(folder, paths)) return 0;
+    // What the walk passed over is listed with the files it could not use.
+    m_skipped = find.PassedOver();
     for (const std::string& path : paths) {
       SearchUnit unit;
       if (ReadHeader(path, unit.header) < 1) {
