@@ -186,6 +186,21 @@ void DropLeadingSeconds(CWaveformSet& set, double seconds) {
   set.nSamples = NextPowerOfTwo(longestLeft, 1);
 }
 
+// Says how many recorders the table found; the files that could not be
+// used (and what was passed over: a folder or a FIFO in a recorder file's
+// place) are listed in the log, and counted.
+void ReportTable(const CMTOskaTimeTable& table, int recorders, std::FILE* log) {
+  const std::size_t skippedFiles = table.SkippedFiles().size();
+  platform::AfxMessageBox(
+      skippedFiles == 0
+          ? platform::Format("Number of seismographs = %d", std::max(recorders, 0))
+          : platform::Format(Tr("Number of seismographs = %d\n\n%d files were not used; the log %s lists them.",
+                                "Number of seismographs = %d\n\n%d 個のファイルは使いませんでした。ログ %s に一覧があります。"),
+                             std::max(recorders, 0), static_cast<int>(skippedFiles),
+                             platform::LogPath("Tarvex-MT-OSKA_files_From_TimeTable.txt").c_str()));
+  for (const std::string& skipped : table.SkippedFiles()) ImportLog(log, "Skipped %s\n", skipped.c_str());
+}
+
 }  // namespace oska_time_table_import_detail
 
 int CWaveformSet::ReadOskaTimeTable(const std::string& folder, std::int64_t* startOut, int* samplesOut, int removeTrend,
@@ -202,17 +217,7 @@ int CWaveformSet::ReadOskaTimeTable(const std::string& folder, std::int64_t* sta
 
   CMTOskaTimeTable table;
   const int recorders = table.Build(folder);
-  // Files that could not be used (and what was passed over: a folder or a
-  // FIFO in a recorder file's place) are listed in the log, and counted.
-  const std::size_t skippedFiles = table.SkippedFiles().size();
-  platform::AfxMessageBox(
-      skippedFiles == 0
-          ? platform::Format("Number of seismographs = %d", std::max(recorders, 0))
-          : platform::Format(Tr("Number of seismographs = %d\n\n%d files were not used; the log %s lists them.",
-                                "Number of seismographs = %d\n\n%d 個のファイルは使いませんでした。ログ %s に一覧があります。"),
-                             std::max(recorders, 0), static_cast<int>(skippedFiles),
-                             platform::LogPath("Tarvex-MT-OSKA_files_From_TimeTable.txt").c_str()));
-  for (const std::string& skipped : table.SkippedFiles()) ImportLog(log.get(), "Skipped %s\n", skipped.c_str());
+  d::ReportTable(table, recorders, log.get());
   if (recorders < 1) {
     platform::AfxMessageBox("Error : Table cannot be created!");
     return -1;
