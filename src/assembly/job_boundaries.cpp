@@ -4,6 +4,7 @@
 //  - a new file list (made, opened or imported, once the user kept it);
 //  - a new survey line (Data acquisition > KVD menu);
 //  - Start new processing (File menu): the whole job.
+#include "acquisition/acquisition.h"
 #include "app/record_install.h"
 #include "app/view.h"
 #include "core/globals.h"
@@ -42,6 +43,9 @@ void CMarlock95View::EndJob() {
   // Undo and Redo bring back no record of the ended job.
   s.nUndoSnapshots = 0;
   s.bRedoAvailable = 0;
+  // Nor does a stack of its shots go on into the new job's first record.
+  if (g_pAcquisition) g_pAcquisition->ResetStack();
+  m_bShowingStack = 0;
 }
 
 void CMarlock95View::ClearRecordAndList() {

@@ -489,6 +489,37 @@ TEST_F(AcquisitionFlow, ANewLineAsksAboutAShotThatCouldNotBeSaved) {
   }
 }
 
+// A new survey line starts with an empty stack: a hit of the line before,
+// stacked and not saved (manual re-arm), goes into no record of the new line.
+TEST_F(AcquisitionFlow, ANewLineStartsWithAnEmptyStack) {
+  StartAcquisition();
+  a().setPRM.stk_flg = kStackManualRearm;  // modeless questions (the default)
+  ShootByEnter();
+  Key(VK_RETURN);  // Stack ? Yes
+  ASSERT_EQ(a().nStackCount, 1);
+  ASSERT_EQ(view->m_pStackBox->m_csMessage, "Save to HDD and finish stacking?");
+  Key(VK_ESCAPE);  // not yet: the stack stays for the next hit
+  ASSERT_EQ(a().nStackCount, 1);
+  const std::string before = g_pSurveyLine->LineIdText();
+  ui().QueueAnswer(IDOK);  // Are you sure to go new survey line ?
+  ui().QueueDialog(CDlgKVDMenu::IDD, IDOK);
+  Key(VK_SHIFT);
+  Key(VK_F1);
+  ASSERT_NE(g_pSurveyLine->LineIdText(), before);
+  EXPECT_EQ(a().nStackCount, 0);
+  EXPECT_EQ(view->m_bShowingStack, 0);
+  const std::string file =
+      DataFile(platform::Format("rl%s%04d.sg2", g_pSurveyLine->LineIdText().c_str(), a().NextID));
+  ShootByEnter();
+  const auto hit = Shown();
+  Key(VK_RETURN);  // Stack ? Yes
+  EXPECT_EQ(a().nStackCount, 1);
+  EXPECT_EQ(Shown(), hit);
+  Key(VK_RETURN);  // Save to HDD and finish stacking? Yes
+  ASSERT_TRUE(FileExists(file));
+  EXPECT_EQ(ReadSaved(file).rows, hit);
+}
+
 // Automatic shift stack: a shot hit late is moved onto the stack before it
 // is added (reference channel 11); without it the late shot stays late.
 TEST_F(AcquisitionFlow, AutomaticShiftAlignsEachRecordToTheStack) {
