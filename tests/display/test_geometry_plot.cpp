@@ -46,21 +46,65 @@ TEST_F(GeometryPlotTest, TracesOfTwoShotsOnTwentyFourReceivers) {
   const auto circles = dc.CallsOf(CanvasCall::Ellipse);
   // 2 x 23 traces and 2 source marks.
   ASSERT_EQ(circles.size(), 2u * 23u + 2u);
-  EXPECT_EQ(circles[0].points[0], (Point{310, -310}));  // receiver 0, row 0
-  EXPECT_EQ(circles[1].points[0], (Point{330, -310}));  // 20 units to the right
+  // The axis starts at the first source, 0.5 m (10 units) before receiver 0.
+  EXPECT_EQ(circles[0].points[0], (Point{320, -310}));  // receiver 0, row 0
+  EXPECT_EQ(circles[1].points[0], (Point{340, -310}));  // 20 units to the right
+  EXPECT_EQ(circles[23].points[0], (Point{310, -310}));  // the source, at the axis's start
   EXPECT_EQ(circles[0].brush.color, Rgb(255, 255, 0));
   const auto pixels = dc.CallsOf(CanvasCall::Pixel);
   ASSERT_EQ(pixels.size(), 2u);  // the records without a trace
-  EXPECT_EQ(pixels[0].points[0], (Point{400, -300}));
+  EXPECT_EQ(pixels[0].points[0], (Point{410, -300}));
   // Row 1 starts 20 units lower; its first trace is marked.
   EXPECT_EQ(circles[23].brush.color, Rgb(0, 255, 255));  // source mark of row 0
-  EXPECT_EQ(circles[24].points[0], (Point{310, -330}));
+  EXPECT_EQ(circles[24].points[0], (Point{320, -330}));
   EXPECT_EQ(circles[24].brush.color, Rgb(255, 0, 0));
   EXPECT_NE(dc.FindText("1"), nullptr);
   EXPECT_NE(dc.FindText("2"), nullptr);
   EXPECT_NE(dc.FindText("Shot No."), nullptr);
   EXPECT_NE(dc.FindText("Distance (m)"), nullptr);
   EXPECT_NE(dc.FindText("-0.5"), nullptr);  // the source widens the range
+}
+
+// A refraction line: 24 receivers 1 m apart and five shots, the first 11 m
+// before the first receiver and the last 34 m after it. Every mark lies at
+// its distance along the axis, which runs from the first shot (its left
+// tick, "-11.0") to the last (its right tick, "34.0").
+TEST_F(GeometryPlotTest, ShotsBeforeTheFirstReceiverLieOnTheAxis) {
+  CGeometryPlot plot;
+  plot.f_xscale = plot.f_yscale = 20.0f;
+  CGroupGeometry g;
+  g.sources = 5;
+  g.receivers = 24;
+  for (int j = 0; j < 24; ++j) g.receiverPositions.push_back(j * 100);
+  g.sourcePositions = {-1100, 50, 1150, 2250, 3400};
+  g.record = [](int, int) {
+    CGroupTraceRecord rec;
+    rec.present = 1;
+    rec.hasData = 1;
+    return rec;
+  };
+  platform::RecordingCanvas dc;
+  plot.DrawGroupGeometry(dc, g, 300, 300, "m", 0);
+  const int x0 = 300, right = 300 + 45 * 20;
+  int lowest = 1 << 30, highest = -(1 << 30);
+  for (const CanvasCall& c : dc.CallsOf(CanvasCall::Ellipse)) {
+    const int centre = (c.points[0].x + c.points[1].x) / 2;
+    lowest = std::min(lowest, centre);
+    highest = std::max(highest, centre);
+  }
+  EXPECT_EQ(lowest, x0);      // the shot at -11 m on the left tick
+  EXPECT_EQ(highest, right);  // the shot at 34 m on the right tick
+  // The ticks at both ends of the distance axis.
+  bool leftTick = false, rightTick = false;
+  for (const CanvasCall& c : dc.CallsOf(CanvasCall::Line)) {
+    if (c.points[0].x != c.points[1].x || c.points[0].y != 50 - 300) continue;
+    leftTick |= c.points[0].x == x0;
+    rightTick |= c.points[0].x == right;
+  }
+  EXPECT_TRUE(leftTick);
+  EXPECT_TRUE(rightTick);
+  EXPECT_NE(dc.FindText("-11.0"), nullptr);
+  EXPECT_NE(dc.FindText("34.0"), nullptr);
 }
 
 TEST_F(GeometryPlotTest, AnEmptyGroupDrawsNothing) {
@@ -105,6 +149,45 @@ TEST_F(GeometryPlotTest, DownholeGroupByDepthWithSecondComponents) {
   EXPECT_NE(dc.FindText("Channel number"), nullptr);
   EXPECT_NE(dc.FindText("Receiver depth (m)"), nullptr);
   EXPECT_NE(dc.FindText("14.0"), nullptr);
+}
+
+// The texts of the axes never lie over one another, also on the short axes
+// of a downhole group: three channels, and one or two close depths.
+TEST_F(GeometryPlotTest, AxisTextsOfASmallDownholeGroupDoNotOverlap) {
+  for (const int span : {0, 1, 20}) {
+    CGroupGeometry g = ShotGroup(2, 3);
+    g.downhole = 1;
+    g.record = [span](int row, int) {
+      CGroupTraceRecord rec;
+      rec.present = 1;
+      rec.hasData = 1;
+      rec.header.i_source = 500 + row * span * 10;
+      return rec;
+    };
+    CGeometryPlot plot;
+    plot.f_xscale = plot.f_yscale = 20.0f;
+    platform::RecordingCanvas dc;
+    plot.DrawGroupGeometry(dc, g, 300, 300, "m", 0);
+    struct Box {
+      std::string text;
+      platform::Rect r;
+    };
+    std::vector<Box> boxes;
+    for (const CanvasCall& c : dc.CallsOf(CanvasCall::Text)) {
+      if (c.font.escapement != 0) continue;  // the rotated title
+      dc.SelectFont(c.font);
+      const platform::Size size = dc.GetTextExtent(c.text);
+      boxes.push_back({c.text, {c.points[0].x, c.points[0].y, c.points[0].x + size.cx, c.points[0].y - size.cy}});
+    }
+    ASSERT_EQ(boxes.size(), 5u) << span;
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+      for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+        const platform::Rect& a = boxes[i].r;
+        const platform::Rect& b = boxes[j].r;
+        const bool apart = a.right <= b.left || b.right <= a.left || a.bottom >= b.top || b.bottom >= a.top;
+        EXPECT_TRUE(apart) << span << ": \"" << boxes[i].text << "\" over \"" << boxes[j].text << "\"";
+      }
+  }
 }
 
 TEST_F(GeometryPlotTest, ArrayStationsUseTheHorizontalScaleOnBothAxes) {

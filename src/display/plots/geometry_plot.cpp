@@ -81,11 +81,30 @@ void CGeometryPlot::DrawGroupGeometry(Canvas& dc, const CGroupGeometry& group, i
   bool seen = false;
   float xmin = 0.0f, xmax = 0.0f;
   int rmin = 0, rmax = 0;
+  // The distance axis starts at the smallest position shown (a source
+  // before the first receiver: a refraction line's off-end shot), and every
+  // mark lies at its distance along it.
+  float left = 0.0f;
+  if (!group.downhole) {
+    bool any = false;
+    for (int s = 0; s < sources; ++s) {
+      for (int j = 0; j < receivers; ++j) {
+        const float dx = CmToMetres(group.receiverPositions[j] - group.reference);
+        left = any ? std::min(left, dx) : dx;
+        any = true;
+      }
+      if (s < static_cast<int>(group.sourcePositions.size())) {
+        const float sx = CmToMetres(group.sourcePositions[s] - group.reference);
+        left = any ? std::min(left, sx) : sx;
+        any = true;
+      }
+    }
+  }
   for (int s = 0; s < sources; ++s) {
     for (int j = 0; j < receivers; ++j) {
       const CGroupTraceRecord r = record(s, j);
       const float dx = CmToMetres(group.receiverPositions[j] - group.reference);
-      const int px = x0 + static_cast<int>(f_xscale * dx);
+      const int px = x0 + static_cast<int>(f_xscale * (dx - left));
       int b = 0;
       if (group.downhole) {
         b = static_cast<int>((CmToMetres(r.header.i_source) - dmin) * f_yscale) + y0;
@@ -116,7 +135,7 @@ void CGeometryPlot::DrawGroupGeometry(Canvas& dc, const CGroupGeometry& group, i
     }
     if (!group.downhole && s < static_cast<int>(group.sourcePositions.size())) {
       const float sx = CmToMetres(group.sourcePositions[s] - group.reference);
-      const int px = x0 + static_cast<int>(f_xscale * sx);
+      const int px = x0 + static_cast<int>(f_xscale * (sx - left));
       const int b = static_cast<int>(f_yscale * s) + y0;
       dc.SelectBrush(Brush{BS_SOLID, kCyan});
       dc.Ellipse(px + 10, -b - 10, px - 10, 10 - b);
@@ -156,12 +175,25 @@ void DrawGeometryAxes(Canvas& dc, int x0, int y0, int E, int D, int N, const CAx
   plotFont.CreateSmallFont(small, 0);
   plotFont.CreateRotatedFont(rotated, 0, 0);
   const Pen oldPen = dc.SelectPen(SolidPen(8));
-  const Font oldFont = dc.SelectFont(normal);
+  const Font oldFont = dc.SelectFont(small);
+  // The end labels of an axis never run into each other: a short axis (the
+  // few channels of a downhole group, one depth or two close ones) moves
+  // the second label on; the horizontal title rises above the labels when
+  // they would lie under it.
+  const Size left = dc.GetTextExtent(t.leftLabel), right = dc.GetTextExtent(t.rightLabel);
+  const int rightX = std::max(E - 50, x0 - 50 + left.cx + 20);
+  const int bottomY = std::min(N + 20, 20 - y0 - left.cy - 5);
+  dc.SelectFont(normal);
+  const int titleX = VisibleAxisCentreX(dc, x0 - 50, E) - 200;
+  const int titleWidth = dc.GetTextExtent(t.horizontalTitle).cx;
+  const bool overLabels = titleX < x0 - 50 + left.cx && x0 - 50 < titleX + titleWidth;
+  const bool overRight = titleX < rightX + right.cx && rightX < titleX + titleWidth;
+  const int titleY = overLabels || overRight ? 150 - y0 + std::max(left.cy, right.cy) + 10 : 150 - y0;
 
   dc.MoveTo(x0 - 50, 50 - y0);
   dc.LineTo(E, 50 - y0);
   CAxisTitle title(dc);
-  title.Text(normal, VisibleAxisCentreX(dc, x0 - 50, E) - 200, 150 - y0, t.horizontalTitle);
+  title.Text(normal, titleX, titleY, t.horizontalTitle);
   title.Draw();
   dc.SelectPen(SolidPen(2));
   dc.MoveTo(x0, 50 - y0);
@@ -170,7 +202,7 @@ void DrawGeometryAxes(Canvas& dc, int x0, int y0, int E, int D, int N, const CAx
   dc.LineTo(E, 100 - y0);
   dc.SelectFont(small);
   dc.TextOut(x0 - 50, 150 - y0, t.leftLabel);
-  dc.TextOut(E - 50, 150 - y0, t.rightLabel);
+  dc.TextOut(rightX, 150 - y0, t.rightLabel);
 
   dc.SelectPen(SolidPen(8));
   dc.MoveTo(x0 - 50, 50 - y0);
@@ -184,7 +216,7 @@ void DrawGeometryAxes(Canvas& dc, int x0, int y0, int E, int D, int N, const CAx
   dc.LineTo(x0 - 100, N);
   dc.SelectFont(small);
   dc.TextOut(x0 - 100 - 70, 20 - y0, t.topLabel);
-  dc.TextOut(x0 - 100 - 70, N + 20, t.bottomLabel);
+  dc.TextOut(x0 - 100 - 70, bottomY, t.bottomLabel);
   dc.SelectFont(oldFont);
   dc.SelectPen(oldPen);
 }
