@@ -17,6 +17,7 @@
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "display/display_hooks.h"
+#include "display/display_state.h"
 #include "downhole/dlg_particle_motion_view.h"
 #include "downhole/dlg_setup_component.h"
 #include "downhole/downhole_command_ids.h"
@@ -162,6 +163,9 @@ void CMarlock95View::RegisterDownholeCommands() {
       if (mode != 0 && mode != 3 && m_iSavedTwoShot > 0) group.n_source_component = m_iSavedTwoShot;
       t.SetDisplayMode(mode);
       RefreshDownholeDisplay(1);
+      // The gather chosen is what is shown, also over the geometry picture
+      // of the group (no other button has to bring its traces).
+      g_nDisplayMode = kDisplayTraces;
       if (mode == 0) g_nMouseMode = kMouseNone;
       if (mode >= 2) {
         FetchDownholeDepthPicks(1);

@@ -13,6 +13,7 @@
 #include "app/test_view_env.h"
 #include "display/commands/display_commands_ids.h"
 #include "display/display_hooks.h"
+#include "display/display_state.h"
 #include "downhole/dlg_particle_motion_view.h"
 #include "downhole/dlg_setup_component.h"
 #include "downhole/downhole_command_ids.h"
@@ -508,6 +509,13 @@ TEST_F(DownholeGroupTest, AGroupFromAFolderShowsItsFirstRecordAndItsGathers) {
   EXPECT_FALSE(Enabled(ID_DOWNHOLE_SHOW_PREPROCESSED));
   EXPECT_EQ(Query(ID_DOWNHOLE_SHOW_PREPROCESSED).m_check, 1);
   EXPECT_EQ(Count(), 8);
+  // Each gather of the View submenu is shown as traces when it is chosen,
+  // also over the geometry picture the group was made with.
+  for (const int id : {ID_DOWNHOLE_SHOW_INDIVIDUAL, ID_DOWNHOLE_SHOW_PREPROCESSED}) {
+    g_nDisplayMode = kDisplayGeometry;
+    Run(id);
+    EXPECT_EQ(g_nDisplayMode, kDisplayTraces) << id;
+  }
   // X and Y of one receiver: the rebuilt display shows their particle
   // motion by itself, also after it was switched off and the gather changed.
   EXPECT_EQ(g_FileList.b_particle_motion_data, 1);
