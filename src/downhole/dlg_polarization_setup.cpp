@@ -1,5 +1,7 @@
 #include "downhole/dlg_polarization_setup.h"
 
+#include "core/globals.h"
+
 using namespace platform;
 
 CDlgPolarizationSetup::CDlgPolarizationSetup() : CDialog(IDD, "Setup polarization") {
@@ -9,4 +11,12 @@ CDlgPolarizationSetup::CDlgPolarizationSetup() : CDialog(IDD, "Setup polarizatio
   BindEdit(IDC_WINDOW_END, "Window end (after first arrival) (msec)", m_fWindowEnd);
   AddControl(IDOK, ControlKind::Button, "OK");
   AddControl(IDCANCEL, ControlKind::Button, "Cancel");
+}
+
+void CDlgPolarizationSetup::DoDataExchange(CDataExchange* pDX) {
+  CDialog::DoDataExchange(pDX);
+  if (pDX->m_bSaveAndValidate && !pDX->m_bFailed && m_bUseTimeWindow == 1 && !(m_fWindowEnd > m_fWindowStart))
+    pDX->Fail(IDC_WINDOW_END, Tr("The window end must come after the window start (the start before the first "
+                                 "arrival is negative).",
+                                 "ウィンドウの終わりは始まりより後にしてください（初動より前の始まりは負の値です）。"));
 }

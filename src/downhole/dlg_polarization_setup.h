@@ -15,6 +15,12 @@ class CDlgPolarizationSetup : public platform::CDialog {
   };
   CDlgPolarizationSetup();
 
+ protected:
+  // A time window in use must end after it starts: one that does not is
+  // refused (it would be switched off without a word).
+  void DoDataExchange(platform::CDataExchange* pDX) override;
+
+ public:
   int m_bRotateCommonAngle = 0;
   int m_bUseTimeWindow = 0;
   float m_fWindowStart = 0.0f;

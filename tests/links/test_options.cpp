@@ -182,6 +182,20 @@ TEST_F(OptionTest, PolarizationSetUpGoesToTheTableAndSettings) {
   float start = 0.0f;
   CSettingsSection().GetFloat("Polarization_WindowStart", start);
   EXPECT_EQ(start, -5.0f);
+  // A window in use that ends before it starts is refused with the reason
+  // (not kept and then ignored); the table and the settings keep the last.
+  ui().QueueDialog({CDlgPolarizationSetup::IDD,
+                    {{CDlgPolarizationSetup::IDC_WINDOW_START, "100"}, {CDlgPolarizationSetup::IDC_WINDOW_END, "-200"}},
+                    {{CDlgPolarizationSetup::IDC_USE_TIME_WINDOW, 1}},
+                    nullptr,
+                    IDOK});
+  Run(ID_POLARIZATION_SETUP);
+  ASSERT_EQ(ui().dialogErrors.size(), 1u);
+  EXPECT_NE(ui().dialogErrors[0].find("The window end must come after the window start"), std::string::npos);
+  EXPECT_EQ(g_pDownholeTable->m_fWindowStart, -5.0f);
+  EXPECT_EQ(g_pDownholeTable->m_fWindowEnd, 20.0f);
+  CSettingsSection().GetFloat("Polarization_WindowStart", start);
+  EXPECT_EQ(start, -5.0f);
   g_pDownholeTable->m_bRotateCommonAngle = g_pDownholeTable->m_bUseTimeWindow = 0;
   g_pDownholeTable->m_fWindowStart = g_pDownholeTable->m_fWindowEnd = 0.0f;
 }
