@@ -1,6 +1,15 @@
 #include "core/globals.h"
 
+#include "platform/dialog.h"
+
 int g_iLanguage = 0;
+
+namespace {
+// The dialogs' standard messages ("Please enter a number.") follow the
+// language chosen, as every other text of the program does.
+[[maybe_unused]] const bool g_standardMessagesFollowTheLanguage =
+    (platform::SetStandardMessageLanguage([] { return g_iLanguage == 1; }), true);
+}  // namespace
 int g_bAcquisitionMode = 0;
 int g_bRK9000MenuMode = 0;
 int g_bMicrotremorMode = 0;

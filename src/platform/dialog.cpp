@@ -29,7 +29,15 @@ Control* Begin(CDataExchange* pDX, int id) {
 
 bool Validating(CDataExchange* pDX) { return pDX && pDX->m_bSaveAndValidate && !pDX->m_bFailed; }
 
+JapaneseQuery g_japaneseMessages = nullptr;
+
+const char* Standard(const char* english, const char* japanese) {
+  return g_japaneseMessages && g_japaneseMessages() ? japanese : english;
+}
+
 }  // namespace
+
+void SetStandardMessageLanguage(JapaneseQuery japanese) { g_japaneseMessages = japanese; }
 
 void CDataExchange::Fail(int id, const std::string& message) {
   if (m_bFailed) return;
@@ -52,7 +60,7 @@ void DDX_Text(CDataExchange* pDX, int id, int& value) {
     SetControlText(*c, Format("%d", value));
     return;
   }
-  if (!ReadNumber(ControlText(*c), value)) return pDX->Fail(id, "Please enter an integer.");
+  if (!ReadNumber(ControlText(*c), value)) return pDX->Fail(id, Standard("Please enter an integer.", "整数を入力してください。"));
 }
 
 void DDX_Text(CDataExchange* pDX, int id, unsigned& value) {
@@ -62,7 +70,7 @@ void DDX_Text(CDataExchange* pDX, int id, unsigned& value) {
     SetControlText(*c, Format("%u", value));
     return;
   }
-  if (!ReadNumber(ControlText(*c), value)) return pDX->Fail(id, "Please enter a positive integer.");
+  if (!ReadNumber(ControlText(*c), value)) return pDX->Fail(id, Standard("Please enter a positive integer.", "正の整数を入力してください。"));
 }
 
 void DDX_Text(CDataExchange* pDX, int id, float& value) {
@@ -72,7 +80,7 @@ void DDX_Text(CDataExchange* pDX, int id, float& value) {
     SetControlText(*c, Format("%.*g", FLT_DIG, static_cast<double>(value)));
     return;
   }
-  if (!ReadNumber(ControlText(*c), value)) return pDX->Fail(id, "Please enter a number.");
+  if (!ReadNumber(ControlText(*c), value)) return pDX->Fail(id, Standard("Please enter a number.", "数値を入力してください。"));
 }
 
 void DDX_Text(CDataExchange* pDX, int id, double& value) {
@@ -82,7 +90,7 @@ void DDX_Text(CDataExchange* pDX, int id, double& value) {
     SetControlText(*c, Format("%.*g", DBL_DIG, value));
     return;
   }
-  if (!ReadNumber(ControlText(*c), value)) return pDX->Fail(id, "Please enter a number.");
+  if (!ReadNumber(ControlText(*c), value)) return pDX->Fail(id, Standard("Please enter a number.", "数値を入力してください。"));
 }
 
 void DDX_Check(CDataExchange* pDX, int id, int& value) {
@@ -155,13 +163,13 @@ void DDX_LBIndex(CDataExchange* pDX, int id, int& index) {
 
 void DDV_MinMaxInt(CDataExchange* pDX, int value, int minVal, int maxVal) {
   if (Validating(pDX) && (value < minVal || value > maxVal))
-    pDX->Fail(pDX->m_idLastControl, Format("Please enter an integer between %d and %d.", minVal, maxVal));
+    pDX->Fail(pDX->m_idLastControl, Format(Standard("Please enter an integer between %d and %d.", "%d から %d までの整数を入力してください。"), minVal, maxVal));
 }
 
 void DDV_MinMaxFloat(CDataExchange* pDX, float value, float minVal, float maxVal) {
   if (Validating(pDX) && (value < minVal || value > maxVal))
     pDX->Fail(pDX->m_idLastControl,
-              Format("Please enter a number between %s and %s.", Format("%.*g", FLT_DIG, static_cast<double>(minVal)).c_str(),
+              Format(Standard("Please enter a number between %s and %s.", "%s から %s までの数値を入力してください。"), Format("%.*g", FLT_DIG, static_cast<double>(minVal)).c_str(),
                      Format("%.*g", FLT_DIG, static_cast<double>(maxVal)).c_str()));
 }
 

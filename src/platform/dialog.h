@@ -70,6 +70,12 @@ class CDataExchange {
   void Fail(int id, const std::string& message);
 };
 
+// The language of the standard messages of the exchange ("Please enter a
+// number." and its kin): the program says which of its languages is chosen
+// (Japanese when the query answers true); without a query, English.
+using JapaneseQuery = bool (*)();
+void SetStandardMessageLanguage(JapaneseQuery japanese);
+
 // Member <-> control exchange (save: control -> member).
 void DDX_Text(CDataExchange* pDX, int id, std::string& value);
 void DDX_Text(CDataExchange* pDX, int id, int& value);

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include "core/globals.h"
 #include "platform/command.h"
 #include "platform/dialog.h"
 #include "support/recording_canvas.h"
@@ -107,32 +108,36 @@ TEST(Dialog, ScriptedRunsExchangeValuesBothWays) {
 
 TEST(Dialog, ValidationFailuresKeepTheDialogOpenWithTheStandardMessage) {
   // A text that does not convert leaves the member alone; a range check
-  // runs on the converted member, as in the original framework.
-  struct { int id; const char* text; const char* message; } cases[] = {
-      {1380, "abc", "Please enter a number."},
-      {1380, "", "Please enter a number."},
-      {1380, "nan", "Please enter a number."},
-      {1380, "1e39", "Please enter a number."},
-      {1326, "200", "Please enter an integer between -5 and 100."},
-      {1326, "12x", "Please enter an integer."},
-      {1326, "99999999999", "Please enter an integer."},
-      {1380, "-0.5", "Please enter a number between 0 and 10."},
-      {1700, "1,5", "Please enter a number."},
+  // runs on the converted member, as in the original framework. The message
+  // is in the language chosen.
+  struct { int id; const char* text; const char* message; const char* japanese; } cases[] = {
+      {1380, "abc", "Please enter a number.", "数値を入力してください。"},
+      {1380, "", "Please enter a number.", "数値を入力してください。"},
+      {1380, "nan", "Please enter a number.", "数値を入力してください。"},
+      {1380, "1e39", "Please enter a number.", "数値を入力してください。"},
+      {1326, "200", "Please enter an integer between -5 and 100.", "-5 から 100 までの整数を入力してください。"},
+      {1326, "12x", "Please enter an integer.", "整数を入力してください。"},
+      {1326, "99999999999", "Please enter an integer.", "整数を入力してください。"},
+      {1380, "-0.5", "Please enter a number between 0 and 10.", "0 から 10 までの数値を入力してください。"},
+      {1700, "1,5", "Please enter a number.", "数値を入力してください。"},
   };
-  for (const auto& c : cases) {
-    ScopedScriptedUi s;
-    TestDialog d;
-    d.m_value = 3.0f;
-    s.ui.QueueDialog({329, {{c.id, c.text}}, {}, nullptr, IDOK});
-    EXPECT_EQ(d.DoModal(), IDCANCEL) << c.text;
-    ASSERT_EQ(s.ui.dialogErrors.size(), 1u) << c.text;
-    EXPECT_EQ(s.ui.dialogErrors[0], c.message);
-    EXPECT_EQ(d.FailControl(), c.id);
-    EXPECT_TRUE(s.ui.messages.empty());
-    if (c.id == 1380 && c.text[0] != '-') {
-      EXPECT_FLOAT_EQ(d.m_value, 3.0f);
+  for (const int language : {0, 1})
+    for (const auto& c : cases) {
+      g_iLanguage = language;
+      ScopedScriptedUi s;
+      TestDialog d;
+      d.m_value = 3.0f;
+      s.ui.QueueDialog({329, {{c.id, c.text}}, {}, nullptr, IDOK});
+      EXPECT_EQ(d.DoModal(), IDCANCEL) << c.text;
+      ASSERT_EQ(s.ui.dialogErrors.size(), 1u) << c.text;
+      EXPECT_EQ(s.ui.dialogErrors[0], language ? c.japanese : c.message);
+      EXPECT_EQ(d.FailControl(), c.id);
+      EXPECT_TRUE(s.ui.messages.empty());
+      if (c.id == 1380 && c.text[0] != '-') {
+        EXPECT_FLOAT_EQ(d.m_value, 3.0f);
+      }
     }
-  }
+  g_iLanguage = 0;
 }
 
 TEST(Dialog, ScriptMistakesAreRecorded) {
