@@ -23,6 +23,7 @@ class CDlgPolarizationSetup : public platform::CDialog {
  public:
   int m_bRotateCommonAngle = 0;
   int m_bUseTimeWindow = 0;
-  float m_fWindowStart = 0.0f;
-  float m_fWindowEnd = 0.0f;
+  // The downhole table's window until the command shows the table's own.
+  float m_fWindowStart = -50.0f;
+  float m_fWindowEnd = 100.0f;
 };
