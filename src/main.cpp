@@ -4,6 +4,7 @@
 
 #include "acquisition/commands/system_shutdown.h"
 #include "assembly/application.h"
+#include "core/arrays.h"
 #include "core/parallel_for.h"
 #include "gui/program.h"
 #include "platform/heap_reserve.h"
@@ -11,6 +12,9 @@
 #include "processing/spectral/fft_engine.h"
 
 int main(int argc, char** argv) {
+  // Memory running out where no command refuses ends the program with its
+  // message, on whichever thread it runs out.
+  EndUncaughtOutOfMemoryCleanly();
   // The user's folders are read from the environment before any thread
   // starts; the threads that make plans and keep their wisdom ask for them.
   platform::TakeFoldersFromEnvironment();

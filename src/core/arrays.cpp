@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <algorithm>
 #include <atomic>
+#include <exception>
+#include <new>
 #include <limits>
 #include <vector>
 
@@ -25,6 +27,30 @@ void ExitOutOfMemory(const char* what) {
   // threads of loops and background work, this one perhaps among them (a
   // thread that joins itself aborts the program).
   std::_Exit(kOutOfMemoryExitCode);
+}
+
+namespace {
+
+std::terminate_handler g_terminateBefore = nullptr;
+
+[[noreturn]] void EndProgram() {
+  if (const std::exception_ptr uncaught = std::current_exception()) {
+    try {
+      std::rethrow_exception(uncaught);
+    } catch (const std::bad_alloc&) {
+      ExitOutOfMemory("memory a command asked for");
+    } catch (...) {
+    }
+  }
+  if (g_terminateBefore) g_terminateBefore();
+  std::abort();
+}
+
+}  // namespace
+
+void EndUncaughtOutOfMemoryCleanly() {
+  const std::terminate_handler before = std::set_terminate(EndProgram);
+  if (before != EndProgram) g_terminateBefore = before;
 }
 
 namespace {

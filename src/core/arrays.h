@@ -74,6 +74,11 @@ inline constexpr int kOutOfMemoryExitCode = 10;
 // Writes "Marlock: out of memory (<what>)" to standard error and ends the
 // process with kOutOfMemoryExitCode at once, from any thread.
 [[noreturn]] void ExitOutOfMemory(const char* what);
+// Makes memory running out where no code refuses the command (a
+// std::bad_alloc nothing catches, on the interface thread, a loop's worker
+// or any other thread of the program) end the program the same way, with
+// its message and code, instead of an abort. The program sets it first.
+void EndUncaughtOutOfMemoryCleanly();
 
 // A new array of n default-initialised elements; out of memory ends the
 // process as above.

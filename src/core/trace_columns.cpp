@@ -1,7 +1,9 @@
 #include "core/trace_columns.h"
 
 #include <algorithm>
+#include <new>
 
+#include "core/arrays.h"
 #include "core/header.h"
 
 namespace trace_columns_detail {
@@ -37,7 +39,18 @@ void CTraceColumn::PushLevels(int from, int to, int next) {
   CopyLevel(from, to);
 }
 
-const std::vector<CTraceColumn*>& TraceColumns() { return trace_columns_detail::Registry(); }
+std::vector<const CTraceColumn*> TraceColumns() {
+  const std::vector<CTraceColumn*>& columns = trace_columns_detail::Registry();
+  return {columns.begin(), columns.end()};
+}
+
+void ChangeEveryColumn(const std::function<void(CTraceColumn&)>& change) {
+  try {
+    for (CTraceColumn* column : trace_columns_detail::Registry()) change(*column);
+  } catch (const std::bad_alloc&) {
+    ExitOutOfMemory("the values of the traces");
+  }
+}
 
 void AppendValue(std::string& out, const CHeader& h) {
   for (std::int32_t v : {h.i_channel, h.i_receiver, h.i_source, h.i_gain, h.i_component, h.i_samples,

@@ -16,6 +16,7 @@
 // column, for members that hold one entry per trace slot.
 #include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -82,8 +83,16 @@ class CTraceColumn {
 };
 
 // The columns that exist now, in the order they were made (the trace
-// store's own first).
-const std::vector<CTraceColumn*>& TraceColumns();
+// store's own first), to be read.
+std::vector<const CTraceColumn*> TraceColumns();
+
+// Makes one change in every column, in the order they were made (a
+// reorder, new traces, a level copied, exchanged, pushed or rotated). The
+// columns change all or none: memory running out half-way through cannot
+// be given back (some columns have moved, others not), so it ends the
+// program with its out-of-memory message instead of leaving traces whose
+// values belong to others.
+void ChangeEveryColumn(const std::function<void(CTraceColumn&)>& change);
 
 // A value as bytes, for AppendValues: numbers as they are held, lists with
 // their length, headers member by member.

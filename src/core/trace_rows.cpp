@@ -20,7 +20,7 @@ int SetCapacity() {
 
 // Every column follows the permutation `order` of the current rows.
 void MoveColumns(const std::vector<int>& order, int kept) {
-  for (CTraceColumn* column : TraceColumns()) column->Move(order, kept);
+  ChangeEveryColumn([&](CTraceColumn& column) { column.Move(order, kept); });
 }
 
 }  // namespace trace_rows_detail
@@ -131,5 +131,5 @@ void ClearTraceRowValues(int first, int last) {
   first = std::max(first, 0);
   last = std::min(last, trace_rows_detail::SetCapacity());
   if (first >= last) return;
-  for (CTraceColumn* column : TraceColumns()) column->Clear(first, last);
+  ChangeEveryColumn([&](CTraceColumn& column) { column.Clear(first, last); });
 }

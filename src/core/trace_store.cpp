@@ -34,7 +34,7 @@ void CopyDescription(const CTraceParams& from, CTraceParams& to) {
 
 // Levels a, b, c rotate: a takes b, b takes c (only with moveC), c takes a.
 void RotateTraceLevels(int a, int b, int c, bool moveC) {
-  for (CTraceColumn* column : TraceColumns()) column->RotateLevels(a, b, c, moveC);
+  ChangeEveryColumn([&](CTraceColumn& column) { column.RotateLevels(a, b, c, moveC); });
   CTraceParams held;
   CopyDescription(TraceLevelParams(a), held);
   CopyDescription(TraceLevelParams(b), TraceLevelParams(a));
@@ -52,7 +52,7 @@ void FollowUndoLevel1InUndoLevel2() {
 
 // Every column of the current set from `first` on belongs to new traces.
 void ClearCurrentFrom(int first) {
-  for (CTraceColumn* column : TraceColumns()) column->Clear(first, g_TraceStore.nMaxTraces);
+  ChangeEveryColumn([&](CTraceColumn& column) { column.Clear(first, g_TraceStore.nMaxTraces); });
 }
 
 // After a read: the rows the first command writes besides the traces (its
@@ -118,13 +118,13 @@ int WavenumberRowCount(int traces) {
 
 void CopyTraceLevel(int from, int to) {
   if (from == to) return;
-  for (CTraceColumn* column : TraceColumns()) column->CopyLevel(from, to);
+  ChangeEveryColumn([&](CTraceColumn& column) { column.CopyLevel(from, to); });
   CopyDescription(TraceLevelParams(from), TraceLevelParams(to));
 }
 
 void SwapTraceLevels(int a, int b) {
   if (a == b) return;
-  for (CTraceColumn* column : TraceColumns()) column->SwapLevels(a, b);
+  ChangeEveryColumn([&](CTraceColumn& column) { column.SwapLevels(a, b); });
   CTraceParams held;
   CopyDescription(TraceLevelParams(a), held);
   CopyDescription(TraceLevelParams(b), TraceLevelParams(a));
@@ -244,7 +244,7 @@ void SaveUndoSnapshot() {
   s.bRedoAvailable = 0;
   if (s.nUndoSnapshots > 0) {
     // undo 2 <- undo 1 <- current
-    for (CTraceColumn* column : TraceColumns()) column->PushLevels(kCurrentLevel, kUndoLevel1, kUndoLevel2);
+    ChangeEveryColumn([](CTraceColumn& column) { column.PushLevels(kCurrentLevel, kUndoLevel1, kUndoLevel2); });
     CopyDescription(parameterUndo1, parameterUndo2);
     CopyDescription(parameter, parameterUndo1);
   } else {

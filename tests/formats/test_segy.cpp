@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <set>
 #include <sstream>
@@ -372,16 +373,23 @@ TEST_F(StoreTest, EveryLayoutTheStandardAllowsReadsAsLaidOut) {
   }
 }
 
-// A file that declares more traces than it holds says how many it holds.
+// A file that declares more traces than it holds says how many it holds,
+// with the count it declares (up to the largest one a count holds).
 TEST_F(StoreTest, AFileHoldingFewerTracesThanItDeclaresSaysSo) {
-  SegySpec s;
-  s.revision = 2;
-  s.declared = 5;
-  s.textRecords = 1;
-  testsupport::WriteFileBytes(File("short.sgy"), SegyBytes(s));
-  CSeg2File reader;
-  ASSERT_EQ(reader.OpenSegyFile(File("short.sgy"), rows.data(), headers.data(), 0, 0, 0), 3);
-  EXPECT_TRUE(MessageShown("it holds 3 complete traces of the 5 it declares")) << ui().LastMessage();
+  for (const auto& [declared, said] : std::vector<std::pair<std::int64_t, std::string>>{
+           {5, "it holds 3 complete traces of the 5 it declares"},
+           {10, "it holds 3 complete traces of the 10 it declares"},
+           {std::numeric_limits<std::int64_t>::max(), "it holds 3 complete traces of the 9223372036854775807 it declares"}}) {
+    SegySpec s;
+    s.revision = 2;
+    s.declared = declared;
+    s.textRecords = 1;
+    testsupport::WriteFileBytes(File("short.sgy"), SegyBytes(s));
+    ui().messages.clear();
+    CSeg2File reader;
+    ASSERT_EQ(reader.OpenSegyFile(File("short.sgy"), rows.data(), headers.data(), 0, 0, 0), 3) << declared;
+    EXPECT_TRUE(MessageShown(said)) << ui().LastMessage();
+  }
 }
 
 // ---- Counts, capacity, first index ----

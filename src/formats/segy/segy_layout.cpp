@@ -6,6 +6,7 @@
 // 5 a little-endian one. Nothing else decides it: an IEEE or IBM file keeps
 // the byte order it was written in.
 #include <algorithm>
+#include <limits>
 #include <bit>
 #include <cctype>
 #include <cmath>
@@ -271,8 +272,10 @@ bool LayoutFromFileHeader(CSeg2Input& input, Layout& layout, std::string& reason
                       extra);
       return false;
     }
-    layout.i_declared_traces = static_cast<std::int64_t>(
-        std::min<std::uint64_t>(seg2::LoadU64(binary + kBinaryTraceCount, bigEndian), std::uint64_t(1) << 62));
+    // The count as the file gives it (a short file says how many of them
+    // it holds); one beyond any count a file could hold stays the most.
+    layout.i_declared_traces = static_cast<std::int64_t>(std::min<std::uint64_t>(
+        seg2::LoadU64(binary + kBinaryTraceCount, bigEndian), std::numeric_limits<std::int64_t>::max()));
     const std::int32_t trailer = static_cast<std::int32_t>(seg2::LoadU32(binary + kBinaryTrailerRecords, bigEndian));
     if (trailer > 0) layout.u_trailer_bytes = kTextHeaderBytes * static_cast<std::uint64_t>(trailer);
   }
