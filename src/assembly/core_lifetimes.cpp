@@ -38,7 +38,7 @@ void CMarlock95View::DeclareCoreState(CStateRegistry& r) {
   r.Declare(
       L::kRecord, {"g_bCmpData"}, [] { g_bCmpData = d::CmpData(); }, [] { return g_bCmpData == d::CmpData(); });
   // Carried by the traces and their levels.
-  r.Declare(L::kCarried, {"g_TraceStore", "parameter", "parameterUndo1", "parameterUndo2"});
+  r.Declare(L::kCarried, {"g_TraceStore", "parameter", "parameterUndo1", "parameterUndo2", "g_TraceFilePlace"});
   // The session: the window, its plumbing, the drawing state each paint
   // makes, the tool in hand, the start's switches.
   r.Declare(L::kSession, {"m_commands",
@@ -88,7 +88,12 @@ void CMarlock95View::DeclareCoreState(CStateRegistry& r) {
                           "g_retryTimerOwner",
                           "g_kept",
                           "g_imaginaryParts",
-                          "g_samples"});
+                          "g_samples",
+                          "g_acquisitionStatusText",
+                          "g_bGivenUpAtClose"});
+  // The platform's plumbing: the user interface, its message boxes, the
+  // message bus.
+  r.Declare(L::kSession, {"g_ui", "g_messageBoxes", "g_busHandlerOnce", "t_busGuard", "t_nesting"});
   // The user's choices.
   r.Declare(L::kPreference, {"bColoring",
                              "bBitMap",
