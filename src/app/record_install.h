@@ -99,6 +99,10 @@ struct CNewRecord {
   // (CTraceParams::i_positions_exchanged, core/trace_shots.h). Otherwise
   // each trace's picks are filed under its header's source position.
   bool positionsExchanged = false;
+  // The traces are records of the strong-motion data set in use (a file of
+  // the set's formats is one by its file type; appended traces keep what
+  // the record they join is).
+  bool strongMotion = false;
   // Absent: the scales of the record's display set stand.
   std::optional<CRecordScales> scales;
   // The file the traces were read from as they are (a file opened, a file
@@ -107,6 +111,10 @@ struct CNewRecord {
   // Empty: the record is no one file's (appended, gathered, made).
   std::string path;
   int fileType = 0;
+  // The record's title (CTraceParams::cs_data_title). Absent: a file's
+  // record (kFile, kListFile) is named after `path` when it has one; any
+  // other record keeps the title its reader or command gave it.
+  std::optional<std::string> title;
 };
 
 class CMarlock95View;

@@ -15,6 +15,7 @@
 
 #include "acquisition/view_acquisition_types.h"
 #include "app/view_core_types.h"
+#include "core/state_lifetimes.h"
 #include "core/header.h"
 #include "core/parallel_for.h"
 #include "core/trace_columns.h"

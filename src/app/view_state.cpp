@@ -20,5 +20,4 @@ int g_bCmpData = 0;
 int g_bShiftDown = 0;
 int g_bCtrlDown = 0;
 int iCoordinate = 9;
-std::int64_t g_tRecordStart = 0;
 CColorContour contour;

@@ -24,7 +24,8 @@ extern float g_fTimeStep;
 extern float g_fDistanceStep;
 // The first trace's delay in ms (time labels count from it).
 extern float g_fTriggerOffset;
-// 1: distance labels in km and time labels in s (setting "i_km").
+// 1: distance labels in km and time labels in s: the record shown's
+// (CTraceParams::i_long_units).
 extern int g_bLongUnits;
 // 1: the time axis of radar data is in nanoseconds.
 extern int g_bNanoseconds;
@@ -59,7 +60,5 @@ extern int g_bShiftDown;
 extern int g_bCtrlDown;
 // Coordinate-system choice (setting "iCoordinate", 9 by default).
 extern int iCoordinate;
-// Start time of the last microtremor-recorder record (seconds since 1970).
-extern std::int64_t g_tRecordStart;
 // The colour-contour object of the colour plots.
 extern CColorContour contour;

@@ -64,19 +64,19 @@ bool StartsLikeSeg2(CFile& file) {
 // A SEG-2 record whose last trace carries a position gives the receiver's location.
 void TakeReceiverLocation(const CHeaderXY* coordinates, int last) {
   if (!coordinates || !(coordinates[last].f_latitude > -1000.0f)) return;
-  g_bReceiverLocationKnown = 1;
-  g_dReceiverLatitude = coordinates[last].f_latitude;
-  g_dReceiverLongitude = coordinates[last].f_longitude;
+  parameter.i_receiver_location_known = 1;
+  parameter.d_receiver_latitude = coordinates[last].f_latitude;
+  parameter.d_receiver_longitude = coordinates[last].f_longitude;
 }
 
 }  // namespace
 
 CMarlock95Doc::CMarlock95Doc() : m_pRecordInfo(std::make_unique<CRecordInfo>()) {
   iCoordinate = 9;
-  g_csDataTitle.clear();
-  g_csDataTitle2.clear();
-  g_tRecordStart = 0;
-  g_bReceiverLocationKnown = 0;
+  parameter.cs_data_title.clear();
+  parameter.cs_data_title2.clear();
+  parameter.t_record_start = 0;
+  parameter.i_receiver_location_known = 0;
   SetFamilyInt("GPS_Active", 0);
   // The plane-coordinate origin of the station coordinates.
   if (!g_pCorollaryOrigin) {
@@ -90,7 +90,7 @@ CMarlock95Doc::CMarlock95Doc() : m_pRecordInfo(std::make_unique<CRecordInfo>()) 
   settings.GetInt("iWinFormatChannelToUse", iWinFormatChannelToUse);
 
   m_commands.On(ID_SHOW_RECEIVER_LOCATION, [this] { OnShowReceiverLocation(); },
-                [](CCmdUI& ui) { ui.Enable(g_bReceiverLocationKnown == 1); });
+                [](CCmdUI& ui) { ui.Enable(parameter.i_receiver_location_known == 1); });
   m_commands.On(ID_FILE_SAVE_AS, [this] { OnFileSaveAs(); },
                 [](CCmdUI& ui) { ui.Enable(parameter.i_number_of_traces > 0); });
 }
@@ -128,7 +128,7 @@ void CMarlock95Doc::OnFileSaveAs() {
   spec.initialFolder = g_csDataFolder;
   // A record made in the program (it has no title) is offered no name of
   // the file read before it.
-  if (!g_csDataTitle.empty()) spec.initialName = FileNameOf(m_strPathName);
+  if (!parameter.cs_data_title.empty()) spec.initialName = FileNameOf(m_strPathName);
   auto path = GetUi().GetSaveFileName(spec);
   if (!path || path->empty()) return;
   OnSaveDocument(*path);
@@ -168,26 +168,26 @@ bool CMarlock95Doc::LoadFile(const std::string& path) {
   if (index < 0) return false;
 
   // What a refused open gives back besides the traces.
-  const std::string oldTitle = g_csDataTitle, oldFolder = g_csDataFolder;
-  const int oldLocationKnown = g_bReceiverLocationKnown;
-  const double oldLatitude = g_dReceiverLatitude, oldLongitude = g_dReceiverLongitude;
+  const std::string oldTitle = parameter.cs_data_title, oldFolder = g_csDataFolder;
+  const int oldLocationKnown = parameter.i_receiver_location_known;
+  const double oldLatitude = parameter.d_receiver_latitude, oldLongitude = parameter.d_receiver_longitude;
   const CRecordInfo oldRecordInfo = *m_pRecordInfo;
-  g_csDataTitle = FileNameOf(path);
+  parameter.cs_data_title = FileNameOf(path);
   g_csDataFolder = GetFolderPart(path);
   // The traces in memory become undo level 1 only when the file is kept.
   CTraceStoreLoad load(index > 0);
   auto refuse = [&] {
     load.Abandon();
     if (type == kFileTraceTable) g_FileGroup.RestoreTableBeforeOpen();
-    g_csDataTitle = oldTitle;
+    parameter.cs_data_title = oldTitle;
     g_csDataFolder = oldFolder;
-    g_bReceiverLocationKnown = oldLocationKnown;
-    g_dReceiverLatitude = oldLatitude;
-    g_dReceiverLongitude = oldLongitude;
+    parameter.i_receiver_location_known = oldLocationKnown;
+    parameter.d_receiver_latitude = oldLatitude;
+    parameter.d_receiver_longitude = oldLongitude;
     *m_pRecordInfo = oldRecordInfo;
     return false;
   };
-  g_bReceiverLocationKnown = 0;
+  parameter.i_receiver_location_known = 0;
 
   std::vector<CHeader> headers(static_cast<std::size_t>(s.nMaxTraces));
   std::string note;
@@ -268,17 +268,12 @@ bool CMarlock95Doc::LoadFile(const std::string& path) {
     m_bOskaRecord = oldOskaRecord;
     return refuse();
   }
-  // A recorder file carries the recorder's position; its distances are
-  // drawn in km and its amplitudes are in Gal.
-  if (type == kFileMicrotremorRecorder) {
-    if (!oska.pLatitude.empty()) {
-      g_bReceiverLocationKnown = 1;
-      g_dReceiverLatitude = oska.pLatitude[0];
-      g_dReceiverLongitude = oska.pLongitude[0];
-    }
-    g_bLongUnits = 1;
-    if (m_pView) m_pView->iAxisLabelMode = 1;
-    parameter.cs_amplitude_unit = "Gal";
+  // A recorder file carries the recorder's position (its units and labels
+  // are the record's own: the record install gives them).
+  if (type == kFileMicrotremorRecorder && !oska.pLatitude.empty()) {
+    parameter.i_receiver_location_known = 1;
+    parameter.d_receiver_latitude = oska.pLatitude[0];
+    parameter.d_receiver_longitude = oska.pLongitude[0];
   }
   load.Commit();
   if (type == kFileTraceTable) g_FileGroup.ForgetTableBeforeOpen();
@@ -366,6 +361,6 @@ void CMarlock95Doc::GetCurrentHeaders(CHeader* target) {
 }
 
 void CMarlock95Doc::OnShowReceiverLocation() {
-  if (g_bReceiverLocationKnown == 1)
-    AfxMessageBox(Format("Latitude=%f Longitude=%f", g_dReceiverLatitude, g_dReceiverLongitude));
+  if (parameter.i_receiver_location_known == 1)
+    AfxMessageBox(Format("Latitude=%f Longitude=%f", parameter.d_receiver_latitude, parameter.d_receiver_longitude));
 }

@@ -15,26 +15,16 @@
 #include "platform/text.h"
 #include "platform/ui.h"
 
-void CMarlock95View::BeginNewFileList() {
-  CFileGroup& g = g_FileGroup;
-  // The trace table of the list before: its geometry, the traces read into
-  // it and the loaded flags, the gather shown from it.
-  g.ForgetTraceTable();
-  g.bCmpCrossCorrelation = 0;
-  // Its GPS track and the line picked on its map.
-  g.gpsPoints.clear();
-  g.bGpsBoundsValid = 0;
-  g.nPickedPoints = 0;
-  // The path of its file read last.
-  g.csLastReadPath.clear();
-  // The picks of its shots (the traveltime hand-over and the line's pick
-  // file are made of them).
-  g_PickDataSet.Reset();
-  EndJob();
-}
+void CMarlock95View::BeginNewFileList() { EndJob(); }
 
 void CMarlock95View::EndJob() {
   CTraceStore& s = g_TraceStore;
+  // What the registry says belongs to the list and to the job goes: the
+  // trace table, the GPS track, the values kept per file, the picks of the
+  // job's shots and the downhole table's, the tuned SPAC curve, the stack
+  // of shots, ... (core/state_lifetimes.h).
+  m_lifetimes.Reset(Lifetime::kFileList);
+  m_lifetimes.Reset(Lifetime::kJob);
   ++s.nJob;
   // A record being read when its list begins the job (a file whose gathers
   // the read lists) is the new job's first record; any other record shown
@@ -60,8 +50,8 @@ void CMarlock95View::ClearRecordAndList() {
   none.origin = RecordOrigin::kMade;
   none.kind = CRecordKind{};
   InstallRecord(none);
-  g_csDataTitle.clear();
-  g_csDataTitle2.clear();
+  parameter.cs_data_title.clear();
+  parameter.cs_data_title2.clear();
 }
 
 void CMarlock95View::BeginNewSurveyLine() {

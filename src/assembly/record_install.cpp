@@ -25,6 +25,7 @@
 #include "picking/traveltime/theoretical_traveltime.h"
 #include "processing/filters/interactive_bpf.h"
 #include "processing/spectral/spectral_bookkeeping.h"
+#include "platform/paths.h"
 #include "processing/transforms/fk_domain.h"
 
 namespace record_install_detail {
@@ -76,6 +77,15 @@ void ClearNewRows(const CNewRecord& r, int first, int count) {
     parameter.f_max_amplitude = std::max(parameter.f_max_amplitude, LargestOf(parameter.pf_max_amplitude_im, count));
 }
 
+// From the first to the last receiver of the traces (m).
+float SpreadMetres(const CHeader* headers, int count) {
+  if (count < 1) return 0.0f;
+  const auto [low, high] = std::minmax_element(headers, headers + count, [](const CHeader& a, const CHeader& b) {
+    return a.i_receiver < b.i_receiver;
+  });
+  return CmToMetres(static_cast<float>(high->i_receiver) - static_cast<float>(low->i_receiver));
+}
+
 void SetKind(const CRecordKind& kind) {
   parameter.i_data_kind = kind.dataKind;
   parameter.i_data_domain = kind.dataDomain;
@@ -123,6 +133,22 @@ void CMarlock95View::InstallRecord(const CNewRecord& r) {
   const bool ownFile = r.origin == RecordOrigin::kFile || r.origin == RecordOrigin::kListFile;
   parameter.cs_record_path = ownFile && count > 0 ? r.path : std::string();
   parameter.i_record_type = ownFile ? r.fileType : kFileSeg2;
+  // Records of the strong-motion data set: read from the set's formats, or
+  // shown from the set by the earthquake views.
+  const bool strongMotion =
+      r.strongMotion || (ownFile && (r.fileType == kFileStrongMotionSet || r.fileType == kFileStrongMotionText));
+  if (!appended || strongMotion) parameter.i_strong_motion = strongMotion ? 1 : 0;
+  // Its title: the caption, the title pane and the printed page name the
+  // record shown.
+  if (!appended) {
+    if (r.title) {
+      parameter.cs_data_title = *r.title;
+      parameter.cs_data_title2.clear();
+    } else if (ownFile && !r.path.empty()) {
+      parameter.cs_data_title = platform::FileNameOf(r.path);
+      parameter.cs_data_title2.clear();
+    }
+  }
 
   // Per-trace values of the new rows (selection, picks, flags, display
   // factors, gains, readings, shifts, coordinates) and the maxima.
@@ -152,12 +178,18 @@ void CMarlock95View::InstallRecord(const CNewRecord& r) {
   if (!r.picksGiven && count > 0 && fromFile && (r.origin != RecordOrigin::kFile || g_nLoadCount > 1))
     LoadShotPicksIntoTraces();
 
-  // Radar data: the time axes in nanoseconds.
-  g_bNanoseconds = count > 0 && s.pHeaders[0].i_component == 1000 ? 1 : 0;
-  // "Use file" of the amplitude reading asks for the arrival times of the
-  // new record's traces.
-  if (m_AmplitudeReadings) m_AmplitudeReadings->Reset();
-  FollowRecordWithTraveltimeCurves(count);
+  // What the record's file says of its units and labels: a microtremor
+  // recorder's record is in Gal, its distances in km and its traces
+  // labelled its own way; any other record has the user's unit and labels,
+  // and km only for a spread longer than 5 km.
+  // A record made by a command keeps the units of the record it came from.
+  if (fromFile) {
+    const int fileType = r.origin == RecordOrigin::kGather ? g_FileGroup.iCurrentFileType : r.fileType;
+    const bool recorder = fileType == kFileMicrotremorRecorder;
+    parameter.cs_amplitude_unit = recorder ? std::string("Gal") : m_csAmplitudeUnit;
+    parameter.i_axis_label_mode = recorder ? 1 : -1;
+    parameter.i_long_units = recorder || d::SpreadMetres(s.pHeaders, count) > 5000.0f ? 1 : 0;
+  }
 
   // Display: scales the record asks for, and the state of the record before.
   if (r.scales) {
@@ -165,8 +197,6 @@ void CMarlock95View::InstallRecord(const CNewRecord& r) {
     parameter.hscale = r.scales->hscale;
     parameter.StoreDisplaySet(parameter.DisplaySetForData());
   }
-  m_bTracesDeleted = 0;
-  g_fTriggerOffset = count > 0 ? s.pHeaders[0].f_delay / 1000.0f : 0.0f;
   // No F-K set to transform back (a file also forgets the one an Undo could
   // bring back).
   if (fromFile) ForgetFkDomain(m_FkDomainStamp);
@@ -175,15 +205,26 @@ void CMarlock95View::InstallRecord(const CNewRecord& r) {
     // Waveforms are drawn as waveforms are; phase-velocity images normalised.
     if (parameter.i_data_kind == kDataWaveform) parameter.i_normalize = m_iWaveformNormalize;
     if (parameter.i_data_kind == kDataPhaseVelocity) parameter.i_normalize = 1;
-    if (parameter.f_last_receiver - parameter.f_first_receiver > 5000.0f) g_bLongUnits = 1;
-    g_interactiveBpf.ResetForNewData();
     s.bDataModified = 0;
     s.bTransformedByDft = 0;
   }
-  if (r.origin == RecordOrigin::kFile || r.origin == RecordOrigin::kListFile)
-    g_bCmpData = g_csDataTitle.find("cmp") != std::string::npos ? 1 : 0;
   // A record read in is no gather of the trace table.
   if (r.origin == RecordOrigin::kFile) g_FileGroup.bGatherBrowsing = 0;
+
+  // Everything else of the record before goes, and what is taken from the
+  // record follows the new one (the registry's record lifetime: the deleted
+  // traces' mark, radar time axes, long units, trigger offset, CMP data, the
+  // amplitude reading's arrival times, the model's curves, the stepped
+  // band-pass, the strong-motion view, the image's picking, ...).
+  m_lifetimes.Reset(Lifetime::kRecord);
+  ShowRecordTitle();
+}
+
+void CMarlock95View::ShowRecordTitle() {
+  // The window names the record shown: its file, or its title.
+  const std::string& named = parameter.cs_record_path.empty() ? parameter.cs_data_title : parameter.cs_record_path;
+  if (named.empty()) SetWindowTitleOfMadeRecord();
+  else SetWindowTitleFromPath(named);
 }
 
 int CMarlock95View::RecordBeforeLevel() const {
@@ -263,11 +304,11 @@ void CMarlock95View::FollowRecordWithTraveltimeCurves(int count) {
   else model->computed = 0;
 }
 
-void CMarlock95View::FollowRestoredRecord() {
-  // Undo and Redo bring a record back with its traces (and the shots its
-  // picks are filed under, in its headers): the radar flag follows it.
-  const CTraceStore& s = g_TraceStore;
-  if (parameter.i_number_of_traces < 1 || !s.pHeaders) return;
-  g_bNanoseconds = s.pHeaders[0].i_component == 1000 ? 1 : 0;
-  FollowRecordWithTraveltimeCurves(parameter.i_number_of_traces);
+void CMarlock95View::FollowRestoredRecord(std::int32_t recordBefore) {
+  // Undo and Redo bring a record back with its traces and what it carries
+  // (its title, units, the shots its picks are filed under): when it is
+  // another record than the one shown before, what belongs to the record
+  // shown follows it as after an install.
+  if (parameter.i_record_serial != recordBefore) m_lifetimes.Reset(Lifetime::kRecord);
+  ShowRecordTitle();
 }

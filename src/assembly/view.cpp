@@ -69,8 +69,29 @@ CMarlock95View::CMarlock95View(CMarlock95Doc* doc, SystemShutdownRunner shutdown
     g_bProgramStateReady = true;
   }
   RegisterCommands();
+  DeclareState();
+  // A start carries nothing of a record, a list or a job of a run before.
+  m_lifetimes.Reset(Lifetime::kRecord);
+  m_lifetimes.Reset(Lifetime::kFileList);
+  m_lifetimes.Reset(Lifetime::kJob);
   // A list begun by a maker below the view ends the job of the list before.
   g_FileGroup.beginNewFileList = [this] { BeginNewFileList(); };
+}
+
+void CMarlock95View::DeclareState() {
+  CStateRegistry& r = m_lifetimes;
+  DeclareCoreState(r);
+  DeclareFormatsState(r);
+  DeclareDisplayState(r);
+  DeclarePickingState(r);
+  DeclareProcessingState(r);
+  DeclareSurfacewaveState(r);
+  DeclareFilelistState(r);
+  DeclareBatchState(r);
+  DeclareAcquisitionState(r);
+  DeclareDownholeState(r);
+  DeclareModellingState(r);
+  DeclareLinksState(r);
 }
 
 CMarlock95View::~CMarlock95View() {
@@ -128,12 +149,13 @@ void CMarlock95View::FreeTraceStore() { ::FreeTraceStore(); }
 
 bool CMarlock95View::RestoreUndoSnapshot() {
   if (g_TraceStore.nUndoSnapshots > 0 && !RecordOfThisJob(kUndoLevel1)) return false;
+  const std::int32_t recordBefore = parameter.i_record_serial;
   if (!::RestoreUndoSnapshot()) return false;
   // The view's part of an undo: the restored traces are drawn as lines,
   // without a transformed image and without the deleted-traces mark.
   m_bTracesDeleted = 0;
   FkDomainAfterUndoOrRedo(m_FkDomainStamp);
-  FollowRestoredRecord();
+  FollowRestoredRecord(recordBefore);
   g_SurfaceWaveParams.iImageMode = 0;
   contour.i_plot_kind = -2;
   contour.i_contour_lines = 0;
@@ -149,9 +171,10 @@ void CMarlock95View::OnUndo() {
 
 void CMarlock95View::OnRedo() {
   if (g_interactiveBpf.IsActive() || !RecordOfThisJob(kUndoLevel2)) return;
+  const std::int32_t recordBefore = parameter.i_record_serial;
   if (!RedoUndoneCommand()) return;
   FkDomainAfterUndoOrRedo(m_FkDomainStamp);
-  FollowRestoredRecord();
+  FollowRestoredRecord(recordBefore);
   Invalidate();
 }
 

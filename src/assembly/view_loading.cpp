@@ -30,6 +30,7 @@
 #include "formats/common/ask_questions.h"
 #include "formats/common/dlg_default_location.h"
 #include "formats/seg2/seg2_file.h"
+#include "formats/strong_motion/strong_motion_data_set.h"
 #include "picking/pick_data_set.h"
 #include "platform/paths.h"
 #include "platform/text.h"
@@ -126,10 +127,10 @@ bool CMarlock95View::InstallReadTraces(int n, const CHeader* headers, const floa
 
   std::string info = Format(" Number of trace = %d \n Sampling time = %f \n Number of sample = %d ", n,
                             parameter.f_sampling_ms, parameter.i_max_samples);
-  if (g_bReceiverLocationKnown == 1)
-    info += Format("\n\nLatitude = %f Longitude = %f", g_dReceiverLatitude, g_dReceiverLongitude);
+  if (parameter.i_receiver_location_known == 1)
+    info += Format("\n\nLatitude = %f Longitude = %f", parameter.d_receiver_latitude, parameter.d_receiver_longitude);
   if (m_pDocument && m_pDocument->m_bOskaRecord) {
-    std::time_t t = static_cast<std::time_t>(g_tRecordStart);
+    std::time_t t = static_cast<std::time_t>(parameter.t_record_start);
     std::tm local{};
     localtime_r(&t, &local);
     info += Format("\n\nStart time = %d/%d/%d %d:%d:%d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
@@ -155,6 +156,9 @@ int CMarlock95View::AppendLoadedTraces(int n, const CHeader* headers) {
   // The read began with new rows (CTraceStoreLoad): what coordinates they
   // hold, the reader gave them.
   record.coordinatesGiven = true;
+  // A strong-motion file appended is read into the set in use (its reader
+  // marks it in use).
+  record.strongMotion = g_bStrongMotion == 1;
   InstallRecord(record);
   SetReceiverExtent(total, s.pHeaders);
   parameter.i_max_samples = CSeg2File::MaxSampleCount(total, s.pHeaders);

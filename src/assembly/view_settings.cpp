@@ -68,7 +68,6 @@ void ExchangeAxisOptions(CMarlock95View& v, CSettingsExchange& x) {
   x.Int("I_SENSE", v.I_SENSE);
   x.Int("parameter.i_vertical_axis", parameter.i_vertical_axis);
   x.Int("parameter.i_horizontal_axis", parameter.i_horizontal_axis);
-  x.Int("i_km", g_bLongUnits);
   x.Int("ITriggerPlot", v.ITriggerPlot);
   x.Int("bApplyCurrentConfiguration", v.bApplyCurrentConfiguration);
   x.Int("bApplyCurrentConfigurationDistance", v.bApplyCurrentConfigurationDistance);

@@ -23,9 +23,4 @@ int g_bOpenFileListAtStart = 0;
 
 std::string g_csUnit = "m";
 std::string g_csDataFolder;
-std::string g_csDataTitle;
-std::string g_csDataTitle2;
 int g_nLoadCount = 0;
-int g_bReceiverLocationKnown = 0;
-double g_dReceiverLatitude = 0.0;
-double g_dReceiverLongitude = 0.0;

@@ -20,16 +20,11 @@ extern int g_bOpenFileListAtStart;
 
 // Length unit text ("m", "ft", "km", "kft").
 extern std::string g_csUnit;
-// Folder and title of the data file being read; second title line.
+// The folder the user last read data from (file dialogs start there). The
+// title of the record shown is the record's (CTraceParams::cs_data_title).
 extern std::string g_csDataFolder;
-extern std::string g_csDataTitle;
-extern std::string g_csDataTitle2;
 // The number of files opened since start.
 extern int g_nLoadCount;
-// Receiver location of the last file read.
-extern int g_bReceiverLocationKnown;
-extern double g_dReceiverLatitude;
-extern double g_dReceiverLongitude;
 
 // The text of the current language.
 inline const char* Tr(const char* english, const char* japanese) {

@@ -124,6 +124,15 @@ void CTraceParams::CopyDescriptionTo(CTraceParams& target) const {
   target.i_positions_exchanged = i_positions_exchanged;
   target.i_record_serial = i_record_serial;
   target.i_job = i_job;
+  target.cs_data_title = cs_data_title;
+  target.cs_data_title2 = cs_data_title2;
+  target.i_receiver_location_known = i_receiver_location_known;
+  target.d_receiver_latitude = d_receiver_latitude;
+  target.d_receiver_longitude = d_receiver_longitude;
+  target.t_record_start = t_record_start;
+  target.i_axis_label_mode = i_axis_label_mode;
+  target.i_long_units = i_long_units;
+  target.i_strong_motion = i_strong_motion;
 }
 
 int CTraceParams::CopyTo(CTraceParams& target) const {

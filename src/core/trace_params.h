@@ -175,6 +175,29 @@ class CTraceParams {
   // The job the record belongs to (CTraceStore::nJob when it was installed;
   // 0: none known). Undo and Redo never bring back a record of another job.
   std::int32_t i_job = 0;
+  // The record's title (the file's name, or what the command that made it
+  // calls it) and a second title line: the caption under the plot, the
+  // title pane and the printed page's name. Undo and Redo give it back with
+  // the traces.
+  std::string cs_data_title;
+  std::string cs_data_title2;
+  // What the file read said of itself: its receiver's geographic position
+  // (known: 1) and the start time of a recorder's record (seconds since
+  // 1970, local time; 0 when none).
+  std::int32_t i_receiver_location_known = 0;
+  double d_receiver_latitude = 0.0;
+  double d_receiver_longitude = 0.0;
+  std::int64_t t_record_start = 0;
+  // The trace labels the record asks for (the view's iAxisLabelMode
+  // values), -1: the user's choice. A recorder's record and the H/V spectra
+  // ask their own; the next record asks none.
+  std::int32_t i_axis_label_mode = -1;
+  // 1: the record's distances are in km (kft) and long times in s: a
+  // recorder's record and a spread longer than 5 km.
+  std::int32_t i_long_units = 0;
+  // 1: the traces are records of the strong-motion data set in use (read
+  // from its files or shown by the earthquake views), whose commands apply.
+  std::int32_t i_strong_motion = 0;
   CDisplaySet display_set[kDisplaySets];
 };
 

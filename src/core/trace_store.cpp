@@ -253,6 +253,7 @@ void SaveUndoSnapshot() {
   }
   // Two levels hold data: more snapshots cannot be undone.
   s.nUndoSnapshots = std::min(s.nUndoSnapshots + 1, kUndoLevels);
+  ++s.nSetChanges;
 }
 
 float** UndoLevel2Rows() {
@@ -267,6 +268,7 @@ bool RestoreUndoSnapshot() {
   RotateTraceLevels(kCurrentLevel, kUndoLevel1, kUndoLevel2, s.nUndoSnapshots > 1);
   --s.nUndoSnapshots;
   s.bRedoAvailable = 1;
+  ++s.nSetChanges;
   return true;
 }
 
@@ -278,6 +280,7 @@ bool RedoUndoneCommand() {
   RotateTraceLevels(kCurrentLevel, kUndoLevel2, kUndoLevel1, true);
   s.nUndoSnapshots = std::min(s.nUndoSnapshots + 1, kUndoLevels);
   s.bRedoAvailable = 0;
+  ++s.nSetChanges;
   return true;
 }
 
@@ -311,7 +314,6 @@ CTraceStoreLoad::CTraceStoreLoad(bool keepTraces, bool snapshotWhenEmpty) : m_sn
   if (!Allocated()) return;
   m_open = true;
   m_countBefore = LevelCount(parameter);
-  m_dataTitle = g_csDataTitle;
   m_dataFolder = g_csDataFolder;
   if (!s.bHeldInUse && m_countBefore > 0 && !s.ppDataHeld)
     s.ppDataHeld = TryAllocFloatMatrix(0, s.nMaxTraces - 1, 0, s.nMaxSamples - 1);
@@ -353,6 +355,7 @@ void CTraceStoreLoad::Commit() {
   if (!m_open) return;
   m_open = false;
   CTraceStore& s = g_TraceStore;
+  ++s.nSetChanges;
   if (m_snapshot) {
     ReadyUndoRowsInBackground();
     return;
@@ -401,6 +404,5 @@ void CTraceStoreLoad::Abandon() {
     FreeRows(s.ppDataHeld);
     s.bHeldInUse = false;
   }
-  g_csDataTitle = m_dataTitle;
   g_csDataFolder = m_dataFolder;
 }

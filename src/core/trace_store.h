@@ -57,6 +57,11 @@ struct CTraceStore {
   // it was installed in (CTraceParams::i_job); an undo level of another
   // job is never brought back.
   std::int32_t nJob = 1;
+  // Counts what changes the traces in memory as a whole step: every undo
+  // snapshot (so every command that edits them), a read kept, Undo and
+  // Redo. Something kept beside the traces in memory (the stepped
+  // band-pass's unfiltered copy) holds only while this is unchanged.
+  std::int64_t nSetChanges = 0;
 
   // The levels besides the current set and the undo levels
   // (core/trace_columns.h): the spare level keeps undo level 2 while a
@@ -176,7 +181,7 @@ class OutputRun;
 // thread (core/background_populate.h). Abandon (also by the destructor
 // when neither was called) brings back the current set with every column,
 // both undo levels, the snapshot count, Redo, `parameter`, and the data's
-// title and folder (g_csDataTitle, g_csDataFolder: an open may name the
+// title and folder (parameter.cs_data_title, g_csDataFolder: an open may name the
 // data while it reads) exactly as they were.
 class CTraceStoreLoad {
  public:
@@ -222,5 +227,5 @@ class CTraceStoreLoad {
   bool m_snapshot = false;  // no room for rows of its own: a plain snapshot was taken
   bool m_snapshotWhenEmpty = false;
   int m_countBefore = 0;
-  std::string m_dataTitle, m_dataFolder;
+  std::string m_dataFolder;
 };

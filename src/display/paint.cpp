@@ -62,7 +62,7 @@ void CMarlock95View::OnDraw(Canvas& canvas) {
   // The title pane follows the data: empty for data that no file holds.
   if (!g_bAcquisitionMode && m_pFrame && m_pFrame->Host()) {
     m_pFrame->Host()->SetStatusPaneWidth(5, kTitlePaneWidth);
-    m_pFrame->Host()->SetStatusText(5, g_csDataTitle);
+    m_pFrame->Host()->SetStatusText(5, parameter.cs_data_title);
   }
   m_bFirstPaintDone = 1;
 }
@@ -144,7 +144,7 @@ void CMarlock95View::DrawCurrentDisplay(Canvas& dc) {
   }
 
   // Data title below the plot.
-  if (!g_csDataTitle.empty() && loaded && (g_nDisplayMode == kDisplayTraces || g_nDisplayMode == kDisplayVelocityModel)) {
+  if (!parameter.cs_data_title.empty() && loaded && (g_nDisplayMode == kDisplayTraces || g_nDisplayMode == kDisplayVelocityModel)) {
     CPlotFont plotFont;
     Font font;
     plotFont.CreateNormalFont(font, g_iLanguage);
@@ -153,16 +153,16 @@ void CMarlock95View::DrawCurrentDisplay(Canvas& dc) {
     char line[1024];
     std::string second;
     if (g_iLanguage == 1) {
-      if (kind == kDataPhaseVelocity) std::snprintf(line, sizeof line, "分散曲線 : %s", g_csDataTitle.c_str());
-      else if (kind == kDataCoherence) std::snprintf(line, sizeof line, "コヒーレンス : %s", g_csDataTitle.c_str());
-      else std::snprintf(line, sizeof line, "%s", (g_csDataTitle2.empty() ? g_csDataTitle : g_csDataTitle2).c_str());
+      if (kind == kDataPhaseVelocity) std::snprintf(line, sizeof line, "分散曲線 : %s", parameter.cs_data_title.c_str());
+      else if (kind == kDataCoherence) std::snprintf(line, sizeof line, "コヒーレンス : %s", parameter.cs_data_title.c_str());
+      else std::snprintf(line, sizeof line, "%s", (parameter.cs_data_title2.empty() ? parameter.cs_data_title : parameter.cs_data_title2).c_str());
     } else {
-      const std::string& title = m_bUseSecondTitle == 1 ? g_csDataTitle2 : g_csDataTitle;
+      const std::string& title = m_bUseSecondTitle == 1 ? parameter.cs_data_title2 : parameter.cs_data_title;
       if (kind == kDataPhaseVelocity) std::snprintf(line, sizeof line, "Dispersion curve : %s", title.c_str());
       else if (kind == kDataCoherence) std::snprintf(line, sizeof line, "Coherence : %s", title.c_str());
       else {
-        std::snprintf(line, sizeof line, "%s", g_csDataTitle.c_str());
-        second = g_csDataTitle2;
+        std::snprintf(line, sizeof line, "%s", parameter.cs_data_title.c_str());
+        second = parameter.cs_data_title2;
       }
     }
     dc.TextOut(XORG_0, -(B + 40), line);

@@ -54,6 +54,48 @@ void CDownholeTable::EnsureCapacity(int capacity) {
 
 void CDownholeTable::SetDisplayMode(int mode) { m_iMode = mode; }
 
+void CDownholeTable::ClearPicks() {
+  for (auto* v : {&m_T, &m_D, &m_TSub, &m_DSub}) std::fill(v->begin(), v->end(), Row{});
+  for (auto* v : {&m_nRowPicks, &m_bSubPicked, &m_bManualRotation}) std::fill(v->begin(), v->end(), 0);
+  for (auto* v : {&m_fMonitorLeft, &m_fMonitorRight, &m_fMonitorPWave, &m_fManualRotation})
+    std::fill(v->begin(), v->end(), 0.0f);
+  m_fStaticLeft = m_fStaticRight = m_fStaticPWave = 0.0f;
+  m_nDepth = m_nDepthSub = 0;
+  m_iFirstRow = m_nCapacity;
+  m_iLastRow = 0;
+}
+
+bool CDownholeTable::HoldsNoPicks() const {
+  const auto none = [](const auto& v) { return std::all_of(v.begin(), v.end(), [](auto x) { return x == decltype(x){}; }); };
+  return none(m_nRowPicks) && none(m_bSubPicked) && none(m_fMonitorLeft) && none(m_fMonitorRight) &&
+         none(m_fMonitorPWave) && m_nDepth == 0 && m_nDepthSub == 0;
+}
+
+void CDownholeTable::MoveFileRows(const std::vector<int>& from) {
+  const std::vector<Row> t = m_T, d = m_D;
+  const std::vector<int> n = m_nRowPicks;
+  ClearFileRows();
+  const int rows = std::min<int>(static_cast<int>(from.size()), m_nCapacity);
+  for (int j = 0; j < rows; ++j) {
+    const int r = from[static_cast<std::size_t>(j)];
+    if (r < 0 || r >= m_nCapacity || n[static_cast<std::size_t>(r)] < 1) continue;
+    const auto u = static_cast<std::size_t>(j);
+    m_T[u] = t[static_cast<std::size_t>(r)];
+    m_D[u] = d[static_cast<std::size_t>(r)];
+    m_nRowPicks[u] = n[static_cast<std::size_t>(r)];
+    m_iFirstRow = std::min(m_iFirstRow, j);
+    m_iLastRow = std::max(m_iLastRow, j);
+  }
+}
+
+void CDownholeTable::ClearFileRows() {
+  std::fill(m_T.begin(), m_T.end(), Row{});
+  std::fill(m_D.begin(), m_D.end(), Row{});
+  std::fill(m_nRowPicks.begin(), m_nRowPicks.end(), 0);
+  m_iFirstRow = m_nCapacity;
+  m_iLastRow = 0;
+}
+
 int CDownholeTable::FindInList(const std::vector<Row>& list, int count, float depth) {
   count = std::min<int>(count, static_cast<int>(list.size()));
   for (int j = 0; j < count; ++j)

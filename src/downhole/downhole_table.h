@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/group/file_columns.h"
 #include "links/shared_block.h"
 #include "platform/message_bus.h"
 
@@ -28,8 +29,20 @@ class CDownholeTable {
   // Capacity: the trace store's maximum trace count (at least 1).
   CDownholeTable();
   explicit CDownholeTable(int capacity);
+  CDownholeTable(const CDownholeTable&) = delete;
+  CDownholeTable& operator=(const CDownholeTable&) = delete;
   // Grows the tables (keeping what they hold) to a larger capacity.
   void EnsureCapacity(int capacity);
+  // Nothing of a survey is kept: no pick of any file row or depth, no
+  // monitor pick, static shift or manual rotation (the settings stay).
+  void ClearPicks();
+  // True when no pick of any file row or depth is kept.
+  bool HoldsNoPicks() const;
+  // The file rows are a column of the file list (core/group/file_columns.h):
+  // row j takes the picks of row from[j] (-1 or beyond: none), rows beyond
+  // from none; a new list keeps none.
+  void MoveFileRows(const std::vector<int>& from);
+  void ClearFileRows();
   int Capacity() const { return m_nCapacity; }
 
   // ---- Picks by file row and by depth (downhole_table.cpp)
@@ -129,6 +142,18 @@ class CDownholeTable {
   std::vector<float> m_fManualRotation;  // per depth: the angle (degrees)
   int m_bBatchPolarize = 0;
   int m_bBatchShift = 0;
+
+  // The picks of the file rows, as a column of the file list.
+  class CFileRows final : public CFileColumn {
+   public:
+    explicit CFileRows(CDownholeTable& table) : CFileColumn("downhole picks of the file"), m_table(table) {}
+    void Move(const std::vector<int>& from) override { m_table.MoveFileRows(from); }
+    void Clear() override { m_table.ClearFileRows(); }
+
+   private:
+    CDownholeTable& m_table;
+  };
+  CFileRows m_fileRows{*this};
 
   // The logging program's blocks, mapped once and kept mapped.
   CSharedBlock m_Data1024;

@@ -91,7 +91,7 @@ void CMarlock95View::RegisterSurfacewaveCommands() {
 
   // H/V spectra.
   m_commands.On(ID_SHOW_HV_SPECTRUM, [this] {
-    ShowHvSpectrum("", g_csDataTitle);
+    ShowHvSpectrum("", parameter.cs_data_title);
     Invalidate();
   }, [](CCmdUI& ui) { ui.Enable(parameter.i_data_domain == kDomainFrequency && parameter.i_number_of_traces > 2); });
   m_commands.On(ID_HV_MAXIMUM_FREQUENCY, [this] { OnHvMaximumFrequency(); });

@@ -25,7 +25,7 @@ inline void ResetProgramGlobals() {
   g_bKVDInstrument = g_bKVDXP = g_bKVDXP24 = g_bNetworkedRecorder = 0;
   g_bHalbrookMode = g_bCompleteMenu = g_bOpenFileListAtStart = 0;
   g_csUnit = "m";
-  g_csDataTitle.clear();
+  parameter.cs_data_title.clear();
 }
 MARLOCK_END_IGNORING_STRING_COPY_REPORTS
 

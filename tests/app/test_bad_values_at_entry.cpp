@@ -41,7 +41,7 @@ struct EntryMemory {
       m.picks.push_back(parameter.pf_pick[i]);
       m.flags.push_back(parameter.pi_pick_flag[i]);
     }
-    m.title = g_csDataTitle;
+    m.title = parameter.cs_data_title;
     m.folder = g_csDataFolder;
     m.path = doc.GetPathName();
     m.mouseMode = g_nMouseMode;
@@ -228,7 +228,7 @@ TEST_F(BadValuesTest, ValuesThatCannotBeComputedWithAreRefusedWhereTheyEnter) {
     ASSERT_TRUE(ReadThrough(0, File(k.name))) << k.what;
     EXPECT_TRUE(MessageShown(k.message)) << k.what << ": " << ui().messages.front().text;
     EXPECT_EQ(H(0).i_samples, k.samples) << k.what;
-    EXPECT_EQ(g_csDataTitle, k.name) << k.what;
+    EXPECT_EQ(parameter.cs_data_title, k.name) << k.what;
     Paint();
   }
 }

@@ -18,7 +18,7 @@ TEST_F(ViewTest, DocumentOpensSeg2AndTellsWhatWasRead) {
   EXPECT_FLOAT_EQ(S(7, 99), shot.Sample(7, 99));
   EXPECT_TRUE(MessageShown(" Number of trace = 12 \n Sampling time = 0.250000 \n Number of sample = 200 "));
   EXPECT_EQ(doc->m_iFileType, 0);
-  EXPECT_EQ(g_bReceiverLocationKnown, 0);
+  EXPECT_EQ(parameter.i_receiver_location_known, 0);
   EXPECT_EQ(g_nLoadCount, 1);
 }
 
@@ -64,7 +64,7 @@ TEST_F(ViewTest, DocumentRefusesWhatItCannotReadAndKeepsMemory) {
     EXPECT_EQ(Count(), 12) << c.name;
     EXPECT_FLOAT_EQ(S(4, 50), shot.Sample(4, 50)) << c.name;
     EXPECT_EQ(H(4).i_receiver, 400) << c.name;
-    EXPECT_EQ(g_csDataTitle, "rec.sg2") << c.name;
+    EXPECT_EQ(parameter.cs_data_title, "rec.sg2") << c.name;
     EXPECT_EQ(ui().PendingDialogs(), 0u) << c.name;
   }
 }

@@ -78,7 +78,7 @@ Shot MakeShot(int traces, float seed) {
 TEST_F(DocumentOpenTest, ARefusedOpenLeavesMemoryUndoRedoTitleAndLocationAsTheyWere) {
   const Shot a = MakeShot(12, 1.0f), b = MakeShot(6, 2.0f), c = MakeShot(8, 3.0f);
   WriteShot("a.sg2", a);
-  WriteShot("b.sg2", b);
+  WriteShot("b.sg2", b, true);
   WriteShot("c.sg2", c, true);
   // Trace 5 has no sampling interval and the lowest receiver: the sort
   // makes it the first trace.
@@ -97,10 +97,10 @@ TEST_F(DocumentOpenTest, ARefusedOpenLeavesMemoryUndoRedoTitleAndLocationAsTheyW
   ASSERT_EQ(g_TraceStore.nUndoSnapshots, 2);
   ASSERT_TRUE(Run(ID_EDIT_UNDO_TRACES));  // b in memory, a and c in the levels
   ASSERT_TRUE(CurrentHolds(b));
-  ASSERT_EQ(g_bReceiverLocationKnown, 1);
-  const double latitude = g_dReceiverLatitude, longitude = g_dReceiverLongitude;
+  ASSERT_EQ(parameter.i_receiver_location_known, 1);
+  const double latitude = parameter.d_receiver_latitude, longitude = parameter.d_receiver_longitude;
   const float kept = g_TraceStore.pHeadersXY[7].f_latitude;
-  const std::string title = g_csDataTitle, path = doc->GetPathName();
+  const std::string title = parameter.cs_data_title, path = doc->GetPathName();
 
   struct Case {
     const char* name;
@@ -126,11 +126,11 @@ TEST_F(DocumentOpenTest, ARefusedOpenLeavesMemoryUndoRedoTitleAndLocationAsTheyW
     EXPECT_TRUE(Undo2Holds(c)) << k.name;
     EXPECT_EQ(g_TraceStore.nUndoSnapshots, 1) << k.name;
     EXPECT_EQ(g_TraceStore.bRedoAvailable, 1) << k.name;
-    EXPECT_EQ(g_csDataTitle, title) << k.name;
+    EXPECT_EQ(parameter.cs_data_title, title) << k.name;
     EXPECT_EQ(doc->GetPathName(), path) << k.name;
-    EXPECT_EQ(g_bReceiverLocationKnown, 1) << k.name;
-    EXPECT_EQ(g_dReceiverLatitude, latitude) << k.name;
-    EXPECT_EQ(g_dReceiverLongitude, longitude) << k.name;
+    EXPECT_EQ(parameter.i_receiver_location_known, 1) << k.name;
+    EXPECT_EQ(parameter.d_receiver_latitude, latitude) << k.name;
+    EXPECT_EQ(parameter.d_receiver_longitude, longitude) << k.name;
     EXPECT_EQ(g_TraceStore.pHeadersXY[7].f_latitude, kept) << k.name;
   }
   // Redo and both Undos still walk the same states.
@@ -140,6 +140,7 @@ TEST_F(DocumentOpenTest, ARefusedOpenLeavesMemoryUndoRedoTitleAndLocationAsTheyW
   EXPECT_TRUE(CurrentHolds(b));
   ASSERT_TRUE(Run(ID_EDIT_UNDO_TRACES));
   EXPECT_TRUE(CurrentHolds(a));
+  EXPECT_EQ(parameter.i_receiver_location_known, 0) << "the location is the record's: a's file gives none";
   EXPECT_FALSE(Enabled(ID_EDIT_UNDO_TRACES));
 }
 
@@ -178,7 +179,7 @@ TEST_F(DocumentOpenTest, NothingOfAnEarlierFileStaysOnTheTracesOfALaterOne) {
       OpenNew(File("geo.sg2"));
     } else {
       ASSERT_TRUE(Open("geo.sg2"));
-      EXPECT_EQ(g_bReceiverLocationKnown, 1);
+      EXPECT_EQ(parameter.i_receiver_location_known, 1);
     }
     ASSERT_EQ(H(3).i_recorded_channel, 33);
     ASSERT_FLOAT_EQ(g_TraceStore.pHeadersXY[3].f_latitude, 35.253f);
@@ -192,7 +193,7 @@ TEST_F(DocumentOpenTest, NothingOfAnEarlierFileStaysOnTheTracesOfALaterOne) {
       EXPECT_EQ(g_TraceStore.pHeadersXY[i].f_latitude, kNoGeographicPosition) << command << " " << i;
       EXPECT_EQ(g_TraceStore.pHeadersXY[i].f_longitude, kNoGeographicPosition) << command << " " << i;
     }
-    EXPECT_EQ(g_bReceiverLocationKnown, 0);
+    EXPECT_EQ(parameter.i_receiver_location_known, 0);
     // Saved, the record carries no position of the other file.
     ASSERT_TRUE(doc->OnSaveDocument(File("saved.sg2")));
     std::vector<CHeader> headers(kTestMaxTraces);
@@ -218,7 +219,7 @@ TEST_F(DocumentOpenTest, AFifoIsRefusedWithoutWaitingForAWriter) {
     EXPECT_TRUE(MessageShown("not a regular file")) << ui().LastMessage();
   }
   EXPECT_TRUE(CurrentHolds(a));
-  EXPECT_EQ(g_csDataTitle, "a.sg2");
+  EXPECT_EQ(parameter.cs_data_title, "a.sg2");
 }
 
 TEST_F(DocumentOpenTest, ARecordOpenedAfterAPhaseVelocityFileIsWaveformDataAndSavedAsSuch) {

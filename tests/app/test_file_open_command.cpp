@@ -90,7 +90,7 @@ TEST_F(FileOpenCommandTest, ClosingTheNewOrAppendQuestionOpensNothingAndKeepsThe
   const std::vector<std::string> recent = app->RecentFiles();
   ASSERT_EQ(recent, (std::vector<std::string>{File("b.sg2"), File("a.sg2")}));
   const testsupport::StoreState before = testsupport::StoreState::Take();
-  const std::string title = g_csDataTitle;
+  const std::string title = parameter.cs_data_title;
   // The question closed by its close box (or Esc) after File > Open, and
   // after each recent-file entry.
   struct Path {
@@ -107,7 +107,7 @@ TEST_F(FileOpenCommandTest, ClosingTheNewOrAppendQuestionOpensNothingAndKeepsThe
     app->OnCommand(p.command);
     EXPECT_EQ(ui().PendingDialogs(), 0u);
     EXPECT_TRUE(testsupport::StoreState::Take() == before);
-    EXPECT_EQ(g_csDataTitle, title);
+    EXPECT_EQ(parameter.cs_data_title, title);
     EXPECT_EQ(app->RecentFiles(), recent);
     EXPECT_EQ(ui().messages.size(), messages) << ui().LastMessage();
   }

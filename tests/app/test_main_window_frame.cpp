@@ -75,7 +75,7 @@ TEST_F(MainWindowFrameTest, StatusPanesHaveTheWidthsTheDisplayAsksFor) {
   EXPECT_EQ(Frame().panes[5].pixels, 200);  // data title
   // A paint with traces and a title gives the message pane its width and
   // the title pane its text.
-  g_csDataTitle = "many240.sg2";
+  parameter.cs_data_title = "many240.sg2";
   CHeader& h = g_TraceStore.pHeaders[0];
   h = CHeader{};
   h.f_sampling = 1000.0f;
@@ -131,7 +131,7 @@ TEST_F(MainWindowFrameTest, ReopeningARecentFileKeepsTheListIntact) {
     ASSERT_TRUE(app->OnCommand(ID_FILE_MRU_FILE1 + entry - 1));
     EXPECT_EQ(app->RecentFiles(), expected);
     EXPECT_EQ(*app->OnUpdateCommand(ID_FILE_MRU_FILE1).m_text, "&1 " + chosen);
-    EXPECT_EQ(g_csDataTitle, chosen.substr(chosen.rfind('/') + 1));
+    EXPECT_EQ(parameter.cs_data_title, chosen.substr(chosen.rfind('/') + 1));
   }
   // What the profile keeps at the end is the list as shown.
   const std::vector<std::string> shown = app->RecentFiles();

@@ -33,7 +33,7 @@ TEST_F(ViewTest, OpenPutsTracesAndHeadersInTheStore) {
   EXPECT_FLOAT_EQ(parameter.f_first_receiver, 2.5f);
   EXPECT_FLOAT_EQ(parameter.f_last_receiver, 13.5f);
   EXPECT_EQ(parameter.i_data_kind, kDataWaveform);
-  EXPECT_EQ(g_csDataTitle, "line.sg2");
+  EXPECT_EQ(parameter.cs_data_title, "line.sg2");
   EXPECT_EQ(g_csDataFolder, home.Home());
   EXPECT_EQ(view->bExtensionSeg2, 1);
   EXPECT_EQ(g_nLoadCount, 1);

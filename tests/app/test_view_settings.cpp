@@ -43,7 +43,6 @@ TEST_F(ViewTest, SettingsWrittenAtDestroyAreReadBack) {
   XORG_0 = YORG_0 = 0;
   parameter.hscale = 1.0f;
   g_interactiveBpf.BPFFH = 0.0f;
-  g_bLongUnits = 0;
   contour.i_color_mode = -1;
   g_FileGroup.csPrefix[1] = "Tx";
   BuildView();
@@ -57,7 +56,7 @@ TEST_F(ViewTest, SettingsWrittenAtDestroyAreReadBack) {
   EXPECT_EQ(g_FileGroup.csPrefix[1], "Shot") << "the file list's naming table";
   g_FileGroup.csPrefix[1] = "Tx";
   EXPECT_FLOAT_EQ(g_interactiveBpf.BPFFH, 321.0f);
-  EXPECT_EQ(g_bLongUnits, 1);
+  EXPECT_EQ(g_bLongUnits, 0) << "long units are the record's: a start shows none";
   EXPECT_EQ(g_csUnit, "km");
   EXPECT_EQ(contour.i_color_mode, 1);
   EXPECT_EQ(g_TraceStore.nMaxTraces, kTestMaxTraces);
@@ -144,7 +143,6 @@ TEST_F(ViewTest, EveryValueOfTheSettingsRecordsIsReadBackAsWritten) {
       member("I_SENSE", [](CMarlock95View& v) -> auto& { return v.I_SENSE; }, 3, 1),
       named("parameter.i_vertical_axis", i(parameter.i_vertical_axis, 2, 1)),
       named("parameter.i_horizontal_axis", i(parameter.i_horizontal_axis, 2, 1)),
-      named("i_km", i(g_bLongUnits, 1, 0)),
       member("ITriggerPlot", [](CMarlock95View& v) -> auto& { return v.ITriggerPlot; }, 0, 1),
       member("bApplyCurrentConfiguration", [](CMarlock95View& v) -> auto& { return v.bApplyCurrentConfiguration; },
              1, 0),

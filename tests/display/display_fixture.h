@@ -55,8 +55,8 @@ class DisplayTest : public ::testing::Test {
     g_iLanguage = 0;
     g_bAcquisitionMode = 0;
     g_csUnit = "m";
-    g_csDataTitle.clear();
-    g_csDataTitle2.clear();
+    parameter.cs_data_title.clear();
+    parameter.cs_data_title2.clear();
     i_color = 1;
     contour.i_plot_kind = -3;
   }

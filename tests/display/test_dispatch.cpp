@@ -20,8 +20,8 @@ TEST_F(DispatchTest, ShownTracesBeyondTheRecordAreNotDrawn) {
 
 TEST_F(DispatchTest, DataTitleGoesBelowThePlot) {
   LoadRecord(3, 8, 1000, 1000.0f, [](int, int) { return 0.0f; });
-  g_csDataTitle = "shot01.sg2";
-  g_csDataTitle2 = "second line";
+  parameter.cs_data_title = "shot01.sg2";
+  parameter.cs_data_title2 = "second line";
   const auto dc = Paint();
   // Bottom of the axes: origin 300 + height 600.
   const auto* first = dc.FindText("shot01.sg2");

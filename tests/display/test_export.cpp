@@ -89,20 +89,20 @@ TEST_F(ExportTest, SaveImageWritesEachFormatAtTheExportSize) {
 // The chooser offers the shown file's name as the picture's name, "*.png"
 // only as its filter; with no file shown it offers no name.
 TEST_F(ExportTest, SaveImageOffersTheShownFilesNameAsAPicture) {
-  const std::string shown = g_csDataTitle;
+  const std::string shown = parameter.cs_data_title;
   const struct {
     const char* title;
     const char* offered;
   } cases[] = {{"shot0002.sg2", "shot0002.png"}, {"many.240.dat", "many.240.png"}, {"record", "record.png"}, {"", ""}};
   for (const auto& c : cases) {
-    g_csDataTitle = c.title;
+    parameter.cs_data_title = c.title;
     ui.ui.QueueCancelFile();
     view->m_commands.Execute(ID_SAVE_DISPLAY_IMAGE);
     ASSERT_FALSE(ui.ui.fileDialogs.empty());
     EXPECT_EQ(ui.ui.fileDialogs.back().initialName, c.offered) << c.title;
     EXPECT_EQ(ui.ui.fileDialogs.back().filter.rfind("Portable Network Graphic file (PNG)|*.png|", 0), 0u);
   }
-  g_csDataTitle = shown;
+  parameter.cs_data_title = shown;
 }
 
 TEST_F(ExportTest, SaveImageRefusesAndReportsWhatItCannotWrite) {

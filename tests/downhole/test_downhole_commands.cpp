@@ -90,7 +90,7 @@ TEST_F(DownholeViewTest, DownholeItemsSurviveAnXmlListRoundTrip) {
 
   delete g_pDownholeTable;
   g_pDownholeTable = new CDownholeTable();
-  T().m_nRowPicks[1] = 4;  // a row the list does not hold keeps what it had
+  T().m_nRowPicks[1] = 4;  // a row the list does not hold: a list read is a new list, none is kept
   T().m_T[1][3] = 99.0f;
   ASSERT_EQ(CXmlFileList().Read(&g, File("list.xml"), nullptr, 0, 0, g_FileListHooks.downholeItems()), 1);
   const CDownholeTable& r = T();
@@ -111,8 +111,8 @@ TEST_F(DownholeViewTest, DownholeItemsSurviveAnXmlListRoundTrip) {
   EXPECT_FLOAT_EQ(r.m_fMonitorRight[0], 4.0f);
   EXPECT_EQ(r.m_bManualRotation[2], 0);
   EXPECT_FLOAT_EQ(r.m_fManualRotation[2], -43.5f);
-  EXPECT_EQ(r.m_nRowPicks[1], 4);
-  EXPECT_FLOAT_EQ(r.m_T[1][3], 99.0f);
+  EXPECT_EQ(r.m_nRowPicks[1], 0);
+  EXPECT_FLOAT_EQ(r.m_T[1][3], 0.0f);
   EXPECT_EQ(r.m_bSubPicked[1], 1);
   EXPECT_FLOAT_EQ(r.m_DSub[1][0], 7.0f);
   EXPECT_FLOAT_EQ(r.m_TSub[1][0], 21.0f);

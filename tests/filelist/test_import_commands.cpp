@@ -407,7 +407,7 @@ ListState TakeListState() {
     s.names.push_back(r ? r->file_name : std::string());
   }
   s.folder = g.CurrentFolder();
-  s.title = g_csDataTitle;
+  s.title = parameter.cs_data_title;
   s.naming = g.csPrefix[0] + g.csExtension[0] + std::to_string(g.nDigits[0]) +
              std::to_string(g.apply_source_position[0]);
   s.working = platform::CurrentFolder();
@@ -527,7 +527,7 @@ TEST_F(ImportCommandTest, CancelAtAnyDialogOfEveryListMakerPutsEverythingBack) {
       filelist_test::ListLine(g_FileList, names, line);
       g_FileList.bGroupBrowsing = 1;
       g_FileList.iCurrentFile = 2;
-      g_csDataTitle = "line title";
+      parameter.cs_data_title = "line title";
       platform::SetCurrentFolder(home.Path("work"));
       RestoreFamilyValue("CurrentFolderPath", stored ? std::optional<std::string>(line) : std::nullopt);
       RestoreProfileValue("General", "bExtensionSeg2", stored ? std::optional<std::string>("0") : std::nullopt);

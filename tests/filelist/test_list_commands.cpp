@@ -606,7 +606,7 @@ TEST_F(ListWithFrameTest, CancelAtAnyDialogOfOpeningOrMakingAListLeavesTheListOp
     CMamArrayGeometry a;
     m.arrayReceivers = GetDocumentMamArray(a) ? a.nReceiver : 0;
     m.folder = l.CurrentFolder();
-    m.title = g_csDataTitle;
+    m.title = parameter.cs_data_title;
     m.dataFolder = g_csDataFolder;
     m.window = frameHost.title;
     GetFamilyString("CurrentFolderPath", m.familyFolder);

@@ -86,7 +86,7 @@ TEST_F(RecorderTracesTest, ThreeChannelFileGivesThreeTraces) {
   ASSERT_EQ(set.pLatitude.size(), 3u);
   EXPECT_DOUBLE_EQ(set.pLatitude[2], 35.5);
   EXPECT_DOUBLE_EQ(set.pLongitude[0], 139.5);
-  EXPECT_EQ(g_tRecordStart, recorder_test::Local(2024, 5, 1, 10, 0, 0));
+  EXPECT_EQ(parameter.t_record_start, recorder_test::Local(2024, 5, 1, 10, 0, 0));
   EXPECT_TRUE(ui().messages.empty());
 }
 
@@ -180,8 +180,8 @@ TEST_F(RecorderTracesTest, DocumentOpensRecorderFiles) {
   ASSERT_TRUE(doc->LoadFile(path));
   EXPECT_EQ(Count(), 3);
   EXPECT_EQ(parameter.cs_amplitude_unit, "Gal");
-  EXPECT_EQ(g_bReceiverLocationKnown, 1);
-  EXPECT_DOUBLE_EQ(g_dReceiverLatitude, 35.5);
+  EXPECT_EQ(parameter.i_receiver_location_known, 1);
+  EXPECT_DOUBLE_EQ(parameter.d_receiver_latitude, 35.5);
   EXPECT_EQ(doc->m_bOskaRecord, 1);
   EXPECT_EQ(H(2).i_component, 3);
 

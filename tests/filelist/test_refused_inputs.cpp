@@ -111,7 +111,7 @@ class RefusedInputTest : public testsupport::ViewHarness {
     const int n = g.GetShotGather(b.rows.data(), b.headers.data(), 3);
     for (int i = 0; i < n; ++i) s.gather.push_back(b.data[static_cast<std::size_t>(i)][0]);
     s.title = frameHost.title;
-    s.dataTitle = g_csDataTitle;
+    s.dataTitle = parameter.cs_data_title;
     s.dataFolder = g_csDataFolder;
     s.documentPath = doc->GetPathName();
     return s;

@@ -135,7 +135,7 @@ TEST_F(EarthquakeCommandTest, StationSelection) {
   EXPECT_EQ(g_pStrongMotion->i_view_mode, 9);
   EXPECT_EQ(g_pStrongMotion->i_station_index, 1);
   ASSERT_EQ(Count(), 3);
-  EXPECT_EQ(g_csDataTitle, "ST0001");
+  EXPECT_EQ(parameter.cs_data_title, "ST0001");
   EXPECT_EQ(H(0).i_receiver, 0);
   EXPECT_EQ(H(2).i_receiver, 200);
 }
@@ -156,7 +156,7 @@ TEST_F(EarthquakeCommandTest, TheNextAndPreviousButtonsStepThroughTheStations) {
     Run(step.command);
     EXPECT_EQ(g_pStrongMotion->i_view_mode, 9);
     ASSERT_EQ(Count(), 3);
-    EXPECT_EQ(g_csDataTitle, step.station);
+    EXPECT_EQ(parameter.cs_data_title, step.station);
     EXPECT_EQ(H(2).i_receiver, 200);
   }
 }

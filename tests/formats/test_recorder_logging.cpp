@@ -213,7 +213,8 @@ TEST_F(LoggingTest, InstallationWritesTheHeaderStyles) {
       g_TraceStore.pHeaders[i].f_delay = 77.0f;
       for (int j = 0; j < 10; ++j) g_TraceStore.ppData[i][j] = i == 1 ? 0.0f : -(j + 1.0f);
     }
-    view->InstallInstrumentTraces(3, 10, 0.5f, c.style, nullptr);
+    view->InstallInstrumentTraces(3, 10, 0.5f, c.style, nullptr, "/data/rec.txt");
+    EXPECT_EQ(parameter.cs_data_title, "rec.txt");
     EXPECT_EQ(Count(), 3);
     EXPECT_EQ(H(2).i_channel, c.channel2);
     EXPECT_EQ(H(2).i_receiver, c.receiver2);

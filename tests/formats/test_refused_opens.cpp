@@ -64,7 +64,7 @@ class RefusedOpenTest : public testsupport::WithFrame<exchtest::ExchangeViewTest
       parameter.pi_pick_flag[i] = 1;
     }
     view->m_pfTraceGain.assign(6, 2.0f);
-    g_csDataTitle = "record.sg2";
+    parameter.cs_data_title = "record.sg2";
     g_csDataFolder = File("line");
     view->SetWindowTitleFromPath(File("line/record.sg2"));
   }
@@ -73,7 +73,7 @@ class RefusedOpenTest : public testsupport::WithFrame<exchtest::ExchangeViewTest
     m.store = testsupport::StoreState::Take();
     for (int i = 0; i < Count(); ++i) m.picks.push_back(parameter.pf_pick[i]);
     m.gains = view->m_pfTraceGain;
-    m.title = g_csDataTitle;
+    m.title = parameter.cs_data_title;
     m.folder = g_csDataFolder;
     m.window = frameHost.title;
     m.loads = g_nLoadCount;
@@ -214,7 +214,7 @@ TEST_F(RefusedOpenTest, EveryOpenReadsBesideTheTracesAndARefusalChangesNothing) 
   ui().QueueFile(File("good.8hd"));
   Run(ID_FILE_OPEN_SYNTHETIC_8HD);
   ASSERT_EQ(Count(), 2);
-  EXPECT_EQ(g_csDataTitle, "good.8hd");
+  EXPECT_EQ(parameter.cs_data_title, "good.8hd");
   Run(ID_EDIT_UNDO_TRACES);
   EXPECT_EQ(testsupport::StoreState::Take().rows, before.store.rows);
   EXPECT_EQ(view->m_pfTraceGain, before.gains);

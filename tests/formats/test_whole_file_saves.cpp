@@ -26,7 +26,7 @@ class WholeFileSaveTest : public testsupport::ViewHarness {
     platform::SetCurrentFolder(home.Home());
     // Four traces of 64 samples; trace 0 at the simulation grid's origin.
     Load(4, 64, 2500.0f, [](int t, int j) { return 0.01f * static_cast<float>((t + 1) * (j + 1)); });
-    g_csDataTitle = "rlab1234.sg2";
+    parameter.cs_data_title = "rlab1234.sg2";
     testsupport::WriteFileBytes(File("stations.txt"), "1\nA 34.5 139.0 1\n");
   }
   void TearDown() override { DestroyView(); }

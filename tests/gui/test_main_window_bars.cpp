@@ -310,10 +310,10 @@ TEST(MainWindowBars, ThePrintDialogAndItsPreviewFollowTheFileShown) {
   QPrinter& printer = gui::SharedPrinter();
   printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setOutputFileName(dir.path() + "/sample.pdf");
-  const std::string saved = g_csDataTitle;
+  const std::string saved = parameter.cs_data_title;
   for (const char* shown : {"shot0002.sg2", "many240.sg2"}) {
     SCOPED_TRACE(shown);
-    g_csDataTitle = shown;
+    parameter.cs_data_title = shown;
     QString offered, documentName;
     QTimer::singleShot(0, qApp, [&] {
       auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
@@ -336,7 +336,7 @@ TEST(MainWindowBars, ThePrintDialogAndItsPreviewFollowTheFileShown) {
     p.view->m_commands.Execute(ID_FILE_PRINT_PREVIEW);
     EXPECT_TRUE(previewTitle.contains(shown)) << previewTitle.toStdString();
   }
-  g_csDataTitle = saved;
+  parameter.cs_data_title = saved;
   printer.setOutputFileName(QString());
   printer.setOutputFormat(QPrinter::NativeFormat);
 }
@@ -380,8 +380,8 @@ TEST(MainWindowBars, SaveDisplayImageOffersARealNameAndRefusesAPattern) {
   ASSERT_TRUE(p.created);
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
-  const std::string shown = g_csDataTitle;
-  g_csDataTitle = "shot0002.sg2";
+  const std::string shown = parameter.cs_data_title;
+  parameter.cs_data_title = "shot0002.sg2";
   QString offered, filter, message;
   int chooserAnswers = 0;
   QTimer answer;
@@ -405,7 +405,7 @@ TEST(MainWindowBars, SaveDisplayImageOffersARealNameAndRefusesAPattern) {
   answer.start(50);
   p.view->m_commands.Execute(ID_SAVE_DISPLAY_IMAGE);
   answer.stop();
-  g_csDataTitle = shown;
+  parameter.cs_data_title = shown;
   EXPECT_EQ(offered, "shot0002.png");
   EXPECT_TRUE(filter.contains("*.png")) << filter.toStdString();
   EXPECT_TRUE(message.contains("is not a file name")) << message.toStdString();
@@ -423,8 +423,8 @@ TEST(MainWindowBars, AFailedExportLeavesTheEarlierFileAsItWas) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const QByteArray earlier(4096, 'e');
-  const std::string shown = g_csDataTitle;
-  g_csDataTitle = "page.sg2";  // the print dialog offers page.pdf
+  const std::string shown = parameter.cs_data_title;
+  parameter.cs_data_title = "page.sg2";  // the print dialog offers page.pdf
   struct Case {
     const char* name;
     int command;
@@ -494,7 +494,7 @@ TEST(MainWindowBars, AFailedExportLeavesTheEarlierFileAsItWas) {
     EXPECT_GT(written.size(), 512);
     QFile::remove(path);
   }
-  g_csDataTitle = shown;
+  parameter.cs_data_title = shown;
   gui::SharedPrinter().setOutputFileName(QString());
   gui::SharedPrinter().setOutputFormat(QPrinter::NativeFormat);
 }

@@ -47,7 +47,7 @@ TEST_F(ModellingTest, TheWindowTitleNamesNoFileAfterAMadeRecord) {
     EXPECT_EQ(ui().frameHost->title, "sample.sg2 - Marlock");
     ASSERT_TRUE(Run(id));
     ASSERT_GT(Count(), 0);
-    EXPECT_TRUE(g_csDataTitle.empty());
+    EXPECT_TRUE(parameter.cs_data_title.empty());
     EXPECT_EQ(ui().frameHost->title, "Marlock");
   }
   view->SetFrame(nullptr);

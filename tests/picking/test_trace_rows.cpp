@@ -203,6 +203,7 @@ const std::vector<Probe>& Probes() {
       {"strong-motion record",
        [](TraceRowsTest&, int slot, int tag) {
          CStrongMotionDataSet& set = UseStrongMotionDataSet();
+         parameter.i_strong_motion = 1;  // the record shown is the set's
          if (set.p_records.size() < static_cast<std::size_t>(kCapacity)) set.p_records.resize(kCapacity);
          set.p_records[static_cast<std::size_t>(slot)].f_time_offset = Tagged(tag, 60.0f, 0);
          set.i_filled_traces = kTraces;

@@ -356,6 +356,53 @@ TEST_F(ProcessingTest, SteppedFilterStepsFromTheUnfilteredTraces) {
   EXPECT_FALSE(g_interactiveBpf.IsActive());
 }
 
+// The test gives back only its own copy of the unfiltered samples, and only
+// while nothing else changed the traces: picks made meanwhile stay; an edit
+// (a polarity reversal) ends the test with the filtered traces shown and
+// its own Undo; so do Undo and a record read.
+TEST_F(ProcessingTest, FilterOffGivesBackNothingOverLaterWork) {
+  struct Case {
+    const char* what;
+    std::function<void()> meanwhile;
+    bool stillActive;
+  } cases[] = {
+      {"picks made", [&] {
+         parameter.pf_pick[0] = 12.0f;
+         parameter.pi_pick_flag[0] = 1;
+       }, true},
+      {"polarity reversed", [&] {
+         parameter.pi_selected[1] = 1;
+         ASSERT_TRUE(Run(ID_REVERSE_POLARITY));
+       }, false},
+      {"Undo", [&] { ASSERT_TRUE(Run(ID_EDIT_UNDO_TRACES)); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LoadSignal(2, 500, 1000.0f);
+    const std::vector<float> original = Row(1, 500);
+    Run(ID_FILTER_DOWN);
+    const std::vector<float> filtered = Row(1, 500);
+    ASSERT_NE(filtered, original);
+    c.meanwhile();
+    EXPECT_EQ(Enabled(ID_FILTER_OFF), c.stillActive);
+    if (c.stillActive) {
+      Run(ID_FILTER_OFF);
+      EXPECT_EQ(Row(1, 500), original);
+      EXPECT_FLOAT_EQ(parameter.pf_pick[0], 12.0f) << "a pick made while filtered";
+      continue;
+    }
+    const std::vector<float> shown = Row(1, 500);
+    Run(ID_FILTER_OFF);
+    EXPECT_EQ(Row(1, 500), shown) << "nothing given back over the later work";
+    if (std::string(c.what) == "polarity reversed") {
+      for (int j = 0; j < 500; ++j) ASSERT_FLOAT_EQ(shown[static_cast<std::size_t>(j)], -filtered[static_cast<std::size_t>(j)]);
+      ASSERT_TRUE(Enabled(ID_EDIT_UNDO_TRACES));
+      Run(ID_EDIT_UNDO_TRACES);
+      EXPECT_EQ(Row(1, 500), filtered) << "the reversal's own Undo";
+    }
+  }
+}
+
 TEST_F(ProcessingTest, FilterTestNeedsASelectedTraceAndNeverChangesRows) {
   LoadSignal(2, 300, 1000.0f);
   Run(ID_FILTER_TEST);

@@ -157,7 +157,7 @@ TEST_F(TimeProcessingTest, EventDetectionFindsAStepOnEnoughChannelsAndAppendsIts
   Reopen(8, 8192);
   Load(6, 6000, 1000.0f, [](int i, int j) { return (j % 2 ? 1.0f : -1.0f) * (j >= 3000 ? 4.0f : 1.0f) * (i < 5 ? 1 : 0.0f); });
   g_csDataFolder = folder;
-  g_csDataTitle = "shot.sg2";
+  parameter.cs_data_title = "shot.sg2";
   auto answer = [&](int method, const char* minimum) {
     Answer(CDlgEventDetectionParameters::IDD,
            {{CDlgEventDetectionParameters::IDC_AND_LIST, "0-4"}, {CDlgEventDetectionParameters::IDC_OR_LIST, "0-7"},

@@ -25,6 +25,7 @@
 #include "surfacewave/hv/hv_spectra.h"
 #include "surfacewave/spac/partial_spac.h"
 #include "surfacewave/surfacewave_command_ids.h"
+#include "support/store_state.h"
 #include "surfacewave_test_env.h"
 
 using surfacewavetest::SurfaceWaveTest;
@@ -109,7 +110,7 @@ TEST_F(SurfaceWaveTest, HvTakesTheChannelsByTheirComponentCodes) {
   int vertical = -1;
   CSettingsSection().GetInt("HPV_CHANNEL_VERTICAL", vertical);
   EXPECT_EQ(vertical, 0);
-  EXPECT_EQ(view->iAxisLabelMode, 1);
+  EXPECT_EQ(view->AxisLabelMode(), 1) << "the H/V spectra ask their own labels";
   // Without codes the stored channels come back, limited to the traces.
   for (int i = 0; i < 3; ++i) g_TraceStore.pHeaders[i].i_component = 0;
   CSettingsSection().PutInt("HPV_CHANNEL_HORIZONTAL_1", 7);
@@ -148,7 +149,7 @@ TEST_F(ListTest, AveragedSpectraOfTheListLeaveOutFilesOfOtherLength) {
   AddFile("spec3.sg2", 2, 600, 1000.0f, 100.0f, [](int, int) { return 100.0f; });
   Load(2, 256, 1000.0f, [](int, int) { return 0.0f; });
   ASSERT_TRUE(Run(ID_FOURIER_SPECTRUM_FILE_LIST));
-  EXPECT_EQ(g_csDataTitle, "spec1.sg2-spec3.sg2");
+  EXPECT_EQ(parameter.cs_data_title, "spec1.sg2-spec3.sg2");
   EXPECT_EQ(Count(), 2);
   EXPECT_EQ(H(0).i_samples, 128);
   EXPECT_FLOAT_EQ(H(0).f_sampling, 1000.0f * 1000.0f / 256.0f);
@@ -254,6 +255,37 @@ TEST_F(ListTest, PartialSpacWritesOneFilePerWindowAlsoBelowAMetreSpacing) {
   EXPECT_EQ(step, 1);
   EXPECT_EQ(parameter.i_data_kind, kDataCoherence);
   EXPECT_EQ(H(0).i_source, 475) << "the traces hold the last window";
+}
+
+// Cancel in the windows' progress changes nothing: the record, both undo
+// levels, the list and the folder are as they were, and the user is told.
+TEST_F(ListTest, CancelInThePartialSpacProgressChangesNothing) {
+  auto noise = [](int t, int j) { return static_cast<float>(((t * 31 + j * 17) % 13) - 6); };
+  StartList();
+  AddFile("line1.sg2", 12, 128, 1000.0f, 50.0f, noise);
+  AddFile("line2.sg2", 12, 128, 1000.0f, 50.0f, noise);
+  Load(12, 128, 1000.0f, noise);
+  for (int i = 0; i < 12; ++i) g_TraceStore.pHeaders[i].i_receiver = 50 * i;
+  // Two edits: both undo levels hold something.
+  SaveUndoSnapshot();
+  SaveUndoSnapshot();
+  const testsupport::StoreState before = testsupport::StoreState::Take();
+  testsupport::CancellingUi cancelling;
+  platform::Ui* previous = platform::SetUi(&cancelling);
+  cancelling.QueueDialog({CDlgPartialSpacForLinearArray::IDD,
+                          {{CDlgPartialSpacForLinearArray::IDC_TRACES, "6"},
+                           {CDlgPartialSpacForLinearArray::IDC_MINIMUM, "4"},
+                           {CDlgPartialSpacForLinearArray::IDC_SPAC_SPACING, "0.5"},
+                           {CDlgPartialSpacForLinearArray::IDC_RECEIVER_SPACING, "0.5"}},
+                          {}, nullptr, platform::IDOK});
+  cancelling.QueueAnswer(platform::IDOK);  // "Make new file list ?"
+  view->m_commands.Execute(ID_PARTIAL_SPAC_LINEAR_ARRAY);
+  platform::SetUi(previous);
+  EXPECT_TRUE(testsupport::StoreState::Take() == before) << "the record and both undo levels";
+  EXPECT_EQ(g_TraceStore.nUndoSnapshots, 2);
+  EXPECT_EQ(g_FileList.nFiles, 2) << "the list is as it was";
+  EXPECT_FALSE(platform::FileExists(File("cmp_000075.coh")));
+  EXPECT_NE(cancelling.LastMessage().find("Stopped"), std::string::npos) << cancelling.LastMessage();
 }
 
 TEST_F(ListTest, APartialSpacWithoutAUsableFileKeepsTheListAndTheRecord) {

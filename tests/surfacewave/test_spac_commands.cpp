@@ -152,7 +152,7 @@ TEST_F(SpacCommandTest, FileListSpacAveragesFilesOfOneLengthAndLeavesOthersOut) 
   const int spacings = array->nSpacing;
   ASSERT_EQ(Count(), spacings);
   EXPECT_EQ(view->bFileListSpac, 1);
-  EXPECT_EQ(g_csDataTitle, "rec1.sg2-rec4.sg2");
+  EXPECT_EQ(parameter.cs_data_title, "rec1.sg2-rec4.sg2");
   EXPECT_EQ(H(1).i_channel, 2);
   EXPECT_EQ(H(1).i_gain, 1);
   std::vector<std::vector<float>> average;

@@ -54,14 +54,14 @@ CProcedureAnalysis ProgramProcedureAnalysis() {
   a.makeFileListWithDialogs = [](CMarlock95View& v) { return v.MakeFileList(1); };
   a.openFileList = [](CMarlock95View& v) { return v.OpenFileList(0); };
   a.launchWithPicks = [](CMarlock95View& v, const std::string& mode) {
-    return v.LaunchSulvatWithPicks(mode, g_csDataTitle);
+    return v.LaunchSulvatWithPicks(mode, parameter.cs_data_title);
   };
   a.fourierSpectraOfFileList = [](CMarlock95View& v) { return v.CalculateFourierSpectrum(); };
-  a.showHvSpectrum = [](CMarlock95View& v, const std::string& mode) { return v.ShowHvSpectrum(mode, g_csDataTitle); };
+  a.showHvSpectrum = [](CMarlock95View& v, const std::string& mode) { return v.ShowHvSpectrum(mode, parameter.cs_data_title); };
   a.launchRecorderController = [](CMarlock95View& v) { return v.LaunchOskaController(); };
   a.openRecorderFolder = [](CMarlock95View& v) { return v.OpenOskaFolderWithDialog(); };
   a.showStoredCurves2D = [](CMarlock95View& v, const std::string& mode) {
-    return CSulvatLink().LaunchSulvatCurves2D(v.m_csSulvatPath, mode, g_csDataTitle);
+    return CSulvatLink().LaunchSulvatCurves2D(v.m_csSulvatPath, mode, parameter.cs_data_title);
   };
   a.showVelocityModel = [](CMarlock95View& v, const std::vector<std::string>& args) {
     return LaunchSibling(v.m_csQuintarPath, QuintarProgram(), args) ? 1 : 0;

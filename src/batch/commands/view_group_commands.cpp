@@ -130,7 +130,7 @@ void CMarlock95View::BrowseGroupGather(int step) {
   InstallGroupGather(n, g.iGatherKind == 1);
   ResetDataExtents();
   if (g.processing_mode == 1) {
-    iAxisLabelMode = 0;
+    parameter.i_axis_label_mode = 0;
     parameter.i_vertical_axis = -1;
   }
   if (spectrumShown) RestoreDisplayWindow();

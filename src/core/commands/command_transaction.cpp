@@ -5,14 +5,30 @@
 #include "core/trace_columns.h"
 #include "core/trace_store.h"
 
+namespace command_transaction_detail {
+// The transaction begun first and still open, or null.
+CCommandTransaction*& Open() {
+  static CCommandTransaction* open = nullptr;
+  return open;
+}
+}  // namespace command_transaction_detail
+
 CCommandTransaction::CCommandTransaction() = default;
 
 CCommandTransaction::~CCommandTransaction() {
   if (m_bSpare) ReleaseSpareLevel();
+  if (command_transaction_detail::Open() == this) command_transaction_detail::Open() = nullptr;
 }
 
 void CCommandTransaction::Begin() {
   CTraceStore& s = g_TraceStore;
+  CCommandTransaction*& open = command_transaction_detail::Open();
+  if (open && open != this) {
+    m_bNested = true;
+    m_bBegun = true;
+    return;
+  }
+  open = this;
   m_nSnapshots = s.nUndoSnapshots;
   m_bRedo = s.bRedoAvailable;
   // Undo level 2 as it is now changes places with the spare level: nothing
@@ -32,6 +48,12 @@ void CCommandTransaction::Begin() {
 void CCommandTransaction::Rollback() {
   if (!m_bBegun) return;
   CTraceStore& s = g_TraceStore;
+  if (m_bNested) {
+    // Back to where the outer transaction began (its snapshot).
+    if (s.nUndoSnapshots > 0) CopyTraceLevel(kUndoLevel1, kCurrentLevel);
+    m_bBegun = false;
+    return;
+  }
   // current <- undo 1 (the state before the command), undo 1 <- undo 2,
   // undo 2 <- what it held before.
   CopyTraceLevel(kUndoLevel1, kCurrentLevel);
@@ -47,4 +69,5 @@ void CCommandTransaction::Rollback() {
   s.nUndoSnapshots = m_nSnapshots;
   s.bRedoAvailable = m_bRedo;
   m_bBegun = false;
+  if (command_transaction_detail::Open() == this) command_transaction_detail::Open() = nullptr;
 }

@@ -4,7 +4,11 @@
 // spare level, the snapshot count and the redo state, and takes the undo
 // snapshot; Rollback() then puts the current set, both undo levels and the
 // redo state back exactly as they were before Begin(). Used by the
-// commands that can be cancelled half-way.
+// commands that can be cancelled half-way. A transaction begun while
+// another is open is a step of that one: it takes no snapshot of its own
+// (the whole command is one undo step), and its Rollback puts the current
+// set back as it was when the outer one began, whose own Rollback or end
+// decides the rest.
 
 class CCommandTransaction {
  public:
@@ -19,6 +23,8 @@ class CCommandTransaction {
 
  private:
   bool m_bBegun = false;
+  // Begun inside another open transaction (nothing of its own was kept).
+  bool m_bNested = false;
   // Undo level 2 is kept in the spare level (false: no room for it, or a
   // transaction within a transaction; a rollback then gives back the
   // current set and undo level 1 only).

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "core/geo/gps_point.h"
+#include "core/group/file_columns.h"
 #include "core/header.h"
 #include "core/file_type.h"
 #include "core/group/group_file_record.h"
@@ -182,6 +183,9 @@ class CFileGroup {
   // folder part, and one named by the naming table gets the bare name,
   // which is read from the same folder.
   void SwitchRecordToFile(int i, const std::string& path);
+  // Gives every record of the list that has none an identity of its own
+  // (CGroupFileRecord::key).
+  void GiveRecordsKeys();
   void DeleteFileRecord(int i);
   void DeleteCurrentFile();
   // Stable sort of the first n records by id. Returns n.
@@ -341,7 +345,8 @@ class CFileGroup {
   int nTableTraces = 0;
   int nLoadedTraces = 0;
   char csSignature[12] = "MARLOCK95";
-  std::vector<CGpsPoint> gpsPoints;  // one per file, in file order (GPS tools)
+  // One GPS point per file (GPS tools), a column of the list.
+  CFileValues<CGpsPoint> gpsPoints{"GPS point"};
   double dGpsMinX = 0.0, dGpsMaxX = 0.0, dGpsMinY = 0.0, dGpsMaxY = 0.0;
   int bGpsBoundsValid = 0;
   int nPickedPoints = 0;
@@ -355,6 +360,10 @@ class CFileGroup {
   std::vector<int> receiverPositions;  // cm, one per column
   std::vector<int> cdpPositions;       // cm
   std::vector<int> receiverComponents;  // code per receiver column (kMaxReceivers entries)
+  // Counts the times the components were given (set, cleared or read from
+  // a list): a list's maker that gave none leaves the list before's, which
+  // the list transaction then clears.
+  int nComponentsGiven = 0;
   int nGeometryMin = 0;
   int nGeometryMax = 0;
   int bTracesLoaded = 0;
@@ -429,6 +438,8 @@ class CFileGroup {
   std::vector<std::pair<int, int>> m_usedCells;
   bool m_bCdpIndexValid = false;
   std::unique_ptr<CTraceTableState> m_pTableBeforeOpen;
+  // The identity the next record given one gets.
+  std::int64_t m_nNextKey = 1;
 };
 
 // The one file group (the file list g_FileList of filelist/group/file_list.h).

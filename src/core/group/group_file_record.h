@@ -2,6 +2,7 @@
 // One entry of the file group: a waveform file of the survey with its
 // geometry. The member names are the keys under which the XML file list
 // stores them.
+#include <cstdint>
 #include <string>
 
 struct CGroupFileRecord {
@@ -16,6 +17,10 @@ struct CGroupFileRecord {
   int number_of_auxiliary = 0;   // auxiliary channels at the end of the file
   int i_source_component = 2;    // source component (downhole lists: shot side)
   double dValues[3] = {0.0, 0.0, 0.0};  // carried with the record
+  // The record's identity in the list (0: none given yet), by which the
+  // list's per-file columns follow it (core/group/file_columns.h). Copies
+  // of the record (the File list dialog's) keep it.
+  std::int64_t key = 0;
 
   // "%d %f %f %f %d %d\n": id, positions, auxiliary channels, source component.
   std::string PrintLine() const;

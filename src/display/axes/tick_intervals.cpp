@@ -98,7 +98,7 @@ float CMarlock95View::ComputeTickIntervals(float* plotScale, float* distanceStar
       g_fDistanceStep = ReadableStep(kDistanceSteps, parameter.plotscale, [](float) { return 50; },
                                      [](float) { return TickLabelHeight() + Gap() / 2; });
     }
-    const float margin = (iAxisLabelMode != 0 || wideMargin == 1) ? 2.0f * g_fDistanceStep : g_fDistanceStep;
+    const float margin = (AxisLabelMode() != 0 || wideMargin == 1) ? 2.0f * g_fDistanceStep : g_fDistanceStep;
     float start = parameter.f_first_receiver - margin;
     float end = parameter.f_last_receiver + margin;
 
@@ -123,7 +123,7 @@ float CMarlock95View::ComputeTickIntervals(float* plotScale, float* distanceStar
   }
 
   // Axes configured by hand: steps and time range stay as set.
-  const float margin = iAxisLabelMode == 0 ? g_fDistanceStep : 2.0f * g_fDistanceStep;
+  const float margin = AxisLabelMode() == 0 ? g_fDistanceStep : 2.0f * g_fDistanceStep;
   const float start = parameter.f_first_receiver - margin;
   const float end = parameter.f_last_receiver + margin;
   g_nTimeTicks = TickCount(g_fTimeAxisEnd - g_fTimeAxisStart, g_fTimeStep, 0.0f);

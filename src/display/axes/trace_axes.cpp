@@ -254,7 +254,7 @@ int CMarlock95View::DrawTraceAxes(Canvas& dc, int T, int Z, float D0, int N, flo
     if (k == 0 || k == N - 1) {
       Line(dc, TL, -y, T + W, -y);
       m_nPlotRight = std::max(m_nPlotRight, T + W);
-    } else if (iAxisLabelMode == 0) {
+    } else if (AxisLabelMode() == 0) {
       m_nPlotRight = std::max(m_nPlotRight, T + W);
       float value = k * g_fDistanceStep + D0;
       if (factor != 1.0) value /= 1000.0f;
@@ -274,7 +274,7 @@ int CMarlock95View::DrawTraceAxes(Canvas& dc, int T, int Z, float D0, int N, flo
 
   // Distance-axis title.
   CAxisTitle title(dc);
-  trace_axes_detail::AddDistanceAxisTitle(title, fonts, iAxisLabelMode, TL, L, C);
+  trace_axes_detail::AddDistanceAxisTitle(title, fonts, AxisLabelMode(), TL, L, C);
   title.Draw();
 
   // Time axis: frame lines at both ends, grid lines between, labels above.

@@ -26,7 +26,7 @@ void CMarlock95View::DrawTraceTitle(Canvas& dc, int x, int y) {
   const Font old = dc.SelectFont(font);
   char text[200];
   if (haveGroup && group.downhole) {
-    if (iAxisLabelMode == 2) {
+    if (AxisLabelMode() == 2) {
       std::snprintf(text, sizeof text, " Depth = %.1f%s", CmToMetres(first.i_source), g_csUnit.c_str());
     } else if (group.componentReceivers == 0) {
       std::snprintf(text, sizeof text, " Channel number = %d", group.gatherIndex);

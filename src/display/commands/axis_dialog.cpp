@@ -129,7 +129,7 @@ void CMarlock95View::OnAxisConfiguration() {
   float scale = 0.0f, D0 = 0.0f, D1 = 0.0f;
   int N = 0;
   ComputeTickIntervals(&scale, &D0, &D1, &N, 0);
-  const float margin = (iAxisLabelMode != 0 ? 2.0f : 1.0f) * g_fDistanceStep;
+  const float margin = (AxisLabelMode() != 0 ? 2.0f : 1.0f) * g_fDistanceStep;
   const float distanceStart = D0 + margin;
   const float distanceEnd = D1 - margin;
 
@@ -180,9 +180,12 @@ void CMarlock95View::OnAxisConfiguration() {
   if (g_bCustomGain == 1) SetNormalizationChosen(1);
   g_fCustomGain = dlg->m_fGain;
   parameter.vscale = dlg->m_fScale;
+  // The units are the record shown's (the next record takes its own).
   g_bLongUnits = dlg->m_iUnits == 1 ? 1 : 0;
+  parameter.i_long_units = g_bLongUnits;
   parameter.i_plot_direction = dlg->m_iDirection == 1 ? 1 : 0;
   iAxisLabelMode = std::clamp(dlg->m_iLabelKind, 0, 3);
+  parameter.i_axis_label_mode = -1;
   if (feet) {
     XORG_0 = static_cast<int>(dlg->m_fMarginX * 254.0f);
     YORG_0 = static_cast<int>(dlg->m_fMarginY * 254.0f);

@@ -185,7 +185,7 @@ void CMarlock95View::OnSetupAmplitudeConstant() {
   dlg.m_csUnit = parameter.cs_amplitude_unit;
   if (dlg.DoModal() != IDOK) return;
   fAmplitudeConstant = dlg.m_fConstant;
-  parameter.cs_amplitude_unit = dlg.m_csUnit;
+  parameter.cs_amplitude_unit = m_csAmplitudeUnit = dlg.m_csUnit;
   Invalidate();
 }
 
@@ -363,9 +363,12 @@ void CMarlock95View::RegisterLabelCommands() {
   CommandTable& c = m_commands;
   auto repaint = [this](std::function<void()> change) { return display_commands_detail::Repainting(this, change); };
   for (const CCountCommand& k : kLabelModes) {
-    c.On(k.id, repaint([this, mode = k.count] { iAxisLabelMode = mode; }), [this, mode = k.count](CCmdUI& ui) {
-      ui.Enable(iAxisLabelMode != mode);
-      ui.SetCheck(iAxisLabelMode == mode);
+    c.On(k.id, repaint([this, mode = k.count] {
+      iAxisLabelMode = mode;
+      parameter.i_axis_label_mode = -1;
+    }), [this, mode = k.count](CCmdUI& ui) {
+      ui.Enable(AxisLabelMode() != mode);
+      ui.SetCheck(AxisLabelMode() == mode);
     });
   }
   for (int id : {ID_VERTICAL_AXIS_TITLE, ID_HORIZONTAL_AXIS_TITLE})

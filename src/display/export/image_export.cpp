@@ -84,7 +84,7 @@ void CMarlock95View::SaveDisplayImage() {
   FileDialogSpec spec;
   // The chooser offers the shown file's name as a picture's name ("*.png"
   // is the filter, not a name); nothing when no file is shown.
-  if (!g_csDataTitle.empty()) spec.initialName = FileNameOf(WithoutExtension(g_csDataTitle)) + ".png";
+  if (!parameter.cs_data_title.empty()) spec.initialName = FileNameOf(WithoutExtension(parameter.cs_data_title)) + ".png";
   // ... in the folder of the file read last, not the program's current one.
   spec.initialFolder = g_csDataFolder;
   spec.filter =
@@ -135,7 +135,7 @@ namespace image_export_detail {
 // picture's extent, from which the page's orientation follows.
 PrintRequest MakePrintRequest(const CMarlock95View& view, bool preview) {
   PrintRequest request;
-  request.documentName = g_csDataTitle.empty() ? std::string("Marlock") : g_csDataTitle;
+  request.documentName = parameter.cs_data_title.empty() ? std::string("Marlock") : parameter.cs_data_title;
   request.preview = preview;
   const Size extent = view.ExportExtent();
   request.pictureWidth = extent.cx;

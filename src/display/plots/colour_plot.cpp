@@ -107,7 +107,7 @@ int CMarlock95View::DrawColourPlot(Canvas& dc, int T, int Z, bool transposed) {
   if (contour.i_show_scale == 1)
     contour.DrawColorBar(dc, m_nPlotRight, m_nPlotBottom, m_nPlotHeight, i_color, TraceDisplayGain(0) * vscale,
                          parameter.i_normalize);
-  if (iAxisLabelMode != 1) DrawTraceTitle(dc, XORG_0, YORG_0);
+  if (AxisLabelMode() != 1) DrawTraceTitle(dc, XORG_0, YORG_0);
   DrawStatusLine(dc);
   return R;
 }

@@ -199,7 +199,7 @@ int CMarlock95View::DrawWiggleTraces(Canvas& dc, int T, int Z) {
     DrawMuteLines(dc, T, Z);
 
   // Component legend.
-  if (m_nMaxComponent - m_nMinComponent > 0 && m_bOverlayUndo1 == 0 && iAxisLabelMode != 1) {
+  if (m_nMaxComponent - m_nMinComponent > 0 && m_bOverlayUndo1 == 0 && AxisLabelMode() != 1) {
     CPlotFont plotFont;
     Font small;
     plotFont.CreateSmallFont(small, g_iLanguage);
@@ -225,7 +225,7 @@ int CMarlock95View::DrawWiggleTraces(Canvas& dc, int T, int Z) {
     dc.SelectFont(oldFont);
   }
 
-  if (iAxisLabelMode != 1) DrawTraceTitle(dc, T, Z);
+  if (AxisLabelMode() != 1) DrawTraceTitle(dc, T, Z);
   DrawStatusLine(dc);
   return R;
 }
@@ -286,7 +286,7 @@ int CMarlock95View::DrawTraceSet(Canvas& dc, int T, int Z, float* const* matrix,
 
     // Trace label left of the plot, skipped where it would overlap the last one.
     char number[32];
-    const char* label = wiggle_plot_detail::TraceLabel(iAxisLabelMode, h, number);
+    const char* label = wiggle_plot_detail::TraceLabel(AxisLabelMode(), h, number);
     if (label && (!labelWritten || std::abs(b - lastLabelBaseline) > labelHeight)) {
       dc.SelectFont(labelFont);
       dc.TextOut(T - 150, 25 - b, label);
@@ -339,7 +339,7 @@ int CMarlock95View::DrawTraceSet(Canvas& dc, int T, int Z, float* const* matrix,
       else if (value >= 0.001f) std::snprintf(text, sizeof text, "%.5f%s", value, unit);
       else std::snprintf(text, sizeof text, "%e%s", value, unit);
       dc.SelectFont(g_iLanguage == 1 ? MakePointFont(250, "MS ゴシック", 128) : MakePointFont(300, m_TextFont.face));
-      const int x = timeEndX + (iAxisLabelMode == 0 ? -250 : 20);
+      const int x = timeEndX + (AxisLabelMode() == 0 ? -250 : 20);
       const bool samePosition = i > 0 && headers[t - 1].i_receiver == h.i_receiver;
       dc.TextOut(x, samePosition ? -b - 60 : -b - 5, text);
     }

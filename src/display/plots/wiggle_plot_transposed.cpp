@@ -114,7 +114,7 @@ int CMarlock95View::DrawWiggleTracesTransposed(Canvas& dc, int T, int Z) {
 
   if (!m_bPrinting && ITriggerPlot == 1 && parameter.i_data_domain == kDomainTime) DrawTriggerLine(dc, T, Z);
   DrawVelocityLines(dc, T, Z);
-  if (iAxisLabelMode != 1) DrawTraceTitle(dc, Z, T);
+  if (AxisLabelMode() != 1) DrawTraceTitle(dc, Z, T);
   DrawStatusLine(dc);
   return R;
 }

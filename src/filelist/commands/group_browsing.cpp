@@ -45,7 +45,7 @@ int CMarlock95View::ShowGroupFile(int i) {
     const std::string& name = g.csLastReadPath;
     // The caption under the plot, the title pane and the printed page name
     // the file shown.
-    g_csDataTitle = platform::FileNameOf(name);
+    parameter.cs_data_title = platform::FileNameOf(name);
     if (GetDocument()) GetDocument()->SetPathName(name);
     SetWindowTitleFromPath(name);
   }

@@ -17,8 +17,8 @@ CListTransaction::CListTransaction(CMarlock95View& view)
       m_list(CFileListState::Of(g_FileGroup)),
       m_groupBrowsing(g_FileGroup.bGroupBrowsing),
       m_currentFile(g_FileGroup.iCurrentFile),
-      m_title(g_csDataTitle),
-      m_title2(g_csDataTitle2),
+      m_title(parameter.cs_data_title),
+      m_title2(parameter.cs_data_title2),
       m_dataKind(parameter.i_data_kind),
       m_dataDomain(parameter.i_data_domain),
       m_displayVariant(parameter.i_display_variant),
@@ -27,6 +27,7 @@ CListTransaction::CListTransaction(CMarlock95View& view)
       m_workingFolder(platform::CurrentFolder()) {
   if (g_FileListHooks.surveyLineFolder) m_lineFolder = g_FileListHooks.surveyLineFolder();
   m_hadArray = GetDocumentMamArray(m_array);
+  m_componentsGiven = g_FileGroup.nComponentsGiven;
   m_outputs = std::make_unique<platform::OutputRun>();
   m_outputs->HoldCommits();
 }
@@ -42,6 +43,9 @@ bool CListTransaction::Keep(bool newJob) {
   }
   FollowRenamedFiles();
   m_open = false;
+  // A new list whose maker gave no receiver components has none: those of
+  // the list before are not its.
+  if (newJob && g_FileGroup.nComponentsGiven == m_componentsGiven) g_FileGroup.ClearReceiverComponents();
   if (newJob) m_view.BeginNewFileList();
   return true;
 }
@@ -73,8 +77,8 @@ void CListTransaction::Restore() {
   m_list.Restore(g);
   g.bGroupBrowsing = m_groupBrowsing;
   g.iCurrentFile = m_currentFile;
-  g_csDataTitle = m_title;
-  g_csDataTitle2 = m_title2;
+  parameter.cs_data_title = m_title;
+  parameter.cs_data_title2 = m_title2;
   parameter.i_data_kind = m_dataKind;
   parameter.i_data_domain = m_dataDomain;
   parameter.i_display_variant = m_displayVariant;

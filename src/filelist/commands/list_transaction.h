@@ -63,4 +63,5 @@ class CListTransaction {
   std::optional<std::string> m_lineFolder;
   CMamArrayGeometry m_array;
   bool m_hadArray = false;
+  int m_componentsGiven = 0;
 };

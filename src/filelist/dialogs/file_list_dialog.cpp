@@ -56,6 +56,9 @@ CDlgFileList::CDlgFileList() : CDialog(IDD, "File list") {
 
 void CDlgFileList::LoadFromGroup(CFileGroup& group, const std::string& unit) {
   const int n = std::clamp(group.nFiles, 0, CFileGroup::kMaxFiles);
+  // The rows carry their files' identities, by which the values kept per
+  // file follow them when the list is saved.
+  group.GiveRecordsKeys();
   m_records.clear();
   m_records.reserve(static_cast<std::size_t>(std::max(n, static_cast<int>(kRows))));
   for (int i = 0; i < n; ++i) m_records.push_back(group.Record(i));
@@ -82,7 +85,13 @@ int CDlgFileList::SaveToGroup(CFileGroup& group) {
   group.apply_source_position[row] = m_bApplySource;
   group.apply_receiver_position[row] = m_bApplyReceiver;
   const int n = std::min(Count(), static_cast<int>(CFileGroup::kMaxFiles));
-  for (int i = 0; i < n; ++i) group.Record(i) = m_records[static_cast<std::size_t>(i)];
+  {
+    // The rows kept, deleted, inserted and moved in the dialog: the values
+    // kept per file follow their files.
+    CFileListMove move(group);
+    for (int i = 0; i < n; ++i) group.Record(i) = m_records[static_cast<std::size_t>(i)];
+    group.nFiles = n;
+  }
   std::vector<CGroupFileRecord>().swap(m_records);
   m_marks.clear();
   return n;

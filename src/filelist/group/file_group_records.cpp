@@ -161,6 +161,7 @@ int CFileGroup::StoreRecordsFromFolder(const std::vector<CGroupFileRecord>& reco
                                        int start) {
   namespace d = file_group_records_detail;
   start = std::clamp(start, 0, kMaxFiles);
+  CFileListMove move(*this);
   const std::string from = d::AbsoluteFolder(folder);
   const bool elsewhere = start > 0 && d::AbsoluteFolder(FolderForNames()) != from;
   if (start == 0) SetCurrentFolder(from);
@@ -193,8 +194,15 @@ void CFileGroup::SwitchRecordToFile(int i, const std::string& path) {
   record.file_type = kFileSeg2;
 }
 
+void CFileGroup::GiveRecordsKeys() {
+  for (int i = 0; i < nFiles && static_cast<std::size_t>(i) < m_records.size(); ++i)
+    if (m_records[static_cast<std::size_t>(i)].key == 0) m_records[static_cast<std::size_t>(i)].key = m_nNextKey++;
+}
+
 void CFileGroup::DeleteFileRecord(int i) {
   if (i < 0 || i >= nFiles || static_cast<std::size_t>(i) >= m_records.size()) return;
+  // The values kept per file go with their files.
+  CFileListMove move(*this);
   const auto first = m_records.begin() + i;
   const auto end = m_records.begin() + std::min<std::size_t>(static_cast<std::size_t>(nFiles), m_records.size());
   std::move(first + 1, end, first);
@@ -214,6 +222,7 @@ int CFileGroup::SortFilesById(int n, CGroupFileRecord* records) {
 }
 
 int CFileGroup::SortFilesById() {
+  CFileListMove move(*this);
   const int n = std::min<int>(nFiles, static_cast<int>(m_records.size()));
   return SortFilesById(n, m_records.data());
 }

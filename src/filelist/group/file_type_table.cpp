@@ -182,9 +182,8 @@ int ReadWin(CFileTypeRead& r) {
 int ReadMicrotremorRecorder(CFileTypeRead& r) {
   // Without a message per file: a survey of hundreds of files would show
   // as many boxes; a file that gives nothing is reported by the list.
-  const int n = CWaveformSet(r.gainTableFolder).ReadOskaFile(r.path, r.rows, r.headers, 0, r.removeTrend, 0);
-  if (n > 0) parameter.cs_amplitude_unit = "Gal";
-  return n;
+  // Its amplitudes are in Gal: the record install says so from the type.
+  return CWaveformSet(r.gainTableFolder).ReadOskaFile(r.path, r.rows, r.headers, 0, r.removeTrend, 0);
 }
 int ReadSuspension(CFileTypeRead& r) { return CSeg2File().OpenSuspensionFile(r.path, r.rows, r.headers, 0, 0); }
 int ReadMtd(CFileTypeRead& r) {

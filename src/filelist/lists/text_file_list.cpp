@@ -140,7 +140,7 @@ int CFileList::ReadTextFileList(const std::string& path, int start) {
   for (std::size_t k = 0; k < records.size(); ++k) Record(start + static_cast<int>(k)) = records[k];
   nFiles = start + static_cast<int>(records.size());
   if (leftOut > 0) ReportListEntriesLeftOut(path, leftOut);
-  g_csDataTitle = platform::Format("%s-%s", GetFilePath(0).c_str(), GetFilePath(nFiles - 1).c_str());
+  parameter.cs_data_title = platform::Format("%s-%s", GetFilePath(0).c_str(), GetFilePath(nFiles - 1).c_str());
   return nFiles;
 }
 

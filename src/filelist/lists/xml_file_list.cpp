@@ -473,7 +473,12 @@ int CXmlFileList::Read(CFileGroup* group, const std::string& path, CMarlock95Doc
   // The list is sound: it replaces what the group and this record held.
   for (int k = 0; k < 10; ++k)
     if (processing[k]) *d::ProcessingMember(g, k) = *processing[k];
+  // A list that replaces the list in memory brings all its components:
+  // none of the list before stays.
+  if (startIndex == 0 && !components.empty())
+    std::fill(g.receiverComponents.begin(), g.receiverComponents.end(), 0);
   for (const auto& [col, code] : components) g.receiverComponents[static_cast<std::size_t>(col)] = code;
+  if (!components.empty()) ++g.nComponentsGiven;
   const std::string problemKept = m_csProblem;
   *this = line;
   m_csProblem = problemKept;
@@ -488,7 +493,7 @@ int CXmlFileList::Read(CFileGroup* group, const std::string& path, CMarlock95Doc
   if (!arrayWarning.empty()) platform::AfxMessageBox(arrayWarning);
   if (downholeElement && downholeMode && downhole) downhole->ReadXml(downholeElement.first_child());
   if (bSetTitle == 1 && g.nFiles > 0)
-    g_csDataTitle = platform::Format("%s-%s", g.GetFilePath(0).c_str(), g.GetFilePath(g.nFiles - 1).c_str());
+    parameter.cs_data_title = platform::Format("%s-%s", g.GetFilePath(0).c_str(), g.GetFilePath(g.nFiles - 1).c_str());
   return g.nFiles;
 }
 

@@ -104,7 +104,7 @@ int CWaveformSet::ReadOskaFile(const std::string& path, float** rows, CHeader* h
   const int n = reader.ReadFileAsChannels(path, channel[0], out[0], channel[1], out[1], channel[2], out[2], maxSamples,
                                           0, 0, &format);
   if (format != whole.m_iDataFormat) return 0;  // the file changed between the two reads
-  g_tRecordStart = channel[0].m_tStartTime;
+  parameter.t_record_start = channel[0].m_tStartTime;
   if (n < 1) {
     if (message == 1) platform::AfxMessageBox(path + "\n\nThe recorder file holds no samples.");
     return 0;

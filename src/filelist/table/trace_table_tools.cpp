@@ -135,10 +135,14 @@ int CFileGroup::FindReceiverByComponent(int code) const {
 int CFileGroup::SetReceiverComponent(int code, int col) {
   if (col < 0 || col >= n_receiver || col >= kMaxReceivers) return 0;
   receiverComponents[static_cast<std::size_t>(col)] = code;
+  ++nComponentsGiven;
   return 1;
 }
 
-void CFileGroup::ClearReceiverComponents() { std::fill(receiverComponents.begin(), receiverComponents.end(), 0); }
+void CFileGroup::ClearReceiverComponents() {
+  std::fill(receiverComponents.begin(), receiverComponents.end(), 0);
+  ++nComponentsGiven;
+}
 
 void CFileGroup::SetComponentLayoutMode3() {
   SetReceiverComponent(1, 2);

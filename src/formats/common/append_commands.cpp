@@ -18,6 +18,7 @@
 #include "core/trace_rows.h"
 #include "core/trace_store.h"
 #include "formats/seg2/seg2_file.h"
+#include "formats/strong_motion/strong_motion_data_set.h"
 #include "platform/canvas.h"
 #include "platform/window.h"
 
@@ -39,6 +40,9 @@ bool TakeAppended(CMarlock95View& view, CTraceStoreLoad& load, int before, int t
   record.first = before;
   record.count = total;
   record.coordinatesGiven = true;
+  // Strong-motion files appended are read into the set in use (its reader
+  // marks it in use).
+  record.strongMotion = g_bStrongMotion == 1;
   view.InstallRecord(record);
   load.Commit();
   return true;

@@ -57,7 +57,7 @@ void CMarlock95View::OnOpenSynthetic8hdFile() {
   }
   load.Commit();
   g_csDataFolder = GetFolderPart(*path);
-  g_csDataTitle = FileNameOf(*path);
+  parameter.cs_data_title = FileNameOf(*path);
   SetReceiverExtent(n, s.pHeaders);
   parameter.f_time_start = 0.0f;
   parameter.f_sampling_ms = h0.f_sampling / 1000.0f;

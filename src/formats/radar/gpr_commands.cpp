@@ -22,5 +22,5 @@ void CMarlock95View::OnOpenGprFile() {
   ShowInstrumentReadMessage(scans, intervalMs, samples);
   const CInstrumentScales scales{100.0f, 0.05f};
   // Component 1000 marks radar scans: their time axes are in nanoseconds.
-  InstallInstrumentTraces(scans, samples, intervalMs, kHeaderStyleA, &scales, 1000);
+  InstallInstrumentTraces(scans, samples, intervalMs, kHeaderStyleA, &scales, reader.m_csPath, 1000);
 }

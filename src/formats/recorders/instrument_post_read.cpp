@@ -11,6 +11,7 @@
 #include "core/trace_params.h"
 #include "core/trace_maxima.h"
 #include "core/trace_store.h"
+#include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 
@@ -20,7 +21,7 @@ void ShowInstrumentReadMessage(int traces, float samplingMs, int samples) {
 }
 
 void CMarlock95View::InstallInstrumentTraces(int n, int m, float intervalMs, int style, const CRecordScales* scales,
-                                             int component) {
+                                             const std::string& file, int component) {
   CTraceStore& s = g_TraceStore;
   if (!s.ppData || !s.pHeaders) return;
   n = std::clamp(n, 0, s.nMaxTraces);
@@ -66,6 +67,7 @@ void CMarlock95View::InstallInstrumentTraces(int n, int m, float intervalMs, int
   CNewRecord record;
   record.count = n;
   record.peaks = peaks.data();
+  record.title = platform::FileNameOf(file);
   if (scales) record.scales = *scales;
   InstallRecord(record);
   Invalidate();

@@ -81,7 +81,7 @@ int CSeg2Read::OpenSeg2(int& samples, float& intervalMs, int& traces, float** ro
   if (!AdmitRecordValues(path, headers + first, rows + first, read,
                          g_TraceStore.pHeadersXY ? g_TraceStore.pHeadersXY + first : nullptr, true))
     return -1;
-  g_csDataTitle = FileNameOf(path);
+  parameter.cs_data_title = FileNameOf(path);
   traces = first + read;
   samples = headers[0].i_samples;
   intervalMs = headers[0].f_sampling / 1000.0f;

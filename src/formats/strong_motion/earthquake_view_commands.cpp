@@ -97,6 +97,7 @@ void CMarlock95View::ShowEarthquakeTraces(int stationFlag) {
   record.origin = RecordOrigin::kMade;
   record.count = n;
   record.kind = CRecordKind{};
+  record.strongMotion = true;
   InstallRecord(record);
   parameter.f_max_amplitude = CSeg2File::MaxAbsAmplitudes(n, parameter.pf_max_amplitude, s.ppData, s.pHeaders);
   // The lengths may have changed with the records shown and their alignment.

@@ -75,19 +75,25 @@ class CStrongMotionRecordsColumn final : public CTraceColumn {
   struct Shown {
     std::vector<CStrongGroundMotionTraceHeader> records;
     std::int32_t filled = 0;
+    int inUse = 0;  // the set's records were the traces shown
   };
   Shown Read(int level) const {
     if (level != kCurrentLevel) return m_levels[level - 1];
-    if (!StrongMotionInUse()) return {};
+    if (!SetAllocated()) return {{}, 0, g_bStrongMotion};
     const CStrongMotionDataSet& set = *g_pStrongMotion;
-    return {set.p_records, set.i_filled_traces};
+    return {set.p_records, set.i_filled_traces, g_bStrongMotion};
   }
-  // The set in use takes the records; without one nothing is shown.
+  // The set takes the records and whether they are the traces shown (so
+  // that a read given up leaves the mark as it was); without a set nothing
+  // is shown.
   static void Write(const Shown& shown) {
-    if (!StrongMotionInUse()) return;
+    g_bStrongMotion = shown.inUse;
+    if (!SetAllocated()) return;
     g_pStrongMotion->p_records = shown.records;
     g_pStrongMotion->i_filled_traces = std::min(shown.filled, static_cast<std::int32_t>(shown.records.size()));
   }
+
+  static bool SetAllocated() { return g_pStrongMotion && g_pStrongMotion->b_allocated == 1; }
 
   Shown m_levels[kTraceLevels - 1];
 };
@@ -238,7 +244,7 @@ int CStrongMotionDataSet::FillStationTraces(int first, CHeader* headers, float**
   int a = first;
   const CStrongMotionStation* station = Station(i_station_index);
   if (!station) return a;
-  g_csDataTitle = SmText(station->sz_name);
+  parameter.cs_data_title = SmText(station->sz_name);
   for (int s = 0; s < kSmComponents; ++s)
     if (station->SlotUsed(s) && station->samples[s].i_count > 0 && !CopySlot(*station, s, a, headers, rows, 100 * s))
       return a;

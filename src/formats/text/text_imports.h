@@ -88,4 +88,4 @@ int ReadBinaryWaveformFile(CMarlock95View& view);
 // Shows its open dialog and reads Ostby's file into rows and headers;
 // returns the trace count n, 0 when nothing was read (rows and headers
 // unchanged).
-int ReadOstbyFennickFile(float** rows, CHeader* headers);
+int ReadOstbyFennickFile(float** rows, CHeader* headers, std::string* chosen = nullptr);

@@ -35,11 +35,12 @@ constexpr const char* kErrorOpening = "error in opening file";
 const CInstrumentScales kTextScales{50.0f, 25.0f};
 
 // Stores the traces read and installs them in the text style.
-void InstallTextTraces(CMarlock95View& view, const CScratchTraces& traces, int m, float intervalMs) {
+void InstallTextTraces(CMarlock95View& view, const CScratchTraces& traces, int m, float intervalMs,
+                       const std::string& path) {
   imports::SnapshotBeforeReplacing();
   traces.StoreInto(g_TraceStore.ppData, 0);
   ShowInstrumentReadMessage(traces.Count(), intervalMs, m);
-  view.InstallInstrumentTraces(traces.Count(), m, intervalMs, kHeaderStyleB, &kTextScales);
+  view.InstallInstrumentTraces(traces.Count(), m, intervalMs, kHeaderStyleB, &kTextScales, path);
 }
 
 void ShowMoreTraces(int read) {
@@ -97,7 +98,7 @@ void ReadTextDataFile(CMarlock95View& view, int mode) {
     interval = static_cast<float>((t1 - t0) * 1000.0);
     traces.rows.push_back(std::move(values));
   }
-  InstallTextTraces(view, traces, m, interval);
+  InstallTextTraces(view, traces, m, interval, path);
 }
 
 void ReadNagoyaTextFile(CMarlock95View& view, int m) {
@@ -165,7 +166,7 @@ void ReadNagoyaTextFile(CMarlock95View& view, int m) {
   if (traces.Count() == imports::MaxTraces() && more) ShowMoreTraces(traces.Count());
   files.Commit();
   if (const std::string report = OutputRunReport(files); !report.empty()) AfxMessageBox(report);
-  InstallTextTraces(view, traces, m, interval);
+  InstallTextTraces(view, traces, m, interval, path);
 }
 
 int ReadBinaryWaveformFile(CMarlock95View& view) {
@@ -201,13 +202,14 @@ int ReadBinaryWaveformFile(CMarlock95View& view) {
     for (const auto& row : traces.rows)
       for (std::size_t j = 0; j < row.size() && j < 4000; ++j) std::fprintf(out.get(), "%f\n", row[j]);
   }
-  view.InstallInstrumentTraces(traces.Count(), m, interval, kHeaderStyleB, &kTextScales);
+  view.InstallInstrumentTraces(traces.Count(), m, interval, kHeaderStyleB, &kTextScales, path);
   return traces.Count();
 }
 
-int ReadOstbyFennickFile(float** rows, CHeader* headers) {
+int ReadOstbyFennickFile(float** rows, CHeader* headers, std::string* chosen) {
   if (!rows || !headers) return 0;
   const std::string path = imports::AskOpenPath("Ostby's file (*.*)", "*.*");
+  if (chosen) *chosen = path;
   if (path.empty()) return 0;
   std::string text;
   if (!imports::LoadFile(path, text)) {
@@ -243,10 +245,12 @@ void CMarlock95View::OnOpenBinaryWaveformFile() { ReadBinaryWaveformFile(*this);
 
 void CMarlock95View::OnReadOstbyFennickFile() {
   CTraceStore& s = g_TraceStore;
-  const int n = ReadOstbyFennickFile(s.ppData, s.pHeaders);
+  std::string path;
+  const int n = ReadOstbyFennickFile(s.ppData, s.pHeaders, &path);
   if (n < 1) return;
   CNewRecord record;
   record.count = n;
+  record.title = platform::FileNameOf(path);
   InstallRecord(record);
   SortTraceRowsByReceiver(n);
   UpdateDataExtents(1);
@@ -291,7 +295,7 @@ void CMarlock95View::OnReadDornayFennickFile() {
   if (values < static_cast<long long>(nRead) * m)
     AfxMessageBox(Format("The file holds %lld of the %lld values of its %d traces of %d samples; the rest are 0.", values,
                          static_cast<long long>(nRead) * m, nRead, m));
-  InstallTextTraces(*this, traces, m, interval);
+  InstallTextTraces(*this, traces, m, interval, path);
 }
 
 void CMarlock95View::OnWriteDornayFennickFile() {

@@ -122,8 +122,8 @@ void FinishSyntheticRecord(CMarlock95View* view, int traces, int samples, float 
   g_TraceStore.bDataModified = 1;
   g_TraceStore.bTransformedByDft = 0;
   // A made record is no file: the title of the file read before goes.
-  g_csDataTitle.clear();
-  g_csDataTitle2.clear();
+  parameter.cs_data_title.clear();
+  parameter.cs_data_title2.clear();
   // The new traces are the record shown: nothing of the traces before stays
   // with them (picks, flags, selection, gains, readings, shifts); drawn at
   // the scales of its size.

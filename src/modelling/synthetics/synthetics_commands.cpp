@@ -25,7 +25,7 @@ void RunSyntheticBody(CMarlock95View* view, Body body) {
   view->m_SyntheticSeeds.BeginRun();
   CMarlock95Functions functions(view);
   if (body(functions) != 1) return;
-  if (g_csDataTitle.empty()) view->SetWindowTitleOfMadeRecord();
+  if (parameter.cs_data_title.empty()) view->SetWindowTitleOfMadeRecord();
   view->Invalidate();
 }
 

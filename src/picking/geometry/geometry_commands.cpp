@@ -58,7 +58,7 @@ void CMarlock95View::OnShowEditHeaders() {
   m_bTimeShiftMode = 0;
   if (count < 1) return;
   EnsureTimeShiftTable();
-  const int recorded = iAxisLabelMode == 3 ? 1 : 0;
+  const int recorded = AxisLabelMode() == 3 ? 1 : 0;
   CDlgHeaderRead dlg(s.nMaxTraces, s.nMaxSamples);
   dlg.SetColumns(count, s.pHeaders, recorded, parameter.pf_pick, parameter.pf_trace_scale, m_pfTimeShiftMs.data());
   dlg.DoModal();

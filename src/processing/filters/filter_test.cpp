@@ -228,22 +228,24 @@ void CMarlock95View::OnFilterStep(int up) {
     platform::AfxMessageBox(Tr("The first trace has no valid sampling interval !", "最初のトレースのサンプリング間隔が不正です！"));
     return;
   }
-  // Each step filters the unfiltered traces: the previous step is undone first.
-  if (g_interactiveBpf.IsActive()) RestoreUndoSnapshot();
-  SaveUndoSnapshot();
+  // Each step filters the unfiltered traces the test keeps; the first one
+  // is an edit Undo takes back.
+  const bool first = !g_interactiveBpf.IsActive();
+  if (first) SaveUndoSnapshot();
+  if (!g_interactiveBpf.BeginStep(count, g_TraceStore.ppData, g_TraceStore.pHeaders)) return;
   if (up)
     g_interactiveBpf.StepUp(count, g_TraceStore.ppData, g_TraceStore.pHeaders);
   else
     g_interactiveBpf.StepDown(count, g_TraceStore.ppData, g_TraceStore.pHeaders);
+  g_interactiveBpf.EndStep();
   CMarlock95Functions(this).UpdateMaxAmplitudes();
   Invalidate();
 }
 
 void CMarlock95View::OnFilterOff() {
-  if (!g_interactiveBpf.IsActive()) return;
-  g_interactiveBpf.Reset();
-  RestoreUndoSnapshot();
-  g_TraceStore.nUndoSnapshots = 0;
-  g_TraceStore.bRedoAvailable = 0;
+  // The unfiltered samples come back; whatever else was done to the traces
+  // since (picks, selection) stays.
+  if (!g_interactiveBpf.GiveBackUnfiltered(g_TraceStore.ppData)) return;
+  CMarlock95Functions(this).UpdateMaxAmplitudes();
   Invalidate();
 }

@@ -1,12 +1,15 @@
 #include "processing/filters/interactive_bpf.h"
 
 #include <algorithm>
+#include <new>
 #include <vector>
 
 #include "core/header.h"
+#include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/text.h"
+#include "platform/ui.h"
 #include "processing/spectral/response_filter.h"
 #include "processing/spectral/spectral_toolbox.h"
 
@@ -16,6 +19,52 @@ void CInteractiveBpf::Reset() {
   m_bActive = 0;
   m_fLowCut = -1.0f;
   m_fHighCut = -1.0f;
+  std::vector<std::vector<float>>().swap(m_unfiltered);
+  m_setChanges = -1;
+}
+
+int CInteractiveBpf::IsActive() const {
+  return m_bActive == 1 && g_TraceStore.nSetChanges == m_setChanges &&
+                 parameter.i_record_serial == m_recordSerial &&
+                 static_cast<int>(m_unfiltered.size()) == parameter.i_number_of_traces
+             ? 1
+             : 0;
+}
+
+bool CInteractiveBpf::BeginStep(int count, float** rows, const CHeader* headers) {
+  if (IsActive()) {
+    for (std::size_t i = 0; i < m_unfiltered.size(); ++i) std::copy(m_unfiltered[i].begin(), m_unfiltered[i].end(), rows[i]);
+    return true;
+  }
+  // A test that something else ended starts again from what is shown.
+  Reset();
+  try {
+    m_unfiltered.resize(static_cast<std::size_t>(std::max(count, 0)));
+    for (int i = 0; i < count; ++i) {
+      const int n = std::clamp(headers[i].i_samples, 0, g_TraceStore.nMaxSamples);
+      m_unfiltered[static_cast<std::size_t>(i)].assign(rows[i], rows[i] + n);
+    }
+  } catch (const std::bad_alloc&) {
+    Reset();
+    platform::AfxMessageBox("There is no room for a copy of the traces: they were not filtered.");
+    return false;
+  }
+  return true;
+}
+
+void CInteractiveBpf::EndStep() {
+  m_setChanges = g_TraceStore.nSetChanges;
+  m_recordSerial = parameter.i_record_serial;
+}
+
+bool CInteractiveBpf::GiveBackUnfiltered(float** rows) {
+  if (!IsActive()) {
+    Reset();
+    return false;
+  }
+  for (std::size_t i = 0; i < m_unfiltered.size(); ++i) std::copy(m_unfiltered[i].begin(), m_unfiltered[i].end(), rows[i]);
+  Reset();
+  return true;
 }
 
 void CInteractiveBpf::ResetForNewData() {

@@ -1,18 +1,34 @@
 #pragma once
 // The stepped band-pass of Edit/Display > Filter: Up raises the low cut,
 // Down lowers the high cut of a band-pass applied to all traces, each step
-// starting again from the unfiltered traces (the commands undo the previous
-// step first). The view reads and writes its persistent limits.
+// starting again from the unfiltered traces, which the test keeps a copy of
+// its own (the samples only: picks, selection and every other value of the
+// traces are left as they are). The copy is good only while nothing else
+// changed the traces in memory: another command that edits them (it takes
+// an undo snapshot), a record read, Undo or Redo ends the test, keeping
+// what is shown. The view reads and writes its persistent limits.
+#include <cstdint>
 #include <string>
+#include <vector>
 
 class CHeader;
 
 class CInteractiveBpf {
  public:
-  // 1 while the traces in memory are the stepped-filter output.
-  int IsActive() const { return m_bActive; }
-  // Inactive, no cut frequencies (-1.0).
+  // 1 while the traces in memory are the stepped-filter output of the
+  // unfiltered traces the test keeps (nothing else changed them since).
+  int IsActive() const;
+  // Inactive, no cut frequencies (-1.0), no unfiltered copy.
   void Reset();
+  // Before a step: the first keeps a copy of the unfiltered samples of the
+  // count traces, a later one puts them back into the rows. False when
+  // there is no room for the copy (with a message; nothing changed).
+  bool BeginStep(int count, float** rows, const CHeader* headers);
+  // After a step: the filtered traces are the test's.
+  void EndStep();
+  // Filter off: the unfiltered samples go back into the rows and the test
+  // ends. False when the test is no longer active.
+  bool GiveBackUnfiltered(float** rows);
   // The reset after new data: inactive, no cut frequencies and the step
   // parameters 1000.0, 5.0, 0.8 and 1.5.
   void ResetForNewData();
@@ -38,6 +54,12 @@ class CInteractiveBpf {
   float m_fHighCut = -1.0f;  // Hz; below 0: none
   // First high cut, first low cut, high-cut factor, low-cut factor.
   float m_fStepParams[4] = {1000.0f, 5.0f, 0.8f, 1.5f};
+  // The unfiltered samples of the traces, and the state of the traces in
+  // memory they belong to (CTraceStore::nSetChanges and the record's serial
+  // right after the last step).
+  std::vector<std::vector<float>> m_unfiltered;
+  std::int64_t m_setChanges = -1;
+  std::int32_t m_recordSerial = 0;
   // Persistent limits: low and high cut frequencies and slopes
   // (settings "BPFFL", "BPFFH", "BPFSL", "BPFSH").
   float BPFFL = 1.0f;

@@ -262,7 +262,7 @@ int CMarlock95View::ShowPhaseVelocityCurve(const std::string& mode) {
         FillSpacSharedBlock(block, traces, s.pHeadersUndo1, rows, n, c.x.data(), g_SurfaceWaveParams.iSpacDimension) < 0)
       coherence = 0;  // the curve goes alone
   }
-  CSulvatLink().LaunchSulvat(m_csSulvatPath, n, c.x.data(), c.pick.data(), c.extra.data(), mode, g_csDataTitle,
+  CSulvatLink().LaunchSulvat(m_csSulvatPath, n, c.x.data(), c.pick.data(), c.extra.data(), mode, parameter.cs_data_title,
                              coherence);
   return 1;
 }
@@ -292,7 +292,7 @@ int CMarlock95View::ShowPhaseVelocityCurves2D(const std::string& mode) {
       if (command == -1) g_PickDataSet.SetSharedListPath(line.lineIdText);
     }
   }
-  std::string name = g_csDataTitle;
+  std::string name = parameter.cs_data_title;
   if (g_FileGroup.nFiles > 0)
     name = FileListDataName();
   CSulvatLink().LaunchSulvatCurves2D(m_csSulvatPath, mode, name);

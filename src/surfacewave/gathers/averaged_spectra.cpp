@@ -102,7 +102,7 @@ int CMarlock95Functions::AverageSpectraOfFileList() {
 int CMarlock95View::CalculateFourierSpectrum() {
   const int used = CMarlock95Functions(this).AverageSpectraOfFileList();
   if (used < 1) return 0;
-  g_csDataTitle = FileListDataName();
+  parameter.cs_data_title = FileListDataName();
   Invalidate();
   return 1;
 }

@@ -200,7 +200,7 @@ int CMarlock95View::CalculateCmpccGathers(int newFileList, int message, int* new
   if (newListMade) *newListMade = newFileList == 1 && result > 0 ? 1 : 0;
   if (result < 0) return 0;
   if (g_FileGroup.nFiles > 0 && newFileList == 1)
-    g_csDataTitle = FileListDataName();
+    parameter.cs_data_title = FileListDataName();
   return 1;
 }
 

@@ -53,7 +53,7 @@ int CSulvatLink::LaunchSulvat(std::string& path, int n, const float* x, const fl
 
 int CSulvatLink::LaunchSulvatForCurrentFile(std::string& path, int n, const float* x, const float* pick,
                                             const float* extra, const std::string& mode, int coherence) {
-  return LaunchSulvat(path, n, x, pick, extra, mode, g_csDataTitle, coherence);
+  return LaunchSulvat(path, n, x, pick, extra, mode, parameter.cs_data_title, coherence);
 }
 
 int CSulvatLink::LaunchSulvatWithCurve(std::string& path, int n, const float* x, const float* values) {

@@ -157,7 +157,7 @@ int CMarlock95Functions::PrepareHvSpectra(const std::string& mode, const std::st
 }
 
 int CMarlock95View::ShowHvSpectrum(const std::string& mode, const std::string& dataName) {
-  iAxisLabelMode = 1;
+  parameter.i_axis_label_mode = 1;
   // The frequency range of the H/V display, both ends 0: the dispersion
   // program chooses it. The family block carries it to that program.
   const float low = 0.0f, high = 0.0f;

@@ -19,6 +19,7 @@
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "core/commands/command_progress.h"
+#include "core/commands/command_transaction.h"
 #include "core/commands/marlock95_functions.h"
 #include "processing/spectral/spectral_toolbox.h"
 #include "surfacewave/array/dlg_spac2d.h"
@@ -111,6 +112,11 @@ int CMarlock95Functions::CalculateLinearArraySpac(int replaceList, int, int show
   array.ParseUnusedChannels(dlg.m_csUnused);
   const std::string folder =
       g_bAcquisitionMode == 1 ? platform::MapWindowsPath("c:\\Data") : SurfaceWaveDataFolder();
+  // The windows are one command: one undo step, and a stop (Cancel, or a
+  // window that could not be made) leaves the record and both undo levels
+  // as they were.
+  CCommandTransaction transaction;
+  transaction.Begin();
   bool written = false;
   float previous = 0.0f;
   for (int k = 0; k < windows; ++k) {
@@ -156,11 +162,17 @@ int CMarlock95Functions::CalculateLinearArraySpac(int replaceList, int, int show
     }
   }
   if (files.Failed()) platform::AfxMessageBox(OutputRunReport(files));
-  if (m_bPartialSpacStopped) return static_cast<int>(names.size());
+  if (m_bPartialSpacStopped) {
+    transaction.Rollback();
+    platform::AfxMessageBox(Tr("Stopped: no window file was written, and the traces are as they were.",
+                               "中止しました。ファイルは書かれず、波形は元のままです。"));
+    return 0;
+  }
   if (!files.Commit()) {
     platform::AfxMessageBox(OutputRunReport(files));
     m_bPartialSpacStopped = true;
-    return static_cast<int>(names.size());
+    transaction.Rollback();
+    return 0;
   }
   // The list is replaced only by files that were written.
   if (replaceList == 1 && !names.empty()) {

@@ -251,7 +251,7 @@ int CMarlock95View::Calculate2DSpac() {
   bFileListSpac = 1;
   const int count = parameter.i_number_of_traces;
   fMaxSpacing = count > 0 ? CmToMetres(g_TraceStore.pHeaders[count - 1].i_receiver) : 0.0f;
-  g_csDataTitle = FileListDataName();
+  parameter.cs_data_title = FileListDataName();
   Invalidate();
   return 1;
 }

@@ -151,7 +151,7 @@ int CMarlock95Functions::ExportCdmFiles() {
   // One logger file per trace in the current folder, through the output
   // gate: none replaces a file there, and none is written when one fails.
   platform::OutputRun run;
-  CSeg2File().WriteCdmFiles(run, platform::CurrentFolder(), g_csDataTitle, g_TraceStore.pHeaders, g_TraceStore.ppData);
+  CSeg2File().WriteCdmFiles(run, platform::CurrentFolder(), parameter.cs_data_title, g_TraceStore.pHeaders, g_TraceStore.ppData);
   run.Commit();
   if (const std::string report = OutputRunReport(run); !report.empty()) platform::AfxMessageBox(report);
   return 1;
@@ -219,7 +219,7 @@ void CMarlock95View::OnSpac2D() {
 }
 
 void CMarlock95View::On2DSpacOfFileList() {
-  if (Calculate2DSpac() == 1) iAxisLabelMode = 0;
+  if (Calculate2DSpac() == 1) parameter.i_axis_label_mode = 0;
 }
 
 int CMarlock95View::SetUpMamGeometry() {

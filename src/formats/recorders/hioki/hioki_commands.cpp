@@ -23,7 +23,7 @@ void CMarlock95View::OpenHiokiFamily(int family) {
   if (result == -1) return;
   ShowInstrumentReadMessage(n, interval, m);
   const CInstrumentScales scales{100.0f, 50.0f};
-  InstallInstrumentTraces(n, m, interval, kHeaderStyleA, &scales);
+  InstallInstrumentTraces(n, m, interval, kHeaderStyleA, &scales, reader.m_csPath);
 }
 
 void CMarlock95View::OnOpenHiokiFile() { OpenHiokiFamily(8840); }

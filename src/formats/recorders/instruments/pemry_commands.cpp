@@ -9,7 +9,8 @@ void CMarlock95View::OnReadPemryFile() {
   if (!s.ppData || !s.pHeaders) return;
   int m = 0, n = 0;
   float interval = 0.0f;
-  if (ReadPemryFile(m, interval, n, s.ppData) == 0) return;
+  std::string path;
+  if (ReadPemryFile(m, interval, n, s.ppData, &path) == 0) return;
   const CInstrumentScales scales{50.0f, 25.0f};
-  InstallInstrumentTraces(n, m, interval, kHeaderStyleA, &scales);
+  InstallInstrumentTraces(n, m, interval, kHeaderStyleA, &scales, path);
 }

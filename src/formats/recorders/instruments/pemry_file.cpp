@@ -67,8 +67,9 @@ int ReadPemryBytes(const void* data, std::size_t size, int& m, float& intervalMs
   return 1;
 }
 
-int ReadPemryFile(int& m, float& intervalMs, int& n, float** rows) {
+int ReadPemryFile(int& m, float& intervalMs, int& n, float** rows, std::string* chosen) {
   const std::string path = imports::AskOpenPath("すべてのﾌｧｲﾙ(*.*)", "*.*");
+  if (chosen) *chosen = path;
   std::string bytes;
   if (!imports::LoadFile(path, bytes)) {
     AfxMessageBox(recorder::kCannotOpenDataFile);

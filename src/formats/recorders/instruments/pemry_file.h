@@ -15,7 +15,7 @@ inline constexpr int kPemryTraceHeaderSize = 20;
 // refused (a message says why), in which case the rows are as they were.
 // Traces and samples beyond the trace store's capacity are not read (with a
 // message); only complete traces are read.
-int ReadPemryFile(int& m, float& intervalMs, int& n, float** rows);
+int ReadPemryFile(int& m, float& intervalMs, int& n, float** rows, std::string* chosen = nullptr);
 
 // The reading step on the bytes of a file, into the given capacity; the
 // same results.

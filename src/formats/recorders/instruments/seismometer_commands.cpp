@@ -10,11 +10,12 @@ void CMarlock95View::OnReadLaserDopplerFile() {
   CTraceStore& s = g_TraceStore;
   if (!s.ppData || !s.pHeaders) return;
   // A file that is refused leaves the traces in memory and their count.
-  const int n = ReadLaserDopplerFile(s.ppData, s.pHeaders);
+  std::string path;
+  const int n = ReadLaserDopplerFile(s.ppData, s.pHeaders, &path);
   if (n <= 0) return;
   const float interval = s.pHeaders[0].f_sampling / 1000.0f;
   const int m = s.pHeaders[0].i_samples;
   ShowInstrumentReadMessage(n, interval, m);
   const CInstrumentScales scales{50.0f, 25.0f};
-  InstallInstrumentTraces(n, m, interval, kHeaderStyleC, &scales);
+  InstallInstrumentTraces(n, m, interval, kHeaderStyleC, &scales, path);
 }

@@ -193,8 +193,9 @@ int ReadLaserDopplerText(const std::string& text, float** rows, CHeader* headers
   return nStore;
 }
 
-int ReadLaserDopplerFile(float** rows, CHeader* headers) {
+int ReadLaserDopplerFile(float** rows, CHeader* headers, std::string* chosen) {
   const std::string path = imports::AskOpenPath("laser doppler file(*.*)", "*.*");
+  if (chosen) *chosen = path;
   std::string text;
   if (!imports::LoadFile(path, text)) {
     AfxMessageBox("error in opening file");

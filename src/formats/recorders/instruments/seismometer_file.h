@@ -34,7 +34,7 @@ int SeismometerComponentFromName(const std::string& path);
 // ("error in opening file") or is refused (a message says why), in which
 // case nothing changed. Channels and rows beyond the trace store's capacity
 // are not read (with a message).
-int ReadLaserDopplerFile(float** rows, CHeader* headers);
+int ReadLaserDopplerFile(float** rows, CHeader* headers, std::string* chosen = nullptr);
 // The reading step on the text of a file, into the given capacity.
 int ReadLaserDopplerText(const std::string& text, float** rows, CHeader* headers, int maxTraces, int maxSamples,
                          const std::string& path = std::string());

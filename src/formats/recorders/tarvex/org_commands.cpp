@@ -32,7 +32,7 @@ void OpenOrg(CMarlock95View& view, bool rl) {
   const int ok = rl ? reader.Read417fRLFile(m, interval, n, s.ppData) : reader.Read417File(m, interval, n, s.ppData);
   if (ok != 1) return;
   const CInstrumentScales scales{50.0f, 25.0f};
-  view.InstallInstrumentTraces(n, m, interval, kHeaderStyleA, &scales);
+  view.InstallInstrumentTraces(n, m, interval, kHeaderStyleA, &scales, reader.m_csPath);
 }
 
 }  // namespace

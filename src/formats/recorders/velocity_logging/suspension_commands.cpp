@@ -30,7 +30,7 @@ void CMarlock95View::OnOpenShuttleFile() {
   if (reader.ReadShuttleFile(m, interval, n, s.ppData, header.data()) != 1) return;
   m_heldShuttleHeader = std::move(header);
   const CInstrumentScales scales{50.0f, 25.0f};
-  InstallInstrumentTraces(n, m, interval, kHeaderStyleA, &scales);
+  InstallInstrumentTraces(n, m, interval, kHeaderStyleA, &scales, reader.m_csPath);
 }
 
 void CMarlock95View::OnOpenSuspensionFile() {
@@ -44,6 +44,7 @@ void CMarlock95View::OnOpenSuspensionFile() {
   if (n < 1) return;
   CNewRecord record;
   record.count = n;
+  record.title = platform::FileNameOf(reader.m_csPath);
   InstallRecord(record);
   UpdateDataExtents(0);
   Invalidate();

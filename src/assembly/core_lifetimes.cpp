@@ -1,0 +1,138 @@
+// Whose the core's state is: the view's own members, the program-wide
+// globals, the trace store and the record's description (core/
+// state_lifetimes.h says what each lifetime means).
+#include "app/view.h"
+#include "app/view_state.h"
+#include "assembly/application.h"
+#include "core/globals.h"
+#include "core/state_lifetimes.h"
+#include "core/trace_params.h"
+#include "core/trace_store.h"
+
+namespace core_lifetimes_detail {
+// The first trace of the record shown, or null.
+const CHeader* FirstTrace() {
+  return parameter.i_number_of_traces > 0 && g_TraceStore.pHeaders ? g_TraceStore.pHeaders : nullptr;
+}
+int Nanoseconds() { return FirstTrace() && FirstTrace()->i_component == 1000 ? 1 : 0; }
+float TriggerOffset() { return FirstTrace() ? FirstTrace()->f_delay / 1000.0f : 0.0f; }
+int CmpData() { return parameter.cs_data_title.find("cmp") != std::string::npos ? 1 : 0; }
+}  // namespace core_lifetimes_detail
+
+void CMarlock95View::DeclareCoreState(CStateRegistry& r) {
+  using L = Lifetime;
+  namespace d = core_lifetimes_detail;
+  // The record shown.
+  r.Declare(L::kRecord, "m_bTracesDeleted", m_bTracesDeleted, 0);
+  // Taken from the record shown: radar time axes, long units, the trigger
+  // offset, CMP data (its title names it).
+  r.Declare(
+      L::kRecord, {"g_bNanoseconds"}, [] { g_bNanoseconds = d::Nanoseconds(); },
+      [] { return g_bNanoseconds == d::Nanoseconds(); });
+  r.Declare(
+      L::kRecord, {"g_bLongUnits"}, [] { g_bLongUnits = parameter.i_long_units; },
+      [] { return g_bLongUnits == parameter.i_long_units; });
+  r.Declare(
+      L::kRecord, {"g_fTriggerOffset"}, [] { g_fTriggerOffset = d::TriggerOffset(); },
+      [] { return g_fTriggerOffset == d::TriggerOffset(); });
+  r.Declare(
+      L::kRecord, {"g_bCmpData"}, [] { g_bCmpData = d::CmpData(); }, [] { return g_bCmpData == d::CmpData(); });
+  // Carried by the traces and their levels.
+  r.Declare(L::kCarried, {"g_TraceStore", "parameter", "parameterUndo1", "parameterUndo2", "g_TraceFilePlace"});
+  // The session: the window, its plumbing, the drawing state each paint
+  // makes, the tool in hand, the start's switches.
+  r.Declare(L::kSession, {"m_commands",
+                          "m_nParallelThreads",
+                          "m_pDocument",
+                          "m_pFrame",
+                          "m_bSettingsSaved",
+                          "m_lifetimes",
+                          "m_bBitMapAllowed",
+                          "MAX_X_SIZE",
+                          "m_bFitRequest",
+                          "m_bPrinting",
+                          "m_bInitialScalesSet",
+                          "m_csProgramFolder",
+                          "m_bOwnsProgramState",
+                          "XORG_0",
+                          "YORG_0",
+                          "g_iFirstTrace",
+                          "g_iFirstSample",
+                          "g_fTimeAxisStart",
+                          "g_fTimeAxisEnd",
+                          "g_fTimeStep",
+                          "g_fDistanceStep",
+                          "g_bOnScreen",
+                          "g_nMouseMode",
+                          "g_pPointBuffer",
+                          "g_bShiftDown",
+                          "g_bCtrlDown",
+                          "g_pTheApp",
+                          "g_pMessageBus",
+                          "g_bProgramStateReady",
+                          "g_bAcquisitionMode",
+                          "g_bRK9000MenuMode",
+                          "g_bMicrotremorMode",
+                          "g_bKVDInstrument",
+                          "g_bKVDXP",
+                          "g_bKVDXP24",
+                          "g_bNetworkedRecorder",
+                          "g_bHalbrookMode",
+                          "g_bCompleteMenu",
+                          "g_bOpenFileListAtStart",
+                          "g_csDataFolder",
+                          "g_nLoadCount",
+                          "g_populator",
+                          "g_interfaceWaits",
+                          "t_insideLoop",
+                          "g_retryTimerOwner",
+                          "g_kept",
+                          "g_imaginaryParts",
+                          "g_samples",
+                          "g_acquisitionStatusText",
+                          "g_bGivenUpAtClose"});
+  // The platform's plumbing: the user interface, its message boxes, the
+  // message bus.
+  r.Declare(L::kSession, {"g_ui", "g_messageBoxes", "g_busHandlerOnce", "t_busGuard", "t_nesting"});
+  // The user's choices.
+  r.Declare(L::kPreference, {"bColoring",
+                             "bBitMap",
+                             "ShowAmplitude",
+                             "fAmplitudeConstant",
+                             "I_SENSE",
+                             "ITriggerPlot",
+                             "iAxisLabelMode",
+                             "m_fDeflection",
+                             "m_bShowComponent",
+                             "MIGRATION_VELOCITY",
+                             "NSkip",
+                             "bApplyCurrentConfiguration",
+                             "bApplyCurrentConfigurationDistance",
+                             "bManualSymbol",
+                             "iTraveltimeSymbol",
+                             "bDynamicFunctions",
+                             "bExtensionSeg2",
+                             "bChangeDataLength",
+                             "bSQRT_in_AutoCorrelation",
+                             "bTouchPanel",
+                             "bNeglectReceiverLocationInTraceHeader",
+                             "bMaximumDataLength",
+                             "nMaximumDataLength",
+                             "bUseCoherenceInSulvat",
+                             "bShowPellowController",
+                             "cMODrive",
+                             "m_csDremlinPath",
+                             "m_csGastrelPath",
+                             "m_csSulvatPath",
+                             "m_csQuintarPath",
+                             "m_AutoPickParams",
+                             "m_csAmplitudeUnit",
+                             "g_iClip",
+                             "i_color",
+                             "iCoordinate",
+                             "contour",
+                             "g_iLanguage",
+                             "g_csUnit",
+                             "g_iShowMouseLocation",
+                             "g_iContinuousPicking"});
+}

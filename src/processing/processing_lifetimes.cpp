@@ -1,0 +1,55 @@
+// Whose the processing state is (core/state_lifetimes.h).
+#include "app/view.h"
+#include "core/state_lifetimes.h"
+#include "processing/filters/bandpass_settings.h"
+#include "processing/filters/bpf.h"
+#include "processing/filters/interactive_bpf.h"
+#include "processing/spectral/spectral_bookkeeping.h"
+#include "processing/stacking/stack.h"
+#include "processing/transforms/taup_settings.h"
+#include "processing/wavelets/wavelet.h"
+
+void CMarlock95View::DeclareProcessingState(CStateRegistry& r) {
+  using L = Lifetime;
+  // The stepped band-pass of the record shown ends with it.
+  r.Declare(
+      L::kRecord, {"g_interactiveBpf"}, [] { g_interactiveBpf.ResetForNewData(); },
+      [] { return g_interactiveBpf.IsActive() == 0; });
+  // Kept per trace (columns), and the F-K domain's bookkeeping, which
+  // follows the record through Undo and Redo (FkDomainAfterUndoOrRedo).
+  r.Declare(L::kCarried, {"m_pfFlattenPosition", "m_pfFlattenPick", "m_pEventDetection", "m_FkDomainStamp",
+                          "g_nTracesBeforeFk", "m_fFkReceiverInterval", "m_fFkFirstReceiver"});
+  // The filter test's overlay, and the answers of the last dialogs.
+  r.Declare(L::kSession, {"m_FilterTest", "g_bpfDialogResult", "g_stackDialogResult"});
+  r.Declare(L::kPreference, {"m_iSelectedTraceOnly",
+                             "m_fSpectrumTimeShiftMs",
+                             "m_fSingleFrequency",
+                             "m_DeconvolutionSettings",
+                             "m_MedianSettings",
+                             "m_iNotch",
+                             "m_nNotchHarmonics",
+                             "m_iNotchCoarse",
+                             "m_dNotchAlpha",
+                             "m_dNotchBeta",
+                             "m_nNotchIteration",
+                             "m_iNotchCommonFrequency",
+                             "m_fNotchFrequency",
+                             "m_iNotchFftChoice",
+                             "m_iNotchFftHarmonics",
+                             "m_nNotchMaxSamples",
+                             "m_fAgcCriticalGain",
+                             "m_iAgcNormalize",
+                             "m_fAgcWindow",
+                             "m_fAgcHighCut",
+                             "m_fAgcSlope",
+                             "m_fTaupFilterMinVelocity",
+                             "m_fTaupFilterMaxVelocity",
+                             "m_nTaupFilterP",
+                             "m_iTaupFilterMethod",
+                             "g_BandPassSettings",
+                             "g_TaupSettings",
+                             "g_iWavelet",
+                             "g_fWaveletFrequency",
+                             "g_sourceWaveletFrequency",
+                             "g_sourceWaveletType"});
+}
