@@ -148,6 +148,7 @@ std::string CMainFrame::Title() const {
 
 void CMainFrame::SetTitle(const std::string& title) {
   m_csTitle = title;
+  g_csWindowTitle = title;
   if (m_pFrameHost) m_pFrameHost->SetTitle(Title());
 }
 

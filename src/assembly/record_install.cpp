@@ -101,6 +101,12 @@ void CMarlock95View::InstallRecord(const CNewRecord& r) {
   const int first = appended ? std::clamp(r.first, 0, count) : 0;
   const bool fromFile = d::ReadFromFile(r.origin);
 
+  // A record a command made in place of the one shown is drawn fitted to
+  // the window, as the first record is, when it was generated (it asks for
+  // scales of its own) or turns out of another kind or domain than the
+  // record drawn before it (a transform): the paint decides.
+  if (r.origin == RecordOrigin::kMade && count > 0 && !g_bAcquisitionMode) m_iMadeRecordFit = r.scales ? 2 : 1;
+
   // Leaving the record shown: a record read or cut in its place files the
   // picks shown on it first (with picking on). Then the new record is
   // another record than any an undo level holds, of the job in progress.
@@ -264,8 +270,13 @@ void CMarlock95View::FollowRecordWithTraveltimeCurves(int count) {
 }
 
 void CMarlock95View::FollowRestoredRecord() {
-  // Undo and Redo bring a record back with its traces (and the shots its
-  // picks are filed under, in its headers): the radar flag follows it.
+  // Undo and Redo bring a record back with its titles (the trace store gave
+  // them back) and the scales it was drawn at, which become those of its
+  // display set again.
+  if (m_pFrame && !g_csWindowTitle.empty()) m_pFrame->SetTitle(g_csWindowTitle);
+  parameter.StoreDisplaySet(parameter.DisplaySetForData());
+  // It comes with its traces (and the shots its picks are filed under, in
+  // its headers): the radar flag follows it.
   const CTraceStore& s = g_TraceStore;
   if (parameter.i_number_of_traces < 1 || !s.pHeaders) return;
   g_bNanoseconds = s.pHeaders[0].i_component == 1000 ? 1 : 0;

@@ -16,6 +16,7 @@ std::string g_csUnit = "m";
 std::string g_csDataFolder;
 std::string g_csDataTitle;
 std::string g_csDataTitle2;
+std::string g_csWindowTitle;
 int g_nLoadCount = 0;
 int g_bReceiverLocationKnown = 0;
 double g_dReceiverLatitude = 0.0;

@@ -24,6 +24,9 @@ extern std::string g_csUnit;
 extern std::string g_csDataFolder;
 extern std::string g_csDataTitle;
 extern std::string g_csDataTitle2;
+// The main window's title for the record shown ("sample.sg2 - Marlock"),
+// kept by the main frame whenever it sets it.
+extern std::string g_csWindowTitle;
 // The number of files opened since start.
 extern int g_nLoadCount;
 // Receiver location of the last file read.

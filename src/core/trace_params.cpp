@@ -124,6 +124,9 @@ void CTraceParams::CopyDescriptionTo(CTraceParams& target) const {
   target.i_positions_exchanged = i_positions_exchanged;
   target.i_record_serial = i_record_serial;
   target.i_job = i_job;
+  target.cs_data_title = cs_data_title;
+  target.cs_data_title2 = cs_data_title2;
+  target.cs_window_title = cs_window_title;
 }
 
 int CTraceParams::CopyTo(CTraceParams& target) const {

@@ -175,6 +175,13 @@ class CTraceParams {
   // The job the record belongs to (CTraceStore::nJob when it was installed;
   // 0: none known). Undo and Redo never bring back a record of another job.
   std::int32_t i_job = 0;
+  // The record's titles as the window showed them (g_csDataTitle,
+  // g_csDataTitle2, g_csWindowTitle): the trace store takes them into the
+  // description before it moves a level and gives them back after, so Undo
+  // and Redo bring a record back under its own titles.
+  std::string cs_data_title;
+  std::string cs_data_title2;
+  std::string cs_window_title;
   CDisplaySet display_set[kDisplaySets];
 };
 

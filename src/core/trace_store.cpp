@@ -19,6 +19,19 @@ CTraceStore g_TraceStore;
 
 namespace {
 
+// The titles of the record shown go with its description: taken from the
+// globals into `parameter` before a level operation, given back after it.
+void TakeTitles() {
+  parameter.cs_data_title = g_csDataTitle;
+  parameter.cs_data_title2 = g_csDataTitle2;
+  parameter.cs_window_title = g_csWindowTitle;
+}
+void GiveTitles() {
+  g_csDataTitle = parameter.cs_data_title;
+  g_csDataTitle2 = parameter.cs_data_title2;
+  g_csWindowTitle = parameter.cs_window_title;
+}
+
 // Number of traces of a level, kept within the capacity.
 int LevelCount(const CTraceParams& params) {
   return std::clamp(params.i_number_of_traces, 0, g_TraceStore.nMaxTraces);
@@ -240,6 +253,7 @@ void FreeTraceStore() {
 void SaveUndoSnapshot() {
   CTraceStore& s = g_TraceStore;
   if (!Allocated()) return;
+  TakeTitles();
   // A new command makes the undone state unreachable.
   s.bRedoAvailable = 0;
   if (s.nUndoSnapshots > 0) {
@@ -264,7 +278,9 @@ bool RestoreUndoSnapshot() {
   CTraceStore& s = g_TraceStore;
   if (!Allocated() || s.nUndoSnapshots <= 0) return false;
   // current <- undo 1 <- undo 2 (with two or more snapshots), undo 2 <- current
+  TakeTitles();
   RotateTraceLevels(kCurrentLevel, kUndoLevel1, kUndoLevel2, s.nUndoSnapshots > 1);
+  GiveTitles();
   --s.nUndoSnapshots;
   s.bRedoAvailable = 1;
   return true;
@@ -275,7 +291,9 @@ bool RedoUndoneCommand() {
   if (!Allocated() || s.bRedoAvailable != 1) return false;
   // current <- undo 2 <- undo 1, undo 1 <- current: the state that Redo
   // replaces is the one a following Undo must bring back.
+  TakeTitles();
   RotateTraceLevels(kCurrentLevel, kUndoLevel2, kUndoLevel1, true);
+  GiveTitles();
   s.nUndoSnapshots = std::min(s.nUndoSnapshots + 1, kUndoLevels);
   s.bRedoAvailable = 0;
   return true;
@@ -311,6 +329,7 @@ CTraceStoreLoad::CTraceStoreLoad(bool keepTraces, bool snapshotWhenEmpty) : m_sn
   if (!Allocated()) return;
   m_open = true;
   m_countBefore = LevelCount(parameter);
+  TakeTitles();
   m_dataTitle = g_csDataTitle;
   m_dataFolder = g_csDataFolder;
   if (!s.bHeldInUse && m_countBefore > 0 && !s.ppDataHeld)
