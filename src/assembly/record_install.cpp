@@ -111,6 +111,12 @@ void CMarlock95View::InstallRecord(const CNewRecord& r) {
   const int first = appended ? std::clamp(r.first, 0, count) : 0;
   const bool fromFile = d::ReadFromFile(r.origin);
 
+  // A record a command made in place of the one shown is drawn fitted to
+  // the window, as the first record is, when it was generated (it asks for
+  // scales of its own) or turns out of another kind or domain than the
+  // record drawn before it (a transform): the paint decides.
+  if (r.origin == RecordOrigin::kMade && count > 0 && !g_bAcquisitionMode) m_iMadeRecordFit = r.scales ? 2 : 1;
+
   // Leaving the record shown: a record read or cut in its place files the
   // picks shown on it first (with picking on). Then the new record is
   // another record than any an undo level holds, of the job in progress.
@@ -311,4 +317,7 @@ void CMarlock95View::FollowRestoredRecord(std::int32_t recordBefore) {
   // shown follows it as after an install.
   if (parameter.i_record_serial != recordBefore) m_lifetimes.Reset(Lifetime::kRecord);
   ShowRecordTitle();
+  // The scales it was drawn at become those of its display set again.
+  parameter.StoreDisplaySet(parameter.DisplaySetForData());
+  FollowRecordWithTraveltimeCurves(parameter.i_number_of_traces);
 }

@@ -2,6 +2,7 @@
 // main window is drawn anew on every paint from the trace store, the
 // per-trace parameters and the display state.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "core/globals.h"
@@ -67,10 +68,22 @@ void CMarlock95View::OnDraw(Canvas& canvas) {
   m_bFirstPaintDone = 1;
 }
 
+// The closest rows (pixels apart) whose wiggles a screen still shows apart.
+constexpr float kLeastWigglePitch = 3.0f;
+
 // The colour tables of the colour plots, reversed when the colours are.
 static void BuildColourTables() {
   contour.BuildColorTable();
   if (contour.i_reverse == 1) contour.ReverseColorTable();
+}
+
+bool CMarlock95View::RowsMergeOnScreen() const {
+  const int n = parameter.i_number_of_traces;
+  if (n < 2) return false;
+  const int dpi = m_pViewHost ? std::max(m_pViewHost->LogPixelsY(), 1) : 96;
+  const float span = std::fabs(parameter.f_last_receiver - parameter.f_first_receiver);
+  const float pitch = span / static_cast<float>(n - 1) * std::fabs(parameter.plotscale) * static_cast<float>(dpi) / 254.0f;
+  return pitch < kLeastWigglePitch;
 }
 
 void CMarlock95View::DrawCurrentDisplay(Canvas& dc) {
@@ -92,14 +105,31 @@ void CMarlock95View::DrawCurrentDisplay(Canvas& dc) {
       // shown sample and the time the labels count from follow it.
       if (loaded) SyncFirstShownSample();
 
+      bool madeImage = false;
+      if (m_iMadeRecordFit != 0 && loaded) {
+        const bool newKind = parameter.i_data_kind != m_iDrawnKind || parameter.i_data_domain != m_iDrawnDomain;
+        if (m_iMadeRecordFit == 2 || newKind) m_bFitRequest = 1;
+        madeImage = newKind && parameter.i_data_domain != kDomainTime;
+        m_iMadeRecordFit = 0;
+      }
+      if (loaded) {
+        m_iDrawnKind = parameter.i_data_kind;
+        m_iDrawnDomain = parameter.i_data_domain;
+      }
+      if (parameter.i_plot_direction == 0 && m_bFitRequest == 1 && loaded) {
+        FitInWindow();
+        m_bFitRequest = 0;
+      }
+      // A result made in place of traces (an F-K plane or spectrum, a
+      // phase-velocity image) whose rows lie closer on the screen than
+      // wiggles can be told apart (they merge into black) opens as a
+      // variable-density image.
+      if (madeImage && (contour.i_plot_kind == -3 || contour.i_plot_kind == -2) && RowsMergeOnScreen())
+        contour.i_plot_kind = -1;
       const bool wiggle = contour.i_plot_kind == -3 || contour.i_plot_kind == -2;
       if (!wiggle) BuildColourTables();
       int X = XORG_0, Y = YORG_0;
       if (parameter.i_plot_direction == 0) {
-        if (m_bFitRequest == 1 && loaded) {
-          FitInWindow();
-          m_bFitRequest = 0;
-        }
         B = wiggle ? DrawWiggleTraces(dc, XORG_0, YORG_0) : DrawColourTraces(dc, XORG_0, YORG_0);
       } else {
         X = YORG_0;

@@ -493,6 +493,9 @@ int CMarlock95View::SetUpChannelComponents(int mode) {
   }
   if (dlg.DoModal() != platform::IDOK) return 0;
   dlg.StoreToGroup(g, t);
+  // The monitor channels chosen are the ones the next line (and the
+  // settings of this one, which load them) start from.
+  g.SaveMonitorChannels();
   t.SetDisplayMode(mode);
   if (g.nFiles > 0) {
     if (g.bTracesLoaded == 1) LoadGroupGathers(1);

@@ -1,7 +1,10 @@
 #include "gui/message_box.h"
 
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <vector>
 
 #include "gui/qt_strings.h"
@@ -40,6 +43,20 @@ QMessageBox::Icon IconOf(unsigned style) {
   }
 }
 
+// Room of the title bar besides its text: the window manager's icon and
+// buttons, and its margins.
+constexpr int kTitleBarRoom = 140;
+
+// A short message in a box of a long title: the box is as wide as its
+// title, so the title bar shows it whole.
+void WidenToTitle(QMessageBox& box, const QString& caption) {
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  if (!grid || caption.isEmpty()) return;
+  const int width = QFontMetrics(box.font()).horizontalAdvance(caption) + kTitleBarRoom;
+  grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                grid->columnCount());
+}
+
 }  // namespace
 
 int ShowMessageBox(QWidget* parent, const std::string& text, const std::string& caption, unsigned style) {
@@ -47,6 +64,7 @@ int ShowMessageBox(QWidget* parent, const std::string& text, const std::string& 
   QMessageBox box(IconOf(style), ToQt(caption), ToQt(text), QMessageBox::NoButton, parent);
   box.setObjectName("messageBox");
   box.setTextFormat(Qt::PlainText);
+  WidenToTitle(box, ToQt(caption));
   std::vector<QPushButton*> buttons;
   for (const Answer& a : answers) buttons.push_back(box.addButton(a.button));
   // The default button: the first, or the second with MB_DEFBUTTON2.

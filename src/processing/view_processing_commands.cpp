@@ -33,6 +33,11 @@ void CMarlock95View::RegisterProcessingCommands() {
   auto loaded = [](CCmdUI& ui) { ui.Enable(TracesLoaded()); };
   auto timeDomain = [](CCmdUI& ui) { ui.Enable(parameter.i_data_domain == kDomainTime); };
 
+  // Option > Under construction: "test" draws the view again, "test999" is
+  // an entry that does nothing.
+  m_commands.On(ID_UNDER_CONSTRUCTION_TEST, [this] { Invalidate(); });
+  m_commands.On(ID_UNDER_CONSTRUCTION_TEST999, [] {}, [](CCmdUI& ui) { ui.Enable(true); });
+
   // Command-body switches.
   m_commands.On(ID_SELECTED_TRACE_ONLY, [this] { m_iSelectedTraceOnly = -m_iSelectedTraceOnly; },
                 [this](CCmdUI& ui) { ui.SetCheck(m_iSelectedTraceOnly == 1 ? 1 : 0); });

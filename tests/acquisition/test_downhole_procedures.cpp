@@ -344,6 +344,43 @@ TEST_F(DownholeProcedures, CancelledSettingsAskAgainOnTheNextEnter) {
   EXPECT_EQ(g_FileList.b_particle_motion_data, 1);
 }
 
+// The monitor channels chosen in the channel components are kept: the
+// line's settings, run again from Data acquisition > Downhole seismic >
+// Setting, start from them (also when the components are then left with
+// Cancel), as does the components dialog.
+TEST_F(DownholeProcedures, TheMonitorChannelsChosenAreKeptByTheLinesSettings) {
+  using namespace downhole_procedures_test;
+  StartLine(6);
+  ui().QueueDialog(DownholeSettings(CKVDProcedureDownhole::kWaveS, CKVDProcedureDownhole::kLeft, "10", "2"));
+  DialogResponse components;
+  components.templateId = CDlgSetupComponentInWorkgroup::IDD;
+  components.values[CDlgSetupComponentInWorkgroup::IDC_USE_MONITOR] = 1;
+  components.texts[CDlgSetupComponentInWorkgroup::IDC_MONITOR_LEFT] = "5";
+  components.texts[CDlgSetupComponentInWorkgroup::IDC_MONITOR_RIGHT] = "6";
+  ui().QueueDialog(components);
+  ui().QueueAnswer(IDOK);  // the default recording settings
+  Key(VK_RETURN);
+  ASSERT_TRUE(ui().dialogErrors.empty()) << ui().dialogErrors.front();
+  ASSERT_EQ(downhole().m_iStep, 2);
+  EXPECT_EQ(g_FileList.i_monitor_channel_left, 5);
+  EXPECT_EQ(g_FileList.i_monitor_channel_Right, 6);
+  ui().QueueDialog(DownholeSettings(CKVDProcedureDownhole::kWaveS, CKVDProcedureDownhole::kLeft, "12", "2"));
+  int shownLeft = -1, shownRight = -1;
+  DialogResponse look;
+  look.templateId = CDlgSetupComponentInWorkgroup::IDD;
+  look.action = [&](CDialog& d) {
+    shownLeft = std::stoi(d.GetDlgItemText(CDlgSetupComponentInWorkgroup::IDC_MONITOR_LEFT));
+    shownRight = std::stoi(d.GetDlgItemText(CDlgSetupComponentInWorkgroup::IDC_MONITOR_RIGHT));
+  };
+  look.button = IDCANCEL;
+  ui().QueueDialog(look);
+  ASSERT_TRUE(view->m_commands.Execute(ID_DOWNHOLE_ACQ_SETTING));
+  EXPECT_EQ(shownLeft, 5);
+  EXPECT_EQ(shownRight, 6);
+  EXPECT_EQ(g_FileList.i_monitor_channel_left, 5);
+  EXPECT_EQ(g_FileList.i_monitor_channel_Right, 6);
+}
+
 // Beside a right shot the left shot of its depth is shown by its monitor
 // channel (marked component 2) while the record is asked about; the saved
 // file holds the record's own traces only.

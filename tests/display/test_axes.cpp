@@ -141,9 +141,26 @@ TEST_F(AxesTest, LabelsAndTitlesOfPlotDirectionZero) {
     ASSERT_NE(label, nullptr) << text;
     EXPECT_EQ(label->points[0].x, x - Width(text, *label) / 2) << text;
   }
+  // The time-axis title would be centred at 310, over the record's title
+  // " Source= -1.0m" on its line (drawn from 200 left of the axis): on this
+  // short axis it begins 60 right of where that title ends.
   const auto* title = dc.FindText("Time (ms)");
   ASSERT_NE(title, nullptr);
-  EXPECT_EQ(title->points[0], (Point{310, -175}));
+  const auto* source = dc.FindText(" Source= -1.0m");
+  ASSERT_NE(source, nullptr);
+  ASSERT_EQ(source->points[0].x, 100);
+  EXPECT_EQ(title->points[0], (Point{100 + Width(" Source= -1.0m", *source) + 60, -175}));
+  {
+    // The Japanese title, in pieces, keeps clear of the Japanese source title too.
+    g_iLanguage = 1;
+    const auto japanese = Paint();
+    g_iLanguage = 0;
+    const auto* source1 = japanese.FindText("起振点位置= -1.0m");
+    const auto* first = japanese.FindText("時");
+    ASSERT_NE(source1, nullptr);
+    ASSERT_NE(first, nullptr);
+    EXPECT_GE(first->points[0].x, source1->points[0].x + Width("起振点位置= -1.0m", *source1) + 60);
+  }
   EXPECT_EQ(view->m_nPlotRight, 300 + 200);
   EXPECT_EQ(view->m_nPlotBottom, 300 + 600);
   EXPECT_EQ(view->m_nPlotHeight, 600);

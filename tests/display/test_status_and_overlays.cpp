@@ -220,3 +220,23 @@ TEST_F(PickOverlayTest, TheViewFillsTheHooksOfTheLaterSubsystems) {
   EXPECT_EQ(hscale, 7.0f);
   EXPECT_FALSE(h.acquisitionRecordRoom(&right, &bottom));
 }
+
+// The mouse's read-outs belong to the record they were read on: the F-K
+// spectrum's are gone once Undo brings the time record back and it is
+// drawn, and the next record's come with the mouse.
+TEST_F(StatusLineTest, TheReadOutsGoWithTheirRecord) {
+  LoadRecord(16, 256, 100, 1000.0f, [](int t, int j) { return std::sin(0.2f * j + 0.3f * t); });
+  parameter.i_record_serial = -1;  // a record of its own (the fixture's, not installed)
+  ASSERT_TRUE(view->m_commands.Execute(ID_FK_SPECTRUM));
+  ASSERT_NE(parameter.i_data_domain, kDomainTime);
+  Paint();
+  view->OnMouseMove(0, {XORG_0 + 100, -(YORG_0 + 50)});
+  ASSERT_FALSE(frameHost.GetStatusText(2).empty());
+  ASSERT_FALSE(frameHost.GetStatusText(3).empty());
+  ASSERT_TRUE(view->m_commands.Execute(ID_EDIT_UNDO_TRACES));
+  ASSERT_EQ(parameter.i_data_domain, kDomainTime);
+  Paint();
+  for (const int pane : {2, 3, 4}) EXPECT_EQ(frameHost.GetStatusText(pane), "") << pane;
+  view->OnMouseMove(0, {XORG_0 + 100, -(YORG_0 + 50)});
+  EXPECT_EQ(frameHost.GetStatusText(2).rfind("time=", 0), 0u) << frameHost.GetStatusText(2);
+}

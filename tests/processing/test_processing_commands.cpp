@@ -729,3 +729,23 @@ TEST_F(ProcessingTest, WindowedFftWritesTheFileOnlyAfterOk) {
   EXPECT_EQ(size, 24 + 253 * 16 * 4);
   EXPECT_EQ(CountWindows(10, 4, 16), 0);
 }
+
+// Option > Under construction: "test" is enabled and draws the view again;
+// "test999" is enabled and changes nothing.
+TEST_F(ProcessingTest, TheUnderConstructionEntriesAreEnabled) {
+  LoadSignal(3, 200, 1000.0f);
+  platform::FakeViewHost window;
+  view->AttachHost(&window);
+  const StoreState before = StoreState::Take();
+  const std::size_t told = ui().messages.size();
+  for (const int id : {ID_UNDER_CONSTRUCTION_TEST, ID_UNDER_CONSTRUCTION_TEST999}) {
+    SCOPED_TRACE(id);
+    EXPECT_TRUE(Enabled(id));
+    const int drawn = window.invalidations;
+    ASSERT_TRUE(Run(id));
+    EXPECT_EQ(window.invalidations - drawn, id == ID_UNDER_CONSTRUCTION_TEST ? 1 : 0);
+  }
+  EXPECT_TRUE(StoreState::Take() == before);
+  EXPECT_EQ(ui().messages.size(), told);
+  view->AttachHost(static_cast<platform::ViewHost*>(nullptr));
+}

@@ -265,14 +265,27 @@ TEST_F(TimeProcessingTest, QFromAmplitudesDecayingOverDistance) {
   EXPECT_EQ(logs.substr(0, logs.find('\n')), " 10.000000Hz  20.000000Hz  30.000000Hz ");
   Answer(CDlgQCalculation::IDD, {{CDlgQCalculation::IDC_MAXIMUM_FREQUENCY, "5"}, {CDlgQCalculation::IDC_VELOCITY, "500"}});
   const std::string first = ReadFile(platform::JoinPath(folder, "Q_value.txt"));
+  ui().messages.clear();
   Run(ID_CALCULATE_Q);
-  // A second run keeps the first one's results: its own take the next free names, said in a message.
+  // A second run keeps the first one's results: its own take the next free
+  // names, all named in one message with their folder.
   EXPECT_EQ(ReadFile(platform::JoinPath(folder, "Q_value.txt")), first);
   EXPECT_EQ(ReadFile(platform::JoinPath(folder, "Q_value_1.txt")), "");
-  EXPECT_TRUE(MessageShown("Q_value.txt -> Q_value_1.txt"));
-  // The command's own message names the files it wrote.
-  EXPECT_TRUE(MessageShown("Q value has been saved into Q_value_1.txt"));
-  EXPECT_TRUE(MessageShown("has been saved into LogNAmplitude_1.txt"));
+  ASSERT_EQ(ui().messages.size(), 1u) << ui().LastMessage();
+  const std::string box = ui().LastMessage();
+  EXPECT_NE(box.find("Q value has been saved into Q_value_1.txt"), std::string::npos) << box;
+  EXPECT_NE(box.find("has been saved into LogNAmplitude_1.txt"), std::string::npos) << box;
+  EXPECT_NE(box.find(folder), std::string::npos) << box;
+  EXPECT_NE(box.find("Q_value.txt, LogNAmplitude.txt"), std::string::npos) << box;
+  // In Japanese the one message is Japanese.
+  g_iLanguage = 1;
+  ui().messages.clear();
+  Answer(CDlgQCalculation::IDD, {{CDlgQCalculation::IDC_MAXIMUM_FREQUENCY, "5"}, {CDlgQCalculation::IDC_VELOCITY, "500"}});
+  Run(ID_CALCULATE_Q);
+  g_iLanguage = 0;
+  ASSERT_EQ(ui().messages.size(), 1u) << ui().LastMessage();
+  EXPECT_NE(ui().LastMessage().find("Q値を Q_value_2.txt に保存しました"), std::string::npos) << ui().LastMessage();
+  EXPECT_EQ(ui().LastMessage().find("has been saved"), std::string::npos) << ui().LastMessage();
 }
 
 // ---------------------------------------------------------------- notch

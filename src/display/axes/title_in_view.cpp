@@ -61,6 +61,12 @@ void CAxisTitle::Draw() {
       left = std::min(left, l), right = std::max(right, r), bottom = std::min(bottom, b), top = std::max(top, t);
     }
   }
+  if (m_keepRight && left < m_leftmost) {
+    for (CPiece& p : m_pieces) p.x += m_leftmost - left;
+    right += m_leftmost - left;
+    left = m_leftmost;
+  }
+  m_keepRight = false;
   const Rect clip = m_dc.ClipBox();
   const int dx = title_in_view::ShiftInto(left, right, std::min(clip.left, clip.right),
                                           std::max(clip.left, clip.right), false);

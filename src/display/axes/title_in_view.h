@@ -25,6 +25,8 @@ class CAxisTitle {
  public:
   explicit CAxisTitle(platform::Canvas& dc) : m_dc(dc) {}
   void Text(const platform::Font& font, int x, int y, const std::string& text);
+  // The block begins no further left than x (a text on its line ends there).
+  void KeepRightOf(int x) { m_leftmost = x; m_keepRight = true; }
   // Draws the texts, moved into view; the canvas keeps its font.
   void Draw();
 
@@ -36,4 +38,6 @@ class CAxisTitle {
   };
   platform::Canvas& m_dc;
   std::vector<CPiece> m_pieces;
+  int m_leftmost = 0;
+  bool m_keepRight = false;
 };

@@ -27,6 +27,8 @@ namespace {
 const Pen kFramePen{PS_SOLID, 2, Rgb(0, 0, 0)};
 const Pen kGridPen{PS_SOLID, 2, Rgb(0, 100, 200)};
 constexpr int kAxisMaxTicks = 100000;
+// Room between the record's title and the time-axis title on their line.
+constexpr int kTitleGap = 60;
 // The axis of tau-p data: the slowness of each trace, in both languages.
 constexpr const char* kSlownessTitle = "p (s/km)";
 
@@ -296,6 +298,9 @@ int CMarlock95View::DrawTraceAxes(Canvas& dc, int T, int Z, float D0, int N, flo
   const int Cx = VisibleAxisCentreX(dc, TL, TL + PlotCoordinate((g_nTimeTicks - 1) * g_fTimeStep * parameter.hscale));
   const int ty = 125 - Z;
   trace_axes_detail::AddTimeAxisTitle(title, fonts, Cx, ty);
+  // On a short time axis the title keeps clear of the record's title on its
+  // line (" Source= 0.0m"), which the plotters draw from left of T.
+  if (iAxisLabelMode != 1) title.KeepRightOf(TraceTitleRight(dc, T) + kTitleGap);
   title.Draw();
 
   dc.SelectPen(oldPen);

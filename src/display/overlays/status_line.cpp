@@ -43,6 +43,12 @@ void CMarlock95View::DrawStatusLine(Canvas& dc) {
     if (g_DisplayHooks.showAcquisitionStatus) g_DisplayHooks.showAcquisitionStatus(*this);
     return;
   }
+  // The mouse's read-outs name a point of the record they were taken on:
+  // another record drawn (a new one, or one Undo brings back) clears them.
+  if (m_iReadOutRecord != 0 && m_iReadOutRecord != parameter.i_record_serial) {
+    for (const int readOut : {2, 3, 4}) SetPane(m_pFrame, readOut, std::string());
+    m_iReadOutRecord = 0;
+  }
   SetPaneWidth(m_pFrame, 0, kMessagePaneWidth);
   CPlotFont plotFont;
   Font font;

@@ -364,6 +364,7 @@ void CMarlock95View::OnMouseMove(unsigned flags, Point p) {
       const int i = NearestTraceAtPoint(at, &value);
       if (i >= 0) SetStatusPane(4, platform::Format("%d:amp.=%4.5f", i + 1, value));
     }
+    m_iReadOutRecord = parameter.i_record_serial;
   }
   if (g_nMouseMode == kMouseTwoLayerModel && (flags & platform::MK_LBUTTON) && m_pTheoreticalTraveltime->editItem >= 0) {
     DragTheoreticalCurve(at.distance, at.time);

@@ -113,7 +113,8 @@ void CMarlock95View::OnCalculateQ() {
   CalculateQ(ProcessedTraceCount(), g_TraceStore.pHeaders, g_TraceStore.ppData, dlg.m_fMaxFrequency, dlg.m_fVelocity,
              &files);
   if (files.written)
-    platform::AfxMessageBox(platform::Format(
-        "Q value has been saved into %s \n\n Amplitude (natural log) has been saved into %s",
-        platform::FileNameOf(files.qPath).c_str(), platform::FileNameOf(files.amplitudePath).c_str()));
+    platform::AfxMessageBox(WrittenResultsText(
+        {Tr("Q value has been saved into %s", "Q値を %s に保存しました"),
+         Tr("Amplitude (natural log) has been saved into %s", "振幅（自然対数）を %s に保存しました")},
+        files.asked, {files.qPath, files.amplitudePath}));
 }

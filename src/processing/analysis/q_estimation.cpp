@@ -5,6 +5,7 @@
 #include "core/header.h"
 #include "processing/core/linear_regression.h"
 #include "processing/core/result_file.h"
+#include "platform/text.h"
 
 CDlgQCalculation::CDlgQCalculation() : CDialog(IDD, "Q calculation") {
   BindEdit(IDC_MAXIMUM_FREQUENCY, "Maximum frequency (Hz)", m_fMaxFrequency);
@@ -38,19 +39,20 @@ std::vector<CQEstimate> CalculateQ(int count, const CHeader* headers, float** sp
     estimates.push_back(e);
     logs.push_back(y);
   }
-  CResultFile amplitude("LogNAmplitude.txt", "w");
-  CResultFile qFile("Q_value.txt", "w");
+  // Both files are put in place together (or neither): the command names
+  // them in one message.
+  std::string qText, amplitudeText;
   for (const CQEstimate& e : estimates)
-    qFile.Print("%d %f %f %f \n", e.bin, static_cast<double>(e.frequency), static_cast<double>(e.slope), e.q);
-  for (const CQEstimate& e : estimates) amplitude.Print(" %fHz ", static_cast<double>(e.frequency));
-  amplitude.Print("\n");
+    qText += platform::Format("%d %f %f %f \n", e.bin, static_cast<double>(e.frequency), static_cast<double>(e.slope), e.q);
+  for (const CQEstimate& e : estimates) amplitudeText += platform::Format(" %fHz ", static_cast<double>(e.frequency));
+  amplitudeText += "\n";
   for (int i = 0; i < count; ++i) {
-    amplitude.Print(" %f ", static_cast<double>(x[i]));
-    for (const auto& column : logs) amplitude.Print(" %f ", static_cast<double>(column[i]));
-    amplitude.Print("\n");
+    amplitudeText += platform::Format(" %f ", static_cast<double>(x[i]));
+    for (const auto& column : logs) amplitudeText += platform::Format(" %f ", static_cast<double>(column[i]));
+    amplitudeText += "\n";
   }
-  const bool ok1 = amplitude.Close();
-  const bool ok2 = qFile.Close();
-  if (files) *files = {ok1 && ok2, qFile.Path(), amplitude.Path()};
+  const std::vector<CResultText> results{{"Q_value.txt", qText}, {"LogNAmplitude.txt", amplitudeText}};
+  const std::vector<std::string> paths = WriteResultFiles("", results);
+  if (files && paths.size() == results.size()) *files = {true, paths[0], paths[1], results};
   return estimates;
 }

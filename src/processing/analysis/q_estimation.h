@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/dialog.h"
+#include "processing/core/result_file.h"
 
 class CHeader;
 
@@ -30,9 +31,10 @@ struct CQEstimate {
 // The files a Q estimate was written to: the names the output gate chose
 // (a taken name gives the next free one).
 struct CQFiles {
-  bool written = false;  // false when a file could not be written
+  bool written = false;  // false when a file could not be written (then neither is)
   std::string qPath;
   std::string amplitudePath;
+  std::vector<CResultText> asked;  // the names asked for, with what was written
 };
 
 // Writes both files and returns the estimate of every bin used (bins

@@ -146,3 +146,45 @@ bool WriteResultFile(const std::string& folder, const std::string& name, const s
             return platform::WriteFileAtomically(temporary, contents, nullptr);
           }, kind).empty();
 }
+
+std::vector<std::string> WriteResultFiles(const std::string& folder, const std::vector<CResultText>& results) {
+  const std::string place = folder.empty() ? ResultFolder() : folder;
+  platform::OutputRun run;
+  std::vector<const platform::OutputRun::Output*> outputs;
+  for (const CResultText& r : results) {
+    const platform::OutputRun::Output* out = run.AddPath(platform::JoinPath(place, r.name));
+    if (!run.Write(out, [&](const std::string& temporary) {
+          return platform::WriteFileAtomically(temporary, r.contents, nullptr);
+        })) {
+      result_file_detail::ReportUnwritten(platform::JoinPath(place, r.name));
+      return {};
+    }
+    outputs.push_back(out);
+  }
+  if (!run.Commit()) {
+    result_file_detail::ReportUnwritten(results.empty() ? place : platform::JoinPath(place, results.front().name));
+    return {};
+  }
+  std::vector<std::string> paths;
+  for (const platform::OutputRun::Output* out : outputs) paths.push_back(out->Path());
+  return paths;
+}
+
+std::string WrittenResultsText(const std::vector<std::string>& labels, const std::vector<CResultText>& results,
+                               const std::vector<std::string>& paths) {
+  std::string text;
+  std::string kept;
+  for (std::size_t i = 0; i < paths.size() && i < labels.size() && i < results.size(); ++i) {
+    const std::string name = platform::FileNameOf(paths[i]);
+    text += platform::Format(labels[i].c_str(), name.c_str()) + "\n";
+    if (name != results[i].name) kept += (kept.empty() ? "" : ", ") + results[i].name;
+  }
+  if (!paths.empty())
+    text += "\n" + platform::Format(Tr("Folder: %s", "フォルダ: %s"), platform::FolderOf(paths.front()).c_str());
+  if (!kept.empty())
+    text += "\n\n" + platform::Format(Tr("The files named %s were there: they are kept, and the new ones took the next "
+                                          "free names.",
+                                          "%s は既にあるので残し、新しいファイルは次の空いている名前にしました。"),
+                                       kept.c_str());
+  return text;
+}

@@ -28,6 +28,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform {
 class OutputRun;
@@ -95,3 +96,21 @@ class CResultFile {
 bool WriteResultFile(const std::string& name, const std::string& contents);
 bool WriteResultFile(const std::string& folder, const std::string& name, const std::string& contents,
                      CResultFile::Kind kind = CResultFile::Kind::Result);
+
+// Results of one command written together into folder (the data folder when
+// empty): put in place in one run, so that none is written when one cannot
+// be ("Could not write <path>" then), and without a message of their own:
+// the command names every file written, and its folder, in its one message
+// (WrittenResultsText).
+struct CResultText {
+  std::string name;      // the name asked for ("Q_value.txt")
+  std::string contents;
+};
+// The paths the results were put in place under, in the order given; empty
+// when nothing was written.
+std::vector<std::string> WriteResultFiles(const std::string& folder, const std::vector<CResultText>& results);
+// The lines of the command's message about the results written to paths:
+// each label (a format with one %s) with the name of its file, the folder,
+// and the names asked for whose files were there (they are kept).
+std::string WrittenResultsText(const std::vector<std::string>& labels, const std::vector<CResultText>& results,
+                               const std::vector<std::string>& paths);
