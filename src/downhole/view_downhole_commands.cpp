@@ -34,6 +34,7 @@
 #include "platform/canvas.h"
 #include "platform/ui.h"
 #include "core/commands/marlock95_functions.h"
+#include "platform/command_rows.h"
 
 using platform::CCmdUI;
 

@@ -9,6 +9,7 @@
 #include "picking/common/trace_set.h"
 #include "picking/picking_command_ids.h"
 #include "platform/command.h"
+#include "platform/command_rows.h"
 
 using platform::CCmdUI;
 

@@ -6,9 +6,7 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <span>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace platform {
@@ -49,27 +47,6 @@ class CommandTable {
   std::map<int, Entry> m_entries;
   std::vector<RangeEntry> m_ranges;
 };
-
-// A command as a row of a table: its id, its handler and its update rule,
-// each given the object whose commands they are (the view). A subsystem
-// lists its commands in rows, as it lists its menu entries; rows without an
-// update rule keep the rule the command has.
-template <typename Owner>
-struct CommandRow {
-  int id;
-  void (*handler)(Owner&);
-  void (*update)(Owner&, CCmdUI&) = nullptr;
-};
-
-// Adds the rows, in order, to the table, for `owner`.
-template <typename Owner>
-void AddCommands(CommandTable& table, Owner& owner, std::span<const CommandRow<Owner>> rows) {
-  for (const CommandRow<Owner>& row : rows) {
-    CommandTable::Update update;
-    if (row.update) update = [&owner, rule = row.update](CCmdUI& ui) { rule(owner, ui); };
-    table.On(row.id, [&owner, handler = row.handler] { handler(owner); }, std::move(update));
-  }
-}
 
 // Routing through several tables in order (view, document, frame, app).
 class CommandRouter {

@@ -12,6 +12,7 @@
 #include "platform/ui.h"
 #include "processing/filters/interactive_bpf.h"
 #include "processing/processing_command_ids.h"
+#include "platform/command_rows.h"
 
 using platform::CCmdUI;
 

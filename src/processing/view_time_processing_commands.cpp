@@ -6,6 +6,7 @@
 #include "core/trace_store.h"
 #include "processing/deconvolution/deconvolution.h"
 #include "processing/processing_command_ids.h"
+#include "platform/command_rows.h"
 
 using platform::CCmdUI;
 

@@ -11,6 +11,7 @@
 #include "processing/transforms/fk_domain.h"
 #include "processing/transforms/fk_domain_rows.h"
 #include "processing/transforms/fk_transform.h"
+#include "platform/command_rows.h"
 
 using platform::CCmdUI;
 

@@ -14,6 +14,7 @@
 #include "surfacewave/passive_common.h"
 #include "surfacewave/surface_wave_params.h"
 #include "surfacewave/surfacewave_command_ids.h"
+#include "platform/command_rows.h"
 
 using platform::CCmdUI;
 

@@ -27,6 +27,7 @@
 #include "links/link_services.h"
 #include "platform/text.h"
 #include "platform/ui.h"
+#include "platform/command_rows.h"
 
 using platform::CCmdUI;
 using platform::GetUi;

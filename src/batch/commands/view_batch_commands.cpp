@@ -14,6 +14,7 @@
 #include "platform/canvas.h"
 #include "platform/command.h"
 #include "platform/window.h"
+#include "platform/command_rows.h"
 
 namespace view_batch_commands_detail {
 

@@ -20,6 +20,7 @@
 #include "formats/strong_motion/strong_motion_data_set.h"
 #include "platform/text.h"
 #include "platform/ui.h"
+#include "platform/command_rows.h"
 
 using namespace platform;
 

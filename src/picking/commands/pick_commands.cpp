@@ -27,6 +27,7 @@
 #include "picking/picking_command_ids.h"
 #include "platform/command.h"
 #include "platform/ui.h"
+#include "platform/command_rows.h"
 
 using platform::CCmdUI;
 

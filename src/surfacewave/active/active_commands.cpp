@@ -33,6 +33,7 @@
 #include "surfacewave/passive_common.h"
 #include "surfacewave/surface_wave_params.h"
 #include "surfacewave/surfacewave_command_ids.h"
+#include "platform/command_rows.h"
 
 namespace active_commands_detail {
 
