@@ -11,6 +11,7 @@
 #include "platform/ui.h"
 #include "core/commands/marlock95_functions.h"
 #include "processing/wavelets/wavelet.h"
+#include "platform/command_rows.h"
 
 using platform::CCmdUI;
 

@@ -26,6 +26,7 @@
 #include "platform/command.h"
 #include "platform/text.h"
 #include "platform/ui.h"
+#include "platform/command_rows.h"
 
 using platform::CCmdUI;
 
