@@ -14,6 +14,7 @@
 #include "core/trace_columns.h"
 #include "core/background_populate.h"
 #include "core/store_work.h"
+#include "platform/output_gate.h"
 
 CTraceStore g_TraceStore;
 

@@ -35,6 +35,7 @@
 #include "platform/canvas.h"
 #include "platform/ui.h"
 #include "core/commands/marlock95_functions.h"
+#include "platform/command_rows.h"
 
 using platform::CCmdUI;
 
@@ -124,101 +125,109 @@ void RegisterHooks() {
   g_DisplayHooks.drawParticleMotion = DrawBox;
 }
 
+using View = CMarlock95View;
+
+// View > a gather of the Downhole processing mode (0 the individual
+// records, 1 left and right, 2 preprocessed, 3 vertical, 4-6 the monitors).
+void ShowGather(View& view, int mode) {
+  CFileList& group = g_FileList;
+  CDownholeTable& t = Table();
+  const bool picking = g_nMouseMode == kMouseFirstArrivalPicking;
+  if (mode == 0 || mode == 1 || picking) view.StoreDownholeDepthPicks();
+  if ((mode == 2 || mode == 3) && picking) view.MergeCurrentPicks();
+  if (mode == 3 && group.n_source_component != 1) view.m_iSavedTwoShot = group.n_source_component;
+  if (mode != 0 && mode != 3 && view.m_iSavedTwoShot > 0) group.n_source_component = view.m_iSavedTwoShot;
+  t.SetDisplayMode(mode);
+  view.RefreshDownholeDisplay(1);
+  // The gather chosen is what is shown, also over the geometry picture
+  // of the group (no other button has to bring its traces).
+  g_nDisplayMode = kDisplayTraces;
+  if (mode == 0) g_nMouseMode = kMouseNone;
+  if (mode >= 2) {
+    view.FetchDownholeDepthPicks(1);
+    SelectAll();
+  }
+  view.Invalidate();
+}
+
+// A gather is enabled in the Downhole processing mode when another gather
+// is shown, and checked when shown.
+void GatherRule(int mode, CCmdUI& ui) {
+  const CFileList& g = g_FileList;
+  const CDownholeTable& t = Table();
+  bool on = DownholeMode() && t.m_iMode != mode;
+  switch (mode) {
+    case 0: on = on && g.i_downhole_mode != 0; break;
+    case 1: on = on && g.n_source_component == 2 && g.b_file_include_opposite_shots == 0 &&
+                 (g.i_monitor_channel_left >= 0 || g.i_monitor_channel_Right >= 0 || g.nFiles > 0); break;
+    case 2: on = on && g.nFiles > 0; break;
+    case 3: on = on && g.bAnalyzePWaveTogether == 1; break;
+    case 4: on = on && g.i_monitor_channel_left >= 0; break;
+    case 5: on = on && g.i_monitor_channel_Right >= 0; break;
+    default: on = on && g.i_monitor_channel_PWave >= 0; break;
+  }
+  ui.Enable(on);
+  ui.SetCheck(t.m_iMode == mode ? 1 : 0);
+}
+
+template <int Mode>
+void Gather(View& view) { ShowGather(view, Mode); }
+template <int Mode>
+void GatherEnabled(View&, CCmdUI& ui) { GatherRule(Mode, ui); }
+
+bool ParticleMotionAvailable(View& view) {
+  return view.TraceCountForDownhole() > 0 && view.CountDistinctComponents() >= 2 && g_FileGroup.i_downhole_mode != 2;
+}
+
+const platform::CommandRow<View> kCommands[] = {
+    {ID_DOWNHOLE_SEISMIC_ANALYSIS, [](View& v) { v.OnDownholeSeismicAnalysis(); }},
+    {ID_HELLO_TO_BRISCA, [](View& v) { v.OnHelloToBrisca(); }},
+    {ID_MAKE_DOWNHOLE_GROUP, [](View& v) { v.MakeDownholeGroup(1, 0); }},
+    {ID_MAKE_DOWNHOLE_GROUP_FOLDER, [](View& v) { v.MakeDownholeGroup(1, 1); }},
+    {ID_SETUP_CHANNEL_COMPONENTS, [](View& v) {
+       if (v.SetUpChannelComponents(2) == 1) v.Invalidate();
+     }, [](View&, CCmdUI& ui) { ui.Enable(DownholeMode() && g_FileGroup.i_downhole_mode != 0); }},
+    {ID_DOWNHOLE_SHOW_INDIVIDUAL, Gather<0>, GatherEnabled<0>},
+    {ID_DOWNHOLE_SHOW_LEFT_RIGHT, Gather<1>, GatherEnabled<1>},
+    {ID_DOWNHOLE_SHOW_PREPROCESSED, Gather<2>, GatherEnabled<2>},
+    {ID_DOWNHOLE_SHOW_VERTICAL, Gather<3>, GatherEnabled<3>},
+    {ID_DOWNHOLE_SHOW_MONITOR_LEFT, Gather<4>, GatherEnabled<4>},
+    {ID_DOWNHOLE_SHOW_MONITOR_RIGHT, Gather<5>, GatherEnabled<5>},
+    {ID_DOWNHOLE_SHOW_MONITOR_PWAVE, Gather<6>, GatherEnabled<6>},
+    {ID_SHOW_PARTICLE_MOTION, [](View& v) {
+       v.m_bParticleMotion = v.m_bParticleMotion == 1 ? 0 : 1;
+       v.Invalidate();
+     }, [](View& v, CCmdUI& ui) {
+       ui.Enable(ParticleMotionAvailable(v));
+       ui.SetCheck(v.m_bParticleMotion == 1 ? 1 : 0);
+     }},
+    {ID_SHOW_PARTICLE_MOTION_PLOTS, [](View& v) { v.OnShowParticleMotionPlots(); },
+     [](View& v, CCmdUI& ui) { ui.Enable(ParticleMotionAvailable(v)); }},
+    {ID_POLARIZE, [](View& v) {
+       if (v.Polarize(1) != 1) return;
+       v.m_bDownholePolarized = 1;
+       Table().m_bBatchPolarize = 1;
+       v.Invalidate();
+     }, [](View& v, CCmdUI& ui) { ui.Enable(v.TraceCountForDownhole() > 0 && v.ComponentSpan() >= 2); }},
+    {ID_BATCH_POLARIZE, [](View&) { Table().m_bBatchPolarize = Table().m_bBatchPolarize == 1 ? 0 : 1; },
+     [](View& v, CCmdUI& ui) {
+       ui.Enable(v.m_bDownholePolarized == 1);
+       ui.SetCheck(Table().m_bBatchPolarize == 1 ? 1 : 0);
+     }},
+    {ID_BATCH_SHIFT, [](View&) { Table().m_bBatchShift = Table().m_bBatchShift == 1 ? 0 : 1; },
+     [](View&, CCmdUI& ui) {
+       ui.Enable(DownholeMode() && g_FileGroup.nFiles > 0 && TwoReceiverGroup());
+       ui.SetCheck(Table().m_bBatchShift == 1 ? 1 : 0);
+     }},
+};
+
 }  // namespace view_downhole_commands_detail
 
 void CMarlock95View::RegisterDownholeCommands() {
   namespace d = view_downhole_commands_detail;
-  CDownholeTable& table = d::Table();
-  table.EnsureCapacity(g_TraceStore.nMaxTraces);
+  d::Table().EnsureCapacity(g_TraceStore.nMaxTraces);
   d::RegisterHooks();
-  platform::CommandTable& c = m_commands;
-  c.On(ID_DOWNHOLE_SEISMIC_ANALYSIS, [this] { OnDownholeSeismicAnalysis(); });
-  c.On(ID_HELLO_TO_BRISCA, [this] { OnHelloToBrisca(); });
-
-  for (const int folder : {0, 1})
-    c.On(folder ? ID_MAKE_DOWNHOLE_GROUP_FOLDER : ID_MAKE_DOWNHOLE_GROUP,
-         [this, folder] { MakeDownholeGroup(1, folder); });
-  c.On(ID_SETUP_CHANNEL_COMPONENTS, [this] {
-    if (SetUpChannelComponents(2) == 1) Invalidate();
-  }, [](CCmdUI& ui) { ui.Enable(d::DownholeMode() && g_FileGroup.i_downhole_mode != 0); });
-
-  // The gathers of the View submenu: enabled in the Downhole processing
-  // mode when another gather is shown; checked when shown.
-  struct Gather {
-    int id;
-    int mode;
-  };
-  for (Gather v : {Gather{ID_DOWNHOLE_SHOW_INDIVIDUAL, 0}, Gather{ID_DOWNHOLE_SHOW_LEFT_RIGHT, 1},
-                   Gather{ID_DOWNHOLE_SHOW_PREPROCESSED, 2}, Gather{ID_DOWNHOLE_SHOW_VERTICAL, 3},
-                   Gather{ID_DOWNHOLE_SHOW_MONITOR_LEFT, 4}, Gather{ID_DOWNHOLE_SHOW_MONITOR_RIGHT, 5},
-                   Gather{ID_DOWNHOLE_SHOW_MONITOR_PWAVE, 6}}) {
-    const int mode = v.mode;
-    c.On(v.id, [this, mode] {
-      CFileList& group = g_FileList;
-      CDownholeTable& t = d::Table();
-      const bool picking = g_nMouseMode == kMouseFirstArrivalPicking;
-      if (mode == 0 || mode == 1 || picking) StoreDownholeDepthPicks();
-      if ((mode == 2 || mode == 3) && picking) MergeCurrentPicks();
-      if (mode == 3 && group.n_source_component != 1) m_iSavedTwoShot = group.n_source_component;
-      if (mode != 0 && mode != 3 && m_iSavedTwoShot > 0) group.n_source_component = m_iSavedTwoShot;
-      t.SetDisplayMode(mode);
-      RefreshDownholeDisplay(1);
-      // The gather chosen is what is shown, also over the geometry picture
-      // of the group (no other button has to bring its traces).
-      g_nDisplayMode = kDisplayTraces;
-      if (mode == 0) g_nMouseMode = kMouseNone;
-      if (mode >= 2) {
-        FetchDownholeDepthPicks(1);
-        d::SelectAll();
-      }
-      Invalidate();
-    }, [mode](CCmdUI& ui) {
-      const CFileList& g = g_FileList;
-      const CDownholeTable& t = d::Table();
-      bool on = d::DownholeMode() && t.m_iMode != mode;
-      switch (mode) {
-        case 0: on = on && g.i_downhole_mode != 0; break;
-        case 1: on = on && g.n_source_component == 2 && g.b_file_include_opposite_shots == 0 &&
-                     (g.i_monitor_channel_left >= 0 || g.i_monitor_channel_Right >= 0 || g.nFiles > 0); break;
-        case 2: on = on && g.nFiles > 0; break;
-        case 3: on = on && g.bAnalyzePWaveTogether == 1; break;
-        case 4: on = on && g.i_monitor_channel_left >= 0; break;
-        case 5: on = on && g.i_monitor_channel_Right >= 0; break;
-        default: on = on && g.i_monitor_channel_PWave >= 0; break;
-      }
-      ui.Enable(on);
-      ui.SetCheck(t.m_iMode == mode ? 1 : 0);
-    });
-  }
-
-  auto particleMotionAvailable = [this] {
-    return TraceCountForDownhole() > 0 && CountDistinctComponents() >= 2 && g_FileGroup.i_downhole_mode != 2;
-  };
-  c.On(ID_SHOW_PARTICLE_MOTION, [this] {
-    m_bParticleMotion = m_bParticleMotion == 1 ? 0 : 1;
-    Invalidate();
-  }, [this, particleMotionAvailable](CCmdUI& ui) {
-    ui.Enable(particleMotionAvailable());
-    ui.SetCheck(m_bParticleMotion == 1 ? 1 : 0);
-  });
-  c.On(ID_SHOW_PARTICLE_MOTION_PLOTS, [this] { OnShowParticleMotionPlots(); },
-       [particleMotionAvailable](CCmdUI& ui) { ui.Enable(particleMotionAvailable()); });
-  c.On(ID_POLARIZE, [this] {
-    if (Polarize(1) != 1) return;
-    m_bDownholePolarized = 1;
-    d::Table().m_bBatchPolarize = 1;
-    Invalidate();
-  }, [this](CCmdUI& ui) { ui.Enable(TraceCountForDownhole() > 0 && ComponentSpan() >= 2); });
-  c.On(ID_BATCH_POLARIZE, [] { d::Table().m_bBatchPolarize = d::Table().m_bBatchPolarize == 1 ? 0 : 1; },
-       [this](CCmdUI& ui) {
-         ui.Enable(m_bDownholePolarized == 1);
-         ui.SetCheck(d::Table().m_bBatchPolarize == 1 ? 1 : 0);
-       });
-  c.On(ID_BATCH_SHIFT, [] { d::Table().m_bBatchShift = d::Table().m_bBatchShift == 1 ? 0 : 1; },
-       [](CCmdUI& ui) {
-         ui.Enable(d::DownholeMode() && g_FileGroup.nFiles > 0 && d::TwoReceiverGroup());
-         ui.SetCheck(d::Table().m_bBatchShift == 1 ? 1 : 0);
-       });
+  platform::AddCommands<CMarlock95View>(m_commands, *this, d::kCommands);
 }
 
 int CMarlock95View::TraceCountForDownhole() const { return parameter.i_number_of_traces; }

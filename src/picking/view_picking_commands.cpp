@@ -9,94 +9,124 @@
 #include "picking/common/trace_set.h"
 #include "picking/picking_command_ids.h"
 #include "platform/command.h"
+#include "platform/command_rows.h"
 
 using platform::CCmdUI;
 
+namespace view_picking_commands_detail {
+
+using View = CMarlock95View;
+
+void Loaded(View&, CCmdUI& ui) { ui.Enable(picking_traces::Count() > 0); }
+
+// Edit > the component edited (1-6; -1 all of them).
+template <int Component>
+void EditComponent(View& view) { view.m_iEditedComponent = Component; }
+template <int Component>
+void EditComponentChecked(View& view, CCmdUI& ui) { ui.SetCheck(view.m_iEditedComponent == Component); }
+
+// Edit > the record length in samples.
+template <int Samples>
+void RecordLength(View& view) { view.OnChangeRecordLength(Samples); }
+template <int Samples>
+void RecordLengthRule(View&, CCmdUI& ui) {
+  ui.Enable(picking_traces::Count() > 0 && Samples <= g_TraceStore.nMaxSamples);
+}
+
+// An automatic alignment of the components (correlation or semblance)
+// that marks the record changed.
+template <int Semblance>
+void AlignOnce(View& view) {
+  if (view.AlignComponents(0, Semblance) == 1) {
+    g_TraceStore.bDataModified = 1;
+    view.Invalidate();
+  }
+}
+
+const platform::CommandRow<View> kCommands[] = {
+    // Geometry. The commands enabled while traces are in memory by the shared
+    // option rules (32865, 32893, 33243) take no rule of their own here.
+    {ID_SHOW_EDIT_HEADERS, [](View& v) {
+       v.m_bTimeShiftMode = 0;
+       v.OnShowEditHeaders();
+     }},
+    {ID_EDIT_SOURCE_RECEIVER_LOCATIONS, [](View& v) { v.OnEditSourceReceiverLocations(); }},
+    {ID_SETUP_GEOMETRY, [](View& v) { v.OnSetupGeometry(); }},
+    {ID_RECEIVER_INTERVAL, [](View& v) { v.EditReceiverInterval(); }, [](View&, CCmdUI& ui) {
+       ui.Enable(picking_traces::Count() > 1 || g_bAcquisitionMode == 1);
+     }},
+    {ID_OPEN_GEOMETRY_KEY_FILE, [](View& v) { v.OnOpenGeometryKeyFile(); }, Loaded},
+    {ID_SAVE_GEOMETRY_KEY_FILE, [](View& v) { v.OnSaveGeometryKeyFile(); }, Loaded},
+    {ID_INPUT_SOURCE_LOCATION_ETC, [](View& v) { v.OnInputSourceLocationEtc(1); }, Loaded},
+    {ID_REVERSE_SPREAD_24, [](View& v) { v.OnReverseSpread24(); },
+     [](View&, CCmdUI& ui) { ui.Enable(picking_traces::Count() >= 24); }},
+    {ID_METER_TO_FEET, [](View& v) { v.OnConvertPositionUnits(1); }, Loaded},
+    {ID_FEET_TO_METER, [](View& v) { v.OnConvertPositionUnits(0); }, Loaded},
+
+    // Trace editing.
+    {ID_SELECT_TRACE, [](View& v) { v.OnSelectTrace(); },
+     [](View&, CCmdUI& ui) { ui.SetCheck(g_nMouseMode == kMouseTraceSelection); }},
+    {ID_SELECT_ALL_TRACES, [](View& v) { v.SelectAllTraces(); }, Loaded},
+    {ID_EDIT_ALL_COMPONENTS, EditComponent<-1>, EditComponentChecked<-1>},
+    {kEditComponentIds[0], EditComponent<1>, EditComponentChecked<1>},
+    {kEditComponentIds[1], EditComponent<2>, EditComponentChecked<2>},
+    {kEditComponentIds[2], EditComponent<3>, EditComponentChecked<3>},
+    {kEditComponentIds[3], EditComponent<4>, EditComponentChecked<4>},
+    {kEditComponentIds[4], EditComponent<5>, EditComponentChecked<5>},
+    {kEditComponentIds[5], EditComponent<6>, EditComponentChecked<6>},
+    {ID_REVERSE_POLARITY, [](View& v) { v.OnReversePolarity(); }, Loaded},
+    {ID_KILL_TRACES, [](View& v) { v.OnKillTraces(); }, Loaded},
+    {ID_DELETE_TRACES, [](View& v) { v.OnDeleteTraces(); }, Loaded},
+    {ID_REVERSE_GROUP_FILES, [](View& v) { v.OnReverseGroupFiles(); },
+     [](View& v, CCmdUI& ui) { ui.Enable(v.CanReverseGroupFiles()); }},
+    {ID_TRUNCATE_1024, RecordLength<1024>, RecordLengthRule<1024>},
+    {ID_TRUNCATE_2048, RecordLength<2048>, RecordLengthRule<2048>},
+    {ID_TRUNCATE_4096, RecordLength<4096>, RecordLengthRule<4096>},
+    {ID_TRUNCATE_8192, RecordLength<8192>, RecordLengthRule<8192>},
+    {ID_TRUNCATE_16384, RecordLength<16384>, RecordLengthRule<16384>},
+    {ID_TRUNCATE_ARBITRARY, [](View& v) { v.OnTruncateArbitrary(); }, Loaded},
+    {ID_RESAMPLE_EVERY_OTHER, [](View& v) { v.OnDecimate(2); }, Loaded},
+    {ID_RESAMPLE_EVERY_4TH, [](View& v) { v.OnDecimate(4); }, Loaded},
+    {ID_RESAMPLE_EVERY_8TH, [](View& v) { v.OnDecimate(8); }, Loaded},
+    {ID_RESAMPLE_EVERY_5TH, [](View& v) { v.OnDecimate(5); }},
+    {ID_CHANGE_SAMPLING_TIME, [](View& v) { v.OnChangeSamplingTime(); }, Loaded},
+    {ID_CORRECT_SHOT_TIME, [](View& v) {
+       g_nMouseMode = kMouseShotMark;
+       v.Invalidate();
+     }},
+    {ID_EXIT_EDIT_MODE, [](View& v) {
+       g_nMouseMode = kMouseNone;
+       v.m_bTraceSelectionMode = 0;
+       v.Invalidate();
+     }},
+    {ID_TRACE_THINNING_OUT, [](View& v) { v.OnTraceThinningOut(); },
+     [](View&, CCmdUI& ui) { ui.Enable(picking_traces::Count() > 1); }},
+    {ID_INSERT_TRACE, [](View& v) { v.OnInsertTrace(); }, Loaded},
+
+    // Time shifts and automatic alignment.
+    {ID_TIME_SHIFT_ALL, [](View& v) { v.OnTimeShiftAll(); }, Loaded},
+    {ID_TIME_SHIFT_EACH, [](View& v) { v.OnTimeShiftEach(); }, Loaded},
+    {ID_READ_TIME_SHIFT_FILE, [](View& v) { v.OnReadTimeShiftFile(); }, Loaded},
+    {ID_AUTOMATIC_SHIFT_CORRELATION, AlignOnce<0>, Loaded},
+    {ID_AUTOMATIC_SHIFT_CORRELATION_LOOP, [](View& v) {
+       if (v.AlignComponents(1) == 1) v.Invalidate();
+     }, Loaded},
+    {ID_AUTOMATIC_SHIFT_SEMBLANCE, AlignOnce<1>, Loaded},
+    {ID_EDIT_PRE_TRIGGER, [](View& v) { v.OnEditPreTrigger(); }},
+    {ID_TIME_SHIFT_BY_COMPONENT, [](View& v) { v.OnTimeShiftByComponent(); }},
+    {ID_S_WAVE_CORRECTION_CORRELATION, [](View& v) {
+       v.CorrectSWaveShift(0);
+       v.Invalidate();
+     }, Loaded},
+    {ID_S_WAVE_CORRECTION_SEMBLANCE, [](View& v) {
+       v.CorrectSWaveShift(1);
+       v.Invalidate();
+     }, Loaded},
+};
+
+}  // namespace view_picking_commands_detail
+
 void CMarlock95View::RegisterPickingCommands() {
-  auto loaded = [](CCmdUI& ui) { ui.Enable(picking_traces::Count() > 0); };
-  auto repaint = [this](auto body) {
-    return [this, body] {
-      body();
-      Invalidate();
-    };
-  };
-
-  // Geometry. The commands enabled while traces are in memory by the shared
-  // option rules (32865, 32893, 33243) take no rule of their own here.
-  m_commands.On(ID_SHOW_EDIT_HEADERS, [this] {
-    m_bTimeShiftMode = 0;
-    OnShowEditHeaders();
-  });
-  m_commands.On(ID_EDIT_SOURCE_RECEIVER_LOCATIONS, [this] { OnEditSourceReceiverLocations(); });
-  m_commands.On(ID_SETUP_GEOMETRY, [this] { OnSetupGeometry(); });
-  m_commands.On(ID_RECEIVER_INTERVAL, [this] { EditReceiverInterval(); }, [](CCmdUI& ui) {
-    ui.Enable(picking_traces::Count() > 1 || g_bAcquisitionMode == 1);
-  });
-  m_commands.On(ID_OPEN_GEOMETRY_KEY_FILE, [this] { OnOpenGeometryKeyFile(); }, loaded);
-  m_commands.On(ID_SAVE_GEOMETRY_KEY_FILE, [this] { OnSaveGeometryKeyFile(); }, loaded);
-  m_commands.On(ID_INPUT_SOURCE_LOCATION_ETC, [this] { OnInputSourceLocationEtc(1); }, loaded);
-  m_commands.On(ID_REVERSE_SPREAD_24, [this] { OnReverseSpread24(); },
-                [](CCmdUI& ui) { ui.Enable(picking_traces::Count() >= 24); });
-  m_commands.On(ID_METER_TO_FEET, [this] { OnConvertPositionUnits(1); }, loaded);
-  m_commands.On(ID_FEET_TO_METER, [this] { OnConvertPositionUnits(0); }, loaded);
-
-  // Trace editing.
-  m_commands.On(ID_SELECT_TRACE, [this] { OnSelectTrace(); }, [](CCmdUI& ui) { ui.SetCheck(g_nMouseMode == kMouseTraceSelection); });
-  m_commands.On(ID_SELECT_ALL_TRACES, [this] { SelectAllTraces(); }, loaded);
-  m_commands.On(ID_EDIT_ALL_COMPONENTS, [this] { m_iEditedComponent = -1; },
-                [this](CCmdUI& ui) { ui.SetCheck(m_iEditedComponent == -1); });
-  for (int c = 0; c < 6; ++c)
-    m_commands.On(kEditComponentIds[c], [this, c] { m_iEditedComponent = c + 1; },
-                  [this, c](CCmdUI& ui) { ui.SetCheck(m_iEditedComponent == c + 1); });
-  m_commands.On(ID_REVERSE_POLARITY, [this] { OnReversePolarity(); }, loaded);
-  m_commands.On(ID_KILL_TRACES, [this] { OnKillTraces(); }, loaded);
-  m_commands.On(ID_DELETE_TRACES, [this] { OnDeleteTraces(); }, loaded);
-  m_commands.On(ID_REVERSE_GROUP_FILES, [this] { OnReverseGroupFiles(); },
-                [this](CCmdUI& ui) { ui.Enable(CanReverseGroupFiles()); });
-  const int lengths[5][2] = {{ID_TRUNCATE_1024, 1024}, {ID_TRUNCATE_2048, 2048}, {ID_TRUNCATE_4096, 4096},
-                             {ID_TRUNCATE_8192, 8192}, {ID_TRUNCATE_16384, 16384}};
-  for (const auto& l : lengths)
-    m_commands.On(l[0], [this, n = l[1]] { OnChangeRecordLength(n); }, [n = l[1]](CCmdUI& ui) {
-      ui.Enable(picking_traces::Count() > 0 && n <= g_TraceStore.nMaxSamples);
-    });
-  m_commands.On(ID_TRUNCATE_ARBITRARY, [this] { OnTruncateArbitrary(); }, loaded);
-  m_commands.On(ID_RESAMPLE_EVERY_OTHER, [this] { OnDecimate(2); }, loaded);
-  m_commands.On(ID_RESAMPLE_EVERY_4TH, [this] { OnDecimate(4); }, loaded);
-  m_commands.On(ID_RESAMPLE_EVERY_8TH, [this] { OnDecimate(8); }, loaded);
-  m_commands.On(ID_RESAMPLE_EVERY_5TH, [this] { OnDecimate(5); });
-  m_commands.On(ID_CHANGE_SAMPLING_TIME, [this] { OnChangeSamplingTime(); }, loaded);
-  m_commands.On(ID_CORRECT_SHOT_TIME, repaint([] { g_nMouseMode = kMouseShotMark; }));
-  m_commands.On(ID_EXIT_EDIT_MODE, repaint([this] {
-    g_nMouseMode = kMouseNone;
-    m_bTraceSelectionMode = 0;
-  }));
-  m_commands.On(ID_TRACE_THINNING_OUT, [this] { OnTraceThinningOut(); },
-                [](CCmdUI& ui) { ui.Enable(picking_traces::Count() > 1); });
-  m_commands.On(ID_INSERT_TRACE, [this] { OnInsertTrace(); }, loaded);
-
-  // Time shifts and automatic alignment.
-  m_commands.On(ID_TIME_SHIFT_ALL, [this] { OnTimeShiftAll(); }, loaded);
-  m_commands.On(ID_TIME_SHIFT_EACH, [this] { OnTimeShiftEach(); }, loaded);
-  m_commands.On(ID_READ_TIME_SHIFT_FILE, [this] { OnReadTimeShiftFile(); }, loaded);
-  m_commands.On(ID_AUTOMATIC_SHIFT_CORRELATION, [this] {
-    if (AlignComponents(0) == 1) {
-      g_TraceStore.bDataModified = 1;
-      Invalidate();
-    }
-  }, loaded);
-  m_commands.On(ID_AUTOMATIC_SHIFT_CORRELATION_LOOP, [this] {
-    if (AlignComponents(1) == 1) Invalidate();
-  }, loaded);
-  m_commands.On(ID_AUTOMATIC_SHIFT_SEMBLANCE, [this] {
-    if (AlignComponents(0, 1) == 1) {
-      g_TraceStore.bDataModified = 1;
-      Invalidate();
-    }
-  }, loaded);
-  m_commands.On(ID_EDIT_PRE_TRIGGER, [this] { OnEditPreTrigger(); });
-  m_commands.On(ID_TIME_SHIFT_BY_COMPONENT, [this] { OnTimeShiftByComponent(); });
-  m_commands.On(ID_S_WAVE_CORRECTION_CORRELATION, repaint([this] { CorrectSWaveShift(0); }), loaded);
-  m_commands.On(ID_S_WAVE_CORRECTION_SEMBLANCE, repaint([this] { CorrectSWaveShift(1); }), loaded);
-
+  platform::AddCommands<CMarlock95View>(m_commands, *this, view_picking_commands_detail::kCommands);
   RegisterPickCommands();
 }

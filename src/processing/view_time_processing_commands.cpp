@@ -6,6 +6,7 @@
 #include "core/trace_store.h"
 #include "processing/deconvolution/deconvolution.h"
 #include "processing/processing_command_ids.h"
+#include "platform/command_rows.h"
 
 using platform::CCmdUI;
 
@@ -13,59 +14,68 @@ namespace view_time_processing_detail {
 
 bool HaveTraces() { return parameter.i_number_of_traces > 0 && g_TraceStore.pHeaders != nullptr; }
 
+using View = CMarlock95View;
+
+void Traces(View&, CCmdUI& ui) { ui.Enable(HaveTraces()); }
+void Waveforms(View&, CCmdUI& ui) { ui.Enable(HaveTraces() && parameter.i_data_domain == kDomainTime); }
+
+// Deconvolution: 0 the Wiener operators, 1 by a known wavelet, 2 by an
+// unknown one.
+template <int Which>
+void Deconvolve(View& view) {
+  CDeconvolution deconvolution;
+  const int changed = Which == 0   ? deconvolution.ComputeWienerOperators(&view, g_TraceStore.ppData, g_TraceStore.pHeaders)
+                      : Which == 1 ? deconvolution.KnownWavelet(&view, g_TraceStore.ppData, g_TraceStore.pHeaders)
+                                   : deconvolution.UnknownWavelet(&view, g_TraceStore.ppData, g_TraceStore.pHeaders);
+  if (changed == 1) view.Invalidate();
+}
+
+const platform::CommandRow<View> kCommands[] = {
+    {ID_MEDIAN_ENHANCE_VERTICAL, [](View& v) { v.OnMedianTrajectories(0); }, Waveforms},
+    {ID_MEDIAN_SUBTRACT_VERTICAL, [](View& v) { v.OnMedianTrajectories(1); }, Waveforms},
+    {ID_VELOCITY_FILTER_MEDIAN, [](View& v) { v.OnMedianVelocityFilter(); }, Waveforms},
+    {ID_MEDIAN_SUBTRACT_FIRST_ARRIVAL, [](View& v) { v.OnSubtractFirstArrivalTime(); }, Waveforms},
+    {ID_MEDIAN_ADD_FIRST_ARRIVAL, [](View& v) { v.OnAddFirstArrivalTime(); }, Waveforms},
+
+    {ID_DETECT_EVENTS, [](View& v) { v.OnDetectEvents(); },
+     [](View&, CCmdUI& ui) { ui.Enable(HaveTraces() && parameter.i_data_kind <= kDataWaveform); }},
+    {ID_SHOW_DETECTED_EVENTS, [](View& v) { v.OnShowDetectedEvents(); }, [](View& v, CCmdUI& ui) {
+       ui.Enable(v.m_pEventDetection != nullptr);
+       ui.SetCheck(v.m_bShowEvents == 1 ? 1 : 0);
+     }},
+    {ID_CALCULATE_Q, [](View& v) { v.OnCalculateQ(); }, Traces},
+
+    {ID_NOTCH_FILTER, [](View& v) { v.OnNotchFilterFft(); }, Waveforms},
+    {ID_NOTCH_FILTER_LSM, [](View& v) { v.OnNotchFilterLsm(); }, Waveforms},
+    {ID_CUT_DOMINANT_FREQUENCY, [](View& v) { v.OnCutDominantFrequency(); }, Waveforms},
+
+    {ID_RESAMPLE_SPLINE, [](View& v) { v.OnResampleSpline(); }, Waveforms},
+    {ID_TIME_INTERPOLATION, [](View& v) { v.OnTimeInterpolation(0); }, Waveforms},
+    {ID_TIME_INTERPOLATION_UNALIASED, [](View& v) { v.OnTimeInterpolation(1); }, Waveforms},
+    {ID_NMO_CORRECTION, [](View& v) { v.OnNmoCorrection(); }, Waveforms},
+    {ID_ZERO_OFFSET_TRANSFORM, [](View& v) { v.OnZeroOffsetTransform(); }, Traces},
+
+    {ID_QEL_AGC, [](View& v) { v.OnQelAgc(); }, Waveforms},
+    {ID_INSTANTANEOUS_AGC, [](View& v) { v.OnInstantaneousAgc(); }, Waveforms},
+    {ID_BATCH_BPF_COSINE_TAPER, [](View& v) { v.OnBatchProcessing(0); }},
+    {ID_BATCH_AGC_INSTANTANEOUS, [](View& v) { v.OnBatchProcessing(1); }},
+
+    {ID_WIENER_OPERATORS, Deconvolve<0>, Waveforms},
+    {ID_DECONVOLUTION_KNOWN_WAVELET, Deconvolve<1>, Waveforms},
+    {ID_DECONVOLUTION_UNKNOWN_WAVELET, Deconvolve<2>, Waveforms},
+
+    {ID_SORT_BY_DISTANCE, [](View& v) { v.OnSortByDistance(); }, Traces},
+    {ID_CONNECT_TRACES, [](View& v) { v.OnConnectTraces(); }, Traces},
+    {ID_SUBTRACT_REPEATS, [](View& v) { v.OnSubtractRepeats(); }, Traces},
+    {ID_SHOW_RMSE, [](View& v) { v.OnShowRmse(); }, [](View& v, CCmdUI& ui) {
+       ui.Enable(HaveTraces() && v.m_nMaxComponent > v.m_nMinComponent);
+     }},
+    {ID_SUBTRACT_SELECTED_TRACE, [](View& v) { v.OnSubtractSelectedTrace(); },
+     [](View&, CCmdUI& ui) { ui.Enable(parameter.i_number_of_traces > 1 && parameter.AnySelected() == 1); }},
+};
+
 }  // namespace view_time_processing_detail
 
 void CMarlock95View::RegisterTimeProcessingCommands() {
-  using namespace view_time_processing_detail;
-  auto traces = [](CCmdUI& ui) { ui.Enable(HaveTraces()); };
-  auto waveforms = [](CCmdUI& ui) { ui.Enable(HaveTraces() && parameter.i_data_domain == kDomainTime); };
-
-  m_commands.On(ID_MEDIAN_ENHANCE_VERTICAL, [this] { OnMedianTrajectories(0); }, waveforms);
-  m_commands.On(ID_MEDIAN_SUBTRACT_VERTICAL, [this] { OnMedianTrajectories(1); }, waveforms);
-  m_commands.On(ID_VELOCITY_FILTER_MEDIAN, [this] { OnMedianVelocityFilter(); }, waveforms);
-  m_commands.On(ID_MEDIAN_SUBTRACT_FIRST_ARRIVAL, [this] { OnSubtractFirstArrivalTime(); }, waveforms);
-  m_commands.On(ID_MEDIAN_ADD_FIRST_ARRIVAL, [this] { OnAddFirstArrivalTime(); }, waveforms);
-
-  m_commands.On(ID_DETECT_EVENTS, [this] { OnDetectEvents(); },
-                [](CCmdUI& ui) { ui.Enable(HaveTraces() && parameter.i_data_kind <= kDataWaveform); });
-  m_commands.On(ID_SHOW_DETECTED_EVENTS, [this] { OnShowDetectedEvents(); }, [this](CCmdUI& ui) {
-    ui.Enable(m_pEventDetection != nullptr);
-    ui.SetCheck(m_bShowEvents == 1 ? 1 : 0);
-  });
-  m_commands.On(ID_CALCULATE_Q, [this] { OnCalculateQ(); }, traces);
-
-  m_commands.On(ID_NOTCH_FILTER, [this] { OnNotchFilterFft(); }, waveforms);
-  m_commands.On(ID_NOTCH_FILTER_LSM, [this] { OnNotchFilterLsm(); }, waveforms);
-  m_commands.On(ID_CUT_DOMINANT_FREQUENCY, [this] { OnCutDominantFrequency(); }, waveforms);
-
-  m_commands.On(ID_RESAMPLE_SPLINE, [this] { OnResampleSpline(); }, waveforms);
-  m_commands.On(ID_TIME_INTERPOLATION, [this] { OnTimeInterpolation(0); }, waveforms);
-  m_commands.On(ID_TIME_INTERPOLATION_UNALIASED, [this] { OnTimeInterpolation(1); }, waveforms);
-  m_commands.On(ID_NMO_CORRECTION, [this] { OnNmoCorrection(); }, waveforms);
-  m_commands.On(ID_ZERO_OFFSET_TRANSFORM, [this] { OnZeroOffsetTransform(); }, traces);
-
-  m_commands.On(ID_QEL_AGC, [this] { OnQelAgc(); }, waveforms);
-  m_commands.On(ID_INSTANTANEOUS_AGC, [this] { OnInstantaneousAgc(); }, waveforms);
-  m_commands.On(ID_BATCH_BPF_COSINE_TAPER, [this] { OnBatchProcessing(0); });
-  m_commands.On(ID_BATCH_AGC_INSTANTANEOUS, [this] { OnBatchProcessing(1); });
-
-  auto deconvolve = [this](int which) {
-    CDeconvolution deconvolution;
-    const int changed = which == 0   ? deconvolution.ComputeWienerOperators(this, g_TraceStore.ppData, g_TraceStore.pHeaders)
-                        : which == 1 ? deconvolution.KnownWavelet(this, g_TraceStore.ppData, g_TraceStore.pHeaders)
-                                     : deconvolution.UnknownWavelet(this, g_TraceStore.ppData, g_TraceStore.pHeaders);
-    if (changed == 1) Invalidate();
-  };
-  m_commands.On(ID_WIENER_OPERATORS, [deconvolve] { deconvolve(0); }, waveforms);
-  m_commands.On(ID_DECONVOLUTION_KNOWN_WAVELET, [deconvolve] { deconvolve(1); }, waveforms);
-  m_commands.On(ID_DECONVOLUTION_UNKNOWN_WAVELET, [deconvolve] { deconvolve(2); }, waveforms);
-
-  m_commands.On(ID_SORT_BY_DISTANCE, [this] { OnSortByDistance(); }, traces);
-  m_commands.On(ID_CONNECT_TRACES, [this] { OnConnectTraces(); }, traces);
-  m_commands.On(ID_SUBTRACT_REPEATS, [this] { OnSubtractRepeats(); }, traces);
-  m_commands.On(ID_SHOW_RMSE, [this] { OnShowRmse(); }, [this](CCmdUI& ui) {
-    ui.Enable(HaveTraces() && m_nMaxComponent > m_nMinComponent);
-  });
-  m_commands.On(ID_SUBTRACT_SELECTED_TRACE, [this] { OnSubtractSelectedTrace(); },
-                [](CCmdUI& ui) { ui.Enable(parameter.i_number_of_traces > 1 && parameter.AnySelected() == 1); });
+  platform::AddCommands<CMarlock95View>(m_commands, *this, view_time_processing_detail::kCommands);
 }

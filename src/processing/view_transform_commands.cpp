@@ -11,18 +11,58 @@
 #include "processing/transforms/fk_domain.h"
 #include "processing/transforms/fk_domain_rows.h"
 #include "processing/transforms/fk_transform.h"
+#include "platform/command_rows.h"
 
 using platform::CCmdUI;
 
-void CMarlock95View::RegisterTransformCommands() {
-  auto timeDomain = [](CCmdUI& ui) { ui.Enable(parameter.i_data_domain == kDomainTime); };
+namespace view_transform_commands_detail {
 
-  // F-K transform and velocity filter.
-  m_commands.On(ID_TRANSFORM_TO_FK, [this] { OnTransformToFkDomain(); }, timeDomain);
-  m_commands.On(ID_INVERSE_FROM_FK, [this] { OnInverseFromFkDomain(); },
-                [](CCmdUI& ui) { ui.Enable(FkDomainInMemory()); });
-  m_commands.On(ID_FK_SPECTRUM, [this] { OnFkSpectrum(); }, timeDomain);
-  m_commands.On(ID_VELOCITY_FILTER_FK, [this] { OnFkVelocityFilter(); }, timeDomain);
+using View = CMarlock95View;
+
+void TimeDomain(View&, CCmdUI& ui) { ui.Enable(parameter.i_data_domain == kDomainTime); }
+void Octave(View&, CCmdUI& ui) {
+  ui.Enable(!(parameter.i_number_of_traces <= 0 && parameter.i_data_kind != kDataWaveform));
+}
+
+const platform::CommandRow<View> kCommands[] = {
+    // F-K transform and velocity filter.
+    {ID_TRANSFORM_TO_FK, [](View& v) { v.OnTransformToFkDomain(); }, TimeDomain},
+    {ID_INVERSE_FROM_FK, [](View& v) { v.OnInverseFromFkDomain(); },
+     [](View&, CCmdUI& ui) { ui.Enable(FkDomainInMemory()); }},
+    {ID_FK_SPECTRUM, [](View& v) { v.OnFkSpectrum(); }, TimeDomain},
+    {ID_VELOCITY_FILTER_FK, [](View& v) { v.OnFkVelocityFilter(); }, TimeDomain},
+    {ID_VELOCITY_FILTER_FK_FILE_LIST, [](View& v) { v.OnFkVelocityFilterFileList(); }, [](View&, CCmdUI& ui) {
+       ui.Enable(g_FileGroup.nFiles > 0 && g_FileGroup.bTracesLoaded == 0 && g_FileGroup.processing_mode == 0);
+     }},
+    {ID_VELOCITY_FILTER_SPATIAL, [](View&) { platform::AfxMessageBox("No service !"); }},
+    {ID_TWO_DIMENSIONAL_DFT, [](View& v) { v.OnTwoDimensionalDft(); }, TimeDomain},
+
+    // Tau-p transform and velocity filter.
+    {ID_TAUP_TRANSFORM, [](View& v) { v.OnTaupTransform(); }, TimeDomain},
+    {ID_VELOCITY_FILTER_TAUP, [](View& v) { v.OnTaupVelocityFilter(); }, TimeDomain},
+
+    // Trace interpolation.
+    {ID_TRACE_INTERPOLATION_FK, [](View& v) { v.OnTraceInterpolationFk(); }},
+    {ID_TRACE_INTERPOLATION_FK_UNALIASED, [](View& v) { v.OnTraceInterpolationFkUnaliased(); }},
+    {ID_TRACE_INTERPOLATION_FX_UNALIASED, [](View& v) { v.OnTraceInterpolationFxUnaliased(); }},
+
+    // Spectral analyses and frequency-domain commands.
+    {ID_OCTAVE_ANALYSIS, [](View& v) { v.OnOctaveAnalysis(); }, Octave},
+    {ID_THIRD_OCTAVE_ANALYSIS, [](View& v) { v.OnThirdOctaveAnalysis(); }, Octave},
+    {ID_FOURIER_DECOMPOSITION, [](View& v) { v.OnFourierDecomposition(); },
+     [](View&, CCmdUI& ui) { ui.Enable(parameter.i_number_of_traces > 0); }},
+    {ID_COHERENCE, [](View& v) { v.OnCoherence(); }, [](View&, CCmdUI& ui) { ui.Enable(parameter.AnySelected() == 1); }},
+    {ID_OLD_FFT_POWER_SPECTRUM, [](View& v) { v.OnOldFftPowerSpectrum(); }},
+    {ID_SPECTRUM_DIFFERENTIAL, [](View& v) { v.OnSpectrumDifferential(); }},
+    {ID_WAVELET_CONVOLUTION, [](View& v) { v.OnWaveletConvolution(); }},
+    {ID_REFRACTION_CONVOLUTION, [](View& v) { v.OnRefractionConvolution(0); }},
+    {ID_REFRACTION_REVERSED_CONVOLUTION, [](View& v) { v.OnRefractionConvolution(1); }},
+};
+
+}  // namespace view_transform_commands_detail
+
+void CMarlock95View::RegisterTransformCommands() {
+  platform::AddCommands<CMarlock95View>(m_commands, *this, view_transform_commands_detail::kCommands);
   // After each read the F-K commands are readied for the record: the
   // filter's work arrays (about twice the record) are kept with the store
   // and readied, and the plans of the filter's transforms and of the F-K
@@ -31,34 +71,4 @@ void CMarlock95View::RegisterTransformCommands() {
     PlanFkDomainRowsAhead(traces, samples);
     return CFkTransform::ReadyFilterForRecord(traces, samples);
   });
-  m_commands.On(ID_VELOCITY_FILTER_FK_FILE_LIST, [this] { OnFkVelocityFilterFileList(); }, [](CCmdUI& ui) {
-    ui.Enable(g_FileGroup.nFiles > 0 && g_FileGroup.bTracesLoaded == 0 &&
-              g_FileGroup.processing_mode == 0);
-  });
-  m_commands.On(ID_VELOCITY_FILTER_SPATIAL, [] { platform::AfxMessageBox("No service !"); });
-  m_commands.On(ID_TWO_DIMENSIONAL_DFT, [this] { OnTwoDimensionalDft(); }, timeDomain);
-
-  // Tau-p transform and velocity filter.
-  m_commands.On(ID_TAUP_TRANSFORM, [this] { OnTaupTransform(); }, timeDomain);
-  m_commands.On(ID_VELOCITY_FILTER_TAUP, [this] { OnTaupVelocityFilter(); }, timeDomain);
-
-  // Trace interpolation.
-  m_commands.On(ID_TRACE_INTERPOLATION_FK, [this] { OnTraceInterpolationFk(); });
-  m_commands.On(ID_TRACE_INTERPOLATION_FK_UNALIASED, [this] { OnTraceInterpolationFkUnaliased(); });
-  m_commands.On(ID_TRACE_INTERPOLATION_FX_UNALIASED, [this] { OnTraceInterpolationFxUnaliased(); });
-
-  // Spectral analyses and frequency-domain commands.
-  auto octave = [](CCmdUI& ui) {
-    ui.Enable(!(parameter.i_number_of_traces <= 0 && parameter.i_data_kind != kDataWaveform));
-  };
-  m_commands.On(ID_OCTAVE_ANALYSIS, [this] { OnOctaveAnalysis(); }, octave);
-  m_commands.On(ID_THIRD_OCTAVE_ANALYSIS, [this] { OnThirdOctaveAnalysis(); }, octave);
-  m_commands.On(ID_FOURIER_DECOMPOSITION, [this] { OnFourierDecomposition(); },
-                [](CCmdUI& ui) { ui.Enable(parameter.i_number_of_traces > 0); });
-  m_commands.On(ID_COHERENCE, [this] { OnCoherence(); }, [](CCmdUI& ui) { ui.Enable(parameter.AnySelected() == 1); });
-  m_commands.On(ID_OLD_FFT_POWER_SPECTRUM, [this] { OnOldFftPowerSpectrum(); });
-  m_commands.On(ID_SPECTRUM_DIFFERENTIAL, [this] { OnSpectrumDifferential(); });
-  m_commands.On(ID_WAVELET_CONVOLUTION, [this] { OnWaveletConvolution(); });
-  m_commands.On(ID_REFRACTION_CONVOLUTION, [this] { OnRefractionConvolution(0); });
-  m_commands.On(ID_REFRACTION_REVERSED_CONVOLUTION, [this] { OnRefractionConvolution(1); });
 }

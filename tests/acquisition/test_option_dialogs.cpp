@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "acquisition/backend/measuring_conditions_dialog.h"
 #include "acquisition/backend/option_dialogs.h"
 #include "acquisition/commands/acquisition_command_ids.h"
 #include "acquisition/networked/pellow_blocks.h"

@@ -3,6 +3,7 @@
 // accumulator.
 #include "acquisition/backend/acquisition_dialogs.h"
 #include "acquisition_fixture.h"
+#include "platform/text.h"
 
 #include <type_traits>
 
@@ -56,15 +57,15 @@ std::vector<StoredKey> EveryIntKey() {
   };
   const int gains[] = {0, 2, 3};  // all but the default 1
   for (int i = 0; i < 24; ++i) {
-    keys.push_back(Key(Format("gain_bf_%d", i), gains[i % 3], [i](CAcquisition& a) -> auto& { return a.gain_bf[i]; }));
-    keys.push_back(Key(Format("hold_bf_%d", i), 1, [i](CAcquisition& a) -> auto& { return a.hold_bf[i]; }));
+    keys.push_back(Key(platform::Format("gain_bf_%d", i), gains[i % 3], [i](CAcquisition& a) -> auto& { return a.gain_bf[i]; }));
+    keys.push_back(Key(platform::Format("hold_bf_%d", i), 1, [i](CAcquisition& a) -> auto& { return a.hold_bf[i]; }));
   }
   for (int i = 0; i < 25; ++i)
-    keys.push_back(Key(Format("KVD-XP24-Offset-%d", i), -1 - i, [i](CAcquisition& a) -> auto& { return a.nChannelOffset[i]; }));
+    keys.push_back(Key(platform::Format("KVD-XP24-Offset-%d", i), -1 - i, [i](CAcquisition& a) -> auto& { return a.nChannelOffset[i]; }));
   for (int i = 0; i < kAcquisitionChannels; ++i) {
     keys.push_back(
-        Key(Format("iReceiverDistance-%d", i), 100 + i, [i](CAcquisition& a) -> auto& { return a.iReceiverDistance[i]; }));
-    keys.push_back(Key(Format("bSignalTriggerActive-%d", i), 0,
+        Key(platform::Format("iReceiverDistance-%d", i), 100 + i, [i](CAcquisition& a) -> auto& { return a.iReceiverDistance[i]; }));
+    keys.push_back(Key(platform::Format("bSignalTriggerActive-%d", i), 0,
                        [i](CAcquisition& a) -> auto& { return a.bSignalTriggerActive[i]; }));
   }
   return keys;

@@ -117,11 +117,6 @@ TEST(IbmFloat, SegySampleDecodingUsesTheSameConversion) {
     CSeg2File::DecodeSegySamples(bytes.data(), out.data(), static_cast<int>(words.size()), layout);
     for (std::size_t i = 0; i < words.size(); ++i)
       ASSERT_EQ(std::bit_cast<std::uint32_t>(out[i]), std::bit_cast<std::uint32_t>(Reference(words[i]))) << i;
-    if (big) {
-      std::vector<float> viaFloats(words.size());
-      CSeg2File::DecodeSegyFloats(bytes.data(), viaFloats.data(), static_cast<int>(words.size()), 0);
-      EXPECT_EQ(0, std::memcmp(viaFloats.data(), out.data(), 4 * out.size()));
-    }
   }
 }
 

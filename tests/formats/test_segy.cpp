@@ -189,18 +189,22 @@ INSTANTIATE_TEST_SUITE_P(FormatsAndByteOrders, SegyFixtures,
 
 TEST(SegyDecode, IbmAndIeeeWords) {
   const unsigned char words[] = {0x42, 0x64, 0x00, 0x00, 0xC2, 0x64, 0x00, 0x00, 0x42, 0xC8, 0x00, 0x00};
+  CSeg2File::CSegyLayout layout;  // big-endian words
+  layout.b_little_endian = 0;
   float out[3] = {7, 7, 7};
-  CSeg2File::DecodeSegyFloats(words, out, 2, 0);
+  layout.i_format_code = 1;  // IBM System/360 single precision
+  layout.i_decoding = 0;
+  CSeg2File::DecodeSegySamples(words, out, 2, layout);
   EXPECT_EQ(out[0], 100.0f);
   EXPECT_EQ(out[1], -100.0f);
-  CSeg2File::DecodeSegyFloats(words + 8, out + 2, 1, 1);
+  layout.i_format_code = 5;  // IEEE 754 single
+  layout.i_decoding = 1;
+  CSeg2File::DecodeSegySamples(words + 8, out + 2, 1, layout);
   EXPECT_EQ(out[2], 100.0f);
-  CSeg2File::DecodeSegyFloats(words, out, 3, 2);  // other modes change nothing
-  EXPECT_EQ(out[0], 100.0f);
-  unsigned char word[4] = {1, 2, 3, 4};
-  CSeg2File::ReverseBytes32(word, 1);
-  EXPECT_EQ(word[0], 4);
-  EXPECT_EQ(word[3], 1);
+  layout.i_format_code = 99;  // a code no format has gives silence, not the bytes
+  CSeg2File::DecodeSegySamples(words, out, 3, layout);
+  EXPECT_EQ(out[0], 0.0f);
+  EXPECT_EQ(out[2], 0.0f);
 }
 
 // ---- Damaged files: refused, memory unchanged ----

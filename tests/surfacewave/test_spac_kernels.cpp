@@ -56,13 +56,9 @@ TEST(SpacKernels, NormalisedCrossSpectrumAndDivision) {
   // (1 + 2i)(3 - 4i) / (sqrt 5 * 5) = (11 + 2i) / 11.18
   EXPECT_NEAR(outRe[2], 11.0 / (std::sqrt(5.0) * 5.0), 1e-7);
   EXPECT_NEAR(outIm[2], 2.0 / (std::sqrt(5.0) * 5.0), 1e-7);
-  DivideSpectra(3, re1, im1, re2, im2, outRe, outIm);
-  EXPECT_NEAR(outRe[2], 0.44, 1e-7);
-  EXPECT_NEAR(outIm[2], 0.08, 1e-7);
-  const double zero[] = {0.0, 0.0, 0.0};
-  DivideSpectra(3, re1, im1, zero, zero, outRe, outIm);
-  EXPECT_FLOAT_EQ(outRe[0], 1.0f);
-  EXPECT_FLOAT_EQ(outIm[0], 1.0f);
+  // The CCA's transfer functions: (1 + 2i) / (3 + 4i) = 0.44 + 0.08i.
+  EXPECT_NEAR(QuotientRealPart(re1[2], im1[2], re2[2], im2[2]), 0.44, 1e-15);
+  EXPECT_EQ(QuotientRealPart(re1[0], im1[0], 0.0, 0.0), 1.0) << "a silent centre trace transfers 1";
 }
 
 TEST(SpacKernels, CoherenceOfATraceWithItselfIsOne) {

@@ -27,6 +27,7 @@
 #include "links/link_services.h"
 #include "platform/text.h"
 #include "platform/ui.h"
+#include "platform/command_rows.h"
 
 using platform::CCmdUI;
 using platform::GetUi;
@@ -71,9 +72,66 @@ CMarlock95View::CAcquisitionViewLink::~CAcquisitionViewLink() {
   GetUi().KillTimer(view, kArmWaitTimerId);
 }
 
-void CMarlock95View::RegisterAcquisitionCommands() {
-  if (g_pAcquisition) g_pAcquisition->m_pView = this;
-  RegisterOskaLinkCommands();
+namespace acquisition_commands_detail {
+
+using View = CMarlock95View;
+
+// The acquisition screen's rules: a recorder of the measurement library in
+// acquisition mode, and one that is not monitoring.
+void KvdAcquisition(View&, CCmdUI& ui) { ui.Enable(g_bAcquisitionMode && g_bKVDInstrument && g_pAcquisition); }
+void NotMonitoring(View&, CCmdUI& ui) { ui.Enable(g_pAcquisition && !g_pAcquisition->bMonitoring); }
+
+const platform::CommandRow<View> kCommands[] = {
+    {ID_NOISE_MONITOR_START, [](View& v) { v.StartNoiseMonitor(0); }, KvdAcquisition},
+    {ID_NOISE_MONITOR_STOP, [](View& v) { v.OnNoiseMonitorStop(); }, [](View&, CCmdUI& ui) {
+       ui.Enable(g_bAcquisitionMode && g_bKVDInstrument && g_pAcquisition && g_pAcquisition->bMonitoring);
+     }},
+    {ID_MANUAL_TRIGGER, [](View&) {
+       if (g_pAcquisition) g_pAcquisition->Trigger();
+     }, [](View&, CCmdUI& ui) { ui.Enable(g_bKVDInstrument && g_pAcquisition); }},
+    {ID_ARM, [](View& v) { v.ArmAndMonitor(0); }, [](View&, CCmdUI& ui) {
+       ui.Enable(g_bAcquisitionMode && g_bKVDInstrument && g_pAcquisition && !g_pAcquisition->bArmed);
+     }},
+    {ID_SIGNAL_TRIGGER_LEVEL, [](View&) {
+       if (g_pAcquisition) g_pAcquisition->EditTriggerLevel();
+     }, [](View&, CCmdUI& ui) { ui.Enable(g_pAcquisition != nullptr); }},
+    {ID_ACQUISITION_SETTING, [](View& v) {
+       if (g_pAcquisition && !g_pAcquisition->bMonitoring && g_pAcquisition->EditSettings(&v, 48)) v.Invalidate();
+     }, [](View&, CCmdUI& ui) { ui.Enable(g_bKVDInstrument && g_pAcquisition && !g_pAcquisition->bMonitoring); }},
+    {ID_ACQUISITION_DISPLAY, [](View& v) { v.OnAcquisitionDisplay(); }, NotMonitoring},
+    {ID_CALIBRATION, [](View& v) { v.OnCalibration(); }, [](View&, CCmdUI& ui) {
+       ui.Enable(dynamic_cast<CAcquisitionXP24*>(g_pAcquisition) != nullptr && !g_pAcquisition->bMonitoring);
+     }},
+    {ID_MONITOR_LOG, [](View& v) { v.OnMonitorLog(); }, [](View&, CCmdUI& ui) {
+       ui.Enable(g_pAcquisition && g_pAcquisition->bMonitoring);
+       ui.SetCheck(g_pAcquisition && g_pAcquisition->bMonitorLog ? 1 : 0);
+     }},
+    {ID_EXTERNAL_DEVICE_D, [](View& v) { v.cMODrive = "d:"; },
+     [](View& v, CCmdUI& ui) { ui.SetCheck(v.cMODrive.find('d') != std::string::npos ? 1 : 0); }},
+    {ID_EXTERNAL_DEVICE_E, [](View& v) { v.cMODrive = "e:"; },
+     [](View& v, CCmdUI& ui) { ui.SetCheck(v.cMODrive.find('e') != std::string::npos ? 1 : 0); }},
+    {ID_SHUTDOWN_SYSTEM, [](View& v) { v.OnShutdownFromAcquisition(); },
+     [](View&, CCmdUI& ui) { ui.Enable(g_bAcquisitionMode != 0); }},
+    {ID_USE_MODELESS_DIALOG, [](View&) {
+       if (!g_pAcquisition) return;
+       g_pAcquisition->bUseModelessDialog = g_pAcquisition->bUseModelessDialog ? 0 : 1;
+       CSettingsSection().PutInt("bUseModelessDialog", g_pAcquisition->bUseModelessDialog);
+     }, [](View&, CCmdUI& ui) {
+       ui.Enable(g_bAcquisitionMode && g_pAcquisition);
+       ui.SetCheck(g_pAcquisition && g_pAcquisition->bUseModelessDialog ? 1 : 0);
+     }},
+    // The controller's own window: shown when it starts (the next start of the program).
+    {ID_SHOW_PELLOW_CONTROLLER, [](View& v) {
+       v.bShowPellowController = v.bShowPellowController ? 0 : 1;
+       CSettingsSection().PutInt("bShowPellowController", v.bShowPellowController);
+     }, [](View& v, CCmdUI& ui) {
+       ui.Enable(g_bNetworkedRecorder != 0);
+       ui.SetCheck(v.bShowPellowController ? 1 : 0);
+     }},
+};
+
+// What the file lists, the links and the paint handler ask of acquisition.
+void FillAcquisitionHooks() {
   // The file lists read the records of instrument mode from the survey line's folder.
   g_FileListHooks.surveyLineFolder = [] { return g_pSurveyLine ? g_pSurveyLine->m_csFolder : std::string(); };
   g_FileListHooks.setSurveyLineFolder = [](const std::string& folder) {
@@ -107,59 +165,6 @@ void CMarlock95View::RegisterAcquisitionCommands() {
   g_FileListHooks.writeLineFileList = [](CMarlock95View& view, const std::string& path) {
     return g_pAcquisition ? g_pAcquisition->WriteLineFileListTo(view.GetDocument(), path) : 0;
   };
-  auto acquisition = [](CCmdUI& ui) { ui.Enable(g_bAcquisitionMode && g_bKVDInstrument && g_pAcquisition); };
-  m_commands.On(ID_NOISE_MONITOR_START, [this] { StartNoiseMonitor(0); }, acquisition);
-  m_commands.On(ID_NOISE_MONITOR_STOP, [this] { OnNoiseMonitorStop(); }, [](CCmdUI& ui) {
-    ui.Enable(g_bAcquisitionMode && g_bKVDInstrument && g_pAcquisition && g_pAcquisition->bMonitoring);
-  });
-  m_commands.On(ID_MANUAL_TRIGGER, [] {
-    if (g_pAcquisition) g_pAcquisition->Trigger();
-  }, [](CCmdUI& ui) { ui.Enable(g_bKVDInstrument && g_pAcquisition); });
-  m_commands.On(ID_ARM, [this] { ArmAndMonitor(0); }, [](CCmdUI& ui) {
-    ui.Enable(g_bAcquisitionMode && g_bKVDInstrument && g_pAcquisition && !g_pAcquisition->bArmed);
-  });
-  m_commands.On(ID_SIGNAL_TRIGGER_LEVEL, [] {
-    if (g_pAcquisition) g_pAcquisition->EditTriggerLevel();
-  }, [](CCmdUI& ui) { ui.Enable(g_pAcquisition != nullptr); });
-  m_commands.On(ID_ACQUISITION_SETTING, [this] {
-    if (g_pAcquisition && !g_pAcquisition->bMonitoring && g_pAcquisition->EditSettings(this, 48)) Invalidate();
-  }, [](CCmdUI& ui) { ui.Enable(g_bKVDInstrument && g_pAcquisition && !g_pAcquisition->bMonitoring); });
-  m_commands.On(ID_ACQUISITION_DISPLAY, [this] { OnAcquisitionDisplay(); },
-                [](CCmdUI& ui) { ui.Enable(g_pAcquisition && !g_pAcquisition->bMonitoring); });
-  m_commands.On(ID_CALIBRATION, [this] { OnCalibration(); }, [](CCmdUI& ui) {
-    ui.Enable(dynamic_cast<CAcquisitionXP24*>(g_pAcquisition) != nullptr && !g_pAcquisition->bMonitoring);
-  });
-  m_commands.On(ID_MONITOR_LOG, [this] { OnMonitorLog(); }, [](CCmdUI& ui) {
-    ui.Enable(g_pAcquisition && g_pAcquisition->bMonitoring);
-    ui.SetCheck(g_pAcquisition && g_pAcquisition->bMonitorLog ? 1 : 0);
-  });
-  m_commands.On(ID_EXTERNAL_DEVICE_D, [this] { cMODrive = "d:"; },
-                [this](CCmdUI& ui) { ui.SetCheck(cMODrive.find('d') != std::string::npos ? 1 : 0); });
-  m_commands.On(ID_EXTERNAL_DEVICE_E, [this] { cMODrive = "e:"; },
-                [this](CCmdUI& ui) { ui.SetCheck(cMODrive.find('e') != std::string::npos ? 1 : 0); });
-  m_commands.On(ID_SHUTDOWN_SYSTEM, [this] { OnShutdownFromAcquisition(); },
-                [](CCmdUI& ui) { ui.Enable(g_bAcquisitionMode != 0); });
-  m_commands.On(ID_USE_MODELESS_DIALOG, [] {
-    if (!g_pAcquisition) return;
-    g_pAcquisition->bUseModelessDialog = g_pAcquisition->bUseModelessDialog ? 0 : 1;
-    CSettingsSection().PutInt("bUseModelessDialog", g_pAcquisition->bUseModelessDialog);
-  }, [](CCmdUI& ui) {
-    ui.Enable(g_bAcquisitionMode && g_pAcquisition);
-    ui.SetCheck(g_pAcquisition && g_pAcquisition->bUseModelessDialog ? 1 : 0);
-  });
-  // The controller's own window: shown when it starts (the next start of the program).
-  m_commands.On(ID_SHOW_PELLOW_CONTROLLER, [this] {
-    bShowPellowController = bShowPellowController ? 0 : 1;
-    CSettingsSection().PutInt("bShowPellowController", bShowPellowController);
-  }, [this](CCmdUI& ui) {
-    ui.Enable(g_bNetworkedRecorder != 0);
-    ui.SetCheck(bShowPellowController ? 1 : 0);
-  });
-  RegisterSerialGpsCommands();
-  RegisterProcedureCommands();
-  RegisterContinuousMeasurementCommand();
-  RegisterKeyPanelCommands();
-
   g_DisplayHooks.usesMeasurementLibrary = [] { return g_bKVDInstrument && !g_bNetworkedRecorder && g_pAcquisition; };
   g_DisplayHooks.drawAcquisitionScreen = [](CMarlock95View& view, platform::Canvas& dc) {
     if (g_pAcquisition) g_pAcquisition->DrawScreen(&view, 1, dc);
@@ -206,7 +211,20 @@ void CMarlock95View::RegisterAcquisitionCommands() {
   };
   g_DisplayHooks.acquisitionRecordRoom = [](int* right, int* bottom) {
     return g_pAcquisition && g_pAcquisition->RecordRoom(right, bottom);
-  };
+  };}
+
+}  // namespace acquisition_commands_detail
+
+void CMarlock95View::RegisterAcquisitionCommands() {
+  using namespace acquisition_commands_detail;
+  if (g_pAcquisition) g_pAcquisition->m_pView = this;
+  RegisterOskaLinkCommands();
+  platform::AddCommands<CMarlock95View>(m_commands, *this, kCommands);
+  RegisterSerialGpsCommands();
+  RegisterProcedureCommands();
+  RegisterContinuousMeasurementCommand();
+  RegisterKeyPanelCommands();
+  FillAcquisitionHooks();
 }
 
 void CMarlock95View::KillAcquisitionTimer() {

@@ -14,6 +14,7 @@
 #include "platform/canvas.h"
 #include "platform/command.h"
 #include "platform/window.h"
+#include "platform/command_rows.h"
 
 namespace view_batch_commands_detail {
 
@@ -21,30 +22,69 @@ std::unique_ptr<platform::Canvas> ClientCanvas(CMarlock95View& view) {
   return view.Host() ? view.Host()->GetClientCanvas() : nullptr;
 }
 
+using View = CMarlock95View;
+using platform::CCmdUI;
+
+void TableTraces(View&, CCmdUI& ui) { ui.Enable(g_FileGroup.nTableTraces > 0); }
+void TracesLoaded(View&, CCmdUI& ui) { ui.Enable(g_FileGroup.bTracesLoaded == 1); }
+void HasFiles(View&, CCmdUI& ui) { ui.Enable(g_FileGroup.nFiles > 0); }
+
+// The gathers of the table: 0 common shot, 1 common receiver, 2 CDP.
+template <int Kind>
+void Gather(View& view) { view.OnGroupGather(Kind); }
+template <int Kind>
+void GatherRule(View&, CCmdUI& ui) {
+  ui.Enable(g_FileGroup.bTracesLoaded == 1 && g_FileGroup.iGatherKind != Kind);
+  ui.SetCheck(g_FileGroup.iGatherKind == Kind ? 1 : 0);
+}
+
+const platform::CommandRow<View> kCommands[] = {
+    {ID_BATCH_SOURCE_RECEIVER_LOCATION, [](View& v) { v.OnBatchSourceReceiverLocation(); }},
+    {ID_BATCH_CROSS_CORRELATION, [](View& v) { v.OnBatchCrossCorrelation(); }},
+    {ID_BATCH_AUTO_CORRELATION, [](View& v) { v.OnBatchAutoCorrelation(); }},
+    {ID_BATCH_CONVERT_TO_ASCII, [](View& v) { v.OnBatchConvertToAscii(); }},
+    {ID_BATCH_CONVERT_THREE_COMPONENT_ASCII, [](View& v) { v.OnBatchConvertThreeComponentAscii(); }},
+    {ID_BATCH_SAVE_MERROW_FILES, [](View& v) { v.OnBatchSaveMerrowDataFiles(); }},
+
+    {ID_GROUP_COMMON_OFFSET_GATHER, [](View& v) { v.OnCommonOffsetGather(); }, TableTraces},
+    {ID_GROUP_COMMON_SHOT_GATHER, Gather<0>, GatherRule<0>},
+    {ID_GROUP_COMMON_RECEIVER_GATHER, Gather<1>, GatherRule<1>},
+    {ID_GROUP_CDP_GATHER, Gather<2>, GatherRule<2>},
+    {ID_GROUP_CDP_STACK, [](View& v) { v.OnCdpStackConstantVelocity(); }, TracesLoaded},
+    {ID_GROUP_REVERSE_SPREAD_24, [](View& v) { v.OnReverseSpread24InGroup(); }, [](View&, CCmdUI& ui) {
+       ui.Enable(parameter.i_number_of_traces >= 24 && g_FileGroup.bTracesLoaded == 1);
+     }},
+    {ID_GROUP_PICK_FIRST_ARRIVALS, [](View& v) { v.PickFirstBreaksOfFileGroup(); }, TracesLoaded},
+    {ID_GROUP_SHIFT_FILE_LIST, [](View& v) { v.OnShiftFileList(); }, HasFiles},
+    {ID_GROUP_RECEIVER_SORTING, [](View& v) { v.OnReceiverSorting(); }, [](View&, CCmdUI& ui) {
+       ui.Enable(g_FileGroup.nTableTraces > 0 && g_FileGroup.bTracesLoaded == 1);
+     }},
+    {ID_GROUP_DELETE_POSITIONS_IN_FILES, [](View&) {}, [](View&, CCmdUI& ui) { ui.Enable(false); }},
+    {ID_GROUP_DIFFERENTIAL_EACH_FILE, [](View& v) { v.OnEachFileProcessing(0); }, HasFiles},
+    {ID_GROUP_TRUNCATION_EACH_FILE, [](View& v) { v.OnEachFileProcessing(1); }, HasFiles},
+    {ID_GROUP_CROSS_CORRELATION_EACH_FILE, [](View& v) { v.OnEachFileProcessing(2); }, HasFiles},
+    {ID_GROUP_BPF_EACH_FILE, [](View& v) { v.OnEachFileProcessing(3); }, HasFiles},
+    {ID_GROUP_CONVERT_FILES_TO_TEXT, [](View& v) { v.OnConvertGroupFilesToText(); }, HasFiles},
+    {ID_GROUP_MAXIMUM_DATA_LENGTH_SWITCH, [](View& v) { v.OnMaximumDataLengthSwitch(); }, [](View& v, CCmdUI& ui) {
+       ui.Enable(g_FileGroup.nFiles > 0);
+       ui.SetCheck(v.bMaximumDataLength == 1 ? 1 : 0);
+     }},
+    {ID_GROUP_MOVING_RECEIVER_CROSS_CORRELATION, [](View& v) { v.OnMovingReceiverCrossCorrelation(); },
+     [](View&, CCmdUI& ui) { ui.Enable(g_FileGroup.nFiles > 1); }},
+    {ID_MAKE_FOLDER_FILE_LIST, [](View& v) { v.MakeFolderFileList(1); }},
+    {ID_GROUP_BLOCK_DIVIDING, [](View& v) { v.MakeBlockFileList(1); }, HasFiles},
+
+    {ID_AUTOMATIC_SHOW_LAST_FILE, [](View& v) { v.OnStartAutomaticProcessing(0); }},
+    {ID_AUTOMATIC_CDP_STACKING, [](View& v) { v.OnStartAutomaticProcessing(1); }},
+    {ID_AUTOMATIC_REFRACTION_ANALYSIS, [](View& v) { v.OnStartAutomaticProcessing(2); }},
+    {ID_AUTOMATIC_STOP, [](View& v) { v.StopAutomaticProcessing(); },
+     [](View& v, CCmdUI& ui) { ui.Enable(v.IsAutomaticProcessingRunning()); }},
+};
+
 }  // namespace view_batch_commands_detail
 
 void CMarlock95View::RegisterBatchCommands() {
-  using platform::CCmdUI;
-  platform::CommandTable& c = m_commands;
-  c.On(ID_BATCH_SOURCE_RECEIVER_LOCATION, [this] { OnBatchSourceReceiverLocation(); });
-  c.On(ID_BATCH_CROSS_CORRELATION, [this] { OnBatchCrossCorrelation(); });
-  c.On(ID_BATCH_AUTO_CORRELATION, [this] { OnBatchAutoCorrelation(); });
-  c.On(ID_BATCH_CONVERT_TO_ASCII, [this] { OnBatchConvertToAscii(); });
-  c.On(ID_BATCH_CONVERT_THREE_COMPONENT_ASCII, [this] { OnBatchConvertThreeComponentAscii(); });
-  c.On(ID_BATCH_SAVE_MERROW_FILES, [this] { OnBatchSaveMerrowDataFiles(); });
-
-  auto tableTraces = [](CCmdUI& ui) { ui.Enable(g_FileGroup.nTableTraces > 0); };
-  auto tracesLoaded = [](CCmdUI& ui) { ui.Enable(g_FileGroup.bTracesLoaded == 1); };
-  auto hasFiles = [](CCmdUI& ui) { ui.Enable(g_FileGroup.nFiles > 0); };
-  c.On(ID_GROUP_COMMON_OFFSET_GATHER, [this] { OnCommonOffsetGather(); }, tableTraces);
-  const int gatherIds[3] = {ID_GROUP_COMMON_SHOT_GATHER, ID_GROUP_COMMON_RECEIVER_GATHER, ID_GROUP_CDP_GATHER};
-  for (int kind = 0; kind < 3; ++kind)
-    c.On(gatherIds[kind], [this, kind] { OnGroupGather(kind); },
-         [kind](CCmdUI& ui) {
-           ui.Enable(g_FileGroup.bTracesLoaded == 1 && g_FileGroup.iGatherKind != kind);
-           ui.SetCheck(g_FileGroup.iGatherKind == kind ? 1 : 0);
-         });
-  c.On(ID_GROUP_CDP_STACK, [this] { OnCdpStackConstantVelocity(); }, tracesLoaded);
+  platform::AddCommands<CMarlock95View>(m_commands, *this, view_batch_commands_detail::kCommands);
   // A gather of the table shown: the previous and next window commands step
   // through the gathers.
   g_DisplayCommandHooks.gatherBrowsing = [] {
@@ -52,33 +92,6 @@ void CMarlock95View::RegisterBatchCommands() {
     return g.bGatherBrowsing == 1 && g.bTracesLoaded == 1 && g.nFiles > 0;
   };
   g_DisplayCommandHooks.browseGather = [](CMarlock95View& view, int step) { view.BrowseGroupGather(step); };
-  c.On(ID_GROUP_REVERSE_SPREAD_24, [this] { OnReverseSpread24InGroup(); },
-       [](CCmdUI& ui) { ui.Enable(parameter.i_number_of_traces >= 24 && g_FileGroup.bTracesLoaded == 1); });
-  c.On(ID_GROUP_PICK_FIRST_ARRIVALS, [this] { PickFirstBreaksOfFileGroup(); }, tracesLoaded);
-  c.On(ID_GROUP_SHIFT_FILE_LIST, [this] { OnShiftFileList(); }, hasFiles);
-  c.On(ID_GROUP_RECEIVER_SORTING, [this] { OnReceiverSorting(); },
-       [](CCmdUI& ui) { ui.Enable(g_FileGroup.nTableTraces > 0 && g_FileGroup.bTracesLoaded == 1); });
-  c.On(ID_GROUP_DELETE_POSITIONS_IN_FILES, [] {}, [](CCmdUI& ui) { ui.Enable(false); });
-  c.On(ID_GROUP_DIFFERENTIAL_EACH_FILE, [this] { OnEachFileProcessing(0); }, hasFiles);
-  c.On(ID_GROUP_TRUNCATION_EACH_FILE, [this] { OnEachFileProcessing(1); }, hasFiles);
-  c.On(ID_GROUP_CROSS_CORRELATION_EACH_FILE, [this] { OnEachFileProcessing(2); }, hasFiles);
-  c.On(ID_GROUP_BPF_EACH_FILE, [this] { OnEachFileProcessing(3); }, hasFiles);
-  c.On(ID_GROUP_CONVERT_FILES_TO_TEXT, [this] { OnConvertGroupFilesToText(); }, hasFiles);
-  c.On(ID_GROUP_MAXIMUM_DATA_LENGTH_SWITCH, [this] { OnMaximumDataLengthSwitch(); },
-       [this](CCmdUI& ui) {
-         ui.Enable(g_FileGroup.nFiles > 0);
-         ui.SetCheck(bMaximumDataLength == 1 ? 1 : 0);
-       });
-  c.On(ID_GROUP_MOVING_RECEIVER_CROSS_CORRELATION, [this] { OnMovingReceiverCrossCorrelation(); },
-       [](CCmdUI& ui) { ui.Enable(g_FileGroup.nFiles > 1); });
-  c.On(ID_MAKE_FOLDER_FILE_LIST, [this] { MakeFolderFileList(1); });
-  c.On(ID_GROUP_BLOCK_DIVIDING, [this] { MakeBlockFileList(1); }, hasFiles);
-
-  c.On(ID_AUTOMATIC_SHOW_LAST_FILE, [this] { OnStartAutomaticProcessing(0); });
-  c.On(ID_AUTOMATIC_CDP_STACKING, [this] { OnStartAutomaticProcessing(1); });
-  c.On(ID_AUTOMATIC_REFRACTION_ANALYSIS, [this] { OnStartAutomaticProcessing(2); });
-  c.On(ID_AUTOMATIC_STOP, [this] { StopAutomaticProcessing(); },
-       [this](CCmdUI& ui) { ui.Enable(IsAutomaticProcessingRunning()); });
 }
 
 void CMarlock95View::OnBatchSourceReceiverLocation() {

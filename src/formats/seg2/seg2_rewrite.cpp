@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/globals.h"
 #include "core/header.h"
 #include "core/kept_file.h"
 #include "formats/eight_header/eight_header_reader.h"

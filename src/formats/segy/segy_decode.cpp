@@ -21,41 +21,6 @@ namespace segy_decode_detail {
 
 constexpr bool kNativeLittle = std::endian::native == std::endian::little;
 
-#if defined(__GNUC__)
-typedef std::uint32_t Words4 __attribute__((vector_size(16)));
-typedef std::uint16_t Halves8 __attribute__((vector_size(16)));
-
-// Reverses the bytes of four words with shifts: bytes within each half,
-// then the halves (any x86-64 or ARM runs this on vector registers).
-inline Words4 Reverse4(Words4 w) {
-  Halves8 h = (Halves8)w;
-  h = (h << 8) | (h >> 8);
-  Words4 r = (Words4)h;
-  return (r << 16) | (r >> 16);
-}
-#endif
-
-// Copies count 4-byte words from in to out (any alignment, no overlap)
-// with the byte order of each word reversed.
-void CopyReversed32(const unsigned char* in, void* out, int count) {
-  auto* o = static_cast<unsigned char*>(out);
-  int k = 0;
-#if defined(__GNUC__)
-  for (; k + 4 <= count; k += 4) {
-    Words4 w;
-    std::memcpy(&w, in + 4 * k, 16);
-    w = Reverse4(w);
-    std::memcpy(o + 4 * k, &w, 16);
-  }
-#endif
-  for (; k < count; ++k) {
-    std::uint32_t w;
-    std::memcpy(&w, in + 4 * k, 4);
-    w = __builtin_bswap32(w);
-    std::memcpy(o + 4 * k, &w, 4);
-  }
-}
-
 template <bool Swap>
 inline std::uint16_t Load16(const unsigned char* p) {
   std::uint16_t w;
@@ -136,29 +101,8 @@ void DecodeWords(const unsigned char* bytes, float* out, int count, int code, bo
 
 }  // namespace segy_decode_detail
 
-using segy_decode_detail::CopyReversed32;
 using segy_decode_detail::DecodeWords;
 using segy_decode_detail::kNativeLittle;
-
-void CSeg2File::DecodeSegyFloats(const unsigned char* words, float* out, int count, int mode) {
-  if (count <= 0) return;
-  if (mode == 0) {
-    segy::IbmWordsToFloats(words, out, count, true);
-  } else if (mode == 1) {
-    if (kNativeLittle)
-      CopyReversed32(words, out, count);
-    else
-      std::memcpy(out, words, 4 * static_cast<std::size_t>(count));
-  }
-}
-
-void CSeg2File::ReverseBytes32(unsigned char* buffer, int count) {
-  for (int k = 0; k < count; ++k) {
-    unsigned char* p = buffer + 4 * k;
-    std::swap(p[0], p[3]);
-    std::swap(p[1], p[2]);
-  }
-}
 
 CSampleScan CSeg2File::DecodeSegySamples(const unsigned char* bytes, float* out, int count,
                                          const CSegyLayout& layout) {

@@ -20,6 +20,7 @@
 #include "formats/strong_motion/strong_motion_data_set.h"
 #include "platform/text.h"
 #include "platform/ui.h"
+#include "platform/command_rows.h"
 
 using namespace platform;
 
@@ -117,6 +118,101 @@ void CMarlock95View::ShowEarthquakeTraces(int stationFlag) {
   Invalidate();
 }
 
+namespace earthquake_view_commands_detail {
+
+using View = CMarlock95View;
+
+bool WithTraces() { return StrongMotionInUse() && parameter.i_number_of_traces > 0; }
+void WithTracesRule(View&, CCmdUI& ui) { ui.Enable(WithTraces()); }
+
+// View > the components shown (0 all, 1 NS, 2 EW, 3 UD, 4-6 their
+// displacements).
+template <int Mode>
+void ViewMode(View& view) {
+  if (!StrongMotionInUse()) return;
+  g_pStrongMotion->i_view_mode = Mode;
+  view.ShowEarthquakeTraces(0);
+}
+template <int Mode>
+void ViewModeRule(View&, CCmdUI& ui) {
+  ui.Enable(StrongMotionInUse() && g_pStrongMotion->i_view_mode != Mode);
+}
+
+// The offset of each trace: 0 latitude, 1 longitude, 2 distance from the source.
+template <int Mode>
+void OffsetMode(View& view) {
+  if (!StrongMotionInUse()) return;
+  g_pStrongMotion->i_offset_mode = Mode;
+  view.ShowEarthquakeTraces(0);
+}
+template <int Mode>
+void OffsetModeRule(View&, CCmdUI& ui) {
+  ui.Enable(StrongMotionInUse() && g_pStrongMotion->i_offset_mode != Mode);
+}
+
+const platform::CommandRow<View> kCommands[] = {
+    {ID_EARTHQUAKE_VIEW_ALL, ViewMode<0>, ViewModeRule<0>},
+    {ID_EARTHQUAKE_VIEW_NS, ViewMode<1>, ViewModeRule<1>},
+    {ID_EARTHQUAKE_VIEW_EW, ViewMode<2>, ViewModeRule<2>},
+    {ID_EARTHQUAKE_VIEW_UD, ViewMode<3>, ViewModeRule<3>},
+    {ID_EARTHQUAKE_VIEW_NS_D, ViewMode<4>, ViewModeRule<4>},
+    {ID_EARTHQUAKE_VIEW_EW_D, ViewMode<5>, ViewModeRule<5>},
+    {ID_EARTHQUAKE_VIEW_UD_D, ViewMode<6>, ViewModeRule<6>},
+    {ID_EARTHQUAKE_OFFSET_LATITUDE, OffsetMode<0>, OffsetModeRule<0>},
+    {ID_EARTHQUAKE_OFFSET_LONGITUDE, OffsetMode<1>, OffsetModeRule<1>},
+    {ID_EARTHQUAKE_OFFSET_SOURCE, OffsetMode<2>, OffsetModeRule<2>},
+    {ID_EARTHQUAKE_SELECT_STATION, [](View& v) {
+       if (!StrongMotionInUse() || g_pStrongMotion->SelectStation() != 1) return;
+       g_pStrongMotion->i_view_mode = 9;
+       v.ShowEarthquakeTraces(1);
+     }, [](View&, CCmdUI& ui) { ui.Enable(StrongMotionInUse() && g_pStrongMotion->StationCount() > 0); }},
+    {ID_EARTHQUAKE_CORRECT_TIME_AXIS, [](View& v) {
+       if (g_bStrongMotion != 1 || !StrongMotionInUse()) return;
+       if (v.m_bAlignByStartTime == 1) {
+         v.m_bAlignByStartTime = 0;
+       } else {
+         g_pStrongMotion->ComputeTimeOffsets();
+         v.m_bAlignByStartTime = 1;
+         CorollaryOrigin().b_align = 0;
+       }
+       v.Invalidate();
+     }, [](View& v, CCmdUI& ui) {
+       ui.Enable(WithTraces());
+       ui.SetCheck(v.m_bAlignByStartTime == 1 ? 1 : 0);
+     }},
+    {ID_EARTHQUAKE_ALIGN_SAMPLES, [](View& v) {
+       if (!WithTraces()) return;
+       CCorollaryOrigin& origin = CorollaryOrigin();
+       origin.b_align = origin.b_align == 1 ? 0 : 1;
+       v.ShowEarthquakeTraces(0);
+     }, [](View&, CCmdUI& ui) {
+       ui.Enable(WithTraces());
+       ui.SetCheck(CorollaryOrigin().b_align == 1 ? 1 : 0);
+     }},
+    {ID_EARTHQUAKE_TIME, [](View&) {
+       if (StrongMotionInUse()) g_pStrongMotion->EditEarthquakeTime();
+     }, [](View&, CCmdUI& ui) { ui.Enable(StrongMotionInUse() && g_pStrongMotion->p_set_header->i_traces > 1); }},
+    {ID_EARTHQUAKE_SET_COROLLARY, [](View& v) {
+       // The zone and origin are kept even before any record is read.
+       CStrongMotionDataSet scratch;
+       CStrongMotionDataSet& set = StrongMotionInUse() ? *g_pStrongMotion : scratch;
+       if (set.SetCorollary(CorollaryOrigin()) == 1 && StrongMotionInUse()) v.ShowEarthquakeTraces(0);
+     }},
+    {ID_EARTHQUAKE_SAVE_SIMULATION, [](View& v) { v.OnSaveEarthquakeSimulationFiles(); }},
+    {ID_EARTHQUAKE_ANGLE_WINDOW, [](View& v) {
+       if (!WithTraces()) return;
+       CDlgMinMaxAngle dlg;
+       dlg.m_fMinAngle = g_pStrongMotion->f_min_angle;
+       dlg.m_fMaxAngle = g_pStrongMotion->f_max_angle;
+       if (dlg.DoModal() != IDOK) return;
+       g_pStrongMotion->f_min_angle = dlg.m_fMinAngle;
+       g_pStrongMotion->f_max_angle = dlg.m_fMaxAngle;
+       v.Invalidate();
+     }, WithTracesRule},
+};
+
+}  // namespace earthquake_view_commands_detail
+
 void CMarlock95View::RegisterEarthquakeCommands() {
   // The display reaches the records shown as traces through these.
   g_DisplayHooks.strongMotionInUse = [] { return StrongMotionInUse(); };
@@ -133,94 +229,5 @@ void CMarlock95View::RegisterEarthquakeCommands() {
              : std::string();
   };
 
-  const auto inUse = [] { return StrongMotionInUse(); };
-  const auto withTraces = [] { return StrongMotionInUse() && parameter.i_number_of_traces > 0; };
-
-  struct ModeCommand {
-    int id;
-    int mode;
-  };
-  for (const ModeCommand c : {ModeCommand{ID_EARTHQUAKE_VIEW_ALL, 0}, {ID_EARTHQUAKE_VIEW_NS, 1},
-                              {ID_EARTHQUAKE_VIEW_EW, 2}, {ID_EARTHQUAKE_VIEW_UD, 3}, {ID_EARTHQUAKE_VIEW_NS_D, 4},
-                              {ID_EARTHQUAKE_VIEW_EW_D, 5}, {ID_EARTHQUAKE_VIEW_UD_D, 6}}) {
-    m_commands.On(
-        c.id,
-        [this, c, inUse] {
-          if (!inUse()) return;
-          g_pStrongMotion->i_view_mode = c.mode;
-          ShowEarthquakeTraces(0);
-        },
-        [c, inUse](CCmdUI& ui) { ui.Enable(inUse() && g_pStrongMotion->i_view_mode != c.mode); });
-  }
-  for (const ModeCommand c : {ModeCommand{ID_EARTHQUAKE_OFFSET_LATITUDE, 0}, {ID_EARTHQUAKE_OFFSET_LONGITUDE, 1},
-                              {ID_EARTHQUAKE_OFFSET_SOURCE, 2}}) {
-    m_commands.On(
-        c.id,
-        [this, c, inUse] {
-          if (!inUse()) return;
-          g_pStrongMotion->i_offset_mode = c.mode;
-          ShowEarthquakeTraces(0);
-        },
-        [c, inUse](CCmdUI& ui) { ui.Enable(inUse() && g_pStrongMotion->i_offset_mode != c.mode); });
-  }
-  m_commands.On(
-      ID_EARTHQUAKE_SELECT_STATION,
-      [this, inUse] {
-        if (!inUse() || g_pStrongMotion->SelectStation() != 1) return;
-        g_pStrongMotion->i_view_mode = 9;
-        ShowEarthquakeTraces(1);
-      },
-      [inUse](CCmdUI& ui) { ui.Enable(inUse() && g_pStrongMotion->StationCount() > 0); });
-  m_commands.On(
-      ID_EARTHQUAKE_CORRECT_TIME_AXIS,
-      [this] {
-        if (g_bStrongMotion != 1 || !StrongMotionInUse()) return;
-        if (m_bAlignByStartTime == 1) {
-          m_bAlignByStartTime = 0;
-        } else {
-          g_pStrongMotion->ComputeTimeOffsets();
-          m_bAlignByStartTime = 1;
-          CorollaryOrigin().b_align = 0;
-        }
-        Invalidate();
-      },
-      [this, withTraces](CCmdUI& ui) {
-        ui.Enable(withTraces());
-        ui.SetCheck(m_bAlignByStartTime == 1 ? 1 : 0);
-      });
-  m_commands.On(
-      ID_EARTHQUAKE_ALIGN_SAMPLES,
-      [this, withTraces] {
-        if (!withTraces()) return;
-        CCorollaryOrigin& origin = CorollaryOrigin();
-        origin.b_align = origin.b_align == 1 ? 0 : 1;
-        ShowEarthquakeTraces(0);
-      },
-      [withTraces](CCmdUI& ui) {
-        ui.Enable(withTraces());
-        ui.SetCheck(CorollaryOrigin().b_align == 1 ? 1 : 0);
-      });
-  m_commands.On(
-      ID_EARTHQUAKE_TIME, [inUse] { if (inUse()) g_pStrongMotion->EditEarthquakeTime(); },
-      [inUse](CCmdUI& ui) { ui.Enable(inUse() && g_pStrongMotion->p_set_header->i_traces > 1); });
-  m_commands.On(ID_EARTHQUAKE_SET_COROLLARY, [this, inUse] {
-    // The zone and origin are kept even before any record is read.
-    CStrongMotionDataSet scratch;
-    CStrongMotionDataSet& set = inUse() ? *g_pStrongMotion : scratch;
-    if (set.SetCorollary(CorollaryOrigin()) == 1 && inUse()) ShowEarthquakeTraces(0);
-  });
-  m_commands.On(ID_EARTHQUAKE_SAVE_SIMULATION, [this] { OnSaveEarthquakeSimulationFiles(); });
-  m_commands.On(
-      ID_EARTHQUAKE_ANGLE_WINDOW,
-      [this, withTraces] {
-        if (!withTraces()) return;
-        CDlgMinMaxAngle dlg;
-        dlg.m_fMinAngle = g_pStrongMotion->f_min_angle;
-        dlg.m_fMaxAngle = g_pStrongMotion->f_max_angle;
-        if (dlg.DoModal() != IDOK) return;
-        g_pStrongMotion->f_min_angle = dlg.m_fMinAngle;
-        g_pStrongMotion->f_max_angle = dlg.m_fMaxAngle;
-        Invalidate();
-      },
-      [withTraces](CCmdUI& ui) { ui.Enable(withTraces()); });
+  platform::AddCommands<CMarlock95View>(m_commands, *this, earthquake_view_commands_detail::kCommands);
 }

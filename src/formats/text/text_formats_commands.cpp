@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/globals.h"
+#include "app/record_install.h"
 #include "app/view.h"
 #include "core/header.h"
 #include "core/record_values.h"

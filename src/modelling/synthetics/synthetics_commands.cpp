@@ -11,6 +11,7 @@
 #include "platform/ui.h"
 #include "core/commands/marlock95_functions.h"
 #include "processing/wavelets/wavelet.h"
+#include "platform/command_rows.h"
 
 using platform::CCmdUI;
 
@@ -47,41 +48,55 @@ void CMarlock95View::OnRandomSeed() {
   m_SyntheticSeeds.SetNext(static_cast<std::uint32_t>(dlg.m_nValue));
 }
 
+namespace synthetics_commands_detail {
+
+using View = CMarlock95View;
+using F = CMarlock95Functions;
+
+// A command whose handler makes a record by one body of the command-body
+// helper (with its argument).
+template <int (F::*Method)()>
+void Run(View& view) {
+  RunSyntheticBody(&view, [](F& f) { return (f.*Method)(); });
+}
+template <int (F::*Method)(int), int Argument>
+void RunWith(View& view) {
+  RunSyntheticBody(&view, [](F& f) { return (f.*Method)(Argument); });
+}
+
+const platform::CommandRow<View> kCommands[] = {
+    {ID_SELECT_WAVELET, [](View& v) { v.OnSelectWavelet(); }},
+    {ID_RANDOM_SEED, [](View& v) { v.OnRandomSeed(); }},
+    {ID_SYNTHETIC_DIFFRACTION, RunWith<&F::MakeShotGather, 0>},
+    {ID_SYNTHETIC_VSP, RunWith<&F::MakeShotGather, 1>},
+    {ID_SYNTHETIC_REFLECTION, RunWith<&F::MakeShotGather, 2>},
+    {ID_SYNTHETIC_TWO_LAYER, RunWith<&F::MakeShotGather, 3>},
+    {ID_ZERO_OFFSET_DIFFRACTORS, Run<&F::MakeZeroOffsetDiffractions>},
+    {ID_ZERO_OFFSET_DIPPING, RunWith<&F::MakeDippingReflectorSection, 0>},
+    {ID_ZERO_OFFSET_DESIRED_MIGRATION, RunWith<&F::MakeDippingReflectorSection, 1>},
+    {ID_ZERO_OFFSET_COMPLEX, Run<&F::MakeComplexStructureSection>},
+    {ID_ZERO_OFFSET_IMPULSE, Run<&F::MakeImpulseSection>},
+    {ID_NOISE_MODEL_BACKGROUND, Run<&F::MakeBackgroundNoiseModel>},
+    {ID_THIN_LAYER_MODEL, Run<&F::MakeThinLayerModel>},
+    {ID_DEGHOST_MODEL, Run<&F::MakeDeghostModel>},
+    {ID_GENERATE_TIME_DOMAIN, Run<&F::GenerateInTimeDomain>},
+    {ID_GENERATE_FREQUENCY_DOMAIN, Run<&F::GenerateInFrequencyDomain>},
+    {ID_GENERATE_FK_DOMAIN, Run<&F::GenerateInFkDomain>},
+    {ID_ADD_NOISE_TIME_DOMAIN, Run<&F::AddRandomNoiseInTimeDomain>,
+     [](View&, CCmdUI& ui) { ui.Enable(parameter.i_data_domain == kDomainTime); }},
+    {ID_ADD_NOISE_FREQUENCY_DOMAIN, Run<&F::AddRandomNoiseInFrequencyDomain>,
+     [](View&, CCmdUI& ui) { ui.Enable(parameter.i_data_domain == kDomainFk || parameter.i_data_domain == kDomainImaginary); }},
+    {ID_CORRELATED_NOISE, RunWith<&F::MakeCorrelatedNoise, 0>},
+    {ID_CORRELATED_NOISE_OLD, RunWith<&F::MakeCorrelatedNoise, 1>},
+    {ID_DECONVOLUTION_MODEL, Run<&F::MakeDeconvolutionModel>},
+    {ID_NOISE_MODEL_HUM, Run<&F::MakeHumNoiseModel>},
+    {ID_DISPERSIVE_SURFACE_WAVE, Run<&F::MakeDispersiveSurfaceWave>},
+    {ID_MICROTREMOR_ARRAY_DATA, Run<&F::MakeMicrotremorArrayData>},
+    {ID_DELTA_TRACES_FROM_TRAVELTIMES, Run<&F::MakeDeltaTracesFromTraveltimes>},
+};
+
+}  // namespace synthetics_commands_detail
+
 void CMarlock95View::RegisterSyntheticsCommands() {
-  using namespace synthetics_commands_detail;
-  using F = CMarlock95Functions;
-  auto body = [this](int (F::*method)()) {
-    return [this, method] { RunSyntheticBody(this, [method](F& f) { return (f.*method)(); }); };
-  };
-  auto bodyWith = [this](int (F::*method)(int), int argument) {
-    return [this, method, argument] { RunSyntheticBody(this, [=](F& f) { return (f.*method)(argument); }); };
-  };
-  m_commands.On(ID_SELECT_WAVELET, [this] { OnSelectWavelet(); });
-  m_commands.On(ID_RANDOM_SEED, [this] { OnRandomSeed(); });
-  m_commands.On(ID_SYNTHETIC_DIFFRACTION, bodyWith(&F::MakeShotGather, 0));
-  m_commands.On(ID_SYNTHETIC_VSP, bodyWith(&F::MakeShotGather, 1));
-  m_commands.On(ID_SYNTHETIC_REFLECTION, bodyWith(&F::MakeShotGather, 2));
-  m_commands.On(ID_SYNTHETIC_TWO_LAYER, bodyWith(&F::MakeShotGather, 3));
-  m_commands.On(ID_ZERO_OFFSET_DIFFRACTORS, body(&F::MakeZeroOffsetDiffractions));
-  m_commands.On(ID_ZERO_OFFSET_DIPPING, bodyWith(&F::MakeDippingReflectorSection, 0));
-  m_commands.On(ID_ZERO_OFFSET_DESIRED_MIGRATION, bodyWith(&F::MakeDippingReflectorSection, 1));
-  m_commands.On(ID_ZERO_OFFSET_COMPLEX, body(&F::MakeComplexStructureSection));
-  m_commands.On(ID_ZERO_OFFSET_IMPULSE, body(&F::MakeImpulseSection));
-  m_commands.On(ID_NOISE_MODEL_BACKGROUND, body(&F::MakeBackgroundNoiseModel));
-  m_commands.On(ID_THIN_LAYER_MODEL, body(&F::MakeThinLayerModel));
-  m_commands.On(ID_DEGHOST_MODEL, body(&F::MakeDeghostModel));
-  m_commands.On(ID_GENERATE_TIME_DOMAIN, body(&F::GenerateInTimeDomain));
-  m_commands.On(ID_GENERATE_FREQUENCY_DOMAIN, body(&F::GenerateInFrequencyDomain));
-  m_commands.On(ID_GENERATE_FK_DOMAIN, body(&F::GenerateInFkDomain));
-  m_commands.On(ID_ADD_NOISE_TIME_DOMAIN, body(&F::AddRandomNoiseInTimeDomain),
-                [](CCmdUI& ui) { ui.Enable(parameter.i_data_domain == kDomainTime); });
-  m_commands.On(ID_ADD_NOISE_FREQUENCY_DOMAIN, body(&F::AddRandomNoiseInFrequencyDomain),
-                [](CCmdUI& ui) { ui.Enable(parameter.i_data_domain == kDomainFk || parameter.i_data_domain == kDomainImaginary); });
-  m_commands.On(ID_CORRELATED_NOISE, bodyWith(&F::MakeCorrelatedNoise, 0));
-  m_commands.On(ID_CORRELATED_NOISE_OLD, bodyWith(&F::MakeCorrelatedNoise, 1));
-  m_commands.On(ID_DECONVOLUTION_MODEL, body(&F::MakeDeconvolutionModel));
-  m_commands.On(ID_NOISE_MODEL_HUM, body(&F::MakeHumNoiseModel));
-  m_commands.On(ID_DISPERSIVE_SURFACE_WAVE, body(&F::MakeDispersiveSurfaceWave));
-  m_commands.On(ID_MICROTREMOR_ARRAY_DATA, body(&F::MakeMicrotremorArrayData));
-  m_commands.On(ID_DELTA_TRACES_FROM_TRAVELTIMES, body(&F::MakeDeltaTracesFromTraveltimes));
+  platform::AddCommands<CMarlock95View>(m_commands, *this, synthetics_commands_detail::kCommands);
 }

@@ -27,6 +27,7 @@
 #include "picking/picking_command_ids.h"
 #include "platform/command.h"
 #include "platform/ui.h"
+#include "platform/command_rows.h"
 
 using platform::CCmdUI;
 
@@ -36,59 +37,77 @@ float PickDisplayTimeShift(int triggerPlot) {
   return triggerPlot == 1 ? s.pHeaders[0].f_delay / 1000.0f : 0.0f;
 }
 
+namespace pick_commands_detail {
+
+using View = CMarlock95View;
+
+void Shown(View&, CCmdUI& ui) { ui.Enable(picking_traces::Count() > 0); }
+
+// Pick > the quality (1-3) the next picks are filed with.
+template <int Quality>
+void TraveltimeQuality(View& view) { view.m_iTraveltimeQuality = Quality; }
+template <int Quality>
+void TraveltimeQualityChecked(View& view, CCmdUI& ui) { ui.SetCheck(view.m_iTraveltimeQuality == Quality); }
+
+const platform::CommandRow<View> kCommands[] = {
+    {ID_PICK_FIRST_BREAKS_MANUALLY, [](View& v) { v.OnPickFirstBreaksManually(); },
+     [](View&, CCmdUI& ui) { ui.SetCheck(g_nMouseMode == kMouseFirstArrivalPicking); }},
+    {ID_TRAVELTIME_QUALITY_1, TraveltimeQuality<1>, TraveltimeQualityChecked<1>},
+    {ID_TRAVELTIME_QUALITY_2, TraveltimeQuality<2>, TraveltimeQualityChecked<2>},
+    {ID_TRAVELTIME_QUALITY_3, TraveltimeQuality<3>, TraveltimeQualityChecked<3>},
+    {ID_LINEAR_VELOCITY_LINE, [](View& v) {
+       v.m_PickMouse->velocityLineStarted = 0;
+       v.m_PickMouse->rubberShown = 0;
+       g_nMouseMode = kMouseVelocityLine;
+       v.Invalidate();
+     }, [](View&, CCmdUI& ui) { ui.SetCheck(g_nMouseMode == kMouseVelocityLine); }},
+    {ID_DELETE_ALL_VELOCITY_LINES, [](View& v) {
+       v.m_PickMouse->ClearVelocityLines();
+       v.Invalidate();
+     }},
+    {ID_DELETE_ALL_PICKS, [](View& v) { v.OnDeleteAllPicks(); }, [](View&, CCmdUI& ui) {
+       ui.Enable(picking_traces::Count() > 0 && g_nMouseMode == kMouseFirstArrivalPicking);
+     }},
+    {ID_REGISTER_FIRST_BREAK_PICKS, [](View& v) { v.OnRegisterFirstBreakPicks(); }, [](View& v, CCmdUI& ui) {
+       ui.Enable(picking_traces::Count() > 0 && parameter.i_data_kind == v.m_iPickDomain);
+     }},
+    {ID_SAVE_PICK_FILE, [](View& v) { v.OnSavePickFile(); }},
+    {ID_OPEN_PICK_FILE, [](View& v) { v.OnOpenPickFile(); }, [](View&, CCmdUI& ui) {
+       ui.Enable(picking_traces::Count() > 0 &&
+                 (parameter.i_data_kind == kDataWaveform || parameter.i_data_kind == kDataCoherence));
+     }},
+    {ID_OPEN_FIRST_ARRIVAL_FILE, [](View& v) { v.OnOpenFirstArrivalFile(); }},
+    {ID_SAVE_FIRST_ARRIVAL_FILE, [](View& v) { v.OnSaveFirstArrivalFile(); }},
+    {ID_CHANGE_TRAVELTIME_SYMBOL, [](View& v) { v.OnChangeTraveltimeSymbol(); }},
+    {ID_PICK_FIRST_BREAKS_AUTOMATICALLY, [](View& v) {
+       v.PickFirstBreaksAutomatically(0);
+       v.Invalidate();
+     }, Shown},
+    {ID_AUTOMATIC_PICKING_SETUP, [](View& v) { v.OnAutomaticPickingSetup(); }},
+    {ID_OUTLINE_RECTANGLE, [](View& v) {
+       v.m_PickMouse->outlineStarted = 0;
+       g_nMouseMode = kMouseOutlineRectangle;
+     }},
+
+    {ID_PICK_AMPLITUDE, [](View& v) { v.OnPickAmplitude(); },
+     [](View&, CCmdUI& ui) { ui.SetCheck(g_nMouseMode == kMouseAmplitudeReading); }},
+    {ID_READ_MAXIMUM_AMPLITUDE, [](View& v) { v.OnReadMaximumAmplitude(); }, Shown},
+    {ID_AMPLITUDE_USE_FILE, [](View& v) { v.OnAmplitudeUseFile(); }, Shown},
+
+    {ID_MUTE_PICKED_ARRIVAL, [](View& v) { v.OnMutePickedArrival(); }, Shown},
+    {ID_MUTE_APPARENT_VELOCITY, [](View& v) { v.OnMuteApparentVelocity(); }},
+    {ID_GROUP_MUTE_APPARENT_VELOCITY, [](View& v) { v.OnGroupMuteApparentVelocity(); },
+     [](View&, CCmdUI& ui) { ui.Enable(g_FileGroup.nFiles > 0); }},
+    {ID_MANUAL_MUTE, [](View& v) { v.OnManualMute(); }, [](View&, CCmdUI& ui) {
+       ui.Enable(picking_traces::Count() > 0);
+       ui.SetCheck(g_nMouseMode == kMouseManualMute);
+     }},
+};
+
+}  // namespace pick_commands_detail
+
 void CMarlock95View::RegisterPickCommands() {
-  auto shown = [](CCmdUI& ui) { ui.Enable(picking_traces::Count() > 0); };
-  m_commands.On(ID_PICK_FIRST_BREAKS_MANUALLY, [this] { OnPickFirstBreaksManually(); },
-                [](CCmdUI& ui) { ui.SetCheck(g_nMouseMode == kMouseFirstArrivalPicking); });
-  const int qualities[3] = {ID_TRAVELTIME_QUALITY_1, ID_TRAVELTIME_QUALITY_2, ID_TRAVELTIME_QUALITY_3};
-  for (int q = 0; q < 3; ++q)
-    m_commands.On(qualities[q], [this, q] { m_iTraveltimeQuality = q + 1; },
-                  [this, q](CCmdUI& ui) { ui.SetCheck(m_iTraveltimeQuality == q + 1); });
-  m_commands.On(ID_LINEAR_VELOCITY_LINE, [this] {
-    m_PickMouse->velocityLineStarted = 0;
-    m_PickMouse->rubberShown = 0;
-    g_nMouseMode = kMouseVelocityLine;
-    Invalidate();
-  }, [](CCmdUI& ui) { ui.SetCheck(g_nMouseMode == kMouseVelocityLine); });
-  m_commands.On(ID_DELETE_ALL_VELOCITY_LINES, [this] {
-    m_PickMouse->ClearVelocityLines();
-    Invalidate();
-  });
-  m_commands.On(ID_DELETE_ALL_PICKS, [this] { OnDeleteAllPicks(); },
-                [](CCmdUI& ui) { ui.Enable(picking_traces::Count() > 0 && g_nMouseMode == kMouseFirstArrivalPicking); });
-  m_commands.On(ID_REGISTER_FIRST_BREAK_PICKS, [this] { OnRegisterFirstBreakPicks(); }, [this](CCmdUI& ui) {
-    ui.Enable(picking_traces::Count() > 0 && parameter.i_data_kind == m_iPickDomain);
-  });
-  m_commands.On(ID_SAVE_PICK_FILE, [this] { OnSavePickFile(); });
-  m_commands.On(ID_OPEN_PICK_FILE, [this] { OnOpenPickFile(); }, [](CCmdUI& ui) {
-    ui.Enable(picking_traces::Count() > 0 && (parameter.i_data_kind == kDataWaveform || parameter.i_data_kind == kDataCoherence));
-  });
-  m_commands.On(ID_OPEN_FIRST_ARRIVAL_FILE, [this] { OnOpenFirstArrivalFile(); });
-  m_commands.On(ID_SAVE_FIRST_ARRIVAL_FILE, [this] { OnSaveFirstArrivalFile(); });
-  m_commands.On(ID_CHANGE_TRAVELTIME_SYMBOL, [this] { OnChangeTraveltimeSymbol(); });
-  m_commands.On(ID_PICK_FIRST_BREAKS_AUTOMATICALLY, [this] {
-    PickFirstBreaksAutomatically(0);
-    Invalidate();
-  }, shown);
-  m_commands.On(ID_AUTOMATIC_PICKING_SETUP, [this] { OnAutomaticPickingSetup(); });
-  m_commands.On(ID_OUTLINE_RECTANGLE, [this] {
-    m_PickMouse->outlineStarted = 0;
-    g_nMouseMode = kMouseOutlineRectangle;
-  });
-
-  m_commands.On(ID_PICK_AMPLITUDE, [this] { OnPickAmplitude(); }, [](CCmdUI& ui) { ui.SetCheck(g_nMouseMode == kMouseAmplitudeReading); });
-  m_commands.On(ID_READ_MAXIMUM_AMPLITUDE, [this] { OnReadMaximumAmplitude(); }, shown);
-  m_commands.On(ID_AMPLITUDE_USE_FILE, [this] { OnAmplitudeUseFile(); }, shown);
-
-  m_commands.On(ID_MUTE_PICKED_ARRIVAL, [this] { OnMutePickedArrival(); }, shown);
-  m_commands.On(ID_MUTE_APPARENT_VELOCITY, [this] { OnMuteApparentVelocity(); });
-  m_commands.On(ID_GROUP_MUTE_APPARENT_VELOCITY, [this] { OnGroupMuteApparentVelocity(); },
-                [](CCmdUI& ui) { ui.Enable(g_FileGroup.nFiles > 0); });
-  m_commands.On(ID_MANUAL_MUTE, [this] { OnManualMute(); }, [](CCmdUI& ui) {
-    ui.Enable(picking_traces::Count() > 0);
-    ui.SetCheck(g_nMouseMode == kMouseManualMute);
-  });
-
+  platform::AddCommands<CMarlock95View>(m_commands, *this, pick_commands_detail::kCommands);
   g_LinkServices.mergeCurrentPicks = [](CMarlock95View& view) { view.MergeCurrentPicks(); };
   g_LinkServices.pickedShotCount = [] { return g_PickDataSet.ShotCount(); };
   g_LinkServices.publishPicksForDremlin = [](CMarlock95View&) {

@@ -19,6 +19,7 @@
 #include "picking/geometry/geometry_key_file.h"
 #include "picking/pick_data_set.h"
 #include "picking/picks/first_arrival_file.h"
+#include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 

@@ -2,6 +2,7 @@
 
 #include "core/globals.h"
 #include "core/header.h"
+#include "core/trace_params.h"
 #include "picking/common/text_number_lines.h"
 #include "platform/text.h"
 

@@ -26,6 +26,7 @@
 #include "platform/command.h"
 #include "platform/text.h"
 #include "platform/ui.h"
+#include "platform/command_rows.h"
 
 using platform::CCmdUI;
 
@@ -65,39 +66,47 @@ void ComputeVspCurves(CTheoreticalTraveltime& m, float distance, float angle, fl
 
 const platform::Pen kModelPen{platform::PS_SOLID, 1, platform::Rgb(255, 0, 255)};
 
+using View = CMarlock95View;
+
+void Shown(View&, CCmdUI& ui) { ui.Enable(picking_traces::Count() > 0); }
+
+const platform::CommandRow<View> kCommands[] = {
+    {ID_TWO_LAYER_MODEL_DIALOG, [](View& v) { v.OnTwoLayerModelDialog(); }},
+    {ID_VSP_MODEL_DIALOG, [](View& v) { v.OnVspModelDialog(); }},
+    {ID_TWO_LAYER_MODEL_MOUSE, [](View& v) { v.DrawTwoLayerTraveltime(); },
+     [](View&, CCmdUI& ui) { ui.SetCheck(g_nMouseMode == kMouseTwoLayerModel); }},
+    {ID_MODEL_TWO_LAYER, [](View& v) {
+       CTheoreticalTraveltime& m = *v.m_pTheoreticalTraveltime;
+       m.mode = 0;
+       m.nCurves = 3;
+       v.Invalidate();
+     }, [](View& v, CCmdUI& ui) {
+       ui.Enable(v.m_pTheoreticalTraveltime->mode != 0);
+       ui.SetCheck(v.m_pTheoreticalTraveltime->mode == 0);
+     }},
+    {ID_MODEL_GROUND_WATER, [](View& v) {
+       CTheoreticalTraveltime& m = *v.m_pTheoreticalTraveltime;
+       m.mode = 1;
+       m.SetGroundWaterPreset();
+       v.Invalidate();
+     }, [](View& v, CCmdUI& ui) {
+       ui.Enable(v.m_pTheoreticalTraveltime->mode != 1);
+       ui.SetCheck(v.m_pTheoreticalTraveltime->mode == 1);
+     }},
+    {ID_FIT_TWO_LAYER_REFLECTION, [](View& v) { v.OnFitTwoLayerReflection(); }, Shown},
+    {ID_FIT_VSP_GIVEN_VELOCITY, [](View& v) { v.OnFitVspReflector(0); }, Shown},
+    {ID_FIT_VSP_UNKNOWN_VELOCITY, [](View& v) { v.OnFitVspReflector(1); }, Shown},
+    {ID_DELETE_THEORETICAL_TRAVELTIME, [](View& v) {
+       v.m_pTheoreticalTraveltime->computed = 0;
+       v.Invalidate();
+     }, [](View& v, CCmdUI& ui) { ui.Enable(v.m_pTheoreticalTraveltime->computed == 1); }},
+};
+
 }  // namespace traveltime_commands_detail
 
 void CMarlock95View::RegisterTraveltimeCommands() {
   m_pTheoreticalTraveltime = std::make_unique<CTheoreticalTraveltime>(g_TraceStore.nMaxTraces);
-  CTheoreticalTraveltime& m = *m_pTheoreticalTraveltime;
-  auto shown = [](CCmdUI& ui) { ui.Enable(picking_traces::Count() > 0); };
-  m_commands.On(ID_TWO_LAYER_MODEL_DIALOG, [this] { OnTwoLayerModelDialog(); });
-  m_commands.On(ID_VSP_MODEL_DIALOG, [this] { OnVspModelDialog(); });
-  m_commands.On(ID_TWO_LAYER_MODEL_MOUSE, [this] { DrawTwoLayerTraveltime(); },
-                [](CCmdUI& ui) { ui.SetCheck(g_nMouseMode == kMouseTwoLayerModel); });
-  m_commands.On(ID_MODEL_TWO_LAYER, [this, &m] {
-    m.mode = 0;
-    m.nCurves = 3;
-    Invalidate();
-  }, [&m](CCmdUI& ui) {
-    ui.Enable(m.mode != 0);
-    ui.SetCheck(m.mode == 0);
-  });
-  m_commands.On(ID_MODEL_GROUND_WATER, [this, &m] {
-    m.mode = 1;
-    m.SetGroundWaterPreset();
-    Invalidate();
-  }, [&m](CCmdUI& ui) {
-    ui.Enable(m.mode != 1);
-    ui.SetCheck(m.mode == 1);
-  });
-  m_commands.On(ID_FIT_TWO_LAYER_REFLECTION, [this] { OnFitTwoLayerReflection(); }, shown);
-  m_commands.On(ID_FIT_VSP_GIVEN_VELOCITY, [this] { OnFitVspReflector(0); }, shown);
-  m_commands.On(ID_FIT_VSP_UNKNOWN_VELOCITY, [this] { OnFitVspReflector(1); }, shown);
-  m_commands.On(ID_DELETE_THEORETICAL_TRAVELTIME, [this, &m] {
-    m.computed = 0;
-    Invalidate();
-  }, [&m](CCmdUI& ui) { ui.Enable(m.computed == 1); });
+  platform::AddCommands<CMarlock95View>(m_commands, *this, traveltime_commands_detail::kCommands);
 
   g_DisplayHooks.theoreticalCurveCount = [](const CMarlock95View& view) {
     const CTheoreticalTraveltime& model = *view.m_pTheoreticalTraveltime;

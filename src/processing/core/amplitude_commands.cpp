@@ -17,6 +17,7 @@
 #include "platform/number_scanner.h"
 #include "platform/paths.h"
 #include "platform/safe_file.h"
+#include "platform/text.h"
 #include "platform/ui.h"
 #include "core/commands/marlock95_functions.h"
 

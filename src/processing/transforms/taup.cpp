@@ -299,40 +299,6 @@ bool CTaup::OnCommand(int id) {
   return true;
 }
 
-void CTaup::Transform(float** traces, float p0, float dp, int np, int nSamples, int nTraces, float dt, const float* x,
-                      float x0, int method, int pIsVelocity) {
-  if (!traces || np <= 0 || nSamples <= 0 || nTraces < 0) return;
-  // The transform's own copy of its input.
-  std::vector<float> work(static_cast<std::size_t>(nTraces) * nSamples);
-  std::vector<const float*> rows(static_cast<std::size_t>(nTraces));
-  std::vector<float> offsets(static_cast<std::size_t>(nTraces));
-  for (int j = 0; j < nTraces; ++j) {
-    std::copy(traces[j], traces[j] + nSamples, work.begin() + static_cast<std::ptrdiff_t>(j) * nSamples);
-    rows[j] = work.data() + static_cast<std::size_t>(j) * nSamples;
-    offsets[j] = x[j] - x0;
-  }
-  const CTaupLines lines(TaupSlownesses(p0, dp, np, pIsVelocity), offsets, dt, nSamples);
-  TaupForward(lines, rows.data(), 0, np, method, traces);
-}
-
-void CTaup::Inverse(float** traces, float p0, float dp, int np, int nSamples, int nTraces, float dt, const float* x,
-                    float x0) {
-  if (!traces || np <= 0 || nSamples <= 0 || nTraces <= 0) return;
-  std::vector<float> work(static_cast<std::size_t>(np) * nSamples);
-  std::vector<const float*> rows(static_cast<std::size_t>(np));
-  for (int i = 0; i < np; ++i) {
-    std::copy(traces[i], traces[i] + nSamples, work.begin() + static_cast<std::ptrdiff_t>(i) * nSamples);
-    rows[i] = work.data() + static_cast<std::size_t>(i) * nSamples;
-  }
-  std::vector<float> offsets(static_cast<std::size_t>(nTraces));
-  for (int j = 0; j < nTraces; ++j) {
-    offsets[j] = x[j] - x0;
-    std::fill(traces[j], traces[j] + nSamples, 0.0f);
-  }
-  const CTaupLines lines(TaupSlownesses(p0, dp, np, 0), offsets, dt, nSamples);
-  TaupSpread(lines, rows.data(), 0, np, traces);
-}
-
 CDlgTaupFilter::CDlgTaupFilter() : CDialog(IDD, "Velocity filter(tau-p)") {
   using platform::ControlKind;
   AddControl(IDC_MIN_VELOCITY, ControlKind::Edit, "Min. velocity (km/sec)");

@@ -118,15 +118,6 @@ class CTaup : public platform::CDialog {
   void UpdateDerivedValues();
   bool OnCommand(int id) override;
 
-  // Forward slant stack of nTraces rows of nSamples values; the first np
-  // rows of traces are overwritten (the input is copied first).
-  void Transform(float** traces, float p0, float dp, int np, int nSamples, int nTraces, float dt, const float* x,
-                 float x0, int method, int pIsVelocity);
-  // Inverse slant stack from the first np rows into the first nTraces rows
-  // (no normalisation by np).
-  void Inverse(float** traces, float p0, float dp, int np, int nSamples, int nTraces, float dt, const float* x,
-               float x0);
-
  protected:
   void DoDataExchange(platform::CDataExchange* pDX) override;
 };

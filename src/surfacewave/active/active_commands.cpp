@@ -33,6 +33,7 @@
 #include "surfacewave/passive_common.h"
 #include "surfacewave/surface_wave_params.h"
 #include "surfacewave/surfacewave_command_ids.h"
+#include "platform/command_rows.h"
 
 namespace active_commands_detail {
 
@@ -77,6 +78,52 @@ CurvePoints CollectCurvePoints(const std::vector<float>& extraValues) {
   return c;
 }
 
+using View = CMarlock95View;
+using platform::CCmdUI;
+
+void Image(View&, CCmdUI& ui) { ui.Enable(parameter.i_data_kind == kDataPhaseVelocity); }
+void TwoTraces(View&, CCmdUI& ui) { ui.Enable(parameter.i_number_of_traces > 1); }
+void AnyTraces(View&, CCmdUI& ui) { ui.Enable(parameter.i_number_of_traces > 0); }
+void ListHoldsFiles(View&, CCmdUI& ui) { ui.Enable(g_FileGroup.nFiles > 0); }
+
+void PickAndShow(View& view) {
+  view.PickPhaseVelocities();
+  view.Invalidate();
+}
+
+const platform::CommandRow<View> kCommands[] = {
+    {ID_PHASE_VELOCITY_TRANSFORMATION, [](View& v) { v.OnPhaseVelocityTransformation(); }, [](View&, CCmdUI& ui) {
+       ui.Enable(parameter.i_data_kind != kDataPhaseVelocity && parameter.i_number_of_traces > 1);
+     }},
+    {ID_PICK_PHASE_VELOCITIES, PickAndShow, [](View&, CCmdUI& ui) {
+       ui.Enable(parameter.i_number_of_traces > 0 && parameter.i_data_kind == kDataPhaseVelocity);
+     }},
+    {ID_PICK_MAXIMUM_AMPLITUDE_TIME, PickAndShow, AnyTraces},
+    {ID_USE_MIN_MAX_PHASE_VELOCITY, [](View& v) { v.OnUseMinMaxPhaseVelocity(); },
+     [](View&, CCmdUI& ui) { ui.SetCheck(g_SurfaceWaveParams.MinMaxPlot == 1 ? 1 : 0); }},
+    {ID_SHOW_PHASE_VELOCITY_CURVE, [](View& v) { v.ShowPhaseVelocityCurve(" "); }, Image},
+    {ID_TRANSFORM_AND_PICK_2D, [](View& v) { v.TransformAndPickPhaseVelocity2D(1); }, ListHoldsFiles},
+    {ID_CALCULATE_CMPCC_GATHERS, [](View& v) { v.OnCalculateCmpccGathers(); }, ListHoldsFiles},
+    {ID_TWO_TRACE_PHASE_VELOCITY, [](View& v) { v.OnTwoTracePhaseVelocity(); }},
+    {ID_TWO_TRACE_PHASE_SUBTRACTION, [](View& v) { v.OnTwoTracePhaseSubtraction(); }},
+    {ID_OPEN_PHASE_VELOCITY_FILE, [](View& v) { v.OnOpenPhaseVelocityResultFile(); }, Image},
+    {ID_PHASE_DIFFERENCE_AVERAGE, [](View& v) { v.OnPhaseDifferenceAverage(); }, TwoTraces},
+    {ID_CROSS_CORRELATION_AVERAGE, [](View& v) { v.OnCrossCorrelationAverage(); }, AnyTraces},
+    {ID_PHASE_VELOCITY_COMMON_SOURCE, [](View& v) { v.PhaseVelocityCommonSource(); }, ListHoldsFiles},
+    {ID_PHASE_VELOCITY_ONE_CMP, [](View& v) { v.PhaseVelocityOneCmp(); }, ListHoldsFiles},
+    {ID_PHASE_VELOCITY_CMP, [](View& v) { v.PhaseVelocityCmp(); }, ListHoldsFiles},
+    {ID_EXTRAPOLATE_CMPCC_GATHERS, [](View& v) { v.OnExtrapolateCmpccGathers(); },
+     [](View&, CCmdUI& ui) { ui.Enable(g_FileGroup.bTableAllocated == 1); }},
+    {ID_VELOCITY_DEPTH_TRANSFORMATION, [](View& v) { v.OnVelocityDepthTransformation(); }, [](View&, CCmdUI& ui) {
+       ui.Enable(parameter.i_data_domain == kDomainFrequency && parameter.i_data_kind == kDataPhaseVelocity);
+     }},
+    {ID_GROUP_VELOCITY_ANALYSIS, [](View& v) { v.OnGroupVelocityAnalysis(); }},
+    {ID_SUCCESSIVE_CROSS_CORRELATION, [](View& v) { v.OnSuccessiveCrossCorrelation(); }},
+    {ID_SETUP_PHASE_VELOCITY_VIEW, [](View& v) { v.OnSetupPhaseVelocityView(); }, Image},
+    {ID_USE_COHERENCE_IN_SULVAT, [](View& v) { v.OnUseCoherenceInSulvat(); },
+     [](View& v, CCmdUI& ui) { ui.SetCheck(v.bUseCoherenceInSulvat == 1 ? 1 : 0); }},
+};
+
 }  // namespace active_commands_detail
 
 // The wavelength lines over the image (the display calls it for images).
@@ -84,46 +131,7 @@ void DrawWavelengthLines(platform::Canvas& dc, int X, int Y);
 
 void CMarlock95View::RegisterActiveSurfaceWaveCommands() {
   m_pfPickValues.assign(static_cast<std::size_t>(std::max(g_TraceStore.nMaxTraces, 0)), 0.0f);
-  auto image = [](platform::CCmdUI& ui) { ui.Enable(parameter.i_data_kind == kDataPhaseVelocity); };
-  m_commands.On(ID_PHASE_VELOCITY_TRANSFORMATION, [this] { OnPhaseVelocityTransformation(); },
-                [](platform::CCmdUI& ui) {
-                  ui.Enable(parameter.i_data_kind != kDataPhaseVelocity && parameter.i_number_of_traces > 1);
-                });
-  m_commands.On(ID_PICK_PHASE_VELOCITIES, [this] {
-    PickPhaseVelocities();
-    Invalidate();
-  }, [](platform::CCmdUI& ui) { ui.Enable(parameter.i_number_of_traces > 0 && parameter.i_data_kind == kDataPhaseVelocity); });
-  m_commands.On(ID_PICK_MAXIMUM_AMPLITUDE_TIME, [this] {
-    PickPhaseVelocities();
-    Invalidate();
-  }, [](platform::CCmdUI& ui) { ui.Enable(parameter.i_number_of_traces > 0); });
-  m_commands.On(ID_USE_MIN_MAX_PHASE_VELOCITY, [this] { OnUseMinMaxPhaseVelocity(); },
-                [](platform::CCmdUI& ui) { ui.SetCheck(g_SurfaceWaveParams.MinMaxPlot == 1 ? 1 : 0); });
-  m_commands.On(ID_SHOW_PHASE_VELOCITY_CURVE, [this] { ShowPhaseVelocityCurve(" "); }, image);
-  m_commands.On(ID_TRANSFORM_AND_PICK_2D, [this] { TransformAndPickPhaseVelocity2D(1); },
-                [](platform::CCmdUI& ui) { ui.Enable(g_FileGroup.nFiles > 0); });
-  m_commands.On(ID_CALCULATE_CMPCC_GATHERS, [this] { OnCalculateCmpccGathers(); },
-                [](platform::CCmdUI& ui) { ui.Enable(g_FileGroup.nFiles > 0); });
-  m_commands.On(ID_TWO_TRACE_PHASE_VELOCITY, [this] { OnTwoTracePhaseVelocity(); });
-  m_commands.On(ID_TWO_TRACE_PHASE_SUBTRACTION, [this] { OnTwoTracePhaseSubtraction(); });
-  m_commands.On(ID_OPEN_PHASE_VELOCITY_FILE, [this] { OnOpenPhaseVelocityResultFile(); }, image);
-  m_commands.On(ID_PHASE_DIFFERENCE_AVERAGE, [this] { OnPhaseDifferenceAverage(); },
-                [](platform::CCmdUI& ui) { ui.Enable(parameter.i_number_of_traces > 1); });
-  m_commands.On(ID_CROSS_CORRELATION_AVERAGE, [this] { OnCrossCorrelationAverage(); },
-                [](platform::CCmdUI& ui) { ui.Enable(parameter.i_number_of_traces > 0); });
-  m_commands.On(ID_PHASE_VELOCITY_COMMON_SOURCE, [this] { PhaseVelocityCommonSource(); },
-                [](platform::CCmdUI& ui) { ui.Enable(g_FileGroup.nFiles > 0); });
-  m_commands.On(ID_PHASE_VELOCITY_ONE_CMP, [this] { PhaseVelocityOneCmp(); },
-                [](platform::CCmdUI& ui) { ui.Enable(g_FileGroup.nFiles > 0); });
-  m_commands.On(ID_PHASE_VELOCITY_CMP, [this] { PhaseVelocityCmp(); },
-                [](platform::CCmdUI& ui) { ui.Enable(g_FileGroup.nFiles > 0); });
-  m_commands.On(ID_EXTRAPOLATE_CMPCC_GATHERS, [this] { OnExtrapolateCmpccGathers(); },
-                [](platform::CCmdUI& ui) { ui.Enable(g_FileGroup.bTableAllocated == 1); });
-  m_commands.On(ID_VELOCITY_DEPTH_TRANSFORMATION, [this] { OnVelocityDepthTransformation(); },
-                [](platform::CCmdUI& ui) { ui.Enable(parameter.i_data_domain == kDomainFrequency && parameter.i_data_kind == kDataPhaseVelocity); });
-  m_commands.On(ID_GROUP_VELOCITY_ANALYSIS, [this] { OnGroupVelocityAnalysis(); });
-  m_commands.On(ID_SUCCESSIVE_CROSS_CORRELATION, [this] { OnSuccessiveCrossCorrelation(); });
-  m_commands.On(ID_SETUP_PHASE_VELOCITY_VIEW, [this] { OnSetupPhaseVelocityView(); }, image);
+  platform::AddCommands<CMarlock95View>(m_commands, *this, active_commands_detail::kCommands);
   g_DisplayHooks.drawWavelengthLines = [](CMarlock95View&, platform::Canvas& dc, int X, int Y) {
     DrawWavelengthLines(dc, X, Y);
   };
@@ -134,8 +142,6 @@ void CMarlock95View::RegisterActiveSurfaceWaveCommands() {
   g_LinkServices.showPhaseVelocityCurves2D = [](CMarlock95View& view, const std::string& mode) {
     view.ShowPhaseVelocityCurves2D(mode);
   };
-  m_commands.On(ID_USE_COHERENCE_IN_SULVAT, [this] { OnUseCoherenceInSulvat(); },
-                [this](platform::CCmdUI& ui) { ui.SetCheck(bUseCoherenceInSulvat == 1 ? 1 : 0); });
 }
 
 bool CMarlock95View::TransformToPhaseVelocity(int showDialog, float maxFrequency) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/record_install.h"
+#include "app/view.h"
 #include "core/arrays.h"
 #include "core/globals.h"
 #include "core/header.h"

@@ -16,6 +16,7 @@
 #include "core/commands/command_progress.h"
 #include "processing/spectral/spectral_toolbox.h"
 #include "surfacewave/passive_common.h"
+#include "surfacewave/spac/spac_kernels.h"
 #include "surfacewave/surface_wave_params.h"
 #include "processing/core/result_file.h"
 
@@ -117,7 +118,7 @@ void EstimateCcaNoise(int N, const CHeader* headers, int n, float** rows, float*
     double g = 0.0;
     for (int j = 0; j < N; ++j) {
       const double xr = re[static_cast<std::size_t>(j)][i], xi = im[static_cast<std::size_t>(j)][i];
-      g += c2 > 0.0 ? (xr * cRe[i] + xi * cIm[i]) / c2 : 1.0;
+      g += QuotientRealPart(xr, xi, cRe[i], cIm[i]);
     }
     g /= N;
     const double z2 = z0Re[i] * z0Re[i] + z0Im[i] * z0Im[i];

@@ -15,20 +15,6 @@ float J0Single(float x) { return static_cast<float>(std::cyl_bessel_j(0.0, stati
 
 }  // namespace spac_kernels_detail
 
-int DivideSpectra(int n, const double* re1, const double* im1, const double* re2, const double* im2, float* outRe,
-                  float* outIm) {
-  for (int i = 0; i < n; ++i) {
-    const double m = re2[i] * re2[i] + im2[i] * im2[i];
-    if (m != 0.0) {
-      outRe[i] = static_cast<float>((re1[i] * re2[i] + im1[i] * im2[i]) / m);
-      outIm[i] = static_cast<float>((im1[i] * re2[i] - re1[i] * im2[i]) / m);
-    } else {
-      outRe[i] = outIm[i] = 1.0f;
-    }
-  }
-  return n;
-}
-
 int CrossCoherence(int count, const float* a, const float* b, float* out) {
   const int n = std::max(count, 0);
   const int N = NextPowerOfTwo(n, 1);

@@ -15,10 +15,11 @@
 
 class CHeader;
 
-// For each bin i < n: z1 / z2 into outRe[i], outIm[i]; 1.0 and 1.0 where
-// |z2| is 0. Returns n.
-int DivideSpectra(int n, const double* re1, const double* im1, const double* re2, const double* im2, float* outRe,
-                  float* outIm);
+// The real part of z1 / z2 (a transfer function's), 1.0 where |z2| is 0.
+inline double QuotientRealPart(double re1, double im1, double re2, double im2) {
+  const double m = re2 * re2 + im2 * im2;
+  return m > 0.0 ? (re1 * re2 + im1 * im2) / m : 1.0;
+}
 
 // The cosine of the phase difference of the spectra of a and b (count
 // samples zero-padded to N = NextPowerOfTwo(count, 1)) into out[0..count-1],
