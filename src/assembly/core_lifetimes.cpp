@@ -93,7 +93,8 @@ void CMarlock95View::DeclareCoreState(CStateRegistry& r) {
                           "g_bGivenUpAtClose"});
   // The platform's plumbing: the user interface, its message boxes, the
   // message bus.
-  r.Declare(L::kSession, {"g_ui", "g_messageBoxes", "g_busHandlerOnce", "t_busGuard", "t_nesting"});
+  r.Declare(L::kSession, {"g_ui", "g_messageBoxes", "g_busHandlerOnce", "t_busGuard", "t_nesting", "g_japaneseMessages",
+                         "g_terminateBefore"});
   // The user's choices.
   r.Declare(L::kPreference, {"bColoring",
                              "bBitMap",

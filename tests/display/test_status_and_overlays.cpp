@@ -7,6 +7,8 @@
 #include "display_fixture.h"
 #include "picking/pick_data_set.h"
 #include "support/framed_view.h"
+#include "processing/processing_command_ids.h"
+#include "app/command_ids.h"
 
 using platform::CanvasCall;
 using platform::Point;

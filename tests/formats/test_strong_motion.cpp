@@ -17,6 +17,7 @@
 #include "platform/file.h"
 #include "support/scripted_ui.h"
 #include "support/temp_home.h"
+#include "platform/paths.h"
 
 using smtest::KNetFile;
 

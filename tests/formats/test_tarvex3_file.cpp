@@ -6,6 +6,7 @@
 #include "app/test_view_env.h"
 #include "formats/recorders/tarvex/tarvex3_file.h"
 #include "formats/text/text_imports_menus.h"
+#include "platform/paths.h"
 
 using namespace viewtest;
 using platform::DialogResponse;

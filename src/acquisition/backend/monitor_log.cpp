@@ -13,6 +13,7 @@
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"
+#include "core/globals.h"
 
 namespace monitor_log_detail {
 

@@ -23,6 +23,7 @@
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "processing/spectral/spectral_toolbox.h"
+#include "core/globals.h"
 
 namespace oska_time_table_import_detail {
 

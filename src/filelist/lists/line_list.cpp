@@ -12,6 +12,7 @@
 #include "platform/output_gate.h"
 #include "platform/text.h"
 #include "platform/ui.h"
+#include "core/globals.h"
 
 namespace line_list_detail {
 

@@ -25,6 +25,7 @@
 #include "core/output_report.h"
 #include "platform/text.h"
 #include "platform/ui.h"
+#include "core/globals.h"
 
 using namespace platform;
 

@@ -13,6 +13,7 @@
 #include "links/sibling_launch.h"
 #include "platform/paths.h"
 #include "platform/text.h"
+#include "core/trace_params.h"
 
 namespace sulvat_link_detail {
 

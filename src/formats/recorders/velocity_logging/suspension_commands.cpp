@@ -16,6 +16,7 @@
 #include "formats/recorders/velocity_logging/suspension_layout.h"
 #include "formats/text/text_imports_support.h"
 #include "platform/ui.h"
+#include "platform/paths.h"
 
 using namespace platform;
 
