@@ -59,6 +59,11 @@ bool ShowsTimeDomainSpectra() {
 }
 
 const Row kCommands[] = {
+    // Option > Under construction: "test" draws the view again, "test999" is
+    // an entry that does nothing.
+    {ID_UNDER_CONSTRUCTION_TEST, [](View& v) { v.Invalidate(); }},
+    {ID_UNDER_CONSTRUCTION_TEST999, [](View&) {}, [](View&, CCmdUI& ui) { ui.Enable(true); }},
+
     // Command-body switches.
     {ID_SELECTED_TRACE_ONLY, [](View& v) { v.m_iSelectedTraceOnly = -v.m_iSelectedTraceOnly; },
      [](View& v, CCmdUI& ui) { ui.SetCheck(v.m_iSelectedTraceOnly == 1 ? 1 : 0); }},
