@@ -29,9 +29,11 @@ std::mutex& RegistryMutex() {
 
 // The runs that live now (guarded by RegistryMutex, as are their
 // protected files, reserved names and temporaries).
+// The registry is never destroyed: a background thread (the transform
+// plans' wisdom) may still write through the gate while the program ends.
 std::vector<const OutputRun*>& LiveRuns() {
-  static std::vector<const OutputRun*> runs;
-  return runs;
+  static auto* runs = new std::vector<const OutputRun*>;
+  return *runs;
 }
 
 // The runs that hold the commits of the runs made on this thread, the
@@ -42,8 +44,8 @@ std::vector<OutputRun*>& Holders() {
 }
 
 std::function<std::vector<std::string>()>& ListedFilesSource() {
-  static std::function<std::vector<std::string>()> source;
-  return source;
+  static auto* source = new std::function<std::vector<std::string>()>;
+  return *source;
 }
 
 // Letters only: a temporary name holds no digit, so the folder scans that
@@ -103,14 +105,14 @@ std::string FollowLinks(const std::string& path) {
 
 // Paths the user named in save dialogs (canonical), the latest last.
 std::vector<std::string>& ConfirmedPaths() {
-  static std::vector<std::string> paths;
-  return paths;
+  static auto* paths = new std::vector<std::string>;
+  return *paths;
 }
 
 // Files the platform's writers made in this run of the program.
 std::vector<FileState>& MadeFiles() {
-  static std::vector<FileState> files;
-  return files;
+  static auto* files = new std::vector<FileState>;
+  return *files;
 }
 
 bool IsInFolder(const std::string& canonical, const std::string& folder) {
