@@ -29,6 +29,13 @@ int ChannelOrSetting(const CFileGroup& g, int code, const char* setting, int fal
   return v;
 }
 
+// A monitor channel as the dialog shows it: -1 (none) unless it is a channel
+// of the records (any channel when their count is not known).
+int RecordChannelOrNone(int channel, int channels) {
+  if (channel < 0 || (channels > 0 && channel >= channels)) return -1;
+  return channel;
+}
+
 }  // namespace dlg_setup_component_detail
 
 CDlgSetupComponentInWorkgroup::CDlgSetupComponentInWorkgroup() : CDialog(IDD, "Set up channel components") {
@@ -113,16 +120,22 @@ void CDlgSetupComponentInWorkgroup::LoadFromGroup(const CFileGroup& g, const CDo
     if (m_nAnalysis >= 1 && x2 >= 0) m_iX2 = x2;
     if (m_nAnalysis >= 2 && y2 >= 0) m_iY2 = y2;
   }
-  m_bUseMonitor = g.i_monitor_channel_left >= 0 || g.i_monitor_channel_PWave >= 0 ? 1 : 0;
+  m_nChannels = g.n_receiver;
+  // A monitor channel the records do not have is no monitor: the group's
+  // defaults (3, 3 and 4 in Japanese, for the field's five-channel records)
+  // name channels a three-channel record lacks.
+  const int left = d::RecordChannelOrNone(g.i_monitor_channel_left, m_nChannels);
+  const int right = d::RecordChannelOrNone(g.i_monitor_channel_Right, m_nChannels);
+  const int pWave = d::RecordChannelOrNone(g.i_monitor_channel_PWave, m_nChannels);
+  m_bUseMonitor = left >= 0 || pWave >= 0 ? 1 : 0;
   if (m_bUseMonitor == 1) {
-    m_iMonitorLeft = g.i_monitor_channel_left;
-    m_iMonitorRight = g.i_monitor_channel_Right;
-    m_iMonitorPWave = g.i_monitor_channel_PWave;
+    m_iMonitorLeft = left;
+    m_iMonitorRight = right;
+    m_iMonitorPWave = pWave;
   }
   m_fStaticLeft = table.m_fStaticLeft;
   m_fStaticRight = table.m_fStaticRight;
   m_fStaticPWave = table.m_fStaticPWave;
-  m_nChannels = g.n_receiver;
 }
 
 int CDlgSetupComponentInWorkgroup::StoreToGroup(CFileGroup& g, CDownholeTable& table) {

@@ -535,6 +535,46 @@ TEST_F(DownholeGroupTest, AGroupFromAFolderShowsItsFirstRecordAndItsGathers) {
   for (int i = 0; i < Count(); i += 2) EXPECT_FLOAT_EQ(parameter.pf_pick[i], 5.0f + H(i).i_receiver / 100.0f) << i;
 }
 
+// The same steps in English and in Japanese, whose start gives the group
+// the field's monitor channels (3, 3 and 4): on three-channel records those
+// channels do not exist, so the set-up shows no monitor and its OK is taken.
+TEST_F(DownholeGroupTest, ChannelComponentsOfThreeChannelRecordsAreTakenInBothLanguages) {
+  WriteBorehole();
+  for (const int language : {0, 1}) {
+    SCOPED_TRACE(language);
+    filelist_test::ResetGroup(g_FileList);
+    g_FileList.i_monitor_channel_left = g_FileList.i_monitor_channel_Right = g_FileList.i_monitor_channel_PWave = -1;
+    g_iLanguage = language;
+    g_FileList.SetJapaneseMonitorDefaults();  // as the program's start does
+    ui().QueueFolder(folder);
+    ui().QueueDialog({CDlgDownholeGeometry::IDD,
+                      {{CDlgDownholeGeometry::IDC_FIRST_RECEIVER, "1"}, {CDlgDownholeGeometry::IDC_RECEIVER_INCREMENT, "1"}},
+                      {{CDlgDownholeGeometry::IDC_MODE_FIRST + 1, 1}},
+                      nullptr,
+                      platform::IDOK});
+    Run(ID_MAKE_DOWNHOLE_GROUP_FOLDER);
+    bool monitorShown = true;
+    ui().QueueDialog({CDlgSetupComponentInWorkgroup::IDD,
+                      {{CDlgSetupComponentInWorkgroup::IDC_X, "0"}, {CDlgSetupComponentInWorkgroup::IDC_Y, "1"}},
+                      {},
+                      [&](platform::CDialog& d) {
+                        const platform::Control* c = d.FindControl(CDlgSetupComponentInWorkgroup::IDC_MONITOR_LEFT);
+                        monitorShown = c && c->visible;
+                      },
+                      platform::IDOK});
+    Run(ID_SETUP_CHANNEL_COMPONENTS);
+    EXPECT_TRUE(ui().dialogErrors.empty()) << ui().dialogErrors.front();
+    EXPECT_FALSE(monitorShown);
+    EXPECT_EQ(g_FileList.i_monitor_channel_left, -1);
+    EXPECT_EQ(g_FileList.i_monitor_channel_PWave, -1);
+    EXPECT_EQ(g_FileList.FindReceiverByComponent(1), 0);
+    EXPECT_EQ(g_FileList.FindReceiverByComponent(2), 1);
+    EXPECT_EQ(view->m_bParticleMotion, 1);
+    ui().dialogErrors.clear();
+  }
+  g_iLanguage = 0;
+}
+
 // Browsing the group record by record: the view shows the shot gather of
 // each row in the component display mode of a receiver pair, and the title
 // over the traces names the X and Y channels of the pair, on the first
