@@ -14,6 +14,7 @@
 #include "display/commands/display_commands_ids.h"
 #include "display/display_hooks.h"
 #include "display/display_state.h"
+#include "display/plots/particle_box_layout.h"
 #include "downhole/dlg_particle_motion_view.h"
 #include "downhole/dlg_setup_component.h"
 #include "downhole/downhole_command_ids.h"
@@ -411,6 +412,57 @@ TEST_F(DownholeViewTest, ParticleMotionViewStepsDepthsAndKeepsAnglesInTheTable) 
   EXPECT_FLOAT_EQ(T().m_fWindowStart, 0.0f);  // never after the first arrival
   EXPECT_FLOAT_EQ(T().m_fWindowEnd, 0.0f);    // never before it
   EXPECT_EQ(dlg.m_iDepth, 1);                 // two depths: Deeper stops at the last
+}
+
+// The particle-motion boxes beside a gather of 32 depths 1 m apart: far
+// apart on screen each box is 0.49 of the spacing (half size) at its depth;
+// close together the boxes keep a readable size and a box that would
+// overlap the one above is left out. No box overlaps another, and each lies
+// just right of the frame within its height (the time labels are above it).
+TEST_F(DownholeViewTest, ParticleMotionBoxesBesideTheFrameNeverOverlap) {
+  struct Case {
+    float plotscale;  // logical units per metre, as the distance zoom leaves it
+    int boxes;        // every depth, or every 4th, every 7th
+  };
+  for (const Case c : {Case{300.0f, 32}, Case{40.0f, 8}, Case{20.0f, 5}}) {
+    SCOPED_TRACE(c.plotscale);
+    LoadDepths(32, 2, 30.0f);
+    parameter.plotscale = c.plotscale;
+    parameter.StoreDisplaySet(parameter.DisplaySetForData());
+    view->m_bParticleMotion = 1;
+    g_nDisplayMode = kDisplayTraces;
+    platform::RecordingCanvas dc(platform::Rect{-10000, 10000, 100000, -100000});
+    view->OnDraw(dc);
+    ASSERT_GE(view->m_timeGridLines.size(), 2u);
+    const auto& frame = view->m_timeGridLines.back();  // the right edge, from the top (y up) to the bottom
+    const int half = std::max(static_cast<int>(parameter.plotscale * 0.49f), kParticleBoxMinHalf);
+    struct Box {
+      int left, right, low, high;  // y grows upwards
+    };
+    std::vector<Box> boxes;
+    for (const auto& call : dc.CallsOf(platform::CanvasCall::Rectangle))
+      if (call.pen.width == 2 && call.pen.color == platform::Rgb(0, 0, 0) && call.brush.color == platform::Rgb(255, 255, 255))
+        boxes.push_back({call.points[0].x, call.points[1].x, call.points[0].y, call.points[1].y});
+    EXPECT_EQ(static_cast<int>(boxes.size()), c.boxes);
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+      const Box& r = boxes[i];
+      // Square, readable, of the spacing's size but near the frame's top or bottom.
+      EXPECT_EQ(r.right - r.left, r.high - r.low) << i;
+      EXPECT_GE(r.right - r.left, 2 * kParticleBoxMinHalf) << i;
+      if (i > 0 && i + 1 < boxes.size()) EXPECT_EQ(r.right - r.left, 2 * half) << i;
+      EXPECT_EQ(r.left, frame.x + kParticleBoxGap) << i;
+      EXPECT_LE(r.high, frame.top) << i;
+      EXPECT_GE(r.low, frame.bottom) << i;
+      for (std::size_t j = 0; j < i; ++j) {
+        const Box& o = boxes[j];
+        EXPECT_TRUE(r.high <= o.low || o.high <= r.low) << i << " and " << j;
+      }
+    }
+    // Between the first and the last, each box is centred on its depth.
+    const int step = c.plotscale > 100.0f ? 1 : c.plotscale > 30.0f ? 4 : 7;
+    for (std::size_t i = 2; i + 1 < boxes.size(); ++i)
+      EXPECT_NEAR(boxes[i - 1].high - boxes[i].high, step * parameter.plotscale, 1.0f) << i;
+  }
 }
 
 TEST_F(DownholeViewTest, GathersKeepTheirOwnPicks) {

@@ -14,6 +14,7 @@
 #include "display/display_hooks.h"
 #include "display/display_state.h"
 #include "display/axes/plot_font.h"
+#include "display/plots/particle_box_layout.h"
 #include "display/plots/plot_geometry.h"
 #include "display/axes/point_font.h"
 #include "display/plots/trace_curve.h"
@@ -258,6 +259,7 @@ int CMarlock95View::DrawTraceSet(Canvas& dc, int T, int Z, float* const* matrix,
   bool labelWritten = false;
   int lastLabelBaseline = 0;
   const int timeEndX = T + PlotCoordinate((g_fTimeAxisEnd - parameter.f_time_offset) * parameter.hscale);
+  CParticleBoxLayout boxes(timeEndX, Z, Z + PlotCoordinate((D1 - D0) * parameter.plotscale), P);
   int result = 0;
   CTraceCurveBuilder curves;
   std::vector<Point> spareRoom;  // the curves' points when the view's buffer is too small
@@ -357,9 +359,10 @@ int CMarlock95View::DrawTraceSet(Canvas& dc, int T, int Z, float* const* matrix,
 
     // Particle-motion box beside the first trace of each component group;
     // it reads the traces after this one, so only those in memory.
+    CParticleBox box;
     if (m_bParticleMotion == 1 && severalComponents && component == 1 && t + 1 < nTraces &&
-        g_DisplayHooks.drawParticleMotion) {
-      result = g_DisplayHooks.drawParticleMotion(*this, dc, t, nTraces - t, timeEndX + P + 10, -b, P);
+        g_DisplayHooks.drawParticleMotion && boxes.Place(b, &box)) {
+      result = g_DisplayHooks.drawParticleMotion(*this, dc, t, nTraces - t, box.cx, -box.cb, box.half);
     }
   }
 
