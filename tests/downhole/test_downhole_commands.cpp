@@ -449,7 +449,9 @@ TEST_F(DownholeViewTest, ParticleMotionBoxesBesideTheFrameNeverOverlap) {
       // Square, readable, of the spacing's size but near the frame's top or bottom.
       EXPECT_EQ(r.right - r.left, r.high - r.low) << i;
       EXPECT_GE(r.right - r.left, 2 * kParticleBoxMinHalf) << i;
-      if (i > 0 && i + 1 < boxes.size()) EXPECT_EQ(r.right - r.left, 2 * half) << i;
+      if (i > 0 && i + 1 < boxes.size()) {
+        EXPECT_EQ(r.right - r.left, 2 * half) << i;
+      }
       EXPECT_EQ(r.left, frame.x + kParticleBoxGap) << i;
       EXPECT_LE(r.high, frame.top) << i;
       EXPECT_GE(r.low, frame.bottom) << i;
