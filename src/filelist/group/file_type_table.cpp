@@ -18,7 +18,6 @@
 #include "formats/recorders/data_loggers/logger_file_reader.h"
 #include "formats/recorders/data_loggers/mtd_file.h"
 #include "formats/recorders/instruments/seismometer_file.h"
-#include "formats/recorders/recorder_document_io.h"
 #include "formats/seg2/seg2_file.h"
 #include "formats/seg2/seg2_record_info.h"
 #include "formats/seg2/seg2_safe_file.h"
@@ -63,10 +62,37 @@ int OpenSeg2(CFileTypeRead& r) {
   }
 }
 
-// The recorder, radar and logger formats (types 1, 6, 8, 10, 11, 17).
-template <int type>
-int OpenRecorder(CFileTypeRead& r) {
-  return ReadRecorderDocumentFile(type, *r.file, r.path, r.rows, r.headers, r.index);
+// The recorder, radar and logger formats (types 1, 6, 8, 10, 11, 17) read
+// nothing beyond the trace store's capacity.
+template <FileTypeReader body>
+int Recorder(CFileTypeRead& r) {
+  if (!r.rows || !r.headers || r.index < 0 || r.index >= MaxTraces()) return 0;
+  return body(r);
+}
+
+// The readers by path close the open file first; a failed close is no
+// failure of the read.
+void CloseQuietly(CFileTypeRead& r) {
+  try {
+    CloseFile(r);
+  } catch (const platform::CFileException&) {
+  }
+}
+
+int OpenOrg(CFileTypeRead& r) { return CSeg2File().ReadOrg(*r.file, r.rows, r.headers, r.index); }
+int OpenSeg1(CFileTypeRead& r) { return CSeg2File().ReadSeg1(*r.file, r.rows, r.headers, r.index); }
+int OpenDzt(CFileTypeRead& r) { return CSeg2File().ReadDzt(*r.file, r.rows, r.index, r.headers) - r.index; }
+// A logger file lies at the metre of its index.
+int OpenCdm(CFileTypeRead& r) {
+  CloseQuietly(r);
+  const int n = CSeg2File().ReadCdmFile(r.path, r.headers[r.index], r.rows[r.index], g_TraceStore.nMaxSamples);
+  if (n > 0) r.headers[r.index].i_receiver = r.index * 100;
+  return n;
+}
+int OpenVelocityLog(CFileTypeRead& r) { return CSeg2File().ReadVelocityLogFile(*r.file, r.rows, r.headers, r.index); }
+int OpenSuspension(CFileTypeRead& r) {
+  CloseQuietly(r);
+  return CSeg2File().OpenSuspensionFile(r.path, r.rows, r.headers, 1, r.index);
 }
 
 int Open8hd(CFileTypeRead& r) { return r.seg2->Read8hd(*r.file, r.rows, r.headers, r.index, 1); }
@@ -244,7 +270,7 @@ int SaveSeg2(CFileTypeWrite& w, const CHeader* headers) {
                                              *w.info) == 1;
 }
 int SaveOrg(CFileTypeWrite& w, const CHeader* headers) {
-  return WriteRecorderDocumentFile(kFileOrg, w.path, w.rows, headers, w.count) == 1;
+  return CSeg2File().WriteOrgFile(w.path, w.rows, headers, w.count) == 1;
 }
 int Save8hd(CFileTypeWrite& w, const CHeader* headers) {
   return CSeg2File().Write8hdFile(w.path, w.rows, headers, w.count) == 1;
@@ -288,23 +314,23 @@ constexpr unsigned kList = kReadByList, kAppend = kReadByAppend, kBatch = kReadB
 constexpr CFileTypeRow kRows[kFileTypeCount] = {
   // type                      name                       content probe                  document open                  read by path             read by                           list header-only read        document save
   {kFileSeg2,                "SEG-2",                   nullptr,                       OpenSeg2,                      ReadSeg2,                kList | kAppend | kBatch | kWatch, Seg2Headers,                 TracesSave<SaveSeg2>},
-  {kFileOrg,                 "417-series .ORG",         CSeg2File::IsOrgFile,          OpenRecorder<kFileOrg>,        ReadOrg,                 kList | kAppend | kBatch | kWatch, OrgHeaders,                  TracesSave<SaveOrg>},
+  {kFileOrg,                 "417-series .ORG",         CSeg2File::IsOrgFile,          Recorder<OpenOrg>,             ReadOrg,                 kList | kAppend | kBatch | kWatch, OrgHeaders,                  TracesSave<SaveOrg>},
   {kFile8hd,                 "8-header",                nullptr,                       Caught<Open8hd>,               Read8hd,                 kList | kAppend | kBatch,          Headers8hd,                  TracesSave<Save8hd>},
   {kFileStrongMotionText,    "strong-motion text",      nullptr,                       Caught<OpenStrongMotionText>,  nullptr,                 0,                                 nullptr,                     nullptr},
   {kFileStrongMotionSet,     "strong-motion data set",  nullptr,                       Caught<OpenStrongMotionSet>,   nullptr,                 0,                                 nullptr,                     SaveStrongMotionSet},
   {kFileTraceTable,          "trace-table",             nullptr,                       Caught<OpenTraceTable>,        nullptr,                 0,                                 nullptr,                     SaveTraceTable},
-  {kFileSeg1,                "416MX SEG1",              CSeg2File::IsSeg1File,         OpenRecorder<kFileSeg1>,       ReadSeg1,                kList | kAppend,                   nullptr,                     TracesSave<SaveSeg1>},
+  {kFileSeg1,                "416MX SEG1",              CSeg2File::IsSeg1File,         Recorder<OpenSeg1>,            ReadSeg1,                kList | kAppend,                   nullptr,                     TracesSave<SaveSeg1>},
   {kFileNsEwUdDat,           "ns/ew/ud .DAT",           nullptr,                       Caught<OpenNsEwUdDat>,         ReadNsEwUdDat,           kAppend | kBatch,                  nullptr,                     nullptr},
-  {kFileDzt,                 "GPR .dzt",                nullptr,                       OpenRecorder<kFileDzt>,        ReadDzt,                 kAppend,                           nullptr,                     nullptr},
+  {kFileDzt,                 "GPR .dzt",                nullptr,                       Recorder<OpenDzt>,             ReadDzt,                 kAppend,                           nullptr,                     nullptr},
   {kFileSegy,                "SEG-Y",                   nullptr,                       Caught<OpenSegy>,              ReadSegy,                kList | kAppend,                   SegyHeaders,                 nullptr},
-  {kFileCdm,                 "data-logger .cdm",        nullptr,                       OpenRecorder<kFileCdm>,        ReadCdm,                 kAppend,                           nullptr,                     nullptr},
-  {kFileVelocityLog,         "velocity log",            CSeg2File::IsVelocityLogFile,  OpenRecorder<kFileVelocityLog>, ReadVelocityLog,       kList | kAppend,                   VelocityLogHeaders,          nullptr},
+  {kFileCdm,                 "data-logger .cdm",        nullptr,                       Recorder<OpenCdm>,             ReadCdm,                 kAppend,                           nullptr,                     nullptr},
+  {kFileVelocityLog,         "velocity log",            CSeg2File::IsVelocityLogFile,  Recorder<OpenVelocityLog>,     ReadVelocityLog,         kList | kAppend,                   VelocityLogHeaders,          nullptr},
   {kFileCsv,                 "logger .csv",             nullptr,                       Caught<OpenCsv>,               ReadCsv,                 kList | kAppend,                   CsvHeaders,                  nullptr},
   {kFileLoggerText,          "logger text",             LoggerTextProbe,               Caught<OpenLoggerText>,        ReadLoggerText,          kAppend,                           nullptr,                     nullptr},
   {kFileTextColumns,         "text column",             nullptr,                       Caught<OpenTextColumns>,       ReadTextColumns,         kList | kAppend,                   TextColumnsHeaders,          nullptr},
   {kFileWin,                 "WIN",                     nullptr,                       Caught<OpenWin>,               ReadWin,                 kList | kBatch,                    WinHeaders,                  nullptr},
   {kFileMicrotremorRecorder, "microtremor recorder",    nullptr,                       OpenMicrotremorRecorder,       ReadMicrotremorRecorder, kList,                             MicrotremorRecorderHeaders,  nullptr},
-  {kFileSuspension,          "suspension PS-logging",   CSeg2File::IsSuspensionFile,   OpenRecorder<kFileSuspension>, ReadSuspension,          kList | kAppend,                   SuspensionHeaders,           nullptr},
+  {kFileSuspension,          "suspension PS-logging",   CSeg2File::IsSuspensionFile,   Recorder<OpenSuspension>,      ReadSuspension,          kList | kAppend,                   SuspensionHeaders,           nullptr},
   {kFileAccelerometerLog,    "accelerometer log",       nullptr,                       Caught<OpenAccelerometerLog>,  nullptr,                 0,                                 nullptr,                     nullptr},
   {kFileSeismometerText,     "seismometer text",        nullptr,                       Caught<OpenSeismometerText>,   ReadSeismometerText,     kAppend,                           nullptr,                     nullptr},
   {kFileMtd,                 ".mtd",                    nullptr,                       Caught<OpenMtd>,               ReadMtd,                 kList,                             MtdHeaders,                  nullptr},
