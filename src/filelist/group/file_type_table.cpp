@@ -266,8 +266,8 @@ int TracesSave(CFileTypeWrite& w) {
 }
 
 int SaveSeg2(CFileTypeWrite& w, const CHeader* headers) {
-  return CSeg2File().WriteSeg2FileWithRecord(w.path, w.rows, headers, w.count, 4, 1.0f, w.coordinates, w.domainTag,
-                                             *w.info) == 1;
+  return CSeg2File().WriteSeg2File(w.path, w.rows, headers, w.count,
+                                   {.coordinates = w.coordinates, .note = w.domainTag, .info = w.info}) == 1;
 }
 int SaveOrg(CFileTypeWrite& w, const CHeader* headers) {
   return CSeg2File().WriteOrgFile(w.path, w.rows, headers, w.count) == 1;
@@ -279,7 +279,7 @@ int Save8hd(CFileTypeWrite& w, const CHeader* headers) {
 // then holds a SEG-2 file.
 int SaveSeg1(CFileTypeWrite& w, const CHeader* headers) {
   w.savedType = kFileSeg2;
-  return CSeg2File().WriteFloatSeg2File(w.path, g_TraceStore.ppData, headers, w.count) == 1;
+  return CSeg2File().WriteSeg2File(w.path, g_TraceStore.ppData, headers, w.count) == 1;
 }
 
 int SaveTraceTable(CFileTypeWrite& w) { return SaveTraceTableDocument(w.path) ? 1 : 0; }
