@@ -67,7 +67,7 @@ void Setup() {
       for (int j = 0; j < kSamples; ++j) data[t][j] = Sample(f, t, j);
     }
     g_paths.push_back(platform::Format("%s/shot%04d.sg2", g_folder.c_str(), f));
-    CSeg2File().WriteFloatSeg2File(g_paths.back(), rows.data(), headers.data(), kTraces);
+    CSeg2File().WriteSeg2File(g_paths.back(), rows.data(), headers.data(), kTraces);
   }
 }
 

@@ -65,7 +65,7 @@ struct Line {
         for (int i = 0; i < kSamples; ++i) data[j][i] = static_cast<float>((k + j + i) % 17);
       }
       const std::string name = platform::Format("shot%04d.sg2", k);
-      CSeg2File().WriteFloatSeg2File((folder / name).string(), rows.data(), headers.data(), kChannels);
+      CSeg2File().WriteSeg2File((folder / name).string(), rows.data(), headers.data(), kChannels);
       g.AddNumberedFile(name, 0.0f, 0.0f, 1.0f);
     }
     list = (folder / "line.xml").string();

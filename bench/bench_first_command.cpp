@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
         rows[i][j] = std::sin(0.02f * j + 0.3f * i) * std::exp(-0.0005f * j) + 0.01f * ((i * 31 + j * 7) % 13);
       p.push_back(rows[i].data());
     }
-    CSeg2File().WriteFloatSeg2File(path, p.data(), headers.data(), traces);
+    CSeg2File().WriteSeg2File(path, p.data(), headers.data(), traces);
   }
   auto doc = std::make_unique<CMarlock95Doc>();
   auto view = std::make_unique<CMarlock95View>(doc.get());

@@ -62,7 +62,7 @@ struct Program {
       p.push_back(rows[i].data());
     }
     CSeg2File seg2;
-    seg2.WriteFloatSeg2File(Path("shot.sg2"), p.data(), headers.data(), kTraces);
+    seg2.WriteSeg2File(Path("shot.sg2"), p.data(), headers.data(), kTraces);
     // Big-endian IEEE SEG-Y.
     std::string b(3600, '\0');
     Put(b, 3212, kTraces, 2);

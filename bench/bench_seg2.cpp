@@ -43,7 +43,7 @@ struct Fixture {
       headers[i].i_samples = kSamples;
     }
     CSeg2File seg2;
-    seg2.WriteFloatSeg2File(path, rows.data(), headers.data(), kTraces);
+    seg2.WriteSeg2File(path, rows.data(), headers.data(), kTraces);
     size = std::filesystem::file_size(path);
   }
   ~Fixture() {
@@ -109,28 +109,13 @@ void BM_ReadSeg2(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadSeg2)->Unit(benchmark::kMillisecond);
 
-// Writing to an open file (no flush to disk).
-void BM_WriteSeg2Stream(benchmark::State& state) {
-  Fixture& f = Shared();
-  std::string out = (f.folder / "out.sg2").string();
-  for (auto _ : state) {
-    platform::CFile file;
-    file.Open(out, platform::CFile::modeWrite | platform::CFile::modeCreate);
-    CSeg2File seg2;
-    seg2.WriteSeg2ToOpenFile(file, f.rows.data(), f.headers.data(), kTraces, 4, 1.0f);
-    file.Close();
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.size));
-}
-BENCHMARK(BM_WriteSeg2Stream)->Unit(benchmark::kMillisecond);
-
 // The save by path: temporary file, flushed to disk, renamed.
 void BM_WriteSeg2File(benchmark::State& state) {
   Fixture& f = Shared();
   std::string out = (f.folder / "saved.sg2").string();
   for (auto _ : state) {
     CSeg2File seg2;
-    if (!seg2.WriteFloatSeg2File(out, f.rows.data(), f.headers.data(), kTraces)) state.SkipWithError("save failed");
+    if (!seg2.WriteSeg2File(out, f.rows.data(), f.headers.data(), kTraces)) state.SkipWithError("save failed");
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.size));
 }

@@ -68,7 +68,7 @@ struct Fixture {
       headers[i].i_samples = kSamples;
     }
     CSeg2File file;
-    file.WriteFloatSeg2File(Path("shot.sg2"), rows.data(), headers.data(), kTraces);
+    file.WriteSeg2File(Path("shot.sg2"), rows.data(), headers.data(), kTraces);
     file.Write8hdFile(Path("shot.8hd"), rows.data(), headers.data(), kTraces);
     file.WriteTextColumnsFile(Path("shot.txt"), kTraces, kSamples, headers.data(), rows.data(), 0);
     WriteSegy("ieee_be.sgy", 5, false);

@@ -115,8 +115,8 @@ void BM_Seg2WriteOfTheRecord(benchmark::State& state) {
   const std::string path = f.Home() + "/write.sg2";
   for (auto _ : state) {
     CSeg2File writer;
-    benchmark::DoNotOptimize(writer.WriteSeg2FileWithCoordinates(path, rows.data(), headers.data(), n, 4, 2048.0f,
-                                                                 xy.data()));
+    benchmark::DoNotOptimize(
+        writer.WriteSeg2File(path, rows.data(), headers.data(), n, {.fullScale = 2048.0f, .coordinates = xy.data()}));
   }
 }
 BENCHMARK(BM_Seg2WriteOfTheRecord)->Unit(benchmark::kMillisecond);

@@ -61,7 +61,7 @@ struct Program {
     }
     path = (folder / "shot.sg2").string();
     CSeg2File seg2;
-    seg2.WriteFloatSeg2File(path, p.data(), headers.data(), traces);
+    seg2.WriteSeg2File(path, p.data(), headers.data(), traces);
     bytes = std::filesystem::file_size(path);
     doc = std::make_unique<CMarlock95Doc>();
     view = std::make_unique<CMarlock95View>(doc.get());

@@ -95,7 +95,6 @@ ROWS = [
       "BM_ReadSeg2", "ref", "≤ 2× SEG-2"),
     R("8-header read", "96 × 16,384", "bench_segy_text", "BM_Read8hd", "BM_ReadSeg2", "ref"),
     R("text-column read", "96 × 16,384 (23 MB of text)", "bench_segy_text", "BM_ReadTextColumns/1"),
-    R("SEG-2 write to an open file", "96 × 16,384 float", "bench_seg2", "BM_WriteSeg2Stream"),
     R("SEG-2 write to a new file (temporary file, flush, rename)", "96 × 16,384 float", "bench_seg2",
       "BM_WriteSeg2File"),
     R("CSV logger read", "200,000 rows × 3 channels", "bench_logger_files", "BM_ReadCsvFile"),

@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
   info.t_acquisition = 1714557600;  // fixed, so the file is the same on every run
   info.i_acquisition_ms = 0;
   CSeg2File seg2;
-  if (!seg2.WriteSeg2FileWithRecord(path, rows.data(), headers.data(), traces, 4, 1.0f, nullptr, "TIMEDOMAIN", info)) {
+  if (!seg2.WriteSeg2File(path, rows.data(), headers.data(), traces, {.note = "TIMEDOMAIN", .info = &info})) {
     std::fprintf(stderr, "make_sample: cannot write %s\n", path.c_str());
     return 1;
   }

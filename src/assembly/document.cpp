@@ -19,16 +19,13 @@
 #include "core/utilities.h"
 #include "filelist/group/file_list.h"
 #include "filelist/group/file_type_table.h"
-#include "filelist/table/trace_table_document.h"
 #include "filelist/recorders/waveform_set.h"
 #include "formats/strong_motion/earthquake_time_correction.h"
-#include "formats/recorders/recorder_document_io.h"
 #include "formats/strong_motion/strong_motion_data_set.h"
 #include "formats/seg2/seg2_commands.h"
 #include "formats/seg2/seg2_file.h"
 #include "formats/seg2/seg2_record_info.h"
 #include "formats/seg2/seg2_layout.h"
-#include "formats/seg2/seg2_safe_file.h"
 #include "platform/file.h"
 #include "platform/paths.h"
 #include "platform/text.h"
@@ -283,55 +280,26 @@ bool CMarlock95Doc::LoadFile(const std::string& path) {
 
 bool CMarlock95Doc::SaveFile(const std::string& path) {
   CTraceStore& s = g_TraceStore;
-  const int count = parameter.i_number_of_traces;
   CTraceParams kind;
   const int type = CSeg2File::FileTypeFromName(path, 0, kind);
   m_iFileType = type;
   // The writer is chosen before the file is touched.
-  if (type == kFileTraceTable) return SaveTraceTableDocument(path);
-  if (type == kFileStrongMotionSet) {
-    // The strong-motion set, when it is in use; nothing is written otherwise.
-    if (!StrongMotionInUse()) {
-      AfxMessageBox(Tr("An .sgm file holds a set of strong-motion records, and none has been read. "
-                       "Nothing was saved.\n\nUse another extension to save the traces.",
-                       "強震記録のセットが読み込まれていないため、.sgm ファイルは保存できません。"
-                       "何も保存されませんでした。\n\n波形を保存するには別の拡張子を使ってください。"));
-      return false;
-    }
-    CSeg2SafeFile out;
-    std::string error;
-    bool ok = out.Begin(path, &error);
-    try {
-      if (ok) g_pStrongMotion->Save(out.File());
-    } catch (const std::exception& e) {
-      ok = false;
-      error = e.what();
-    }
-    ok = ok && out.Commit(&error);
-    if (!ok) AfxMessageBox(Format("%s\n\n%s", Tr("The file cannot be saved.", "ファイルを保存できません。"), error.c_str()));
-    return ok;
-  }
-  if (type != kFileSeg2 && type != kFileOrg && type != kFile8hd && type != kFileSeg1) {
+  const CFileTypeRow* row = FileTypeRowOf(type);
+  if (!row || !row->save) {
     AfxMessageBox("Cannnot save this format. Use different extenstion.");
     return false;
   }
-  if (count < 1 || !s.ppData) {
-    AfxMessageBox(Tr("There is no waveform data to save.", "保存する波形データがありません。"));
-    return false;
-  }
-  std::vector<CHeader> headers(static_cast<std::size_t>(s.nMaxTraces));
-  GetCurrentHeaders(headers.data());
-  CSeg2File seg2;
-  float** rows = parameter.i_data_domain == kDomainImaginary && s.ppDataStack ? s.ppDataStack : s.ppData;
-  if (type == kFileOrg) return WriteRecorderDocumentFile(type, path, rows, headers.data(), count) == 1;
-  if (type == kFile8hd) return seg2.Write8hdFile(path, rows, headers.data(), count) == 1;
-  if (type == kFileSeg1) {
-    const bool ok = seg2.WriteFloatSeg2File(path, s.ppData, headers.data(), count) == 1;
-    m_iFileType = 0;
-    return ok;
-  }
-  return seg2.WriteSeg2FileWithRecord(path, rows, headers.data(), count, 4, 1.0f, s.pHeadersXY, DataDomainTag(),
-                                      *m_pRecordInfo) == 1;
+  CFileTypeWrite write;
+  write.path = path;
+  write.rows = parameter.i_data_domain == kDomainImaginary && s.ppDataStack ? s.ppDataStack : s.ppData;
+  write.count = parameter.i_number_of_traces;
+  write.coordinates = s.pHeadersXY;
+  write.domainTag = DataDomainTag();
+  write.info = m_pRecordInfo.get();
+  write.savedType = type;
+  const bool ok = row->save(write) == 1;
+  m_iFileType = write.savedType;
+  return ok;
 }
 
 int CMarlock95Doc::ReadDataDomainTag(const std::string& note) {

@@ -37,8 +37,8 @@ class DocumentOpenTest : public ViewTest {
     }
     CSeg2File seg2;
     CRecordInfo info;
-    ASSERT_EQ(seg2.WriteSeg2FileWithRecord(File(name), p.data(), headers.data(), shot.traces, 4, 1.0f, xy.data(),
-                                           "TIMEDOMAIN", info),
+    ASSERT_EQ(seg2.WriteSeg2File(File(name), p.data(), headers.data(), shot.traces,
+                                 {.coordinates = xy.data(), .note = "TIMEDOMAIN", .info = &info}),
               1);
   }
   // Opens as new data or appended (the shot location then 5 m).

@@ -75,7 +75,7 @@ class FileOpenCommandTest : public apptest::AppHarness {
       headers[i].i_samples = 3000;
     }
     CSeg2File writer;
-    ASSERT_EQ(writer.WriteSeg2FileWithNote(path, rows.data(), headers.data(), traces, 4, 1.0f, note), 1);
+    ASSERT_EQ(writer.WriteSeg2File(path, rows.data(), headers.data(), traces, {.note = note}), 1);
   }
 };
 

@@ -102,7 +102,7 @@ class PicksByShotTest : public apptest::AppHarness {
       headers[i].f_sampling = 1000.0f;
       headers[i].i_samples = 256;
     }
-    ASSERT_EQ(CSeg2File().WriteFloatSeg2File(path, rows.data(), headers.data(), traces), 1) << path;
+    ASSERT_EQ(CSeg2File().WriteSeg2File(path, rows.data(), headers.data(), traces), 1) << path;
   }
   void Open(const std::string& path, int choice = CDlgOpenStatus::IDC_NEW_FILE) {
     ui().QueueFile(path);

@@ -100,7 +100,7 @@ class RecordInstallTest : public apptest::AppHarness {
       headers[i].f_sampling = 500.0f;
       headers[i].i_samples = 200;
     }
-    ASSERT_EQ(CSeg2File().WriteFloatSeg2File(path, rows.data(), headers.data(), traces), 1) << path;
+    ASSERT_EQ(CSeg2File().WriteSeg2File(path, rows.data(), headers.data(), traces), 1) << path;
   }
   // An 8-header file of three traces 1 m apart (the oldest layout when asked).
   void WriteEightHeader(const std::string& path, bool oldest = false) {

@@ -64,7 +64,7 @@ struct Shot {
     std::vector<float*> p;
     for (auto& r : rows) p.push_back(r.data());
     CSeg2File seg2;
-    ASSERT_EQ(seg2.WriteFloatSeg2File(path, p.data(), headers.data(), traces), 1) << path;
+    ASSERT_EQ(seg2.WriteSeg2File(path, p.data(), headers.data(), traces), 1) << path;
   }
 };
 

@@ -153,8 +153,8 @@ TEST_F(BatchCommandTest, AppendedSingleTracesTakeTheNumberInTheirNames) {
     CHeaderXY xy;
     xy.f_latitude = 35.0f;
     xy.f_longitude = 139.0f;
-    CSeg2File().WriteFloatSeg2File(File(platform::Format("st%02d.sg2", number)), rows.data(), r.headers.data(), 1,
-                                   &xy);
+    CSeg2File().WriteSeg2File(File(platform::Format("st%02d.sg2", number)), rows.data(), r.headers.data(), 1,
+                              {.coordinates = &xy});
   }
   ui().QueueFiles({File("st01.sg2"), File("st02.sg2"), File("st10.sg2")});
   ui().QueueAnswer(platform::IDNO);  // components numbered by file

@@ -8,6 +8,9 @@
 #include "batch/frame/batch_processing.h"
 #include "batch/frame/batch_run.h"
 #include "batch_fixture.h"
+#include "core/group/file_group.h"
+#include "filelist/group/file_type_table.h"
+#include "formats/test_win_support.h"
 
 using batchtest::BatchTest;
 
@@ -27,7 +30,7 @@ std::string NameBy(const NameCase& c) {
   if (rule == "8hd") return CBatchProcessing::MakeProcessed8hdFileName(c.path, c.tag, c.mode);
   if (rule == "text") return CBatchProcessing::MakeTextFileName(c.path);
   if (rule == "stem") return CBatchProcessing::MakeTaggedFileStem(c.path, c.tag);
-  if (rule == "type") return CBatchProcessing::MakeOutputNameByType(c.path, c.tag, c.mode);
+  if (rule == "type") return CBatchProcessing::MakeOutputNameByType(c.path, c.tag, static_cast<FileType>(c.mode));
   return "?";
 }
 
@@ -52,9 +55,12 @@ TEST_F(BatchTest, OutputNamesCutTheFileNameAtItsTypesExtension) {
       {"8hd", "/d/x.8HD", "BPF_", 1, "/d/BPF_x.8hd"},
       {"text", "/d/x.8hd", "", 0, "/d/x.txt"},
       {"stem", "/d/wave_x_10_y_-20.sg2", ".ns", 0, "/d/wave_x_10_y_-20.ns"},
-      {"type", "/d/shot.dat", "", 14, "/d/shot.asc"},
-      {"type", "/d/shot.DAT", "_key", 1, "/d/shot_key.8hd"},
-      {"type", "/d/shot.dat", "", 3, ""},
+      {"type", "/d/shot.dat", "", kFileTextColumns, "/d/shot.asc"},
+      {"type", "/d/shot.DAT", "_key", kFile8hd, "/d/shot_key.8hd"},
+      {"type", "/d/shot.8HD", "_f", kFileSeg2, "/d/shot_f.sg2"},
+      // A file type the batch does not write (kFileOrg is not the 8-header output).
+      {"type", "/d/shot.dat", "", kFileOrg, ""},
+      {"type", "/d/shot.dat", "", kFileStrongMotionText, ""},
   };
   for (const NameCase& c : cases) EXPECT_EQ(NameBy(c), c.expected) << c.rule << " " << c.path;
 }
@@ -90,6 +96,40 @@ TEST_F(BatchTest, BatchInputsAreReadByTheirType) {
     EXPECT_EQ(CBatchProcessing::OpenBatchFile(File(c.name), b.rows.data(), b.headers.data()), c.traces) << c.name;
   CBatchProcessing::OpenBatchFile(File("b.8hd"), b.rows.data(), b.headers.data());
   EXPECT_EQ(b.data[3][39], 69.0f);
+}
+
+// A batch input is read by the file-type table's read, as a file list reads
+// the same file: a WIN input takes the list's channel mode (it once took
+// mode 0 of its own; three channels a second read alike in every mode).
+TEST_F(BatchTest, BatchInputsReadAsTheFileListReadsThem) {
+  testsupport::WriteFileBytes(File("24031510.win"), wintest::File(2, 3, 100, 1));
+  filelist_test::Buffers batch(g_TraceStore.nMaxTraces, g_TraceStore.nMaxSamples + 1);
+  filelist_test::Buffers list(g_TraceStore.nMaxTraces, g_TraceStore.nMaxSamples + 1);
+  const int kept = g_FileGroup.iWinOption;
+  for (int mode : {0, 1, 2}) {
+    g_FileGroup.iWinOption = mode;
+    ASSERT_EQ(CBatchProcessing::OpenBatchFile(File("24031510.win"), batch.rows.data(), batch.headers.data()), 3) << mode;
+    CFileTypeRead read;
+    read.path = File("24031510.win");
+    read.rows = list.rows.data();
+    read.headers = list.headers.data();
+    read.winMode = mode;
+    ASSERT_EQ(FileTypeReaderFor(kFileWin, kReadByList)(read), 3) << mode;
+    for (int t = 0; t < 3; ++t) {
+      EXPECT_EQ(batch.headers[t].i_samples, 200) << mode;
+      EXPECT_EQ(batch.headers[t].i_samples, list.headers[t].i_samples) << mode;
+      for (int j = 0; j < 200; ++j) ASSERT_EQ(batch.data[t][j], list.data[t][j]) << mode << " " << t << " " << j;
+    }
+  }
+  g_FileGroup.iWinOption = kept;
+  // Each path reads only the types its rows name.
+  EXPECT_NE(FileTypeReaderFor(kFileWin, kReadByBatch), nullptr);
+  EXPECT_EQ(FileTypeReaderFor(kFileWin, kReadByAppend), nullptr);
+  EXPECT_EQ(FileTypeReaderFor(kFileSegy, kReadByBatch), nullptr);
+  EXPECT_NE(FileTypeReaderFor(kFileOrg, kReadByFolderWatch), nullptr);
+  EXPECT_EQ(FileTypeReaderFor(kFile8hd, kReadByFolderWatch), nullptr);
+  EXPECT_EQ(FileTypeReaderFor(kFileCdm, kReadByList), nullptr);
+  EXPECT_EQ(FileTypeReaderFor(kFileTypeCount, kReadByList), nullptr);
 }
 
 TEST_F(BatchTest, OutputsTakeFreeNamesAndAppearTogetherOnlyWhenTheRunCommits) {

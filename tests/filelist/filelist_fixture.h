@@ -60,7 +60,7 @@ inline bool WriteShot(const std::string& path, int source, const std::vector<int
   }
   platform::MakeFolders(platform::FolderOf(path));
   CSeg2File writer;
-  return writer.WriteFloatSeg2File(path, b.rows.data(), b.headers.data(), n) == 1;
+  return writer.WriteSeg2File(path, b.rows.data(), b.headers.data(), n) == 1;
 }
 
 // Writes the synthetic line into folder as shot000.sg2 ... shot009.sg2

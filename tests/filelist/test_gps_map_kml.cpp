@@ -52,7 +52,7 @@ bool WriteGpsShot(const std::string& path, int sourceCm, float latitude, float l
   }
   platform::MakeFolders(platform::FolderOf(path));
   CSeg2File writer;
-  return writer.WriteFloatSeg2File(path, b.rows.data(), b.headers.data(), 2, xy.data()) == 1;
+  return writer.WriteSeg2File(path, b.rows.data(), b.headers.data(), 2, {.coordinates = xy.data()}) == 1;
 }
 
 int CountOf(const std::string& text, const std::string& part) {

@@ -81,8 +81,8 @@ class ShownRecordTest : public testsupport::ViewHarness {
     }
     CRecordInfo info;
     info.t_acquisition = 978350400 + 60 * k;  // 2001-01-01
-    ASSERT_EQ(CSeg2File().WriteSeg2FileWithRecord(Shot(k), rows.data(), headers.data(), kTraces, 4, 1.0f, xy.data(),
-                                                  "TIMEDOMAIN", info),
+    ASSERT_EQ(CSeg2File().WriteSeg2File(Shot(k), rows.data(), headers.data(), kTraces,
+                                        {.coordinates = xy.data(), .note = "TIMEDOMAIN", .info = &info}),
               1);
   }
   static Seg2Record Read(const std::string& path) {

@@ -1,18 +1,35 @@
 // The document's open and save of the recorder, radar and logger types
-// through their one entry point: each type lands in the rows from the
-// insertion index; a type-1 save reads back; the commands are in the
-// full menu.
+// through their rows of the file-type table: each type lands in the rows
+// from the insertion index; a type-1 save reads back; the commands are in
+// the full menu.
 #include <algorithm>
 #include <cmath>
 
 #include "app/command_ids.h"
 #include "assembly/menus.h"
 #include "formats/recorders/recorder_command_ids.h"
-#include "formats/recorders/recorder_document_io.h"
+#include "filelist/group/file_type_table.h"
 #include "formats/test_recorder_support.h"
 #include "platform/file.h"
 
 using namespace rectest;
+
+namespace {
+
+// The document's open of a type from the file-type table.
+int OpenByRow(int type, const std::string& path, float** rows, CHeader* headers, int index) {
+  platform::CFile file;
+  if (!file.Open(path, platform::CFile::modeRead)) return -1;
+  CFileTypeRead read;
+  read.path = path;
+  read.file = &file;
+  read.rows = rows;
+  read.headers = headers;
+  read.index = index;
+  return FileTypeRowOf(type)->open(read);
+}
+
+}  // namespace
 
 TEST_F(RecorderViewTest, DocumentTypesReadFromTheInsertionIndex) {
   OrgFile org;
@@ -28,13 +45,10 @@ TEST_F(RecorderViewTest, DocumentTypesReadFromTheInsertionIndex) {
     int type;
     const char* name;
     int expected;
-  } cases[] = {{1, "a.ORG", 3}, {8, "a.dzt", 2}, {10, "a.cdm", 1}, {6, "a.ORG", 0}, {2, "a.ORG", -2}};
+  } cases[] = {{1, "a.ORG", 3}, {8, "a.dzt", 2}, {10, "a.cdm", 1}, {6, "a.ORG", 0}};
   for (const Case& c : cases) {
     std::vector<CHeader> headers(viewtest::kTestMaxTraces);
-    platform::CFile file;
-    ASSERT_TRUE(file.Open(File(c.name), platform::CFile::modeRead));
-    EXPECT_EQ(ReadRecorderDocumentFile(c.type, file, File(c.name), g_TraceStore.ppData, headers.data(), 5), c.expected)
-        << c.type;
+    EXPECT_EQ(OpenByRow(c.type, File(c.name), g_TraceStore.ppData, headers.data(), 5), c.expected) << c.type;
     if (c.expected > 0) {
       EXPECT_GT(headers[5].i_samples, 0) << c.type;
       EXPECT_EQ(headers[4].i_samples, 0) << c.type;  // nothing before the index
@@ -45,15 +59,12 @@ TEST_F(RecorderViewTest, DocumentTypesReadFromTheInsertionIndex) {
 
 TEST_F(RecorderViewTest, DocumentSaveAsOrgReadsBack) {
   LoadShot();
-  EXPECT_EQ(WriteRecorderDocumentFile(0, File("x.sg2"), g_TraceStore.ppData, g_TraceStore.pHeaders, 12), -2);
-  ASSERT_EQ(WriteRecorderDocumentFile(1, File("x.ORG"), g_TraceStore.ppData, g_TraceStore.pHeaders, 12), 1);
+  ASSERT_TRUE(doc->OnSaveDocument(File("x.ORG")));
   std::vector<CHeader> headers(viewtest::kTestMaxTraces);
-  platform::CFile file;
-  ASSERT_TRUE(file.Open(File("x.ORG"), platform::CFile::modeRead));
   std::vector<std::vector<float>> rows(viewtest::kTestMaxTraces, std::vector<float>(viewtest::kTestMaxSamples));
   std::vector<float*> p;
   for (auto& r : rows) p.push_back(r.data());
-  ASSERT_EQ(ReadRecorderDocumentFile(1, file, File("x.ORG"), p.data(), headers.data(), 0), 12);
+  ASSERT_EQ(OpenByRow(kFileOrg, File("x.ORG"), p.data(), headers.data(), 0), 12);
   for (int j = 0; j < 200; ++j) ASSERT_NEAR(rows[7][j], S(7, j), 0.16f);
 }
 

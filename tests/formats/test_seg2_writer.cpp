@@ -68,8 +68,12 @@ TEST_P(Seg2RoundTripTest, EveryMemberSurvives) {
   info.t_acquisition = 1700000000;
   info.i_acquisition_ms = 321;
   CSeg2File writer;
-  ASSERT_EQ(writer.WriteSeg2FileWithRecord(File("rt.sg2"), t.rows.data(), t.headers.data(), 5, c.format, 0.0f,
-                                           c.coordinates ? t.xy.data() : nullptr, c.note, info),
+  ASSERT_EQ(writer.WriteSeg2File(File("rt.sg2"), t.rows.data(), t.headers.data(), 5,
+                                 {.format = c.format,
+                                  .fullScale = 0.0f,
+                                  .coordinates = c.coordinates ? t.xy.data() : nullptr,
+                                  .note = c.note,
+                                  .info = &info}),
             1);
   ASSERT_TRUE(ui.messages.empty());
 
@@ -123,8 +127,7 @@ TEST_F(Seg2Test, LayoutFollowsTheStandard) {
   Traces t = MakeTraces(3);
   CSeg2File writer;
   writer.cs_note = std::string(3000, 'n');
-  ASSERT_EQ(writer.WriteSeg2FileWithCoordinates(File("l.sg2"), t.rows.data(), t.headers.data(), 3, 4, 1.0f,
-                                                t.xy.data()),
+  ASSERT_EQ(writer.WriteSeg2File(File("l.sg2"), t.rows.data(), t.headers.data(), 3, {.coordinates = t.xy.data()}),
             1);
   std::vector<unsigned char> b = ReadBytes(File("l.sg2"));
   ASSERT_GT(b.size(), 64u);
@@ -162,19 +165,22 @@ TEST_F(Seg2Test, LayoutFollowsTheStandard) {
   }
 }
 
-// The float save writes the samples as 32-bit floats at factor 1: the same
-// bytes as the general writer given format 4 and factor 1, with or without
+// The save with default options writes the samples as 32-bit floats at factor 1: the same
+// bytes as a save given format 4 and factor 1, with or without
 // coordinates.
 TEST_F(Seg2Test, FloatSaveIsFormatFourAtFactorOne) {
   Traces t = MakeTraces(3);
   for (const bool withCoordinates : {false, true}) {
     const CHeaderXY* coordinates = withCoordinates ? t.xy.data() : nullptr;
-    // One writer for both files: its acquisition time is taken once, so the
-    // two files cannot differ by a second that ticked between them.
+    // One acquisition time for both files, so that they cannot differ by a
+    // second that ticked between them.
+    CRecordInfo info;
     CSeg2File writer;
-    ASSERT_EQ(writer.WriteFloatSeg2File(File("f.sg2"), t.rows.data(), t.headers.data(), 3, coordinates), 1);
-    ASSERT_EQ(writer.WriteSeg2FileWithCoordinates(File("g.sg2"), t.rows.data(), t.headers.data(), 3, 4, 1.0f,
-                                                  coordinates),
+    ASSERT_EQ(writer.WriteSeg2File(File("f.sg2"), t.rows.data(), t.headers.data(), 3,
+                                   {.coordinates = coordinates, .info = &info}),
+              1);
+    ASSERT_EQ(writer.WriteSeg2File(File("g.sg2"), t.rows.data(), t.headers.data(), 3,
+                                   {.format = 4, .fullScale = 1.0f, .coordinates = coordinates, .info = &info}),
               1);
     const std::vector<unsigned char> b = ReadBytes(File("f.sg2"));
     EXPECT_EQ(b, ReadBytes(File("g.sg2"))) << withCoordinates;
@@ -192,7 +198,7 @@ TEST_F(Seg2Test, IntegerSaveScalesWithoutWrapping) {
   h.i_samples = 5;
   h.f_sampling = 1000.0f;
   CSeg2File writer;
-  ASSERT_EQ(writer.WriteSeg2File(File("i.sg2"), &r, &h, 1, 2, 2.0f), 1);
+  ASSERT_EQ(writer.WriteSeg2File(File("i.sg2"), &r, &h, 1, {.format = 2, .fullScale = 2.0f}), 1);
   std::vector<unsigned char> b = ReadBytes(File("i.sg2"));
   std::uint32_t p = seg2::LoadU32(&b[32], false);
   unsigned x = seg2::LoadU16(&b[p + 2], false);
@@ -209,7 +215,7 @@ TEST_F(Seg2Test, IntegerSaveScalesWithoutWrapping) {
   std::vector<float> z(4, 0.0f);
   float* zr = z.data();
   h.i_samples = 4;
-  ASSERT_EQ(writer.WriteSeg2File(File("z.sg2"), &zr, &h, 1, 2, 0.0f), 1);
+  ASSERT_EQ(writer.WriteSeg2File(File("z.sg2"), &zr, &h, 1, {.format = 2, .fullScale = 0.0f}), 1);
   std::vector<unsigned char> zb = ReadBytes(File("z.sg2"));
   CSeg2File reader;
   std::string note;
@@ -223,23 +229,25 @@ TEST_F(Seg2Test, FailedSaveLeavesTheExistingFile) {
   Traces t = MakeTraces(2);
   t.headers[1].i_samples = -5;  // cannot be written
   CSeg2File writer;
-  EXPECT_EQ(writer.WriteSeg2File(File("keep.sg2"), t.rows.data(), t.headers.data(), 2, 4, 1.0f), 0);
+  EXPECT_EQ(writer.WriteSeg2File(File("keep.sg2"), t.rows.data(), t.headers.data(), 2), 0);
   EXPECT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ReadBytes(File("keep.sg2")), (std::vector<unsigned char>{'o', 'l', 'd'}));
   // Too many traces for the 16-bit pointer sub-block: refused before any file exists.
   std::vector<CHeader> many(seg2::kMaxTraces + 1);
   std::vector<float*> manyRows(many.size(), nullptr);
-  EXPECT_EQ(writer.WriteSeg2File(File("many.sg2"), manyRows.data(), many.data(), int(many.size()), 4, 1.0f), 0);
+  EXPECT_EQ(writer.WriteSeg2File(File("many.sg2"), manyRows.data(), many.data(), int(many.size())), 0);
   EXPECT_FALSE(std::filesystem::exists(File("many.sg2")));
   // A sample that is not a finite number, in either format and either
   // writer: refused naming it, the file as it was.
   t.headers[1].i_samples = 3;
-  for (const float bad : {std::nanf(""), std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()}) {
+  for (const float bad :
+       {std::nanf(""), std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()}) {
     const float kept = t.rows[1][2];
     t.rows[1][2] = bad;
     for (const int format : {2, 4}) {
       const std::size_t before = ui.messages.size();
-      EXPECT_EQ(writer.WriteSeg2File(File("keep.sg2"), t.rows.data(), t.headers.data(), 2, format, 1.0f), 0) << bad;
+      EXPECT_EQ(writer.WriteSeg2File(File("keep.sg2"), t.rows.data(), t.headers.data(), 2, {.format = format}), 0)
+          << bad;
       ASSERT_EQ(ui.messages.size(), before + 1) << bad;
       EXPECT_NE(ui.messages.back().find(std::string("Sample 3 of trace 2 is ") +
                                              (std::isnan(bad) ? "not a number" : "infinite")),
@@ -254,11 +262,11 @@ TEST_F(Seg2Test, FailedSaveLeavesTheExistingFile) {
   }
   const std::size_t messagesBefore = ui.messages.size();
   // A folder that does not exist: a message, nothing written.
-  EXPECT_EQ(writer.WriteSeg2File(File("no/such/x.sg2"), t.rows.data(), t.headers.data(), 2, 4, 1.0f), 0);
+  EXPECT_EQ(writer.WriteSeg2File(File("no/such/x.sg2"), t.rows.data(), t.headers.data(), 2), 0);
   EXPECT_EQ(ui.messages.size(), messagesBefore + 1);
   // A good save replaces the file and leaves no temporary file behind.
   ::chmod(File("keep.sg2").c_str(), 0640);
-  EXPECT_EQ(writer.WriteSeg2File(File("keep.sg2"), t.rows.data(), t.headers.data(), 2, 4, 1.0f), 1);
+  EXPECT_EQ(writer.WriteSeg2File(File("keep.sg2"), t.rows.data(), t.headers.data(), 2), 1);
   EXPECT_GT(ReadBytes(File("keep.sg2")).size(), 100u);
   struct stat st {};
   ASSERT_EQ(::stat(File("keep.sg2").c_str(), &st), 0);
@@ -266,18 +274,6 @@ TEST_F(Seg2Test, FailedSaveLeavesTheExistingFile) {
   int entries = 0;
   for (auto& e : std::filesystem::directory_iterator(dir)) entries += e.is_regular_file();
   EXPECT_EQ(entries, 1);
-}
-
-TEST_F(Seg2Test, OpenFileWriteChecksFirst) {
-  Traces t = MakeTraces(1);
-  t.headers[0].i_samples = -1;
-  platform::CFile file;
-  ASSERT_TRUE(file.Open(File("o.sg2"), platform::CFile::modeWrite | platform::CFile::modeCreate));
-  CSeg2File writer;
-  EXPECT_THROW(writer.WriteSeg2ToOpenFile(file, t.rows.data(), t.headers.data(), 1, 4, 1.0f),
-               platform::CFileException);
-  file.Close();
-  EXPECT_EQ(ReadBytes(File("o.sg2")).size(), 0u);
 }
 
 TEST(Seg2Text, IntervalsFiltersAndDelays) {

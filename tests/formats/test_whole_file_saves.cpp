@@ -97,9 +97,8 @@ TEST_F(WholeFileSaveTest, EveryTextWriterOnAFullDiskSaysSoAndNeverThatItSaved) {
   {
     std::vector<float*> rows;
     for (int t = 0; t < 3; ++t) rows.push_back(g_TraceStore.ppData[t]);
-    ASSERT_EQ(CSeg2File().WriteFloatSeg2File(platform::JoinPath(three, "x_1_y_2.sg2"), rows.data(),
-                                             g_TraceStore.pHeaders, 3),
-              1);
+    ASSERT_EQ(
+        CSeg2File().WriteSeg2File(platform::JoinPath(three, "x_1_y_2.sg2"), rows.data(), g_TraceStore.pHeaders, 3), 1);
   }
   struct Case {
     const char* writer;

@@ -65,7 +65,7 @@ class ListTest : public SurfaceWaveTest {
       headers[t].i_samples = samples;
     }
     const std::string path = File(name);
-    ASSERT_EQ(CSeg2File().WriteFloatSeg2File(path, pointers.data(), headers.data(), traces), 1);
+    ASSERT_EQ(CSeg2File().WriteSeg2File(path, pointers.data(), headers.data(), traces), 1);
     g_FileList.AddNumberedFile(path, 0.0f, 0.0f, 1.0f);
   }
 };

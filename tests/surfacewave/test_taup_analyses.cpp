@@ -157,9 +157,8 @@ class TaupAnalysesTest : public testsupport::ViewHarness {
     for (int k = 0; k < 3; ++k) {
       PlaneWaveGather g(16, 300, velocities[k], 1000 * k);
       names.push_back("shot" + std::to_string(k) + ".sg2");
-      ASSERT_EQ(CSeg2File().WriteFloatSeg2File(platform::JoinPath(folder, names.back()), g.rows.data(),
-                                               g.headers.data(), 16),
-                1);
+      ASSERT_EQ(
+          CSeg2File().WriteSeg2File(platform::JoinPath(folder, names.back()), g.rows.data(), g.headers.data(), 16), 1);
     }
     filelist_test::ListLine(g_FileList, names, folder);
     ASSERT_EQ(g_FileList.BuildGeometry(nullptr, 0), 48);

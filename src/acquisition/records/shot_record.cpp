@@ -117,7 +117,8 @@ std::string CAcquisition::SaveShotRecord(int n, float** rows, const CHeader* hea
   // A stacked record says how many shots it sums (a single shot is 1).
   writer.i_stack_count = std::max(nStackCount, 1);
   const bool saved = save.Write(out, [&](const std::string& temporary) {
-    return writer.WriteSeg2FileWithCoordinates(temporary, rows, headers, n, 4, 2048.0f, coordinates.data()) == 1;
+    return writer.WriteSeg2File(temporary, rows, headers, n,
+                                {.fullScale = 2048.0f, .coordinates = coordinates.data()}) == 1;
   }) && save.Commit();
   if (!saved) {
     platform::AfxMessageBox(Format(Tr("The record was not saved as %s.\nIt stays in memory; the record number is "

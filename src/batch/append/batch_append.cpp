@@ -13,8 +13,7 @@
 #include "core/trace_store.h"
 #include "core/utilities.h"
 #include "filelist/group/file_list.h"
-#include "formats/recorders/data_loggers/logger_file_reader.h"
-#include "formats/recorders/instruments/seismometer_file.h"
+#include "filelist/group/file_type_table.h"
 #include "formats/recorders/recorder_fields.h"
 #include "formats/seg2/seg2_file.h"
 #include "formats/strong_motion/strong_motion_data_set.h"
@@ -70,17 +69,10 @@ struct CAppendRun {
       if (set.OpenKNetTextFile(path) > 0) ++strongMotionFiles;
       return true;
     }
-    if (type == kFileSeismometerText) {
-      n = ReadSeismometerTextFile(path, headers[first], rows[first], g_TraceStore.nMaxSamples) > 0 ? 1 : 0;
-    } else if (type == kFileNsEwUdDat) {
-      CSeg2File seg2;
-      n = seg2.ReadNsEwUdFile(path, rows[first], first, headers[first]) > 0 ? 1 : 0;
-    } else {
-      n = ReadFileOfType(path, type, rows, headers, first, coordinates);
-      if (n < 0) {
-        notRead += "\n" + platform::FileNameOf(path);
-        return true;
-      }
+    n = ReadFileOfType(path, type, rows, headers, first, coordinates);
+    if (n < 0) {
+      notRead += "\n" + platform::FileNameOf(path);
+      return true;
     }
     n = std::clamp(n, 0, capacity - first);
     count += n;
@@ -132,53 +124,16 @@ int AppendFileType(const std::string& path) {
 
 int ReadFileOfType(const std::string& path, int type, float** rows, CHeader* headers, int first,
                    CHeaderXY* coordinates) {
-  CTraceStore& s = g_TraceStore;
-  if (!rows || !headers || first < 0 || first >= s.nMaxTraces) return 0;
-  CSeg2File seg2;
-  int n = 0;
-  switch (type) {
-    case kFileSeg2:
-      n = seg2.OpenSeg2FileWithCoordinates(path, rows, headers, first, 1, coordinates);
-      break;
-    case kFileOrg:
-      n = seg2.OpenOrgFile(path, rows, headers, first);
-      break;
-    case kFile8hd:
-      n = seg2.Open8hdFile(path, rows, headers, first, 1);
-      break;
-    case kFileSegy:
-      n = seg2.OpenSegyFile(path, rows, headers, 1, first, 0);
-      break;
-    case kFileTextColumns:
-      n = seg2.OpenTextColumnsFile(path, rows, headers, first);
-      break;
-    case kFileSeg1:
-      n = seg2.OpenSeg1File(path, rows, headers, first);
-      break;
-    case kFileDzt: {
-      const int end = seg2.OpenDztFile(path, rows, first, headers);
-      n = end < 0 ? end : end - first;
-      break;
-    }
-    case kFileCdm:
-      n = seg2.ReadCdmFile(path, headers[first], rows[first], s.nMaxSamples);
-      break;
-    case kFileVelocityLog:
-      n = seg2.OpenVelocityLogFile(path, rows, headers, first);
-      break;
-    case kFileCsv:
-      n = CLoggerFileReader().ReadCsvFile(path, rows, headers, first);
-      break;
-    case kFileLoggerText:
-      n = CLoggerFileReader().ReadLoggerTextFile(path, rows, headers, first);
-      break;
-    case kFileSuspension:
-      n = seg2.OpenSuspensionFile(path, rows, headers, 0, first);
-      break;
-    default:
-      return -1;
-  }
-  return std::max(n, 0);
+  if (!rows || !headers || first < 0 || first >= g_TraceStore.nMaxTraces) return 0;
+  const FileTypeReader reader = FileTypeReaderFor(type, kReadByAppend);
+  if (!reader) return -1;
+  CFileTypeRead read;
+  read.path = path;
+  read.rows = rows;
+  read.headers = headers;
+  read.index = first;
+  read.coordinates = coordinates;
+  return std::max(reader(read), 0);
 }
 
 int AppendSelectedFiles(CBatchProcessing& batch, float** rows, CHeader* headers, CStrongMotionDataSet* strongMotion,

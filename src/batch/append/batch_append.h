@@ -21,8 +21,9 @@
 
 // Reads one file of the given type (file-type codes of the document) into
 // rows[first ...] and headers[first ...] (coordinates[first ...] for
-// SEG-2). Returns the traces read, 0 when the file was refused, -1 when the
-// type is not appended.
+// SEG-2) with the file-type table's read, for the types whose rows name
+// the appender. Returns the traces read, 0 when the file was refused, -1
+// when the type is not appended.
 int ReadFileOfType(const std::string& path, int type, float** rows, CHeader* headers, int first,
                    CHeaderXY* coordinates);
 

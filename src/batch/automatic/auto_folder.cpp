@@ -14,6 +14,7 @@
 #include "core/trace_store.h"
 #include "filelist/file_list_hooks.h"
 #include "filelist/group/file_list.h"
+#include "filelist/group/file_type_table.h"
 #include "formats/seg2/seg2_file.h"
 #include "picking/automatic/pick_time_automatic.h"
 #include "picking/pick_data_set.h"
@@ -51,13 +52,13 @@ int ReadLatestFolderFile(const std::string& folder, float** rows, CHeader* heade
     const std::string path = platform::JoinPath(folder, name);
     std::int64_t time = 0;
     if (!d::WriteTime(path, time) || time <= lastTime || !d::NameHoldsNumber(name)) continue;
-    CSeg2File seg2;
-    int n = 0;
-    switch (CSeg2File::FileTypeFromName(path, 0, scratch)) {
-      case kFileSeg2: n = seg2.OpenSeg2File(path, rows, headers, 0, 1); break;
-      case kFileOrg: n = seg2.OpenOrgFile(path, rows, headers, 0); break;
-      default: continue;
-    }
+    const FileTypeReader reader = FileTypeReaderFor(CSeg2File::FileTypeFromName(path, 0, scratch), kReadByFolderWatch);
+    if (!reader) continue;
+    CFileTypeRead read;
+    read.path = path;
+    read.rows = rows;
+    read.headers = headers;
+    const int n = reader(read);
     if (n >= 1) {
       result = n;
       lastTime = time;

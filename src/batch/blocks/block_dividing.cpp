@@ -52,8 +52,8 @@ const CBatchRun::Output* WriteBlock(CBatchRun& run, const std::string& input, co
                                     std::vector<float*>& rows, std::vector<CHeader>& headers,
                                     const CHeaderXY* coordinates) {
   return run.WriteOutput(input, target, [&](const std::string& temporary) {
-    return CSeg2File().WriteFloatSeg2File(temporary, rows.data(), headers.data(), static_cast<int>(rows.size()),
-                                          coordinates) == 1;
+    return CSeg2File().WriteSeg2File(temporary, rows.data(), headers.data(), static_cast<int>(rows.size()),
+                                     {.coordinates = coordinates}) == 1;
   });
 }
 

@@ -100,7 +100,8 @@ void CMarlock95View::OnBatchSourceReceiverLocation() {
   batch.m_iOutputFormat = CBatchProcessing::kOutput8Header;
   batch.m_iKeySource = 1;
   if (batch.DoModal() != platform::IDOK) return;
-  batch.BatchSetSourceReceiverPositions(batch.m_bFileByFile, batch.m_iOutputFormat, batch.m_iKeySource);
+  batch.BatchSetSourceReceiverPositions(
+      batch.m_bFileByFile, static_cast<CBatchProcessing::BatchOutputFormat>(batch.m_iOutputFormat), batch.m_iKeySource);
   Invalidate();
 }
 

@@ -6,8 +6,9 @@
 #include "core/globals.h"
 #include "core/header.h"
 #include "core/trace_params.h"
+#include "core/group/file_group.h"
+#include "filelist/group/file_type_table.h"
 #include "formats/seg2/seg2_file.h"
-#include "formats/win/win_file_reader.h"
 #include "platform/number_scanner.h"
 #include "platform/ui.h"
 
@@ -49,22 +50,17 @@ std::vector<std::string> CBatchProcessing::ChooseFiles() const {
 int CBatchProcessing::OpenBatchFile(const std::string& path, float** rows, CHeader* headers) {
   if (!rows || !headers) return 0;
   CTraceParams scratch;
-  CSeg2File seg2;
+  const int type = CSeg2File::FileTypeFromName(path, 0, scratch);
+  const FileTypeReader reader = FileTypeReaderFor(type, kReadByBatch);
+  if (!reader) return 0;
+  CFileTypeRead read;
+  read.path = path;
+  read.rows = rows;
+  read.headers = headers;
+  // A WIN input takes the channels as the file list's read does.
+  read.winMode = g_FileGroup.iWinOption;
   try {
-    switch (CSeg2File::FileTypeFromName(path, 0, scratch)) {
-      case kFileSeg2:
-        return seg2.OpenSeg2File(path, rows, headers, 0, 1);
-      case kFileOrg:
-        return seg2.OpenOrgFile(path, rows, headers, 0);
-      case kFile8hd:
-        return seg2.Open8hdFile(path, rows, headers, 0, 1);
-      case kFileNsEwUdDat:
-        return seg2.ReadNsEwUdFile(path, rows[0], 0, headers[0]) > 0 ? 1 : 0;
-      case kFileWin:
-        return CWinFileReader().ReadWinFile(path, 3, 1.0f, rows, headers, 0, 0);
-      default:
-        return 0;
-    }
+    return reader(read);
   } catch (const std::exception&) {
     // A reader that gives up half-way counts as a file that could not be read.
     return -1;

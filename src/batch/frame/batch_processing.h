@@ -59,12 +59,14 @@ class CBatchProcessing : public platform::CDialog {
   // names pass the selection length is refused with a message (empty).
   std::vector<std::string> ChooseFiles() const;
   // Reads a file by its document file-type code into rows[0 ...] and
-  // headers[0 ...]: kFileSeg2 (also any name not recognised), kFileOrg,
+  // headers[0 ...] with the file-type table's read, for the types whose
+  // rows name the batch: kFileSeg2 (also any name not recognised), kFileOrg,
   // kFile8hd, kFileNsEwUdDat (one component file, one trace), kFileWin
-  // (three channels). Returns the traces read; 0 for another type; the reader's
-  // failure result (-1) as it is. The rows must hold the trace store's
-  // capacity (its maximum traces, each of its maximum samples), since the
-  // readers fill up to that capacity.
+  // (three channels a second, in the file list's channel mode). Returns the
+  // traces read; 0 for another type; the reader's failure result (-1) as it
+  // is, and -1 when the reader gives up half-way. The rows must hold the
+  // trace store's capacity (its maximum traces, each of its maximum
+  // samples), since the readers fill up to that capacity.
   static int OpenBatchFile(const std::string& path, float** rows, CHeader* headers);
   // Clears flags[n - 1] for every channel number n (1 .. traceCount) among
   // the first 20 integers of the text; numbers outside that range touch
@@ -88,25 +90,25 @@ class CBatchProcessing : public platform::CDialog {
   static std::string MakeTextFileName(const std::string& path);
   // stem + tag (the caller adds any extension).
   static std::string MakeTaggedFileStem(const std::string& path, const std::string& tag);
-  // stem + tag + ".sg2" (output type kOutputSeg2), ".8hd" (kOutput8Header
-  // and kFile8hd) or ".asc" (kFileTextColumns); empty for another output
-  // type.
-  static std::string MakeOutputNameByType(const std::string& path, const std::string& tag, int outputType);
+  // stem + tag + the extension of the file type written: ".sg2"
+  // (kFileSeg2), ".8hd" (kFile8hd) or ".asc" (kFileTextColumns); empty for
+  // another type.
+  static std::string MakeOutputNameByType(const std::string& path, const std::string& tag, FileType written);
   // Reads the file (types kFileSeg2, kFileOrg and kFile8hd only, as
   // OpenBatchFile; count keeps its value for another type) and returns
-  // stem + tag + ".8hd" (output type kOutput8Header) or ".sg2"
-  // (kOutputSeg2); empty otherwise.
+  // stem + tag + ".8hd" (output format kOutput8Header) or ".sg2"
+  // (kOutputSeg2); empty for another output format.
   static std::string OpenFileAndMakeOutputName(const std::string& path, const std::string& tag, float** rows,
-                                               CHeader* headers, int outputType, int& count);
+                                               CHeader* headers, BatchOutputFormat outputFormat, int& count);
 
   // ---- Appending (append/batch_append.cpp)
   // declared in append/batch_append.h.
 
   // ---- Trace-header geometry (geometry/batch_key_geometry.cpp)
   // Positions from the key dialog or a key file for every chosen file,
-  // written as 8-header files (output format 1). The files are read into
-  // buffers of the batch's own. Returns the number of files handled.
-  int BatchSetSourceReceiverPositions(int fileByFile, int outputFormat, int keySource);
+  // written as 8-header files (output format kOutput8Header). The files are
+  // read into buffers of the batch's own. Returns the number of files handled.
+  int BatchSetSourceReceiverPositions(int fileByFile, BatchOutputFormat outputFormat, int keySource);
 
   // ---- Text and logger exports (exports/batch_exports.cpp)
   // Each chosen file as a text-column table (".txt", or ".csv" after Yes

@@ -65,14 +65,22 @@ std::string Processed(const std::string& path, const std::string& tag, int mode,
   return stem->Joined() + tag + extension;
 }
 
-const char* ExtensionOfOutputType(int outputType) {
-  switch (outputType) {
-    case CBatchProcessing::kOutputSeg2: return ".sg2";
-    case CBatchProcessing::kOutput8Header:
+const char* ExtensionOfWrittenType(FileType written) {
+  switch (written) {
+    case kFileSeg2: return ".sg2";
     case kFile8hd: return ".8hd";
     case kFileTextColumns: return ".asc";
     default: return nullptr;
   }
+}
+
+// The file type a batch output format writes.
+std::optional<FileType> TypeOfOutputFormat(CBatchProcessing::BatchOutputFormat format) {
+  switch (format) {
+    case CBatchProcessing::kOutputSeg2: return kFileSeg2;
+    case CBatchProcessing::kOutput8Header: return kFile8hd;
+  }
+  return std::nullopt;
 }
 
 }  // namespace output_names_detail
@@ -105,18 +113,18 @@ std::string CBatchProcessing::MakeTaggedFileStem(const std::string& path, const 
   return d::Processed(path, tag, 0, d::kText, "");
 }
 
-std::string CBatchProcessing::MakeOutputNameByType(const std::string& path, const std::string& tag, int outputType) {
+std::string CBatchProcessing::MakeOutputNameByType(const std::string& path, const std::string& tag, FileType written) {
   namespace d = output_names_detail;
-  const char* extension = d::ExtensionOfOutputType(outputType);
+  const char* extension = d::ExtensionOfWrittenType(written);
   return extension ? d::Processed(path, tag, 0, d::kByType, extension) : std::string();
 }
 
 std::string CBatchProcessing::OpenFileAndMakeOutputName(const std::string& path, const std::string& tag, float** rows,
-                                                        CHeader* headers, int outputType, int& count) {
+                                                        CHeader* headers, BatchOutputFormat outputFormat, int& count) {
   namespace d = output_names_detail;
   CTraceParams scratch;
   const int type = CSeg2File::FileTypeFromName(path, 0, scratch);
   if (type >= kFileSeg2 && type <= kFile8hd) count = OpenBatchFile(path, rows, headers);
-  if (outputType != kOutputSeg2 && outputType != kOutput8Header) return std::string();
-  return d::Processed(path, tag, 0, d::kByType, outputType == kOutput8Header ? ".8hd" : ".sg2");
+  const std::optional<FileType> written = d::TypeOfOutputFormat(outputFormat);
+  return written ? MakeOutputNameByType(path, tag, *written) : std::string();
 }

@@ -31,7 +31,7 @@ const char* PositionReason() { return Tr("a position is beyond what a trace head
 
 }  // namespace batch_key_geometry_detail
 
-int CBatchProcessing::BatchSetSourceReceiverPositions(int fileByFile, int outputFormat, int keySource) {
+int CBatchProcessing::BatchSetSourceReceiverPositions(int fileByFile, BatchOutputFormat outputFormat, int keySource) {
   namespace d = batch_key_geometry_detail;
   (void)fileByFile;
   const std::vector<std::string> paths = ChooseFiles();

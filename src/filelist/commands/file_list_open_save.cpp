@@ -206,7 +206,7 @@ void CMarlock95View::OnSaveGeometryToFiles() {
     if (n < 1 || path.empty()) continue;
     const auto* output = outputs.AddPath(CFileGroup::MakeSuffixedFileName(path, "_MOD"));
     const bool done = outputs.Write(output, [&](const std::string& temporary) {
-      return CSeg2File().WriteFloatSeg2File(temporary, rows.Rows(), headers.data(), n) == 1;
+      return CSeg2File().WriteSeg2File(temporary, rows.Rows(), headers.data(), n) == 1;
     });
     if (done) ++written;
   }

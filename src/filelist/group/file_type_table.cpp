@@ -3,7 +3,10 @@
 #include "filelist/group/file_type_table.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <exception>
+#include <string>
+#include <vector>
 
 #include "core/globals.h"
 #include "core/header.h"
@@ -15,8 +18,9 @@
 #include "formats/recorders/data_loggers/logger_file_reader.h"
 #include "formats/recorders/data_loggers/mtd_file.h"
 #include "formats/recorders/instruments/seismometer_file.h"
-#include "formats/recorders/recorder_document_io.h"
 #include "formats/seg2/seg2_file.h"
+#include "formats/seg2/seg2_record_info.h"
+#include "formats/seg2/seg2_safe_file.h"
 #include "formats/strong_motion/strong_motion_data_set.h"
 #include "formats/win/win_file_reader.h"
 #include "platform/file.h"
@@ -40,26 +44,6 @@ int Caught(CFileTypeRead& r) {
   }
 }
 
-// A list's read names the file that failed; its header-only read is silent.
-template <FileTypeReader body>
-int CaughtInList(CFileTypeRead& r) {
-  try {
-    return body(r);
-  } catch (const std::exception& e) {
-    AfxMessageBox(Format("%s\n\n%s", r.path.c_str(), e.what()));
-    return 0;
-  }
-}
-
-template <FileTypeReader body>
-int CaughtSilently(CFileTypeRead& r) {
-  try {
-    return body(r);
-  } catch (const std::exception&) {
-    return 0;
-  }
-}
-
 // Readers by path close the file the document opened.
 void CloseFile(CFileTypeRead& r) {
   if (r.file) r.file->Close();
@@ -78,10 +62,37 @@ int OpenSeg2(CFileTypeRead& r) {
   }
 }
 
-// The recorder, radar and logger formats (types 1, 6, 8, 10, 11, 17).
-template <int type>
-int OpenRecorder(CFileTypeRead& r) {
-  return ReadRecorderDocumentFile(type, *r.file, r.path, r.rows, r.headers, r.index);
+// The recorder, radar and logger formats (types 1, 6, 8, 10, 11, 17) read
+// nothing beyond the trace store's capacity.
+template <FileTypeReader body>
+int Recorder(CFileTypeRead& r) {
+  if (!r.rows || !r.headers || r.index < 0 || r.index >= MaxTraces()) return 0;
+  return body(r);
+}
+
+// The readers by path close the open file first; a failed close is no
+// failure of the read.
+void CloseQuietly(CFileTypeRead& r) {
+  try {
+    CloseFile(r);
+  } catch (const platform::CFileException&) {
+  }
+}
+
+int OpenOrg(CFileTypeRead& r) { return CSeg2File().ReadOrg(*r.file, r.rows, r.headers, r.index); }
+int OpenSeg1(CFileTypeRead& r) { return CSeg2File().ReadSeg1(*r.file, r.rows, r.headers, r.index); }
+int OpenDzt(CFileTypeRead& r) { return CSeg2File().ReadDzt(*r.file, r.rows, r.index, r.headers) - r.index; }
+// A logger file lies at the metre of its index.
+int OpenCdm(CFileTypeRead& r) {
+  CloseQuietly(r);
+  const int n = CSeg2File().ReadCdmFile(r.path, r.headers[r.index], r.rows[r.index], g_TraceStore.nMaxSamples);
+  if (n > 0) r.headers[r.index].i_receiver = r.index * 100;
+  return n;
+}
+int OpenVelocityLog(CFileTypeRead& r) { return CSeg2File().ReadVelocityLogFile(*r.file, r.rows, r.headers, r.index); }
+int OpenSuspension(CFileTypeRead& r) {
+  CloseQuietly(r);
+  return CSeg2File().OpenSuspensionFile(r.path, r.rows, r.headers, 1, r.index);
 }
 
 int Open8hd(CFileTypeRead& r) { return r.seg2->Read8hd(*r.file, r.rows, r.headers, r.index, 1); }
@@ -105,10 +116,15 @@ int OpenTraceTable(CFileTypeRead& r) {
   return OpenTraceTableDocument(*r.file, r.rows + r.index, r.headers + r.index, MaxTraces() - r.index);
 }
 
+// One component file, one trace.
+int NsEwUdDatInto(CSeg2File& seg2, CFileTypeRead& r) {
+  return seg2.ReadNsEwUdFile(r.path, r.rows[r.index], r.index, r.headers[r.index]) > 0 ? 1 : 0;
+}
+
 int OpenNsEwUdDat(CFileTypeRead& r) {
   CloseFile(r);
   if (r.index >= MaxTraces()) return 0;
-  return r.seg2->ReadNsEwUdFile(r.path, r.rows[r.index], r.index, r.headers[r.index]) > 0 ? 1 : 0;
+  return NsEwUdDatInto(*r.seg2, r);
 }
 
 int OpenSegy(CFileTypeRead& r) { return r.seg2->ReadSegy(*r.file, r.rows, r.headers, 1, r.index, 1); }
@@ -118,9 +134,11 @@ int OpenCsv(CFileTypeRead& r) {
   return CLoggerFileReader().ReadCsvFile(r.path, r.rows, r.headers, r.index);
 }
 
+int ReadLoggerText(CFileTypeRead& r) { return CLoggerFileReader().ReadLoggerTextFile(r.path, r.rows, r.headers, r.index); }
+
 int OpenLoggerText(CFileTypeRead& r) {
   CloseFile(r);
-  return CLoggerFileReader().ReadLoggerTextFile(r.path, r.rows, r.headers, r.index);
+  return ReadLoggerText(r);
 }
 
 int OpenTextColumns(CFileTypeRead& r) {
@@ -148,10 +166,15 @@ int OpenAccelerometerLog(CFileTypeRead& r) {
   return ReadAccelerometerLogFile(r.path, r.rows, r.headers);
 }
 
+// One trace.
+int ReadSeismometerText(CFileTypeRead& r) {
+  return ReadSeismometerTextFile(r.path, r.headers[r.index], r.rows[r.index], g_TraceStore.nMaxSamples) > 0 ? 1 : 0;
+}
+
 int OpenSeismometerText(CFileTypeRead& r) {
   CloseFile(r);
   if (r.index >= MaxTraces()) return 0;
-  return ReadSeismometerTextFile(r.path, &r.headers[r.index], r.rows[r.index], g_TraceStore.nMaxSamples) > 0 ? 1 : 0;
+  return ReadSeismometerText(r);
 }
 
 int OpenMtd(CFileTypeRead& r) {
@@ -162,31 +185,42 @@ int OpenMtd(CFileTypeRead& r) {
   return ReadMtdFile(*r.file, r.rows, r.headers);
 }
 
-// ---- A file list's reads (rows from 0, by path).
+// ---- The reads by path (rows from r.index).
 
 int ReadSeg2(CFileTypeRead& r) {
-  return CSeg2File().OpenSeg2FileWithCoordinates(r.path, r.rows, r.headers, 0, 1, r.coordinates);
+  return CSeg2File().OpenSeg2FileWithCoordinates(r.path, r.rows, r.headers, r.index, 1, r.coordinates);
 }
-int ReadOrg(CFileTypeRead& r) { return CSeg2File().OpenOrgFile(r.path, r.rows, r.headers, 0); }
-int Read8hd(CFileTypeRead& r) { return CSeg2File().Open8hdFile(r.path, r.rows, r.headers, 0, 1); }
-int ReadSeg1(CFileTypeRead& r) { return CSeg2File().OpenSeg1File(r.path, r.rows, r.headers, 0); }
-int ReadSegy(CFileTypeRead& r) {
-  return CSeg2File().OpenSegyFile(r.path, r.rows, r.headers, r.fromList ? 1 : 0, 0, 0);
+int ReadOrg(CFileTypeRead& r) { return CSeg2File().OpenOrgFile(r.path, r.rows, r.headers, r.index); }
+int Read8hd(CFileTypeRead& r) { return CSeg2File().Open8hdFile(r.path, r.rows, r.headers, r.index, 1); }
+int ReadSeg1(CFileTypeRead& r) { return CSeg2File().OpenSeg1File(r.path, r.rows, r.headers, r.index); }
+int ReadNsEwUdDat(CFileTypeRead& r) {
+  CSeg2File seg2;
+  return NsEwUdDatInto(seg2, r);
 }
-int ReadVelocityLog(CFileTypeRead& r) { return CSeg2File().OpenVelocityLogFile(r.path, r.rows, r.headers, 0); }
-int ReadCsv(CFileTypeRead& r) { return CLoggerFileReader().ReadCsvFile(r.path, r.rows, r.headers, 0); }
-int ReadTextColumns(CFileTypeRead& r) { return CSeg2File().OpenTextColumnsFile(r.path, r.rows, r.headers, 0); }
+int ReadDzt(CFileTypeRead& r) {
+  const int end = CSeg2File().OpenDztFile(r.path, r.rows, r.index, r.headers);
+  return end < 0 ? end : end - r.index;
+}
+int ReadSegy(CFileTypeRead& r) { return CSeg2File().OpenSegyFile(r.path, r.rows, r.headers, 1, r.index, 0); }
+int ReadCdm(CFileTypeRead& r) {
+  return CSeg2File().ReadCdmFile(r.path, r.headers[r.index], r.rows[r.index], g_TraceStore.nMaxSamples);
+}
+int ReadVelocityLog(CFileTypeRead& r) { return CSeg2File().OpenVelocityLogFile(r.path, r.rows, r.headers, r.index); }
+int ReadCsv(CFileTypeRead& r) { return CLoggerFileReader().ReadCsvFile(r.path, r.rows, r.headers, r.index); }
+int ReadTextColumns(CFileTypeRead& r) { return CSeg2File().OpenTextColumnsFile(r.path, r.rows, r.headers, r.index); }
 int ReadWin(CFileTypeRead& r) {
-  return CWinFileReader().OpenWinFile(r.path, 3, 1.0f, r.rows, r.headers, 0, r.winMode, 0);
+  return CWinFileReader().OpenWinFile(r.path, 3, 1.0f, r.rows, r.headers, r.index, r.winMode, 0);
 }
 int ReadMicrotremorRecorder(CFileTypeRead& r) {
   // Without a message per file: a survey of hundreds of files would show
   // as many boxes; a file that gives nothing is reported by the list.
   // Its amplitudes are in Gal: the record install says so from the type.
-  return CWaveformSet(r.gainTableFolder).ReadOskaFile(r.path, r.rows, r.headers, 0, r.removeTrend, 0);
+  return CWaveformSet(r.gainTableFolder).ReadOskaFile(r.path, r.rows, r.headers, r.index, r.removeTrend, 0);
 }
-int ReadSuspension(CFileTypeRead& r) { return CSeg2File().OpenSuspensionFile(r.path, r.rows, r.headers, 0, 0); }
+int ReadSuspension(CFileTypeRead& r) { return CSeg2File().OpenSuspensionFile(r.path, r.rows, r.headers, 0, r.index); }
 int ReadMtd(CFileTypeRead& r) {
+  // An .mtd file fills the rows from the first.
+  if (r.index != 0) return 0;
   platform::CFile file;
   if (!file.Open(r.path, platform::CFile::modeRead)) return -1;
   return ReadMtdFile(file, r.rows, r.headers);
@@ -214,30 +248,92 @@ int MtdHeaders(CFileTypeRead& r) { return OpenMtdHeaders(r.path, r.headers); }
 
 int LoggerTextProbe(const std::string& path) { return CLoggerFileReader().IsLoggerTextFile(path); }
 
+// ---- The document's save.
+
+// The writers of traces refuse an empty memory; they write the headers of
+// the traces as they stand.
+template <int (*body)(CFileTypeWrite&, const CHeader*)>
+int TracesSave(CFileTypeWrite& w) {
+  CTraceStore& s = g_TraceStore;
+  if (w.count < 1 || !s.ppData) {
+    AfxMessageBox(Tr("There is no waveform data to save.", "保存する波形データがありません。"));
+    return 0;
+  }
+  std::vector<CHeader> headers(static_cast<std::size_t>(s.nMaxTraces));
+  int n = 0;
+  GetCurrentHeaders(n, headers.data());
+  return body(w, headers.data());
+}
+
+int SaveSeg2(CFileTypeWrite& w, const CHeader* headers) {
+  return CSeg2File().WriteSeg2File(w.path, w.rows, headers, w.count,
+                                   {.coordinates = w.coordinates, .note = w.domainTag, .info = w.info}) == 1;
+}
+int SaveOrg(CFileTypeWrite& w, const CHeader* headers) {
+  return CSeg2File().WriteOrgFile(w.path, w.rows, headers, w.count) == 1;
+}
+int Save8hd(CFileTypeWrite& w, const CHeader* headers) {
+  return CSeg2File().Write8hdFile(w.path, w.rows, headers, w.count) == 1;
+}
+// A SEG1 name is saved as a SEG-2 file of the rows in memory; the document
+// then holds a SEG-2 file.
+int SaveSeg1(CFileTypeWrite& w, const CHeader* headers) {
+  w.savedType = kFileSeg2;
+  return CSeg2File().WriteSeg2File(w.path, g_TraceStore.ppData, headers, w.count) == 1;
+}
+
+int SaveTraceTable(CFileTypeWrite& w) { return SaveTraceTableDocument(w.path) ? 1 : 0; }
+
+// The strong-motion set, when it is in use; nothing is written otherwise.
+int SaveStrongMotionSet(CFileTypeWrite& w) {
+  if (!StrongMotionInUse()) {
+    AfxMessageBox(Tr("An .sgm file holds a set of strong-motion records, and none has been read. "
+                     "Nothing was saved.\n\nUse another extension to save the traces.",
+                     "強震記録のセットが読み込まれていないため、.sgm ファイルは保存できません。"
+                     "何も保存されませんでした。\n\n波形を保存するには別の拡張子を使ってください。"));
+    return 0;
+  }
+  CSeg2SafeFile out;
+  std::string error;
+  bool ok = out.Begin(w.path, &error);
+  try {
+    if (ok) g_pStrongMotion->Save(out.File());
+  } catch (const std::exception& e) {
+    ok = false;
+    error = e.what();
+  }
+  ok = ok && out.Commit(&error);
+  if (!ok) AfxMessageBox(Format("%s\n\n%s", Tr("The file cannot be saved.", "ファイルを保存できません。"), error.c_str()));
+  return ok ? 1 : 0;
+}
+
+// The paths that read a type by path.
+constexpr unsigned kList = kReadByList, kAppend = kReadByAppend, kBatch = kReadByBatch, kWatch = kReadByFolderWatch;
+
 // clang-format off
 constexpr CFileTypeRow kRows[kFileTypeCount] = {
-  // type                      name                       content probe                  document open                            list read                                  list header-only read
-  {kFileSeg2,                "SEG-2",                   nullptr,                       OpenSeg2,                                CaughtInList<ReadSeg2>,                    CaughtSilently<Seg2Headers>},
-  {kFileOrg,                 "417-series .ORG",         CSeg2File::IsOrgFile,          OpenRecorder<kFileOrg>,                  CaughtInList<ReadOrg>,                     CaughtSilently<OrgHeaders>},
-  {kFile8hd,                 "8-header",                nullptr,                       Caught<Open8hd>,                         CaughtInList<Read8hd>,                     CaughtSilently<Headers8hd>},
-  {kFileStrongMotionText,    "strong-motion text",      nullptr,                       Caught<OpenStrongMotionText>,            nullptr,                                   nullptr},
-  {kFileStrongMotionSet,     "strong-motion data set",  nullptr,                       Caught<OpenStrongMotionSet>,             nullptr,                                   nullptr},
-  {kFileTraceTable,          "trace-table",             nullptr,                       Caught<OpenTraceTable>,                  nullptr,                                   nullptr},
-  {kFileSeg1,                "416MX SEG1",              CSeg2File::IsSeg1File,         OpenRecorder<kFileSeg1>,                 CaughtInList<ReadSeg1>,                    nullptr},
-  {kFileNsEwUdDat,           "ns/ew/ud .DAT",           nullptr,                       Caught<OpenNsEwUdDat>,                   nullptr,                                   nullptr},
-  {kFileDzt,                 "GPR .dzt",                nullptr,                       OpenRecorder<kFileDzt>,                  nullptr,                                   nullptr},
-  {kFileSegy,                "SEG-Y",                   nullptr,                       Caught<OpenSegy>,                        CaughtInList<ReadSegy>,                    CaughtSilently<SegyHeaders>},
-  {kFileCdm,                 "data-logger .cdm",        nullptr,                       OpenRecorder<kFileCdm>,                  nullptr,                                   nullptr},
-  {kFileVelocityLog,         "velocity log",            CSeg2File::IsVelocityLogFile,  OpenRecorder<kFileVelocityLog>,          CaughtInList<ReadVelocityLog>,             CaughtSilently<VelocityLogHeaders>},
-  {kFileCsv,                 "logger .csv",             nullptr,                       Caught<OpenCsv>,                         CaughtInList<ReadCsv>,                     CaughtSilently<CsvHeaders>},
-  {kFileLoggerText,          "logger text",             LoggerTextProbe,               Caught<OpenLoggerText>,                  nullptr,                                   nullptr},
-  {kFileTextColumns,         "text column",             nullptr,                       Caught<OpenTextColumns>,                 CaughtInList<ReadTextColumns>,             CaughtSilently<TextColumnsHeaders>},
-  {kFileWin,                 "WIN",                     nullptr,                       Caught<OpenWin>,                         CaughtInList<ReadWin>,                     CaughtSilently<WinHeaders>},
-  {kFileMicrotremorRecorder, "microtremor recorder",    nullptr,                       OpenMicrotremorRecorder,                 CaughtInList<ReadMicrotremorRecorder>,     CaughtSilently<MicrotremorRecorderHeaders>},
-  {kFileSuspension,          "suspension PS-logging",   CSeg2File::IsSuspensionFile,   OpenRecorder<kFileSuspension>,           CaughtInList<ReadSuspension>,              CaughtSilently<SuspensionHeaders>},
-  {kFileAccelerometerLog,    "accelerometer log",       nullptr,                       Caught<OpenAccelerometerLog>,            nullptr,                                   nullptr},
-  {kFileSeismometerText,     "seismometer text",        nullptr,                       Caught<OpenSeismometerText>,             nullptr,                                   nullptr},
-  {kFileMtd,                 ".mtd",                    nullptr,                       Caught<OpenMtd>,                         CaughtInList<ReadMtd>,                     CaughtSilently<MtdHeaders>},
+  // type                      name                       content probe                  document open                  read by path             read by                           list header-only read        document save
+  {kFileSeg2,                "SEG-2",                   nullptr,                       OpenSeg2,                      ReadSeg2,                kList | kAppend | kBatch | kWatch, Seg2Headers,                 TracesSave<SaveSeg2>},
+  {kFileOrg,                 "417-series .ORG",         CSeg2File::IsOrgFile,          Recorder<OpenOrg>,             ReadOrg,                 kList | kAppend | kBatch | kWatch, OrgHeaders,                  TracesSave<SaveOrg>},
+  {kFile8hd,                 "8-header",                nullptr,                       Caught<Open8hd>,               Read8hd,                 kList | kAppend | kBatch,          Headers8hd,                  TracesSave<Save8hd>},
+  {kFileStrongMotionText,    "strong-motion text",      nullptr,                       Caught<OpenStrongMotionText>,  nullptr,                 0,                                 nullptr,                     nullptr},
+  {kFileStrongMotionSet,     "strong-motion data set",  nullptr,                       Caught<OpenStrongMotionSet>,   nullptr,                 0,                                 nullptr,                     SaveStrongMotionSet},
+  {kFileTraceTable,          "trace-table",             nullptr,                       Caught<OpenTraceTable>,        nullptr,                 0,                                 nullptr,                     SaveTraceTable},
+  {kFileSeg1,                "416MX SEG1",              CSeg2File::IsSeg1File,         Recorder<OpenSeg1>,            ReadSeg1,                kList | kAppend,                   nullptr,                     TracesSave<SaveSeg1>},
+  {kFileNsEwUdDat,           "ns/ew/ud .DAT",           nullptr,                       Caught<OpenNsEwUdDat>,         ReadNsEwUdDat,           kAppend | kBatch,                  nullptr,                     nullptr},
+  {kFileDzt,                 "GPR .dzt",                nullptr,                       Recorder<OpenDzt>,             ReadDzt,                 kAppend,                           nullptr,                     nullptr},
+  {kFileSegy,                "SEG-Y",                   nullptr,                       Caught<OpenSegy>,              ReadSegy,                kList | kAppend,                   SegyHeaders,                 nullptr},
+  {kFileCdm,                 "data-logger .cdm",        nullptr,                       Recorder<OpenCdm>,             ReadCdm,                 kAppend,                           nullptr,                     nullptr},
+  {kFileVelocityLog,         "velocity log",            CSeg2File::IsVelocityLogFile,  Recorder<OpenVelocityLog>,     ReadVelocityLog,         kList | kAppend,                   VelocityLogHeaders,          nullptr},
+  {kFileCsv,                 "logger .csv",             nullptr,                       Caught<OpenCsv>,               ReadCsv,                 kList | kAppend,                   CsvHeaders,                  nullptr},
+  {kFileLoggerText,          "logger text",             LoggerTextProbe,               Caught<OpenLoggerText>,        ReadLoggerText,          kAppend,                           nullptr,                     nullptr},
+  {kFileTextColumns,         "text column",             nullptr,                       Caught<OpenTextColumns>,       ReadTextColumns,         kList | kAppend,                   TextColumnsHeaders,          nullptr},
+  {kFileWin,                 "WIN",                     nullptr,                       Caught<OpenWin>,               ReadWin,                 kList | kBatch,                    WinHeaders,                  nullptr},
+  {kFileMicrotremorRecorder, "microtremor recorder",    nullptr,                       OpenMicrotremorRecorder,       ReadMicrotremorRecorder, kList,                             MicrotremorRecorderHeaders,  nullptr},
+  {kFileSuspension,          "suspension PS-logging",   CSeg2File::IsSuspensionFile,   Recorder<OpenSuspension>,      ReadSuspension,          kList | kAppend,                   SuspensionHeaders,           nullptr},
+  {kFileAccelerometerLog,    "accelerometer log",       nullptr,                       Caught<OpenAccelerometerLog>,  nullptr,                 0,                                 nullptr,                     nullptr},
+  {kFileSeismometerText,     "seismometer text",        nullptr,                       Caught<OpenSeismometerText>,   ReadSeismometerText,     kAppend,                           nullptr,                     nullptr},
+  {kFileMtd,                 ".mtd",                    nullptr,                       Caught<OpenMtd>,               ReadMtd,                 kList,                             MtdHeaders,                  nullptr},
 };
 // clang-format on
 
@@ -252,4 +348,9 @@ const CFileTypeRow* FileTypeRowOf(int type) {
     return true;
   }(), "the rows of the file-type table are in the order of the codes");
   return &d::kRows[type];
+}
+
+FileTypeReader FileTypeReaderFor(int type, FileTypeReadPath path) {
+  const CFileTypeRow* row = FileTypeRowOf(type);
+  return row && (row->readBy & path) != 0 ? row->read : nullptr;
 }

@@ -3,6 +3,7 @@
 // loader and every loop over the files.
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <vector>
 
 #include "core/globals.h"
@@ -37,11 +38,15 @@ std::vector<CHeaderXY> ScratchCoordinates() {
 
 // The list's read of a file of a type (its header-only read with
 // headersOnly) from the file-type table, into rows[0 ...]; -1 when the file
-// cannot be opened, 0 when refused or when the type has no such reader.
+// cannot be opened, 0 when refused or when the type has no such reader. A
+// reader that throws has read nothing: the full read names the file and
+// the reason, the header-only read is silent.
 int ReadByType(const CFileGroup& group, int type, const std::string& path, float** rows, CHeader* headers,
                CHeaderXY* coordinates, CRecordInfo* info, int removeTrend, bool headersOnly) {
   const CFileTypeRow* row = FileTypeRowOf(type);
-  const FileTypeReader reader = !row ? nullptr : headersOnly ? row->readHeaders : row->read;
+  const FileTypeReader reader = !row            ? nullptr
+                                : headersOnly   ? row->readHeaders
+                                                : FileTypeReaderFor(type, kReadByList);
   if (!reader) return 0;
   CFileTypeRead read;
   read.path = path;
@@ -52,8 +57,12 @@ int ReadByType(const CFileGroup& group, int type, const std::string& path, float
   read.winMode = group.iWinOption;
   read.removeTrend = removeTrend;
   read.gainTableFolder = group.csGainTableFolder;
-  read.fromList = true;
-  return reader(read);
+  try {
+    return reader(read);
+  } catch (const std::exception& e) {
+    if (!headersOnly) platform::AfxMessageBox(platform::Format("%s\n\n%s", path.c_str(), e.what()));
+    return 0;
+  }
 }
 
 // Steps 1 to 5 shared by the full and the header-only reading: the type and

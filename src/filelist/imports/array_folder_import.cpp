@@ -312,7 +312,7 @@ int CFileList::ImportArrayFolders(int winMode, int channelToUse) {
                                      outHeaders[static_cast<std::size_t>(i)].i_samples);
       }
     const std::string name = files.Write(folder, platform::Format("Win_%d.sg2", key), [&](const std::string& path) {
-      return writer.WriteFloatSeg2File(path, out.data(), outHeaders.data(), nSites);
+      return writer.WriteSeg2File(path, out.data(), outHeaders.data(), nSites);
     });
     if (name.empty()) return 0;
     files.Add(MakeImportedRecord(name, key));

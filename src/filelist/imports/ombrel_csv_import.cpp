@@ -249,7 +249,7 @@ int CFileList::ImportOmbrelCsvBlocks(const std::string& path) {
     cut.Cut(rows, headers, 3, starts[j], block);
     const std::string name =
         files.Write(folder, platform::Format("divided_%03d.sg2", static_cast<int>(j)),
-                    [&](const std::string& file) { return writer.WriteFloatSeg2File(file, cut.Rows(), cut.Headers(), 3); });
+                    [&](const std::string& file) { return writer.WriteSeg2File(file, cut.Rows(), cut.Headers(), 3); });
     if (name.empty()) return 0;
     ImportLog(list, "i=%d iSampleStart=%d %s\n", static_cast<int>(j), starts[j], name.c_str());
     files.Add(MakeImportedRecord(name, static_cast<int>(j)));
@@ -302,7 +302,7 @@ int ConvertOmbrelCsvToMinuteFiles(const std::string& path) {
     cut.Cut(rows, headers, 3, first, length);
     const std::string name = written.WriteInFolder(
         hourFolder, platform::Format("%02d%02d%02d%02d.%02d.sg2", m.year, m.month, m.day, m.hour, m.minute),
-        [&](const std::string& file) { return writer.WriteFloatSeg2File(file, cut.Rows(), cut.Headers(), 3); });
+        [&](const std::string& file) { return writer.WriteSeg2File(file, cut.Rows(), cut.Headers(), 3); });
     if (name.empty()) return 0;
     ImportLog(list, "%d %s\n", length, platform::JoinPath(hourFolder, name).c_str());
     ++files;

@@ -138,7 +138,7 @@ int CFileList::ImportOskaRecorders(const std::string& folder, int* kind, int rem
   CTraceBlock cut;
   CSeg2File writer;
   const auto write = [&](const std::string& path) {
-    return writer.WriteFloatSeg2File(path, cut.Rows(), cut.Headers(), n, coordinates.data());
+    return writer.WriteSeg2File(path, cut.Rows(), cut.Headers(), n, {.coordinates = coordinates.data()});
   };
   if (dividing != 1) {
     cut.Cut(rows.data(), headers, n, 0, length);

@@ -334,14 +334,14 @@ int ImportUnitFolder(CFileGroup& group, bool merrow) {
       }
       cut.Cut(rows, headers, traces.count, starts[k], block);
       if (!merrow) ImportLog(log, "l=%d ns=%d ns0=%d \n", static_cast<int>(k), block, samples0);
-      const std::string name = files.Write(
-          folder,
-          merrow ? platform::Format("MERROW_%c%04d%03d.sg2", letter, record, static_cast<int>(k))
-                 : platform::Format("TarvexMT_%04d%03d.sg2", record, static_cast<int>(k)),
-          [&](const std::string& path) {
-            return writer.WriteFloatSeg2File(path, cut.Rows(), cut.Headers(), traces.count,
-                                             merrow ? nullptr : traces.coordinates.data());
-          });
+      const std::string name =
+          files.Write(folder,
+                      merrow ? platform::Format("MERROW_%c%04d%03d.sg2", letter, record, static_cast<int>(k))
+                             : platform::Format("TarvexMT_%04d%03d.sg2", record, static_cast<int>(k)),
+                      [&](const std::string& path) {
+                        return writer.WriteSeg2File(path, cut.Rows(), cut.Headers(), traces.count,
+                                                    {.coordinates = merrow ? nullptr : traces.coordinates.data()});
+                      });
       if (name.empty()) return 0;
       files.Add(MakeImportedRecord(name, record * 1000 + static_cast<int>(k)));
     }

@@ -103,5 +103,5 @@ int CSeg2Read::SaveSeg2(int samples, float intervalMs, int traces, float** rows,
   if (!ConfirmOverwrite(path)) return -1;
   m_csPath = path;
   CSeg2File seg2;
-  return seg2.WriteSeg2FileWithNote(path, rows, headers, traces, 4, 1.0f, note) == 1 ? 0 : -1;
+  return seg2.WriteSeg2File(path, rows, headers, traces, {.note = note}) == 1 ? 0 : -1;
 }

@@ -156,7 +156,8 @@ void CMarlock95View::OnSaveSeg2FileInt32() {
   std::vector<float> peaks(static_cast<std::size_t>(n));
   const float peak = CSeg2File::MaxAbsAmplitudes(n, peaks.data(), s.ppData, s.pHeaders);
   CSeg2File seg2;
-  seg2.WriteSeg2File(*path, s.ppData, s.pHeaders, n, 2, std::max(peak, parameter.f_max_amplitude));
+  seg2.WriteSeg2File(*path, s.ppData, s.pHeaders, n,
+                     {.format = 2, .fullScale = std::max(peak, parameter.f_max_amplitude)});
 }
 
 void CMarlock95View::OnSaveRobustSeg2File() {

@@ -32,6 +32,21 @@ class CHeaderXY;
 class CTraceParams;
 class CSeg2Input;
 
+// How a SEG-2 file is written. The defaults are the program's usual save:
+// 32-bit float samples as they are in memory, without coordinates, note or
+// acquisition time of their own.
+struct CSeg2WriteOptions {
+  // 2 writes 32-bit integers scaled so that fullScale maps to 2^31
+  // (clamped; the scale goes into DESCALING_FACTOR; a full scale that is
+  // not above 0 takes the largest magnitude of the traces); any other value
+  // writes 32-bit floats.
+  int format = 4;
+  float fullScale = 1.0f;
+  const CHeaderXY* coordinates = nullptr;  // the traces' planar coordinates, when given
+  std::string note = {};                   // the NOTE text (the data-domain tag)
+  const CRecordInfo* info = nullptr;       // the acquisition time (none: the time of the write)
+};
+
 // A filter descriptor of a SEG-2 write.
 class CFilt {
  public:
@@ -143,41 +158,12 @@ class CSeg2File {
   // ------------------------------------------------------------------
   // SEG-2 writing (seg2_writer.cpp)
   // ------------------------------------------------------------------
-  // format: 2 writes 32-bit integers scaled so that fullScale maps to 2^31
-  // (clamped; the scale goes into DESCALING_FACTOR); any other value writes
-  // 32-bit floats.
-  //
   // Writes to a path: the traces are checked first and the file is written
   // under a temporary name in the same folder, then renamed; a save that
   // fails leaves an existing file as it was. Returns 1 when written; 0 after
-  // a message otherwise.
-  int WriteSeg2File(const std::string& path, float** rows, const CHeader* headers, int count, int format,
-                    float fullScale);
-  int WriteSeg2FileWithNote(const std::string& path, float** rows, const CHeader* headers, int count,
-                            int format, float fullScale, const std::string& note);
-  int WriteSeg2FileWithCoordinates(const std::string& path, float** rows, const CHeader* headers, int count,
-                                   int format, float fullScale, const CHeaderXY* coordinates);
-  int WriteSeg2FileWithRecord(const std::string& path, float** rows, const CHeader* headers, int count,
-                              int format, float fullScale, const CHeaderXY* coordinates, const std::string& note,
-                              const CRecordInfo& info);
-  // The program's usual save: 32-bit float samples as they are in memory
-  // (format 4, factor 1), with the planar coordinates when given.
-  int WriteFloatSeg2File(const std::string& path, float** rows, const CHeader* headers, int count,
-                         const CHeaderXY* coordinates = nullptr);
-  // Writes to an open file. The traces are checked before the first byte
-  // is written; a refusal or a write error throws platform::CFileException.
-  void WriteSeg2ToOpenFile(platform::CFile& file, float** rows, const CHeader* headers, int count, int format,
-                           float fullScale);
-  void WriteSeg2StreamWithScratchCoordinates(platform::CFile& file, float** rows, const CHeader* headers,
-                                             int count, int format, float fullScale, const std::string& note);
-  void WriteSeg2StreamWithCoordinates(platform::CFile& file, float** rows, const CHeader* headers, int count,
-                                      int format, float fullScale, const CHeaderXY* coordinates);
-  void WriteSeg2StreamWithScratchInfo(platform::CFile& file, float** rows, const CHeader* headers, int count,
-                                      int format, float fullScale, const CHeaderXY* coordinates,
-                                      const std::string& note);
-  void WriteSeg2Stream(platform::CFile& file, float** rows, const CHeader* headers, int count, int format,
-                       float fullScale, const CHeaderXY* coordinates, const std::string& note,
-                       const CRecordInfo& info);
+  // a message otherwise. The options default to the program's usual save.
+  int WriteSeg2File(const std::string& path, float** rows, const CHeader* headers, int count,
+                    const CSeg2WriteOptions& options = {});
   // True when the traces can be written as SEG-2; otherwise the reason.
   static bool CheckSeg2Write(float** rows, const CHeader* headers, int count, std::string* reason);
   // The first sample of the traces that is not a finite number, said as
@@ -380,9 +366,8 @@ class CSeg2File {
   // Appends the nine file descriptor strings; returns the position after
   // the NOTE string's closing zeros.
   std::size_t AppendFileDescriptorStrings(std::vector<unsigned char>& block, bool withMilliseconds);
-  void WriteSeg2Body(platform::CFile& file, float** rows, const CHeader* headers, int count, int format,
-                     float fullScale, const CHeaderXY* coordinates, const std::string& note,
-                     const CRecordInfo& info);
+  void WriteSeg2Body(platform::CFile& file, float** rows, const CHeader* headers, int count,
+                     const CSeg2WriteOptions& options);
   std::vector<unsigned char> m_readBuffer;  // raw samples of one trace, sized from the file
 
   // Readers and writers of the other waveform formats, declared by their

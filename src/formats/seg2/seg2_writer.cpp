@@ -109,19 +109,12 @@ std::string CSeg2File::NonFiniteSample(float* const* rows, const CHeader* header
   return std::string();
 }
 
-void CSeg2File::WriteSeg2Stream(platform::CFile& file, float** rows, const CHeader* headers, int count, int format,
-                                float fullScale, const CHeaderXY* coordinates, const std::string& note,
-                                const CRecordInfo& info) {
-  std::string reason;
-  if (!CheckSeg2Write(rows, headers, count, &reason)) throw platform::CFileException(file.GetFilePath(), reason);
-  file.Seek(0, platform::CFile::begin);
-  WriteSeg2Body(file, rows, headers, count, format, fullScale, coordinates, note, info);
-}
-
-void CSeg2File::WriteSeg2Body(platform::CFile& file, float** rows, const CHeader* headers, int count, int format,
-                              float fullScale, const CHeaderXY* coordinates, const std::string& note,
-                              const CRecordInfo& info) {
-  const bool integers = format == seg2::kInt32;
+void CSeg2File::WriteSeg2Body(platform::CFile& file, float** rows, const CHeader* headers, int count,
+                              const CSeg2WriteOptions& options) {
+  const bool integers = options.format == seg2::kInt32;
+  const CRecordInfo none;
+  const CRecordInfo& info = options.info ? *options.info : none;
+  const CHeaderXY* coordinates = options.coordinates;
 
   // File descriptor values.
   f_base_interval =
@@ -131,7 +124,7 @@ void CSeg2File::WriteSeg2Body(platform::CFile& file, float** rows, const CHeader
   i_agc_window = 0;
   t_acquisition = info.t_acquisition;
   i_acquisition_ms = info.i_acquisition_ms;
-  cs_trace_note_tag = SanitisedText(note);
+  cs_trace_note_tag = SanitisedText(options.note);
 
   SetDefaultChannelDescriptors(count, headers);
 
@@ -139,7 +132,7 @@ void CSeg2File::WriteSeg2Body(platform::CFile& file, float** rows, const CHeader
   // largest magnitude of the traces does, and all-zero traces use 1.
   double multiplier = 1.0;
   if (integers) {
-    double full = fullScale;
+    double full = options.fullScale;
     if (!(full > 0.0) || !std::isfinite(full)) {
       full = 0.0;
       for (int i = 0; i < count; ++i)
@@ -205,12 +198,11 @@ void CSeg2File::WriteSeg2Body(platform::CFile& file, float** rows, const CHeader
 }
 
 // ---------------------------------------------------------------------------
-// Wrappers
+// Writing to a path
 // ---------------------------------------------------------------------------
 
-int CSeg2File::WriteSeg2FileWithRecord(const std::string& path, float** rows, const CHeader* headers, int count,
-                                       int format, float fullScale, const CHeaderXY* coordinates,
-                                       const std::string& note, const CRecordInfo& info) {
+int CSeg2File::WriteSeg2File(const std::string& path, float** rows, const CHeader* headers, int count,
+                             const CSeg2WriteOptions& options) {
   auto failed = [&](const std::string& why) {
     platform::AfxMessageBox(Format("%s\n%s\n%s", Tr("Failed to save the file.", "ファイルを保存できませんでした。"),
                                    path.c_str(), why.c_str()),
@@ -222,59 +214,13 @@ int CSeg2File::WriteSeg2FileWithRecord(const std::string& path, float** rows, co
   CSeg2SafeFile out;
   if (!out.Begin(path, &reason)) return failed(reason);
   try {
-    WriteSeg2Body(out.File(), rows, headers, count, format, fullScale, coordinates, note, info);
+    WriteSeg2Body(out.File(), rows, headers, count, options);
   } catch (const platform::CFileException& e) {
     ReleaseChannelArrays();
     return failed(e.m_strReason);
   }
   if (!out.Commit(&reason)) return failed(reason);
   return 1;
-}
-
-int CSeg2File::WriteSeg2File(const std::string& path, float** rows, const CHeader* headers, int count, int format,
-                             float fullScale) {
-  return WriteSeg2FileWithNote(path, rows, headers, count, format, fullScale, std::string());
-}
-
-int CSeg2File::WriteSeg2FileWithNote(const std::string& path, float** rows, const CHeader* headers, int count,
-                                     int format, float fullScale, const std::string& note) {
-  CRecordInfo info;
-  return WriteSeg2FileWithRecord(path, rows, headers, count, format, fullScale, nullptr, note, info);
-}
-
-int CSeg2File::WriteSeg2FileWithCoordinates(const std::string& path, float** rows, const CHeader* headers, int count,
-                                            int format, float fullScale, const CHeaderXY* coordinates) {
-  CRecordInfo info;
-  return WriteSeg2FileWithRecord(path, rows, headers, count, format, fullScale, coordinates, std::string(), info);
-}
-
-int CSeg2File::WriteFloatSeg2File(const std::string& path, float** rows, const CHeader* headers, int count,
-                                  const CHeaderXY* coordinates) {
-  return WriteSeg2FileWithCoordinates(path, rows, headers, count, 4, 1.0f, coordinates);
-}
-
-void CSeg2File::WriteSeg2ToOpenFile(platform::CFile& file, float** rows, const CHeader* headers, int count,
-                                    int format, float fullScale) {
-  WriteSeg2StreamWithScratchCoordinates(file, rows, headers, count, format, fullScale, std::string());
-}
-
-void CSeg2File::WriteSeg2StreamWithScratchCoordinates(platform::CFile& file, float** rows, const CHeader* headers,
-                                                      int count, int format, float fullScale,
-                                                      const std::string& note) {
-  WriteSeg2StreamWithScratchInfo(file, rows, headers, count, format, fullScale, nullptr, note);
-}
-
-void CSeg2File::WriteSeg2StreamWithCoordinates(platform::CFile& file, float** rows, const CHeader* headers,
-                                               int count, int format, float fullScale,
-                                               const CHeaderXY* coordinates) {
-  WriteSeg2StreamWithScratchInfo(file, rows, headers, count, format, fullScale, coordinates, std::string());
-}
-
-void CSeg2File::WriteSeg2StreamWithScratchInfo(platform::CFile& file, float** rows, const CHeader* headers,
-                                               int count, int format, float fullScale,
-                                               const CHeaderXY* coordinates, const std::string& note) {
-  CRecordInfo info;
-  WriteSeg2Stream(file, rows, headers, count, format, fullScale, coordinates, note, info);
 }
 
 // ---------------------------------------------------------------------------

@@ -34,7 +34,7 @@ bool CGatherFiles::Write(CSeg2File& writer, const std::string& name, int g, floa
   }
   if (m_run->Failed()) return false;
   const platform::OutputRun::Output* file = m_run->WriteNew(m_list.folder, name, [&](const std::string& temporary) {
-    return writer.WriteFloatSeg2File(temporary, rows, headers, count) == 1;
+    return writer.WriteSeg2File(temporary, rows, headers, count) == 1;
   });
   if (!file) return false;
   m_gathers->push_back({file, g});

@@ -143,7 +143,7 @@ void CMarlock95View::OnReverseGroupFiles() {
         const std::string target = MakeProcessedFileName(path, "Reverse_", 1);
         const platform::OutputRun::Output* copy = target.empty() ? nullptr : outputs.AddPath(target);
         done = copy && outputs.Write(copy, [&](const std::string& temporary) {
-          return writer.WriteFloatSeg2File(temporary, file.Rows(), file.Headers(), traces) == 1;
+          return writer.WriteSeg2File(temporary, file.Rows(), file.Headers(), traces) == 1;
         });
         // The list goes on with the reversed copy.
         if (done) copies.emplace_back(k, copy);

@@ -55,7 +55,7 @@ void CMarlock95View::OnGroupMuteApparentVelocity() {
       MuteTracesApparentVelocity(s.ppData, s.pHeaders, n, CmpGatherZeroSource(path));
       const platform::OutputRun::Output* copy = copies.AddPath(target);
       written = copies.Write(copy, [&](const std::string& temporary) {
-        return writer.WriteFloatSeg2File(temporary, s.ppData, s.pHeaders, traces) == 1;
+        return writer.WriteSeg2File(temporary, s.ppData, s.pHeaders, traces) == 1;
       });
       if (written) muted.emplace_back(k, copy);
     }

@@ -123,7 +123,7 @@ void CMarlock95View::OnFkVelocityFilterFileList() {
       if (fk.VelocityFilter(nullptr, parameter, s.pHeaders, s.ppData, settings.vf1, settings.vf2, settings.vf3,
                             settings.vf4, settings.method) == 1 &&
           copies.Write(copies.AddPath(out), [&](const std::string& temporary) {
-            return CSeg2File().WriteFloatSeg2File(temporary, s.ppData, s.pHeaders, n) == 1;
+            return CSeg2File().WriteSeg2File(temporary, s.ppData, s.pHeaders, n) == 1;
           }))
         ++written;
       else

@@ -73,10 +73,13 @@ void CMarlock95View::OnGroupVelocityAnalysis() {
   std::vector<float*> pointers;
   for (auto& r : rows) pointers.push_back(r.data());
   if (!pointers.empty())
-    written = !CResultFile::WriteWith(ResultFolder(), "GroupVelocityAnalysis.sg2", [&](const std::string& temporary) {
-                return CSeg2File().WriteFloatSeg2File(temporary, pointers.data(), headers.data(),
-                                                      static_cast<int>(pointers.size())) == 1;
-              }).empty() && written;
+    written = !CResultFile::WriteWith(ResultFolder(), "GroupVelocityAnalysis.sg2",
+                                      [&](const std::string& temporary) {
+                                        return CSeg2File().WriteSeg2File(temporary, pointers.data(), headers.data(),
+                                                                         static_cast<int>(pointers.size())) == 1;
+                                      })
+                   .empty() &&
+              written;
   if (written) platform::AfxMessageBox("Group velocity analysis completed");
 }
 

@@ -159,8 +159,8 @@ int CPhaseVelocity::CalculateCmpccGathers(CMarlock95View* view, CSurfaceWavePara
       for (auto& r : gather.rows) rows.push_back(r.data());
       const platform::OutputRun::Output* out =
           gathers.WriteNew(folder, CmpGatherFileName(cmp), [&](const std::string& temporary) {
-            return writer.WriteFloatSeg2File(temporary, rows.data(), gather.headers.data(),
-                                             static_cast<int>(rows.size())) == 1;
+            return writer.WriteSeg2File(temporary, rows.data(), gather.headers.data(),
+                                        static_cast<int>(rows.size())) == 1;
           });
       if (out) {
         written.push_back(out);

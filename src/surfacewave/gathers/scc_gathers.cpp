@@ -165,7 +165,7 @@ int CMarlock95Functions::CalculateSccGathersOfFileList() {
         parameter.i_number_of_traces = gather.count;
         const auto* output = gathers.AddPath(CFileGroup::MakeSuffixedFileName(path, "_ccg"));
         gathers.Write(output, [&](const std::string& temporary) {
-          return CSeg2File().WriteFloatSeg2File(temporary, store.ppData, store.pHeaders, gather.count) == 1;
+          return CSeg2File().WriteSeg2File(temporary, store.ppData, store.pHeaders, gather.count) == 1;
         });
       }
     }

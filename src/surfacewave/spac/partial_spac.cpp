@@ -146,7 +146,7 @@ int CMarlock95Functions::CalculateLinearArraySpac(int replaceList, int, int show
     }
     const platform::OutputRun::Output* file =
         files.WriteNew(folder, PartialSpacFileName(x), [&](const std::string& temporary) {
-          return CSeg2File().WriteFloatSeg2File(temporary, s.ppData, s.pHeaders, count) == 1;
+          return CSeg2File().WriteSeg2File(temporary, s.ppData, s.pHeaders, count) == 1;
         });
     if (!file) {
       m_bPartialSpacStopped = true;

@@ -226,10 +226,10 @@ int CMarlock95Functions::CalculateSpac2DOfFileList(int showDialog) {
     const std::string folder = SurfaceWaveDataFolder();
     platform::OutputRun pairFiles;
     pairFiles.WriteNew(folder, "SPAC2D.coh", [&](const std::string& temporary) {
-      return seg2.WriteFloatSeg2File(temporary, pairRe.Rows(), pairHeaders.data(), pairs) == 1;
+      return seg2.WriteSeg2File(temporary, pairRe.Rows(), pairHeaders.data(), pairs) == 1;
     });
     pairFiles.WriteNew(folder, "SPAC2D_imaginary.coh", [&](const std::string& temporary) {
-      return seg2.WriteFloatSeg2File(temporary, pairIm.Rows(), pairHeaders.data(), pairs) == 1;
+      return seg2.WriteSeg2File(temporary, pairIm.Rows(), pairHeaders.data(), pairs) == 1;
     });
     pairFiles.Commit();
     if (const std::string report = OutputRunReport(pairFiles); !report.empty()) platform::AfxMessageBox(report);

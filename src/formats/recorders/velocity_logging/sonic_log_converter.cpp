@@ -129,7 +129,7 @@ int CSonicLogConverter::Convert() {
     std::vector<float*> rows(static_cast<std::size_t>(levels));
     for (int c = 0; c < levels; ++c) rows[c] = samples[u].data() + static_cast<std::size_t>(c) * kSamples;
     files[u] = run.WriteNew(platform::FolderOf(*paths[u]), platform::FileNameOf(*paths[u]), [&](const std::string& temporary) {
-      return CSeg2File().WriteFloatSeg2File(temporary, rows.data(), headers[u].data(), levels) == 1;
+      return CSeg2File().WriteSeg2File(temporary, rows.data(), headers[u].data(), levels) == 1;
     });
     if (!files[u]) return 0;
   }

@@ -42,7 +42,7 @@ class CPendingRecords {
   // Writes the traces as record `file`; false when it cannot be written.
   bool Write(int file, int count) {
     return m_run.WriteNew(m_folder, RecordName(file), [&](const std::string& temporary) {
-      return CSeg2File().WriteFloatSeg2File(temporary, g_TraceStore.ppData, g_TraceStore.pHeaders, count) == 1;
+      return CSeg2File().WriteSeg2File(temporary, g_TraceStore.ppData, g_TraceStore.pHeaders, count) == 1;
     }) != nullptr;
   }
   // Puts every record in place; false when they cannot be (none is then).
