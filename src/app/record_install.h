@@ -111,6 +111,9 @@ struct CNewRecord {
   // Empty: the record is no one file's (appended, gathered, made).
   std::string path;
   int fileType = 0;
+  // The caller has left the record shown already (its picks are filed):
+  // the install files nothing of the record before.
+  bool recordLeft = false;
   // The record's title (CTraceParams::cs_data_title). Absent: a file's
   // record (kFile, kListFile) is named after `path` when it has one; any
   // other record keeps the title its reader or command gave it.

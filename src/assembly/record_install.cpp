@@ -117,11 +117,12 @@ void CMarlock95View::InstallRecord(const CNewRecord& r) {
   // record drawn before it (a transform): the paint decides.
   if (r.origin == RecordOrigin::kMade && count > 0 && !g_bAcquisitionMode) m_iMadeRecordFit = r.scales ? 2 : 1;
 
-  // Leaving the record shown: a record read or cut in its place files the
-  // picks shown on it first (with picking on). Then the new record is
-  // another record than any an undo level holds, of the job in progress.
+  // Leaving the record shown: a record read, cut or made in its place
+  // files the picks shown on it first (with picking on). Then the new
+  // record is another record than any an undo level holds, of the job in
+  // progress.
   if (!appended) {
-    if (fromFile) LeaveRecord(RecordBeforeLevel());
+    if (!r.recordLeft) LeaveRecord(RecordBeforeLevel());
     static std::int32_t serial = 0;
     parameter.i_record_serial = ++serial;
     parameter.i_job = s.nJob;
@@ -139,6 +140,13 @@ void CMarlock95View::InstallRecord(const CNewRecord& r) {
   const bool ownFile = r.origin == RecordOrigin::kFile || r.origin == RecordOrigin::kListFile;
   parameter.cs_record_path = ownFile && count > 0 ? r.path : std::string();
   parameter.i_record_type = ownFile ? r.fileType : kFileSeg2;
+  // The folder its results and logs go into: its file's own (a file of a
+  // list may lie outside the list's folder), the list's for a gather of its
+  // trace table; a record made by a command keeps the folder of the record
+  // it came from, an empty one has none.
+  if (ownFile) parameter.cs_data_folder = r.path.empty() ? std::string() : platform::FolderOf(r.path);
+  else if (r.origin == RecordOrigin::kGather) parameter.cs_data_folder = g_FileGroup.CurrentFolder();
+  else if (!appended && count == 0) parameter.cs_data_folder.clear();
   // Records of the strong-motion data set: read from the set's formats, or
   // shown from the set by the earthquake views.
   const bool strongMotion =
@@ -235,8 +243,9 @@ void CMarlock95View::ShowRecordTitle() {
 
 int CMarlock95View::RecordBeforeLevel() const {
   // A file read keeps the set it replaces aside until it is kept; a record
-  // cut from the list in memory replaces the record whose snapshot the
-  // command took before writing (an undo level of the record shown).
+  // cut from the list in memory, or made by a command, replaces the record
+  // whose snapshot the command took before writing (an undo level of the
+  // record shown).
   if (const CTraceStoreLoad* load = CTraceStoreLoad::Current()) {
     const int level = load->LevelBefore();
     if (level >= 0) return level;
@@ -272,6 +281,7 @@ void CMarlock95View::ClearShownRecord() {
   LeaveRecord(kCurrentLevel);
   CNewRecord none;
   none.origin = RecordOrigin::kMade;
+  none.recordLeft = true;
   InstallRecord(none);
 }
 

@@ -119,6 +119,7 @@ void CTraceParams::CopyDescriptionTo(CTraceParams& target) const {
   target.cs_amplitude_unit = cs_amplitude_unit;
   target.f_max_hpv_frequency = f_max_hpv_frequency;
   target.cs_record_path = cs_record_path;
+  target.cs_data_folder = cs_data_folder;
   target.i_record_type = i_record_type;
   target.kept_file = kept_file;
   target.i_positions_exchanged = i_positions_exchanged;

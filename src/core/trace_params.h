@@ -157,6 +157,12 @@ class CTraceParams {
   // undo levels.
   std::string cs_record_path;
   std::int32_t i_record_type = 0;
+  // The folder of the file the record shown is, or was made from (a file's
+  // own folder, also for a file of a list kept elsewhere; the list's for a
+  // gather of its trace table; a record made by a command keeps the one of
+  // the record it came from): where results and logs that belong with the
+  // data go (core/result_folder.h). Empty: no file's.
+  std::string cs_data_folder;
   // What the record shown keeps of its file (core/kept_file.h): its state
   // when read and its own strings, which a rewrite gives back; null when
   // the reader keeps nothing.

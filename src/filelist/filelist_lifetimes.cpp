@@ -1,8 +1,11 @@
 // Whose the file list's state is (core/state_lifetimes.h): the file group's
 // members one by one, as they belong to the list, the job or the user.
+#include <string>
+
 #include "app/view.h"
 #include "core/state_lifetimes.h"
 #include "filelist/file_list_hooks.h"
+#include "filelist/group/group_helpers.h"
 #include "filelist/group/file_list.h"
 #include "filelist/lists/mam_array_hooks.h"
 
@@ -57,7 +60,14 @@ void CMarlock95View::DeclareFilelistState(CStateRegistry& r) {
         g_FileList.pickedPolyline.clear();
       },
       [] { return g_FileList.gpsPoints.empty() && g_FileList.bGpsBoundsValid == 0 && g_FileList.nPickedPoints == 0; });
-  r.Declare(L::kFileList, "g_FileGroup.csLastReadPath", g.csLastReadPath, std::string());
+  // The file of the list read last: none, or one of the list's own files
+  // (a new list that shows its first file has read it).
+  r.Declare(
+      L::kFileList, {"g_FileGroup.csLastReadPath"}, [] { g_FileList.csLastReadPath.clear(); },
+      [] {
+        const std::string& path = g_FileList.csLastReadPath;
+        return path.empty() || g_FileList.ListedPaths().count(NormalizedAbsolutePath(path)) > 0;
+      });
   r.Declare(L::kFileList, "g_FileGroup.bCmpCrossCorrelation", g.bCmpCrossCorrelation, 0);
   // What defines a list: each list's maker gives it (the list transaction
   // takes it back on Cancel, CFileListState, and clears the receiver

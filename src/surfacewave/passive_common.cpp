@@ -5,6 +5,7 @@
 #include <memory>
 #include <new>
 
+#include "core/result_folder.h"
 #include "core/globals.h"
 #include "app/view.h"
 #include "core/trace_params.h"
@@ -14,9 +15,7 @@
 #include "platform/paths.h"
 #include "platform/text.h"
 
-std::string SurfaceWaveDataFolder() {
-  return g_csDataFolder.empty() ? platform::CurrentFolder() : g_csDataFolder;
-}
+std::string SurfaceWaveDataFolder() { return ResultFolderOfShownFile(); }
 
 std::string WorkingFolderFile(const std::string& name) { return platform::JoinPath(platform::CurrentFolder(), name); }
 

@@ -6,8 +6,8 @@
 
 class CMarlock95View;
 
-// The folder the analyses write their result files into: the current data
-// folder, or the program's current folder when no data folder is known.
+// The folder the analyses write their result files into: the folder of the
+// file shown (ResultFolderOfShownFile, core/result_folder.h).
 std::string SurfaceWaveDataFolder();
 // A fixed-name file in the program's current (working) folder.
 std::string WorkingFolderFile(const std::string& name);

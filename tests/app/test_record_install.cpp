@@ -11,6 +11,7 @@
 // times and the curves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -45,6 +46,13 @@
 #include "processing/processing_command_ids.h"
 #include "surfacewave/surfacewave_command_ids.h"
 #include "app/view_state.h"
+#include "core/state_lifetimes.h"
+#include "acquisition/acquisition.h"
+#include "downhole/downhole_table.h"
+#include "formats/strong_motion/strong_motion_data_set.h"
+#include "filelist/group/file_list.h"
+#include "processing/filters/interactive_bpf.h"
+#include "surfacewave/surface_wave_params.h"
 #include "app_harness.h"
 
 using platform::IDNO;
@@ -280,6 +288,36 @@ class RecordInstallTest : public apptest::AppHarness {
     return cases;
   }
 
+  // Every command that builds a new trace set in place of the record
+  // shown (with its dialogs' defaults), and the picks the new traces show.
+  struct MadePath {
+    const char* what;
+    int command;
+    Picks picks = Picks::kNone;
+  };
+  static std::vector<MadePath> MadePaths() {
+    return {
+        {"tau-p", ID_TAUP_TRANSFORM},
+        {"vertical summation", ID_VERTICAL_SUMMATION},
+        {"F-K transform", ID_TRANSFORM_TO_FK},
+        // The picks of the traces between two traces are interpolated too.
+        {"trace interpolation", ID_TRACE_INTERPOLATION_FK, Picks::kCarried},
+        {"successive cross-correlation", ID_SUCCESSIVE_CROSS_CORRELATION},
+        {"phase velocity-frequency transformation", ID_PHASE_VELOCITY_TRANSFORMATION},
+        {"Fourier decomposition", ID_FOURIER_DECOMPOSITION},
+        {"connect traces", ID_CONNECT_TRACES},
+        {"1-D SPAC", ID_SPAC_1D},
+        {"diffraction stacking", ID_DIFFRACTION_STACKING},
+        {"synthetic shot gather", ID_SYNTHETIC_DIFFRACTION},
+        {"zero-offset section", ID_ZERO_OFFSET_DIFFRACTORS},
+        {"record made in the frequency domain", ID_GENERATE_FREQUENCY_DOMAIN},
+        {"record made in the time domain", ID_GENERATE_TIME_DOMAIN},
+        {"synthetic reflection record", ID_SYNTHETIC_REFLECTION},
+        {"synthetic two-layer record", ID_SYNTHETIC_TWO_LAYER},
+        {"subtract repeats", ID_SUBTRACT_REPEATS},
+    };
+  }
+
   CMarlock95View* view = nullptr;
 };
 
@@ -302,7 +340,8 @@ TEST_F(RecordInstallTest, EveryOpenPathInstallsAFreshRecord) {
 
 // Leaving a record is a step of putting the next one in memory: whatever
 // replaces a record the user picked with picking on (a file opened by any
-// reader, the list's next file, a gather of its trace table), its shown
+// reader, the list's next file, a gather of its trace table, a record a
+// command made from it or from nothing), its shown
 // picks are first filed in the pick data set under their traces' shot. A
 // record left with picking off files nothing.
 TEST_F(RecordInstallTest, EveryPathThatReplacesARecordFilesItsShownPicksFirst) {
@@ -311,6 +350,9 @@ TEST_F(RecordInstallTest, EveryPathThatReplacesARecordFilesItsShownPicksFirst) {
   WriteSeg2(File("line/file1.sg2"), 4, 0.0f);
   WriteSeg2(File("line/file2.sg2"), 4, 10.0f);
   paths.push_back({"the list's next file", ID_SHOW_NEXT_WAVEFORM_FILE, [] {}});
+  // A record a command makes in place of the one shown (a transform, a
+  // gather, a synthetic record) leaves it as a record read does.
+  for (const MadePath& m : MadePaths()) paths.push_back({m.what, m.command, [] {}});
   // The picked record: six traces 0 .. 5 m of a shot at 7 m.
   auto pickARecord = [&](bool picking) {
     WriteSeg2(File("picked.sg2"), 6, 7.0f);
@@ -325,6 +367,7 @@ TEST_F(RecordInstallTest, EveryPathThatReplacesARecordFilesItsShownPicksFirst) {
     for (int i = 0; i < Count(); ++i) {
       parameter.pf_pick[i] = 30.0f + static_cast<float>(i);
       parameter.pi_pick_flag[i] = 2;
+      parameter.pi_selected[i] = 1;  // for the commands that work on the traces selected
     }
   };
   for (const bool picking : {true, false}) {
@@ -395,32 +438,7 @@ TEST_F(RecordInstallTest, EveryFileOfTheListIsAFreshRecordWithItsOwnShot) {
 }
 
 TEST_F(RecordInstallTest, EveryCommandThatBuildsANewTraceSetLeavesNothingOfTheTracesBefore) {
-  struct Case {
-    const char* what;
-    int command;
-    Picks picks = Picks::kNone;
-  };
-  const Case cases[] = {
-      {"tau-p", ID_TAUP_TRANSFORM},
-      {"vertical summation", ID_VERTICAL_SUMMATION},
-      {"F-K transform", ID_TRANSFORM_TO_FK},
-      // The picks of the traces between two traces are interpolated too.
-      {"trace interpolation", ID_TRACE_INTERPOLATION_FK, Picks::kCarried},
-      {"successive cross-correlation", ID_SUCCESSIVE_CROSS_CORRELATION},
-      {"phase velocity-frequency transformation", ID_PHASE_VELOCITY_TRANSFORMATION},
-      {"Fourier decomposition", ID_FOURIER_DECOMPOSITION},
-      {"connect traces", ID_CONNECT_TRACES},
-      {"1-D SPAC", ID_SPAC_1D},
-      {"diffraction stacking", ID_DIFFRACTION_STACKING},
-      {"synthetic shot gather", ID_SYNTHETIC_DIFFRACTION},
-      {"zero-offset section", ID_ZERO_OFFSET_DIFFRACTORS},
-      {"record made in the frequency domain", ID_GENERATE_FREQUENCY_DOMAIN},
-      {"record made in the time domain", ID_GENERATE_TIME_DOMAIN},
-      {"synthetic reflection record", ID_SYNTHETIC_REFLECTION},
-      {"synthetic two-layer record", ID_SYNTHETIC_TWO_LAYER},
-      {"subtract repeats", ID_SUBTRACT_REPEATS},
-  };
-  for (const Case& c : cases) {
+  for (const MadePath& c : MadePaths()) {
     SCOPED_TRACE(c.what);
     WorkOnARecord();
     parameter.i_data_kind = parameter.i_data_domain = parameter.i_display_variant = 0;
@@ -515,3 +533,232 @@ TEST(RecordInstallPaths, OnlyTheInstallationSetsTheCountOfANewRecord) {
   for (const std::string& file : setting) EXPECT_TRUE(allowed.count(file)) << file << " sets the trace count";
   for (const std::string& file : allowed) EXPECT_TRUE(setting.count(file)) << file << " no longer sets it";
 }
+
+namespace record_install_test {
+
+// Dirt for every state of a record, a list and a job the registry can tell
+// fresh: what the user's work leaves in it (a state the table has no dirt
+// for is still checked fresh after each boundary).
+class StateBoundaryTest : public RecordInstallTest {
+ protected:
+  // Dirt returns false when this start has nothing of the state to dirty.
+  using Dirt = std::function<bool()>;
+  std::vector<std::pair<std::string, Dirt>> Dirts() {
+    CMarlock95View* v = view;
+    return {
+        {"g_bStrongMotion",
+         [] {
+           g_bStrongMotion = 1 - g_bStrongMotion;
+           return true;
+         }},
+        {"g_pAcquisition.nStackCount",
+         [] {
+           if (!g_pAcquisition) return false;  // no recorder in this start
+           g_pAcquisition->nStackCount = 3;
+           return true;
+         }},
+        {"m_bTracesDeleted", [v] {
+           v->m_bTracesDeleted = 1;
+           return true;
+         }},
+        {"g_bNanoseconds", [] {
+           g_bNanoseconds = 1 - g_bNanoseconds;
+           return true;
+         }},
+        {"g_bLongUnits", [] {
+           g_bLongUnits = 1 - parameter.i_long_units;
+           return true;
+         }},
+        {"g_fTriggerOffset", [] {
+           g_fTriggerOffset += 12.5f;
+           return true;
+         }},
+        {"g_bCmpData", [] {
+           g_bCmpData = 1 - g_bCmpData;
+           return true;
+         }},
+        {"m_AmplitudeReadings", [v] {
+           v->m_AmplitudeReadings->bArrivalsLoaded = 1;
+           return true;
+         }},
+        {"m_pTheoreticalTraveltime",
+         [v] {
+           v->m_pTheoreticalTraveltime->nCurves = 2;
+           v->m_pTheoreticalTraveltime->mode = 0;
+           v->m_pTheoreticalTraveltime->computed = 1;
+           return true;
+         }},
+        {"g_interactiveBpf",
+         [] {
+           g_interactiveBpf.m_bActive = 1;
+           g_interactiveBpf.m_setChanges = g_TraceStore.nSetChanges;
+           g_interactiveBpf.m_recordSerial = parameter.i_record_serial;
+           g_interactiveBpf.m_unfiltered.assign(static_cast<std::size_t>(parameter.i_number_of_traces), {1.0f});
+           return true;
+         }},
+        {"m_bPhaseVelocityCurvePicked", [v] {
+           v->m_bPhaseVelocityCurvePicked = 1;
+           return true;
+         }},
+        {"m_iPhaseVelocityDecimation", [v] {
+           v->m_iPhaseVelocityDecimation = 2;
+           return true;
+         }},
+        {"g_SurfaceWaveParams.iImageMode", [] {
+           g_SurfaceWaveParams.iImageMode = 1;
+           return true;
+         }},
+        {"g_FileGroup.nTableTag",
+         [] {
+           g_FileList.bTracesLoaded = 1;
+           g_FileList.nLoadedTraces = 3;
+           return true;
+         }},
+        {"g_FileGroup.gpsPoints",
+         [] {
+           g_FileList.gpsPoints.assign(2, CGpsPoint{});
+           g_FileList.nPickedPoints = 1;
+           return true;
+         }},
+        {"g_FileGroup.csLastReadPath", [] {
+           g_FileList.csLastReadPath = "/somewhere/file1.sg2";
+           return true;
+         }},
+        {"g_FileGroup.bCmpCrossCorrelation", [] {
+           g_FileList.bCmpCrossCorrelation = 1;
+           return true;
+         }},
+        {"g_pDownholeTable.m_T", [] {
+           g_pDownholeTable->m_nDepth = 3;
+           return true;
+         }},
+        {"m_bDownholePolarized", [v] {
+           v->m_bDownholePolarized = 1;
+           return true;
+         }},
+        {"g_PickDataSet", [this] {
+           PickTheShot();
+           return true;
+         }},
+        {"g_bAmplitudePicks", [] {
+           g_bAmplitudePicks = 1;
+           return true;
+         }},
+        {"m_iPickDomain", [v] {
+           v->m_iPickDomain = kDomainFrequency;
+           return true;
+         }},
+        {"bSpacCurve",
+         [v] {
+           v->bSpacCurve = 1;
+           v->nSpacCurvePoints = 2;
+           v->pSpacVelocities = {100.0f, 200.0f};
+           v->pSpacFrequencies = {5.0f, 10.0f};
+           return true;
+         }},
+    };
+  }
+  // Dirties every state of the lifetimes the table has dirt for, and checks
+  // that the registry sees it held.
+  void Dirty(std::initializer_list<Lifetime> lifetimes, const std::set<std::string>& except = {}) {
+    for (const auto& [name, dirt] : Dirts()) {
+      const CStateRegistry::Entry* entry = view->m_lifetimes.Find(name);
+      ASSERT_NE(entry, nullptr) << name << " is declared nowhere";
+      if (std::find(lifetimes.begin(), lifetimes.end(), entry->lifetime) == lifetimes.end()) continue;
+      if (except.count(name) || !dirt()) continue;
+      const std::vector<std::string> held = view->m_lifetimes.NotFresh(entry->lifetime);
+      EXPECT_NE(std::find(held.begin(), held.end(), entry->names.front()), held.end())
+          << name << ": the dirt is not seen by the registry";
+    }
+  }
+  void ExpectFresh(std::initializer_list<Lifetime> lifetimes) {
+    for (Lifetime l : lifetimes) {
+      std::string held;
+      for (const std::string& name : view->m_lifetimes.NotFresh(l)) held += name + " ";
+      EXPECT_TRUE(held.empty()) << LifetimeName(l) << " state left over: " << held;
+    }
+  }
+  void OpenShot(const std::string& name, float source) {
+    WriteSeg2(File(name), 4, source);
+    ui().QueueFile(File(name));
+    if (Count() > 0) AnswerNewFile();
+    ASSERT_TRUE(Run(ID_FILE_OPEN_SEG2));
+    ASSERT_EQ(Count(), 4);
+  }
+};
+
+// Every boundary leaves nothing of what it ends: a new record by each open
+// path (the record's state), Undo and Redo to another record (the record's),
+// a new list and Start new processing (the record's, the list's and the
+// job's), and a restart (all of them: a start carries nothing of a run
+// before). Each is driven by its command, with default settings, after the
+// user's work dirtied what the registry names.
+TEST_F(StateBoundaryTest, EveryBoundaryLeavesNothingOfWhatItEnds) {
+  constexpr auto R = Lifetime::kRecord;
+  constexpr auto F = Lifetime::kFileList;
+  constexpr auto J = Lifetime::kJob;
+  // Every state a record, a list or a job owns that says whether it is
+  // fresh has dirt in the table (a new one is noticed here).
+  std::set<std::string> dirtied;
+  for (const auto& [name, dirt] : Dirts()) dirtied.insert(name);
+  for (const CStateRegistry::Entry& e : view->m_lifetimes.Entries())
+    if ((e.lifetime == R || e.lifetime == F || e.lifetime == J) && e.fresh)
+      EXPECT_TRUE(dirtied.count(e.names.front())) << e.names.front() << " has no dirt in the table";
+
+  for (const OpenPath& c : OpenPaths(true)) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NO_FATAL_FAILURE(OpenShot("worked.sg2", 7.0f));
+    Dirty({R});
+    c.answers();
+    ASSERT_TRUE(Run(c.command));
+    EXPECT_EQ(ui().PendingDialogs(), 0u);
+    ASSERT_GT(Count(), 0);
+    ExpectFresh({R});
+  }
+  {
+    SCOPED_TRACE("Undo and Redo to another record");
+    ASSERT_NO_FATAL_FAILURE(OpenShot("a.sg2", 1.0f));
+    ASSERT_NO_FATAL_FAILURE(OpenShot("b.sg2", 2.0f));
+    Dirty({R});
+    ASSERT_TRUE(Enabled(ID_EDIT_UNDO_TRACES));
+    ASSERT_TRUE(Run(ID_EDIT_UNDO_TRACES));
+    EXPECT_FLOAT_EQ(CmToMetres(H(0).i_source), 1.0f);
+    ExpectFresh({R});
+    // Redo waits while the stepped band-pass is tried on the record shown.
+    Dirty({R}, {"g_interactiveBpf"});
+    ASSERT_TRUE(Enabled(ID_EDIT_REDO_TRACES));
+    ASSERT_TRUE(Run(ID_EDIT_REDO_TRACES));
+    EXPECT_FLOAT_EQ(CmToMetres(H(0).i_source), 2.0f);
+    ExpectFresh({R});
+  }
+  {
+    SCOPED_TRACE("a new list");
+    platform::MakeFolders(File("line"));
+    WriteSeg2(File("line/file1.sg2"), 4, 0.0f);
+    WriteSeg2(File("line/file2.sg2"), 4, 10.0f);
+    Dirty({R, F, J});
+    ui().QueueFiles({File("line/file1.sg2"), File("line/file2.sg2")});
+    ASSERT_TRUE(Run(ID_MAKE_FILE_LIST));
+    ASSERT_EQ(Count(), 4);
+    ExpectFresh({R, F, J});
+  }
+  {
+    SCOPED_TRACE("Start new processing");
+    Dirty({R, F, J});
+    ui().QueueAnswer(IDOK);
+    ASSERT_TRUE(Run(ID_START_NEW_PROCESSING));
+    EXPECT_EQ(Count(), 0);
+    ExpectFresh({R, F, J});
+  }
+  {
+    SCOPED_TRACE("a restart");
+    ASSERT_NO_FATAL_FAILURE(OpenShot("worked.sg2", 7.0f));
+    Dirty({R, F, J});
+    app.reset();
+    ASSERT_TRUE(Start());
+    view = app->View();
+    ExpectFresh({R, F, J});
+  }
+}
+
+}  // namespace record_install_test

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "core/result_folder.h"
 #include "core/globals.h"
 #include "core/settings_section.h"
 #include "app/view.h"
@@ -79,7 +80,7 @@ void CMarlock95View::OnDetectEvents() {
   detector.m_fRatio = dlg.m_fRatio;
   detector.SaveSettings();
   const int events = detector.Detect(ProcessedTraceCount(), g_TraceStore.pHeaders, g_TraceStore.ppData,
-                                     g_csDataFolder, "EventDetection.txt", parameter.cs_data_title);
+                                     ResultFolderOfShownFile(), "EventDetection.txt", parameter.cs_data_title);
   platform::AfxMessageBox(platform::Format("%d events are detected", events));
   m_bShowEvents = 1;
   Invalidate();

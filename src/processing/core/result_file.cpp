@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "core/result_folder.h"
 #include "core/globals.h"
 #include "core/output_report.h"
 #include "platform/file.h"
@@ -32,15 +33,13 @@ void ReportRenamed(const platform::OutputRun& run) {
 
 }  // namespace result_file_detail
 
-std::string ResultFolder() { return g_csDataFolder.empty() ? platform::CurrentFolder() : g_csDataFolder; }
+std::string ResultFilePath(const std::string& name) { return platform::JoinPath(ResultFolderOfShownFile(), name); }
 
-std::string ResultFilePath(const std::string& name) { return platform::JoinPath(ResultFolder(), name); }
-
-CResultFile::CResultFile(const std::string& name, const char* mode) : CResultFile(ResultFolder(), name, mode) {}
+CResultFile::CResultFile(const std::string& name, const char* mode) : CResultFile(ResultFolderOfShownFile(), name, mode) {}
 
 CResultFile::CResultFile(const std::string& folder, const std::string& name, const char* mode, Kind kind)
     : m_path(kind == Kind::Log ? platform::LogPath(name)
-                               : platform::JoinPath(folder.empty() ? ResultFolder() : folder, name)) {
+                               : platform::JoinPath(folder.empty() ? ResultFolderOfShownFile() : folder, name)) {
   namespace d = result_file_detail;
   // Written whole and put in place on Close; appending starts the new file
   // with what the old one holds (read through the platform's open).
@@ -120,7 +119,7 @@ std::string CResultFile::WriteWith(const std::string& folder, const std::string&
                                    const std::function<bool(const std::string&)>& write, Kind kind) {
   namespace d = result_file_detail;
   const std::string path = kind == Kind::Log ? platform::LogPath(name)
-                                             : platform::JoinPath(folder.empty() ? ResultFolder() : folder, name);
+                                             : platform::JoinPath(folder.empty() ? ResultFolderOfShownFile() : folder, name);
   if (kind == Kind::Log) {
     if (write(path)) return path;
     d::ReportUnwritten(path);
@@ -137,7 +136,7 @@ std::string CResultFile::WriteWith(const std::string& folder, const std::string&
 }
 
 bool WriteResultFile(const std::string& name, const std::string& contents) {
-  return WriteResultFile(ResultFolder(), name, contents);
+  return WriteResultFile(ResultFolderOfShownFile(), name, contents);
 }
 
 bool WriteResultFile(const std::string& folder, const std::string& name, const std::string& contents,
@@ -148,7 +147,7 @@ bool WriteResultFile(const std::string& folder, const std::string& name, const s
 }
 
 std::vector<std::string> WriteResultFiles(const std::string& folder, const std::vector<CResultText>& results) {
-  const std::string place = folder.empty() ? ResultFolder() : folder;
+  const std::string place = folder.empty() ? ResultFolderOfShownFile() : folder;
   platform::OutputRun run;
   std::vector<const platform::OutputRun::Output*> outputs;
   for (const CResultText& r : results) {

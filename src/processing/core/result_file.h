@@ -6,8 +6,8 @@
 //   "notch_lsm.txt", "automatic.txt", "CCA_Calculation.txt") goes among
 //   the program's logs (platform::LogPath), never into the user's folders.
 // - A result the user asked for ("energy.txt", "Q_value.txt") goes into
-//   the user's folder (the data folder, or the folder the command names)
-//   through a run of the output gate (CResultFile, WriteResultFile): it
+//   the user's folder (the folder of the file shown, or the folder the
+//   command names) through a run of the output gate (CResultFile, WriteResultFile): it
 //   never replaces a file (one of the list, one chosen as input, or one
 //   that was there before the command): a taken name gives the next free
 //   one ("energy_1.txt"), said in a message, and Path() names the file
@@ -35,12 +35,10 @@ class OutputRun;
 class SafeStream;
 }  // namespace platform
 
-// The folder of the results that name none: the data folder the user chose
-// (the folder of the data file read last), or the program's current folder
-// while no data file was read; never beside the program.
-std::string ResultFolder();
-// The path a fixed-name result in the data folder would have (before the
-// gate chose a free name).
+// The results that name no folder go into the folder of the file shown
+// (ResultFolderOfShownFile, core/result_folder.h); never beside the program.
+// The path a fixed-name result there would have (before the gate chose a
+// free name).
 std::string ResultFilePath(const std::string& name);
 
 class CResultFile {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/result_folder.h"
 #include "core/arrays.h"
 #include "core/globals.h"
 #include "core/settings_section.h"
@@ -50,8 +51,6 @@ int FirstSelected(int count) {
   return -1;
 }
 
-// The folder of the octave table: the data folder, else the current folder.
-std::string OctaveFolder() { return g_csDataFolder.empty() ? platform::CurrentFolder() : g_csDataFolder; }
 
 // The largest |sample| of each trace band-passed to each band (column 0:
 // unfiltered); false after Cancel.
@@ -127,7 +126,7 @@ int CMarlock95Functions::OctaveAnalysis(int oneThird) {
     CCommandProgress progress(m_pView, static_cast<int>(bands.size()));
     if (!OctaveMaxima(bands, count, progress, table)) return 0;
   }
-  CResultFile file(OctaveFolder(), oneThird == 1 ? "OneThirdOctaveAnalysis.txt" : "OctaveAnalysis.txt", "w");
+  CResultFile file(ResultFolderOfShownFile(), oneThird == 1 ? "OneThirdOctaveAnalysis.txt" : "OctaveAnalysis.txt", "w");
   bool written = static_cast<bool>(file);
   if (written) {
     std::fprintf(file.get(), "0. 0. 0. ");

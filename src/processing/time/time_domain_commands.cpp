@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "core/result_folder.h"
 #include "core/arrays.h"
 #include "core/globals.h"
 #include "app/record_install.h"
@@ -43,7 +44,7 @@ void RemoveFromEveryTrace(CMarlock95View* view, Removal remove) {
 
 void CannotWrite(const char* name) {
   platform::AfxMessageBox(platform::Format(Tr("%s cannot be written in %s !", "%s を %s に書けません！"), name,
-                                           platform::CurrentFolder().c_str()));
+                                           ResultFolderOfShownFile().c_str()));
 }
 
 }  // namespace time_domain_commands_detail
@@ -98,7 +99,7 @@ void CMarlock95View::OnIntegrationInTime() {
 void CMarlock95View::OnTotalEnergy() {
   using namespace time_domain_commands_detail;
   // A result of the user's: never over a file that is there (the next free name).
-  CResultFile file(platform::CurrentFolder(), "energy.txt", "w");
+  CResultFile file(ResultFolderOfShownFile(), "energy.txt", "w");
   std::FILE* f = file.get();
   if (!f) {
     CannotWrite("energy.txt");

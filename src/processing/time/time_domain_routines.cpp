@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "core/result_folder.h"
 #include "core/arrays.h"
 #include "core/header.h"
 #include "core/trace_params.h"
@@ -51,7 +52,7 @@ int CMarlock95Functions::DifferentiateTraces(float** rows, CHeader* headers, int
 int CMarlock95Functions::WriteDurationFile() {
   const CTraceStore& s = g_TraceStore;
   const int count = std::min({parameter.i_number_of_traces, s.nMaxTraces, parameter.i_capacity});
-  CResultFile file(platform::CurrentFolder(), "Duration.dat", "w");  // never over a file that is there
+  CResultFile file(ResultFolderOfShownFile(), "Duration.dat", "w");  // never over a file that is there
   std::FILE* f = file.get();
   if (!f) return -1;
   for (int i = 0; i < count; ++i) {

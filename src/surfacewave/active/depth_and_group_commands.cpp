@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/result_folder.h"
 #include "core/settings_section.h"
 #include "app/record_install.h"
 #include "app/view.h"
@@ -73,7 +74,7 @@ void CMarlock95View::OnGroupVelocityAnalysis() {
   std::vector<float*> pointers;
   for (auto& r : rows) pointers.push_back(r.data());
   if (!pointers.empty())
-    written = !CResultFile::WriteWith(ResultFolder(), "GroupVelocityAnalysis.sg2",
+    written = !CResultFile::WriteWith(ResultFolderOfShownFile(), "GroupVelocityAnalysis.sg2",
                                       [&](const std::string& temporary) {
                                         return CSeg2File().WriteSeg2File(temporary, pointers.data(), headers.data(),
                                                                          static_cast<int>(pointers.size())) == 1;

@@ -8,6 +8,7 @@
 #include <limits>
 #include <vector>
 
+#include "core/result_folder.h"
 #include "core/arrays.h"
 #include "core/globals.h"
 #include "core/reader_text.h"
@@ -148,10 +149,10 @@ int CMarlock95Functions::SetUpMamGeometryFromGroupGps(int coordinateSystem) {
 }
 
 int CMarlock95Functions::ExportCdmFiles() {
-  // One logger file per trace in the current folder, through the output
+  // One logger file per trace in the folder of the file shown, through the output
   // gate: none replaces a file there, and none is written when one fails.
   platform::OutputRun run;
-  CSeg2File().WriteCdmFiles(run, platform::CurrentFolder(), parameter.cs_data_title, g_TraceStore.pHeaders, g_TraceStore.ppData);
+  CSeg2File().WriteCdmFiles(run, ResultFolderOfShownFile(), parameter.cs_data_title, g_TraceStore.pHeaders, g_TraceStore.ppData);
   run.Commit();
   if (const std::string report = OutputRunReport(run); !report.empty()) platform::AfxMessageBox(report);
   return 1;

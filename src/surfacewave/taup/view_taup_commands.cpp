@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "core/result_folder.h"
 #include "core/globals.h"
 #include "app/record_install.h"
 #include "app/view.h"
@@ -107,7 +108,7 @@ void CMarlock95View::TaupVelocityAnalysis() {
     sum += v;
   }
   {
-    CResultFile file(platform::CurrentFolder(), "velocity.txt", "w");  // never over a file that is there
+    CResultFile file(ResultFolderOfShownFile(), "velocity.txt", "w");  // never over a file that is there
     for (std::size_t i = 0; file && i < values.size(); ++i)
       file.Print("%f %f \n", static_cast<double>(velocities[i]), static_cast<double>(values[i]));
     file.Close();
