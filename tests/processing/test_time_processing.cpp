@@ -4,15 +4,18 @@
 // synthetic records with known answers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/command_ids.h"
 #include "core/globals.h"
+#include "core/header.h"
 #include "assembly/menus.h"
 #include "core/settings_section.h"
 #include "app/view_state.h"
@@ -88,6 +91,48 @@ TEST(TimeMedian, RankRuleTakesTheUpperMiddleAndSkipsMarkedValues) {
   EXPECT_EQ(CMedian::Median(marked, 3), 2.0f);  // rank 1 of 3: the second of the two usable values
   EXPECT_EQ(MedianOfWindow(odd, 3), 3.0f);
   EXPECT_EQ(MedianOfWindow(even, 4), 3.0f);
+}
+
+// The median across traces (four samples at a time for windows of up to 9
+// traces) takes at every sample what CMedian::Median takes of the window's
+// traces that exist: ties, marked values (-100000 or less), values that are
+// not numbers and infinities included, every window width and edge, one
+// thread or several.
+TEST(TimeMedian, AcrossTracesTakesEveryWindowsRankOnAnyNumberOfThreads) {
+  constexpr int kSamples = 37;
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  for (const int traces : {1, 2, 4, 9, 12}) {
+    std::vector<std::vector<float>> in(static_cast<std::size_t>(traces), std::vector<float>(kSamples));
+    unsigned state = 86u + static_cast<unsigned>(traces);
+    for (auto& row : in)
+      for (int s = 0; s < kSamples; ++s) {
+        state = state * 1103515245u + 12345u;
+        const int draw = static_cast<int>((state >> 16) % 23);
+        const float special[] = {-100000.0f, -250000.0f, nan, inf, -inf, -0.0f, 0.0f};
+        row[static_cast<std::size_t>(s)] = draw < 7 && s % 3 == 0 ? special[draw] : static_cast<float>(draw % 9) - 4.0f;
+      }
+    std::vector<float*> input;
+    for (auto& row : in) input.push_back(row.data());
+    for (const int m : {1, 2, 3, 5, 7, 9, 11}) {
+      for (const int threads : {1, 3}) {
+        std::vector<std::vector<float>> out(static_cast<std::size_t>(traces), std::vector<float>(kSamples, 99.0f));
+        std::vector<float*> output;
+        for (auto& row : out) output.push_back(row.data());
+        CMedian::MedianAcrossTraces(traces, m, input.data(), output.data(), kSamples, threads);
+        for (int c = 0; c < traces; ++c) {
+          const int first = std::max(c - (m - 1) / 2, 0), last = std::min(c - (m - 1) / 2 + m - 1, traces - 1);
+          for (int s = 0; s < kSamples; ++s) {
+            std::vector<float> window;
+            for (int k = first; k <= last; ++k)
+              window.push_back(in[static_cast<std::size_t>(k)][static_cast<std::size_t>(s)]);
+            ASSERT_EQ(out[static_cast<std::size_t>(c)][static_cast<std::size_t>(s)],
+                      CMedian::Median(window.data(), static_cast<int>(window.size())))
+                << traces << " traces, M " << m << ", trace " << c << ", sample " << s << ", " << threads << " threads";
+          }
+        }
+      }
+    }
+  }
 }
 
 TEST_F(TimeProcessingTest, EnhanceVerticalTrajectoriesMatchesScipyMedfiltAndSubtractLeavesTheRest) {
@@ -190,6 +235,45 @@ TEST_F(TimeProcessingTest, EventDetectionFindsAStepOnEnoughChannelsAndAppendsIts
   EXPECT_EQ(saved, "0-7");
   Run(ID_SHOW_DETECTED_EVENTS);
   EXPECT_EQ(view->m_bShowEvents, 0);
+}
+
+// Windows of one sample at 1 ms: channel 0 rises tenfold at every even
+// sample, channel 1 at every odd one, channel 2 never. An event is kept at
+// most every other sample (the events must be more than 1.5 ms apart), so
+// the 10,000th is the one at sample 19,999 (19.999 s), many blocks of
+// samples into the scan: the scan ends there, and the channels' own
+// triggers end with it (channel 1's 10,000 at the odd samples, channel 0's
+// 9,999 at the even ones from 2), on one thread or several.
+TEST_F(TimeProcessingTest, EventDetectionEndsAtTheLastEventThereIsRoomFor) {
+  const std::string folder = DataFolder();
+  constexpr int kSamples = 30000;
+  std::vector<std::vector<float>> rows(3, std::vector<float>(kSamples, 1.0f));
+  for (int j = 0; j < kSamples; ++j) rows[static_cast<std::size_t>(j % 2)][static_cast<std::size_t>(j)] = 10.0f;
+  std::vector<CHeader> headers(3);
+  for (CHeader& h : headers) {
+    h.i_samples = kSamples;
+    h.f_sampling = 1000.0f;
+  }
+  float* traces[] = {rows[0].data(), rows[1].data(), rows[2].data()};
+  for (const int threads : {1, 3}) {
+    CEventDetection detector(3);
+    detector.m_iMethod = 0;
+    detector.m_csChannelOr = "0-2";
+    detector.SelectChannels();
+    detector.m_fWindow1 = detector.m_fWindow2 = 1.5f;  // one sample; events more than 1.5 ms apart
+    detector.m_fRatio = 3.0f;
+    ASSERT_EQ(detector.Detect(3, headers.data(), traces, folder, "EventDetection.txt", "cap", threads),
+              CEventDetection::kMaxEvents);
+    EXPECT_FLOAT_EQ(detector.m_pfEventTime.front(), 0.001f);
+    EXPECT_FLOAT_EQ(detector.m_pfEventTime.back(), 19.999f);
+    EXPECT_EQ(detector.m_piChannelEvents[0], 9999);
+    EXPECT_EQ(detector.m_piChannelEvents[1], 10000);
+    EXPECT_EQ(detector.m_piChannelEvents[2], 0);
+    ASSERT_EQ(detector.m_ppfChannelTimes[0].size(), 9999u);
+    EXPECT_FLOAT_EQ(detector.m_ppfChannelTimes[0].front(), 0.002f);
+    EXPECT_FLOAT_EQ(detector.m_ppfChannelTimes[0].back(), 19.998f);
+    EXPECT_FLOAT_EQ(detector.m_ppfChannelTimes[1].back(), 19.999f);
+  }
 }
 
 TEST_F(TimeProcessingTest, EventDetectionOfBurstsAtKnownTimes) {

@@ -80,7 +80,7 @@ void CMarlock95View::OnDetectEvents() {
   detector.m_fRatio = dlg.m_fRatio;
   detector.SaveSettings();
   const int events = detector.Detect(ProcessedTraceCount(), g_TraceStore.pHeaders, g_TraceStore.ppData,
-                                     ResultFolderOfShownFile(), "EventDetection.txt", parameter.cs_data_title);
+                                     ResultFolderOfShownFile(), "EventDetection.txt", parameter.cs_data_title, m_nParallelThreads);
   platform::AfxMessageBox(platform::Format("%d events are detected", events));
   m_bShowEvents = 1;
   Invalidate();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/parallel_for.h"
 #include "core/trace_columns.h"
 #include "platform/dialog.h"
 
@@ -35,9 +36,10 @@ class CEventDetection {
   // and are appended to the file `fileName` of the data folder, one line
   // per event naming dataName. Returns the number of events. The folder
   // argument is the data folder the caller reports (the file goes into
-  // the data folder in any case).
+  // the data folder in any case). The channels are scanned on `threads`
+  // threads (parallel_for.h), with the same result on any number.
   int Detect(int channels, const CHeader* headers, float** traces, const std::string& folder,
-             const std::string& fileName, const std::string& dataName);
+             const std::string& fileName, const std::string& dataName, int threads = kEveryCore);
   // The window lengths in samples for a sampling interval of dtUs.
   int Window1Samples(float dtUs) const;
   int Window2Samples(float dtUs) const;

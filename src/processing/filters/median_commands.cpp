@@ -61,7 +61,7 @@ void CMarlock95View::OnMedianTrajectories(int subtract) {
   const int count = ProcessedTraceCount(), n = SetSamples();
   CTraceTransformation work(this);
   work.Begin();
-  CMedian::MedianAcrossTraces(count, dlg.m_nTraces, g_TraceStore.ppDataUndo1, g_TraceStore.ppData, n);
+  CMedian::MedianAcrossTraces(count, dlg.m_nTraces, g_TraceStore.ppDataUndo1, g_TraceStore.ppData, n, m_nParallelThreads);
   if (subtract == 1)
     for (int i = 0; i < count; ++i)
       for (int j = 0; j < n; ++j) g_TraceStore.ppData[i][j] = g_TraceStore.ppDataUndo1[i][j] - g_TraceStore.ppData[i][j];

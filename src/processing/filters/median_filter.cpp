@@ -1,13 +1,89 @@
 #include "processing/filters/median_filter.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
+#include <cstddef>
 #include <functional>
+#include <limits>
 #include <vector>
 
+#include "core/parallel_for.h"
 
 namespace median_filter_detail {
 
 constexpr float kNeverTaken = -100000.0f;
+
+// The value of rank (Count - 1)/2 in descending order of rows[k][s .. s+3],
+// k < Count, four samples at a time: the Rank + 1 largest values are kept
+// in descending order, each value going in by compare-and-exchange (min and
+// max), so top[Rank] ends as the value of that rank. False when a value of
+// the four samples is -100000 or less or not a number (those samples take
+// CMedian::Median, which leaves such values out).
+template <int Count>
+inline bool SelectFour(const float* const* rows, int s, float* out) {
+  constexpr int kRank = (Count - 1) / 2;
+  const __m128 floor = _mm_set1_ps(kNeverTaken);
+  __m128 top[kRank + 1];
+  for (__m128& t : top) t = _mm_set1_ps(-std::numeric_limits<float>::infinity());
+  __m128 usable = _mm_castsi128_ps(_mm_set1_epi32(-1));
+  for (int k = 0; k < Count; ++k) {
+    __m128 x = _mm_loadu_ps(rows[k] + s);
+    usable = _mm_and_ps(usable, _mm_cmpgt_ps(x, floor));
+    for (int r = 0; r <= kRank; ++r) {
+      const __m128 larger = _mm_max_ps(top[r], x);
+      x = _mm_min_ps(top[r], x);
+      top[r] = larger;
+    }
+  }
+  if (_mm_movemask_ps(usable) != 0xF) return false;
+  _mm_storeu_ps(out + s, top[kRank]);
+  return true;
+}
+
+// output[s] for s < samples of the window of `count` rows.
+template <int Count>
+void SelectRow(const float* const* rows, float* output, int samples) {
+  float window[Count];
+  int s = 0;
+  for (; s + 4 <= samples; s += 4) {
+    if (SelectFour<Count>(rows, s, output)) continue;
+    for (int j = s; j < s + 4; ++j) {
+      for (int k = 0; k < Count; ++k) window[k] = rows[k][j];
+      output[j] = CMedian::Median(window, Count);
+    }
+  }
+  for (; s < samples; ++s) {
+    for (int k = 0; k < Count; ++k) window[k] = rows[k][s];
+    output[s] = CMedian::Median(window, Count);
+  }
+}
+
+// The same for a window of any count.
+void SelectRowValueByValue(const float* const* rows, int count, float* output, int samples) {
+  std::vector<float> window(static_cast<std::size_t>(count));
+  for (int s = 0; s < samples; ++s) {
+    for (int k = 0; k < count; ++k) window[static_cast<std::size_t>(k)] = rows[k][s];
+    output[s] = CMedian::Median(window.data(), count);
+  }
+}
+
+// Windows of up to 9 traces four samples at a time, wider ones value by
+// value.
+void SelectRowOfCount(const float* const* rows, int count, float* output, int samples) {
+  switch (count) {
+    case 1: return SelectRow<1>(rows, output, samples);
+    case 2: return SelectRow<2>(rows, output, samples);
+    case 3: return SelectRow<3>(rows, output, samples);
+    case 4: return SelectRow<4>(rows, output, samples);
+    case 5: return SelectRow<5>(rows, output, samples);
+    case 6: return SelectRow<6>(rows, output, samples);
+    case 7: return SelectRow<7>(rows, output, samples);
+    case 8: return SelectRow<8>(rows, output, samples);
+    case 9: return SelectRow<9>(rows, output, samples);
+    default: return SelectRowValueByValue(rows, count, output, samples);
+  }
+}
 
 // Window of trace c: first index and count of the existing traces.
 void WindowOf(int c, int m, int traces, int& first, int& last) {
@@ -42,19 +118,18 @@ float CMedian::Median(const float* values, int count) {
   return work[rank];
 }
 
-void CMedian::MedianAcrossTraces(int traces, int m, float** input, float** output, int samples) {
+void CMedian::MedianAcrossTraces(int traces, int m, float** input, float** output, int samples, int threads) {
   using namespace median_filter_detail;
   if (traces <= 0 || m <= 0 || samples <= 0) return;
-  std::vector<float> window(static_cast<std::size_t>(m));
-  for (int c = 0; c < traces; ++c) {
-    int first = 0, last = 0;
-    WindowOf(c, m, traces, first, last);
-    for (int s = 0; s < samples; ++s) {
-      int n = 0;
-      for (int k = first; k <= last; ++k) window[n++] = input[k][s];
-      output[c][s] = Median(window.data(), n);
+  // Each output trace is its own step (the same result on any number of
+  // cores); a chunk holds some 64 K samples at least.
+  ParallelFor(traces, std::max(1, 65536 / samples), [&](int begin, int end) {
+    for (int c = begin; c < end; ++c) {
+      int first = 0, last = 0;
+      WindowOf(c, m, traces, first, last);
+      SelectRowOfCount(input + first, last - first + 1, output[c], samples);
     }
-  }
+  }, threads);
 }
 
 void CMedian::MedianVelocityFilter(int traces, int m, float** input, float** output, int samples, float interval,

@@ -4,6 +4,7 @@
 // best apparent velocity (a semblance scan over slownesses). `CMedian` is
 // the "Median filter" dialog (M) and carries the routines;
 // `CDlgMedianFilter` is the dialog of the velocity filter.
+#include "core/parallel_for.h"
 #include "platform/dialog.h"
 
 
@@ -18,8 +19,10 @@ class CMedian : public platform::CDialog {
   // (-100000 when too few values are left).
   static float Median(const float* values, int count);
   // output[c][s] = the median of the samples s of the traces
-  // c - (M-1)/2 .. c - (M-1)/2 + M - 1 that exist.
-  static void MedianAcrossTraces(int traces, int m, float** input, float** output, int samples);
+  // c - (M-1)/2 .. c - (M-1)/2 + M - 1 that exist; the output traces on
+  // `threads` threads (parallel_for.h), the same result on any number.
+  static void MedianAcrossTraces(int traces, int m, float** input, float** output, int samples,
+                                 int threads = kEveryCore);
   // The median along the slowness (between 1/maximum and 1/minimum
   // velocity, km/s, in `steers` steps) whose window has the largest
   // semblance; times that semblance when weighting is 1. Positions in m,
