@@ -35,6 +35,7 @@ src/batch/exports/batch_exports.cpp                  a log (LogPath)
 src/core/geo/gps_point.cpp                           the GPS log its caller names among the logs
 src/core/trace_params.cpp                            a log (LogPath) and the pick list of a result run
 src/display/export/image_export.cpp                  a save dialog's name
+src/filelist/group/file_type_table.cpp               a save of the document by type (Save As's name, a save dialog's)
 src/filelist/gps/kml_track.cpp                       the temporary of a run (group GPS tools)
 src/filelist/imports/array_folder_import.cpp         a log (LogPath)
 src/filelist/imports/import_records.h                a log (LogPath)

@@ -702,8 +702,9 @@ TEST_F(StateBoundaryTest, EveryBoundaryLeavesNothingOfWhatItEnds) {
   std::set<std::string> dirtied;
   for (const auto& [name, dirt] : Dirts()) dirtied.insert(name);
   for (const CStateRegistry::Entry& e : view->m_lifetimes.Entries())
-    if ((e.lifetime == R || e.lifetime == F || e.lifetime == J) && e.fresh)
+    if ((e.lifetime == R || e.lifetime == F || e.lifetime == J) && e.fresh) {
       EXPECT_TRUE(dirtied.count(e.names.front())) << e.names.front() << " has no dirt in the table";
+    }
 
   for (const OpenPath& c : OpenPaths(true)) {
     SCOPED_TRACE(c.what);
