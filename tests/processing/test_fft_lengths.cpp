@@ -15,6 +15,7 @@
 #include <random>
 #include <vector>
 
+#include "processing/spectral/chirp_z.h"
 #include "processing/spectral/fft_engine.h"
 
 namespace fft_lengths_test {
@@ -90,6 +91,40 @@ TEST(FftLengths, RealTransformsOfEveryLengthGiveTheSpectrumAndComeBack) {
   for (int n : Lengths()) {
     CheckRealTransforms<float>(n);
     CheckRealTransforms<double>(n);
+  }
+}
+
+// The half chirp-z form (a row alone, when the engine routes its length
+// there) on its own, even and odd lengths and the shortest: the half
+// spectrum bin by bin, and back; the imaginary parts of bin 0 and of an
+// even length's bin n/2 are not read (as FFTW's real inverse does not).
+template <typename T>
+void CheckHalfChirpZ(int n) {
+  std::vector<double> x(n), zero(n, 0.0);
+  std::vector<T> in(n), out(n);
+  for (int j = 0; j < n; ++j) in[j] = static_cast<T>(Signal(j)), x[j] = in[j];
+  const double scale = Largest(x) * std::sqrt(static_cast<double>(n));
+  const double precision = sizeof(T) == 4 ? 4e-6 : 1e-13;
+  std::vector<std::complex<T>> bins(n / 2 + 1);
+  const chirp_z::CHalfChirpZ<T>& half = chirp_z::HalfOf<T>(n);
+  half.Forward(in.data(), bins.data());
+  for (int k : CheckedBins(n)) {
+    if (k > n / 2) continue;
+    const Cx want = Bin(x, zero, k);
+    ASSERT_NEAR(bins[k].real(), static_cast<double>(want.real()), precision * scale) << n << " bin " << k;
+    ASSERT_NEAR(bins[k].imag(), static_cast<double>(want.imag()), precision * scale) << n << " bin " << k;
+  }
+  bins[0].imag(T(123));
+  if (n % 2 == 0) bins[n / 2].imag(T(-77));
+  half.Inverse(bins.data(), out.data());
+  const double back = (sizeof(T) == 4 ? kSingleRoundTrip : 1e-12) * Largest(x);
+  for (int j = 0; j < n; ++j) ASSERT_NEAR(out[j] / n, x[j], back) << n << " sample " << j;
+}
+
+TEST(FftLengths, HalfChirpZFormGivesTheHalfSpectrumAndComesBack) {
+  for (int n : {1, 2, 3, 4, 5, 16, 17, 127, 8191, 2 * 8191, 26768}) {
+    CheckHalfChirpZ<float>(n);
+    CheckHalfChirpZ<double>(n);
   }
 }
 

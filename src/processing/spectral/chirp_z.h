@@ -56,4 +56,45 @@ class CChirpZ {
 template <typename T>
 const CChirpZ<T>& Of(int n);
 
+// The chirp-z form between n real values and their half spectrum (bins 0
+// .. n/2) of one row: going forward only the half spectrum's bins are
+// computed, going back only they are given (x_k = Re sum_{j <= n/2} Y_j
+// e^{i 2 pi jk/n} with Y_j = 2 X_j between bin 0 and bin n/2), so the
+// convolution's outputs (or inputs) span n/2 + 1 points instead of n, and
+// a length M >= n + n/2 (transform_routes::HalfChirpZLength) holds it
+// without wrapping: three quarters of the full form's length.
+template <typename T>
+class CHalfChirpZ {
+ public:
+  explicit CHalfChirpZ(int n);
+  CHalfChirpZ(const CHalfChirpZ&) = delete;
+  CHalfChirpZ& operator=(const CHalfChirpZ&) = delete;
+
+  int Length() const { return m_n; }
+  // in[0..n-1] -> bins[0..n/2] (sign -1, unscaled); `in` and `bins` must
+  // not overlap.
+  void Forward(const T* in, std::complex<T>* bins) const;
+  // bins[0..n/2] of a Hermitian spectrum (the imaginary parts of bins 0 and
+  // n/2 taken as zero, as FFTW's real inverse takes them) -> out[0..n-1]
+  // (sign +1, unscaled).
+  void Inverse(const std::complex<T>* bins, T* out) const;
+
+ private:
+  // The calling thread's work (its first values filled, the rest zeroed
+  // here) convolved with kernel.
+  void Convolve(std::complex<T>* work, int filled, const std::complex<T>* kernel) const;
+
+  int m_n;
+  int m_length;                          // M (transform_routes::HalfChirpZLength)
+  std::vector<std::complex<T>> m_chirp;  // w_k, k < n
+  // The transforms over M points, times 1/M, of the kernels of the two
+  // ways: conj(w_m) for m from -(n-1) to n/2 going forward, w_m for m from
+  // -n/2 to n-1 going back.
+  fft_engine::Buffer<std::complex<T>> m_forward, m_inverse;
+};
+
+// The kept half chirp-z transform of n points.
+template <typename T>
+const CHalfChirpZ<T>& HalfOf(int n);
+
 }  // namespace chirp_z

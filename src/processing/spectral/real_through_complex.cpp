@@ -20,10 +20,6 @@ std::complex<T>* Work(int n) {
 // The Hermitian row of a half spectrum (the imaginary parts of the bins 0
 // and n/2 taken as zero), as complex values.
 template <typename T>
-inline std::complex<T> Bin(const T* re, const T* im, int k, int n) {
-  return {re[k], k == 0 || 2 * k == n ? T(0) : im[k]};
-}
-template <typename T>
 inline std::complex<T> Bin(const std::complex<T>* half, int k, int n) {
   return {half[k].real(), k == 0 || 2 * k == n ? T(0) : half[k].imag()};
 }
@@ -56,26 +52,19 @@ namespace real_through_complex {
 
 template <typename T>
 void Forward(const T* in, T* re, T* im, int n) {
-  using Cx = std::complex<T>;
-  Cx* w = real_through_complex_detail::Work<T>(n);
-  for (int k = 0; k < n; ++k) w[k] = Cx(in[k], T(0));
-  real_through_complex_detail::Transform(w, n, -1);
+  std::complex<T>* bins = real_through_complex_detail::Work<T>(n);
+  chirp_z::HalfOf<T>(n).Forward(in, bins);
   for (int k = 0; k <= n / 2; ++k) {
-    re[k] = w[k].real();
-    im[k] = w[k].imag();
+    re[k] = bins[k].real();
+    im[k] = bins[k].imag();
   }
 }
 
 template <typename T>
 void Inverse(const T* re, const T* im, T* out, int n) {
-  using namespace real_through_complex_detail;
-  std::complex<T>* w = Work<T>(n);
-  for (int k = 0; k <= n / 2; ++k) {
-    w[k] = Bin(re, im, k, n);
-    if (k > 0 && 2 * k < n) w[n - k] = std::conj(w[k]);
-  }
-  real_through_complex_detail::Transform(w, n, 1);
-  for (int k = 0; k < n; ++k) out[k] = w[k].real();
+  std::complex<T>* bins = real_through_complex_detail::Work<T>(n);
+  for (int k = 0; k <= n / 2; ++k) bins[k] = {re[k], im[k]};
+  chirp_z::HalfOf<T>(n).Inverse(bins, out);
 }
 
 template <typename T>
@@ -87,9 +76,7 @@ void RowsForward(const T* in, std::complex<T>* out, int rows, int n) {
     const T* x = in + static_cast<std::size_t>(r) * n;
     Cx* X = out + static_cast<std::size_t>(r) * half;
     if (r + 1 == rows) {
-      for (int k = 0; k < n; ++k) w[k] = Cx(x[k], T(0));
-      real_through_complex_detail::Transform(w, n, -1);
-      for (int k = 0; k < half; ++k) X[k] = w[k];
+      chirp_z::HalfOf<T>(n).Forward(x, X);
       continue;
     }
     const T* y = x + n;
@@ -117,21 +104,23 @@ void RowsInverse(const std::complex<T>* in, T* out, int rows, int n) {
   for (int r = 0; r < rows; r += 2) {
     const Cx* X = in + static_cast<std::size_t>(r) * half;
     T* x = out + static_cast<std::size_t>(r) * n;
-    const bool pair = r + 1 < rows;
+    if (r + 1 == rows) {
+      chirp_z::HalfOf<T>(n).Inverse(X, x);
+      continue;
+    }
     const Cx* Y = X + half;
     const T* parts = reinterpret_cast<const T*>(X);
-    const T sizeX = Magnitude(parts, 2 * half), sizeY = pair ? Magnitude(parts + 2 * half, 2 * half) : T(1);
+    const T sizeX = Magnitude(parts, 2 * half), sizeY = Magnitude(parts + 2 * half, 2 * half);
     const T toX = 1 / sizeX, toY = 1 / sizeY;
     for (int k = 0; k < half; ++k) {
-      const Cx a = Bin(X, k, n) * toX, b = pair ? Bin(Y, k, n) * toY : Cx();
+      const Cx a = Bin(X, k, n) * toX, b = Bin(Y, k, n) * toY;
       // X_k + i Y_k, and at n - k conj(X_k) + i conj(Y_k).
       w[k] = Cx(a.real() - b.imag(), a.imag() + b.real());
       if (k > 0 && 2 * k < n) w[n - k] = Cx(a.real() + b.imag(), b.real() - a.imag());
     }
     real_through_complex_detail::Transform(w, n, 1);
     for (int k = 0; k < n; ++k) x[k] = sizeX * w[k].real();
-    if (pair)
-      for (int k = 0; k < n; ++k) x[n + k] = sizeY * w[k].imag();
+    for (int k = 0; k < n; ++k) x[n + k] = sizeY * w[k].imag();
   }
 }
 

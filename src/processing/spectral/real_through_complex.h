@@ -7,7 +7,8 @@
 //   X_k = (Z_k + conj Z_{n-k}) / 2,   Y_k = (Z_k - conj Z_{n-k}) / (2i),
 // and the inverse of Z_k = X_k + i Y_k (each extended by its conjugate
 // symmetry) gives x and y as the real and imaginary parts. A row without a
-// partner goes alone with a zero imaginary part. Each row of a pair is
+// partner goes alone through the half chirp-z form (chirp_z::CHalfChirpZ:
+// only its half spectrum, over three quarters of the length). Each row of a pair is
 // scaled by a power of two of its own size first (undone exactly after), so
 // that its rounding is relative to its own size. As in FFTW's real inverse,
 // the imaginary parts of the bins 0 and n/2 of a half spectrum are taken as

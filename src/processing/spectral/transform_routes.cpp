@@ -54,8 +54,9 @@ double SmallFactorsCost(long m) {
   return weight * static_cast<double>(m) * std::log2(static_cast<double>(std::max(m, 2L)));
 }
 
-int BestConvolutionLength(int n) {
-  const long least = std::max(2L * std::max(n, 1) - 1, 16L);
+// The length of factors 2, 3, 5 and 7 of the least cost at least `atLeast`.
+int BestConvolutionLength(long atLeast) {
+  const long least = std::max(atLeast, 16L);
   long best = 0;
   double bestCost = std::numeric_limits<double>::infinity();
   // Lengths 2^a 3^b 5^c 7^d at least `least` and below twice it.
@@ -90,7 +91,7 @@ CRoute Decide(int n) {
   const double chirp = ChirpZCost(n), real = FftwRealCost(n);
   route.complexChirpZ = chirp < FftwComplexCost(n);
   route.realPairedChirpZ = chirp / 2 < real;
-  route.realAloneChirpZ = chirp < real;
+  route.realAloneChirpZ = HalfChirpZCost(n) < real;
   return route;
 }
 
@@ -119,10 +120,20 @@ double FftwRealCost(int n) {
   return std::max(n, 1) * (0.2 * std::log2(f.smooth) + 0.2 * f.middleSum + 20.0 * f.large + 2.5 * f.largeLog2);
 }
 
-int ChirpZLength(int n) { return transform_routes_detail::BestConvolutionLength(n); }
+int ChirpZLength(int n) { return transform_routes_detail::BestConvolutionLength(2L * std::max(n, 1) - 1); }
+
+int HalfChirpZLength(int n) {
+  const long m = std::max(n, 1);
+  return transform_routes_detail::BestConvolutionLength(m + m / 2);
+}
 
 double ChirpZCost(int n) {
   const long M = ChirpZLength(n);
+  return 0.77 * static_cast<double>(M) * std::log2(static_cast<double>(M));
+}
+
+double HalfChirpZCost(int n) {
+  const long M = HalfChirpZLength(n);
   return 0.77 * static_cast<double>(M) * std::log2(static_cast<double>(M));
 }
 

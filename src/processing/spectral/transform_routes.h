@@ -34,10 +34,14 @@ bool RealThroughChirpZ(int n, bool paired);
 // The convolution length of the chirp-z transform of n points: the length
 // of factors 2, 3, 5 and 7 at least 2n - 1 of the least cost.
 int ChirpZLength(int n);
+// The convolution length of the half chirp-z form of n real points
+// (chirp_z::CHalfChirpZ): the least-cost length at least n + n/2.
+int HalfChirpZLength(int n);
 
 // The estimated costs (ns).
 double FftwComplexCost(int n);
 double FftwRealCost(int n);
 double ChirpZCost(int n);
+double HalfChirpZCost(int n);
 
 }  // namespace transform_routes
