@@ -457,7 +457,9 @@ void PlanRowsAhead(int rows, int n, int count, int length) {
     // The keys RowsForward, RowsInverse and Rows ask for, or the complex
     // transforms or the chirp-z transforms they run on.
     if (transform_routes::RealThroughChirpZ(n, rows > 1)) {
-      chirp_z::Of<float>(n);
+      // Pairs of rows, and a row left without a partner.
+      if (rows > 1) chirp_z::Of<float>(n);
+      if (rows % 2 == 1) chirp_z::HalfOf<float>(n);
     } else {
       Cache<float>().Ahead({PlanKind::kRowsRealForward, rows, -1, false, n});
       Cache<float>().Ahead({PlanKind::kRowsRealInverse, rows, 1, false, n});
