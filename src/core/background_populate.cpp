@@ -5,15 +5,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <new>
+#include <system_error>
 #include <thread>
 #include <vector>
 
-#include "core/arrays.h"
 
 namespace background_populate_detail {
 
@@ -24,6 +25,13 @@ constexpr int MADV_POPULATE_WRITE = 23;  // Linux 5.14
 // Bytes made present at a time: the interface thread, when it wakes, waits
 // for one piece at most (some hundred microseconds).
 constexpr std::size_t kPiece = std::size_t{64} << 10;
+
+// The smallest page the system has.
+constexpr std::size_t kSmallestPage = 4096;
+
+// The residency of a piece's pages (mincore), held without an allocation:
+// a worker needs no memory of its own.
+using CResidency = std::array<unsigned char, kPiece / kSmallestPage>;
 
 // A large page.
 constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
@@ -82,15 +90,23 @@ class CPopulator {
     g_populator.store(nullptr);
   }
 
+  // Readying memory is work done ahead: stretches that cannot be queued, or
+  // workers that cannot be started (memory is short), leave it undone.
   void Add(std::vector<CMemoryStretch> stretches) {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_stop) return;
-    for (const CMemoryStretch& s : stretches) {
-      AdviseLargePages(s);
-      m_waiting.push_back(s);
+    try {
+      for (const CMemoryStretch& s : stretches) {
+        AdviseLargePages(s);
+        m_waiting.push_back(s);
+      }
+      if (m_threads.empty()) {
+        m_threads.reserve(static_cast<std::size_t>(WorkerCount()));
+        for (int w = WorkerCount(); w > 0; --w) m_threads.emplace_back([this] { Work(); });
+      }
+    } catch (const std::bad_alloc&) {
+    } catch (const std::system_error&) {
     }
-    if (m_threads.empty())
-      for (int w = WorkerCount(); w > 0; --w) m_threads.emplace_back([this] { Run(); });
     m_wake.notify_all();
   }
 
@@ -113,21 +129,13 @@ class CPopulator {
   }
 
  private:
-  void Run() {
-    try {
-      Work();
-    } catch (const std::bad_alloc&) {
-      ExitOutOfMemory("readying memory");
-    }
-  }
-
   void Work() {
     // The workers keep the program's own priority: they run only while the
     // interface thread waits for input, so they never take time from a
     // command, and on a busy machine a lower priority left them so little
     // of that wait that the first command after an open still found its
     // rows untouched.
-    std::vector<unsigned char> residency((kPiece + m_page - 1) / m_page);
+    CResidency residency{};
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
       m_wake.wait(lock, [this] { return m_stop || (m_mayRun && !m_waiting.empty()); });
@@ -157,7 +165,7 @@ class CPopulator {
   // Pages in memory already (written by the program, or readied before)
   // are left as they are; an unmapped piece (its block freed meanwhile)
   // fails mincore and is passed over.
-  void ReadyPiece(std::uintptr_t from, std::uintptr_t end, std::vector<unsigned char>& residency) const {
+  void ReadyPiece(std::uintptr_t from, std::uintptr_t end, CResidency& residency) const {
     const std::size_t pages = (end - from) / m_page;
     if (::mincore(reinterpret_cast<void*>(from), end - from, residency.data()) != 0) return;
     for (std::size_t k = 0; k < pages;) {

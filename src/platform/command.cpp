@@ -1,8 +1,61 @@
 #include "platform/command.h"
 
 #include <algorithm>
+#include <new>
+#include <utility>
+
+#include "platform/dialog.h"
+#include "platform/ui.h"
 
 namespace platform {
+
+namespace {
+
+// How deep the commands running on this thread are (one run by another
+// counts twice).
+int& CommandDepth() {
+  thread_local int depth = 0;
+  return depth;
+}
+
+// What the outermost command running on this thread changed was given back
+// as an exception left it.
+bool& StateGivenBack() {
+  thread_local bool givenBack = false;
+  return givenBack;
+}
+
+// Runs a command's handler; see NoteCommandStateGivenBack.
+template <class Run>
+void RunCommand(Run&& run) {
+  int& depth = CommandDepth();
+  const bool outermost = depth == 0;
+  if (outermost) StateGivenBack() = false;
+  struct CDeeper {
+    int& depth;
+    explicit CDeeper(int& d) : depth(d) { ++depth; }
+    ~CDeeper() { --depth; }
+  };
+  if (!outermost) {
+    CDeeper deeper(depth);
+    run();
+    return;
+  }
+  try {
+    CDeeper deeper(depth);
+    run();
+  } catch (const std::bad_alloc&) {
+    if (!std::exchange(StateGivenBack(), false)) throw;
+    AfxMessageBox(StandardMessage("There is not enough memory for this command: nothing was changed.",
+                                  "メモリが足りないため、このコマンドを実行できませんでした。何も変わっていません。"));
+  }
+}
+
+}  // namespace
+
+void NoteCommandStateGivenBack() {
+  if (CommandDepth() > 0) StateGivenBack() = true;
+}
 
 void CommandTable::On(int id, Handler handler, Update update) {
   Entry& e = m_entries[id];
@@ -20,13 +73,13 @@ void CommandTable::OnUpdate(int id, Update update) { m_entries[id].update = std:
 bool CommandTable::Execute(int id) const {
   if (auto it = m_entries.find(id); it != m_entries.end() && it->second.handler) {
     Handler h = it->second.handler;  // the handler may change the table
-    h();
+    RunCommand(h);
     return true;
   }
   for (const RangeEntry& r : m_ranges)
     if (id >= r.first && id <= r.last && r.handler) {
       auto h = r.handler;
-      h(id);
+      RunCommand([&] { h(id); });
       return true;
     }
   return false;

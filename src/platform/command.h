@@ -28,6 +28,15 @@ class CCmdUI {
   std::optional<std::string> m_text;
 };
 
+// Memory running out in a command. A command that runs out of memory
+// (a std::bad_alloc reaching its table) is refused with a message when
+// what it had changed was given back as the exception left it (the
+// command's transaction rolls back, and says so here); otherwise the
+// exception goes on to the program's clean out-of-memory end. Only the
+// outermost command running on a thread decides: a command run by another
+// is part of it.
+void NoteCommandStateGivenBack();
+
 class CommandTable {
  public:
   using Handler = std::function<void()>;

@@ -39,6 +39,8 @@ const char* Standard(const char* english, const char* japanese) {
 
 void SetStandardMessageLanguage(JapaneseQuery japanese) { g_japaneseMessages = japanese; }
 
+const char* StandardMessage(const char* english, const char* japanese) { return Standard(english, japanese); }
+
 void CDataExchange::Fail(int id, const std::string& message) {
   if (m_bFailed) return;
   m_bFailed = true;

@@ -75,6 +75,8 @@ class CDataExchange {
 // (Japanese when the query answers true); without a query, English.
 using JapaneseQuery = bool (*)();
 void SetStandardMessageLanguage(JapaneseQuery japanese);
+// The English or the Japanese text of a standard message, by that choice.
+const char* StandardMessage(const char* english, const char* japanese);
 
 // Member <-> control exchange (save: control -> member).
 void DDX_Text(CDataExchange* pDX, int id, std::string& value);

@@ -1,9 +1,11 @@
 #include "core/commands/command_transaction.h"
 
+#include <exception>
 #include <utility>
 
 #include "core/trace_columns.h"
 #include "core/trace_store.h"
+#include "platform/command.h"
 
 namespace command_transaction_detail {
 // The transaction begun first and still open, or null.
@@ -16,6 +18,13 @@ CCommandTransaction*& Open() {
 CCommandTransaction::CCommandTransaction() = default;
 
 CCommandTransaction::~CCommandTransaction() {
+  // An exception leaving the command gives back what it changed; a step of
+  // another transaction leaves that to the outer one, which the same
+  // exception leaves next.
+  if (m_bBegun && !m_bNested && std::uncaught_exceptions() > m_nUncaught) {
+    Rollback();
+    platform::NoteCommandStateGivenBack();
+  }
   if (m_bSpare) ReleaseSpareLevel();
   if (command_transaction_detail::Open() == this) command_transaction_detail::Open() = nullptr;
 }
@@ -29,6 +38,7 @@ void CCommandTransaction::Begin() {
     return;
   }
   open = this;
+  m_nUncaught = std::uncaught_exceptions();
   m_nSnapshots = s.nUndoSnapshots;
   m_bRedo = s.bRedoAvailable;
   // Undo level 2 as it is now changes places with the spare level: nothing

@@ -8,7 +8,10 @@
 // another is open is a step of that one: it takes no snapshot of its own
 // (the whole command is one undo step), and its Rollback puts the current
 // set back as it was when the outer one began, whose own Rollback or end
-// decides the rest.
+// decides the rest. An exception that leaves the command while its
+// transaction is open (memory running out half-way) rolls it back as it
+// passes, and the command is refused with a message instead of ending the
+// program (platform::NoteCommandStateGivenBack).
 
 class CCommandTransaction {
  public:
@@ -23,6 +26,9 @@ class CCommandTransaction {
 
  private:
   bool m_bBegun = false;
+  // Exceptions in flight when the transaction began: one more at its end
+  // is an exception leaving the command.
+  int m_nUncaught = 0;
   // Begun inside another open transaction (nothing of its own was kept).
   bool m_bNested = false;
   // Undo level 2 is kept in the spare level (false: no room for it, or a

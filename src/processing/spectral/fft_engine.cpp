@@ -8,10 +8,10 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <type_traits>
 #include <vector>
 
-#include "core/arrays.h"
 #include "processing/spectral/chirp_z.h"
 #include "processing/spectral/fft_wisdom.h"
 #include "processing/spectral/fftw_traits.h"
@@ -85,6 +85,10 @@ class PlanCache {
     bool measureWhenUsed = false;  // estimated ahead of use, not yet measured
   };
 
+  // A plan made ahead that memory cannot be had for is not made (nullptr):
+  // the command that asks for it later makes it then. A plan a transform
+  // asks for now that memory cannot be had for is a std::bad_alloc, as an
+  // allocation of the command's would be.
   Plan Make(const PlanKey& key, bool ahead) {
     if (Plan plan = Find(key, ahead)) return plan;
     // Making a plan waits for FFTW's planner, which a measurement off this
@@ -93,6 +97,10 @@ class PlanCache {
     if (Plan plan = Find(key, ahead)) return plan;
     fft_wisdom::LoadStoredWisdom<T>();
     fftw_traits::ProblemArrays<T> arrays(key);
+    if (!arrays.Valid()) {
+      if (ahead) return nullptr;
+      throw std::bad_alloc();
+    }
     CEntry entry;
     entry.plan = arrays.MakePlan(FFTW_MEASURE | FFTW_WISDOM_ONLY);
     if (entry.plan) {
@@ -357,7 +365,7 @@ template std::complex<float>* ThreadWork<std::complex<float>>(std::size_t count,
 
 void* AllocateAligned(std::size_t bytes) {
   void* p = fftw_malloc(bytes);
-  if (!p) ExitOutOfMemory("transform work arrays");
+  if (!p) throw std::bad_alloc();
   return p;
 }
 

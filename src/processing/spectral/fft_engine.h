@@ -31,7 +31,8 @@
 
 namespace fft_engine {
 
-// Memory aligned as FFTW's fastest plans want it.
+// Memory aligned as FFTW's fastest plans want it; std::bad_alloc when it
+// cannot be had (a command is refused, work done ahead left undone).
 void* AllocateAligned(std::size_t bytes);
 void FreeAligned(void* p);
 
@@ -56,7 +57,8 @@ class Buffer {
   // Makes room for n values (contents unspecified after growing).
   void Resize(int n) {
     if (n <= m_size) return;
-    FreeAligned(m_data);
+    FreeAligned(std::exchange(m_data, nullptr));
+    m_size = 0;
     m_data = static_cast<T*>(AllocateAligned(sizeof(T) * static_cast<std::size_t>(n > 0 ? n : 1)));
     m_size = n;
   }

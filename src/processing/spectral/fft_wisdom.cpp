@@ -13,6 +13,7 @@
 #include <new>
 #include <optional>
 #include <set>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -44,6 +45,20 @@ std::atomic<Clock::rep>& LastTransform() {
   return last;
 }
 
+// Everything the measuring thread does is work done ahead (plans a command
+// may ask for, measurements, the stored wisdom): when memory for it, or
+// the thread itself, cannot be had, it is left undone, and the command
+// that needs it makes it then or runs without it. It never ends the
+// program.
+template <typename Work>
+void Optional(Work&& work) {
+  try {
+    work();
+  } catch (const std::bad_alloc&) {
+  } catch (const std::system_error&) {
+  }
+}
+
 struct CJob {
   bool single;
   PlanKey key;
@@ -67,12 +82,17 @@ class CMeasurer {
     if (m_thread.joinable()) m_thread.join();
   }
 
+  // Work handed here is done ahead: when memory for it, or for the
+  // thread, cannot be had, it is left undone (the thread that cannot be
+  // started is started by the next request).
   void Add(const CJob& job) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_stop || !m_seen.insert(job).second) return;
-    m_jobs.push_back(job);
-    if (!m_thread.joinable()) m_thread = std::thread([this] { Run(); });
-    m_wake.notify_all();
+    if (m_stop) return;
+    Optional([&] {
+      if (!m_seen.insert(job).second) return;
+      m_jobs.push_back(job);
+      Start();
+    });
   }
 
   // Wisdom files of both precisions to load and the planner to set up,
@@ -80,10 +100,11 @@ class CMeasurer {
   void Prepare(std::string doublePath, std::string floatPath, std::function<void()> then) {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_stop) return;
-    m_prepare = {std::move(doublePath), std::move(floatPath)};
-    m_then = std::move(then);
-    if (!m_thread.joinable()) m_thread = std::thread([this] { Run(); });
-    m_wake.notify_all();
+    Optional([&] {
+      m_prepare = {std::move(doublePath), std::move(floatPath)};
+      m_then = std::move(then);
+      Start();
+    });
   }
 
   // A task to run on the thread after its set-up, before the next
@@ -91,9 +112,10 @@ class CMeasurer {
   void AddTask(std::function<void()> task) {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_stop) return;
-    m_tasks.push_back(std::move(task));
-    if (!m_thread.joinable()) m_thread = std::thread([this] { Run(); });
-    m_wake.notify_all();
+    Optional([&] {
+      m_tasks.push_back(std::move(task));
+      Start();
+    });
   }
 
   bool Take(CJob& job) {
@@ -111,6 +133,11 @@ class CMeasurer {
   }
 
  private:
+  // The thread started if it is not running, and woken (under m_mutex).
+  void Start() {
+    if (!m_thread.joinable()) m_thread = std::thread([this] { Run(); });
+    m_wake.notify_all();
+  }
   void Run();
   void RunJobs();
 
@@ -232,8 +259,8 @@ void SetUp(const std::string& path) {
 }
 
 void CMeasurer::Run() {
-  // Memory running out on this thread ends the program as it does on any
-  // other, with its message and code.
+  // Memory running out in the thread's own bookkeeping ends the program as
+  // it does on any other thread, with its message and code.
   try {
     RunJobs();
   } catch (const std::bad_alloc&) {
@@ -251,9 +278,9 @@ void CMeasurer::RunJobs() {
       const std::function<void()> then = std::move(m_then);
       m_then = nullptr;
       lock.unlock();
-      SetUp<double>(paths.first);
-      SetUp<float>(paths.second);
-      if (then) then();
+      Optional([&] { SetUp<double>(paths.first); });
+      Optional([&] { SetUp<float>(paths.second); });
+      if (then) Optional(then);
       lock.lock();
       continue;
     }
@@ -261,7 +288,7 @@ void CMeasurer::RunJobs() {
       const std::function<void()> task = std::move(m_tasks.front());
       m_tasks.pop_front();
       lock.unlock();
-      task();
+      Optional(task);
       lock.lock();
       continue;
     }
@@ -280,7 +307,7 @@ void CMeasurer::RunJobs() {
     m_jobs.pop_front();
     m_measuring = true;
     lock.unlock();
-    RunJob(job);
+    Optional([&] { RunJob(job); });
     lock.lock();
     m_measuring = false;
     m_idle.notify_all();

@@ -5,6 +5,8 @@
 // is made on, and the lock around FFTW's planner, which is not thread-safe
 // (running a made plan is; making, destroying and the wisdom calls are not).
 #include <fftw3.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -85,8 +87,6 @@ struct Fftw<double> {
   using Plan = fftw_plan;
   using Cx = fftw_complex;
   static constexpr const char* kName = "double";
-  static void* Malloc(std::size_t bytes) { return fftw_malloc(bytes); }
-  static void Free(void* p) { fftw_free(p); }
   static int AlignmentOf(double* p) { return fftw_alignment_of(p); }
   static Plan Complex(int n, double* re, double* im, unsigned flags) {
     fftw_iodim dim{n, 1, 1};
@@ -146,8 +146,6 @@ struct Fftw<float> {
   using Plan = fftwf_plan;
   using Cx = fftwf_complex;
   static constexpr const char* kName = "float";
-  static void* Malloc(std::size_t bytes) { return fftwf_malloc(bytes); }
-  static void Free(void* p) { fftwf_free(p); }
   static int AlignmentOf(float* p) { return fftwf_alignment_of(p); }
   static Plan Complex(int n, float* re, float* im, unsigned flags) {
     fftwf_iodim dim{n, 1, 1};
@@ -221,12 +219,19 @@ Layout<T> LayoutOf(PlanKind kind, int n, T* block) {
 }
 
 // Arrays of FFTW's own for one problem: a plan is made on them (measuring
-// writes into them) and may be run on them.
+// writes into them) and may be run on them. They are one mapping of their
+// own, whose pages cost memory only once written: a plan made with stored
+// wisdom or estimated never writes them, so planning the transforms of a
+// record does not double the record in memory. When the mapping, with
+// room for the planner's own tables beside it, cannot be had, the arrays
+// are not valid and no plan is made on them (FFTW's planner ends the
+// program when its own allocations fail).
 template <typename T>
 class ProblemArrays {
  public:
   explicit ProblemArrays(const PlanKey& key) : m_key(key) {
     using Cx = typename Fftw<T>::Cx;
+    std::size_t longest = static_cast<std::size_t>(std::max(key.n, key.cols));
     if (key.TwoDimensional()) {
       const std::size_t reals = static_cast<std::size_t>(key.n) * static_cast<std::size_t>(key.cols);
       const std::size_t halves = static_cast<std::size_t>(key.n) * static_cast<std::size_t>(key.cols / 2 + 1);
@@ -234,23 +239,29 @@ class ProblemArrays {
       m_complexCount = complexOnly ? reals : halves;
       if (key.kind == PlanKind::kRowsComplex)
         m_complexCount = static_cast<std::size_t>(fft_engine::ComplexRowDistance(key.n)) * key.cols;
-      m_complex = static_cast<Cx*>(Fftw<T>::Malloc(m_complexCount * sizeof(Cx)));
-      if (!complexOnly) {
-        m_realCount = reals;
-        m_real = static_cast<T*>(Fftw<T>::Malloc(m_realCount * sizeof(T)));
-      }
+      if (!complexOnly) m_realCount = reals;
     } else {
       m_realCount = static_cast<std::size_t>(fft_engine::PartLength(key.n)) * 3 + 64;
-      m_real = static_cast<T*>(Fftw<T>::Malloc(m_realCount * sizeof(T)));
     }
+    const std::size_t complexBytes = PageRounded(m_complexCount * sizeof(Cx));
+    const std::size_t realBytes = PageRounded(m_realCount * sizeof(T));
+    const std::size_t room = kPlannerRoom + 4 * longest * sizeof(Cx);
+    void* block = ::mmap(nullptr, complexBytes + realBytes + room, PROT_READ | PROT_WRITE,
+                         MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (block == MAP_FAILED) return;
+    auto* bytes = static_cast<unsigned char*>(block);
+    ::munmap(bytes + complexBytes + realBytes, room);
+    m_block = block;
+    m_blockBytes = complexBytes + realBytes;
+    if (m_complexCount) m_complex = reinterpret_cast<Cx*>(bytes);
+    if (m_realCount) m_real = reinterpret_cast<T*>(bytes + complexBytes);
   }
   ~ProblemArrays() {
-    Fftw<T>::Free(m_real);
-    Fftw<T>::Free(m_complex);
+    if (m_block) ::munmap(m_block, m_blockBytes);
   }
   ProblemArrays(const ProblemArrays&) = delete;
   ProblemArrays& operator=(const ProblemArrays&) = delete;
-  bool Valid() const { return (m_real || m_realCount == 0) && (m_complex || m_complexCount == 0); }
+  bool Valid() const { return m_block != nullptr; }
 
   // The plan of the problem on these arrays with the planner flags (the
   // caller holds PlannerMutex); nullptr when FFTW_WISDOM_ONLY finds no
@@ -297,7 +308,17 @@ class ProblemArrays {
   }
 
  private:
+  // Room the planner's tables (twiddle factors, its plans) may take beside
+  // the arrays, on top of four complex values per point of the longer side.
+  static constexpr std::size_t kPlannerRoom = std::size_t(16) << 20;
+  static std::size_t PageRounded(std::size_t bytes) {
+    const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    return (bytes + page - 1) / page * page;
+  }
+
   PlanKey m_key;
+  void* m_block = nullptr;
+  std::size_t m_blockBytes = 0;
   T* m_real = nullptr;
   typename Fftw<T>::Cx* m_complex = nullptr;
   std::size_t m_realCount = 0;
