@@ -20,6 +20,7 @@
 #include "downhole/downhole_table.h"
 #include "filelist/group/file_list.h"
 #include "links/links_command_ids.h"
+#include "platform/command_rows.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "platform/compiler_reports.h"
@@ -51,38 +52,48 @@ int Toggle01(int flag) { return flag != 1 ? 1 : 0; }
 
 }  // namespace
 
+namespace option_commands_detail {
+
+using View = CMarlock95View;
+
+const platform::CommandRow<View> kCommands[] = {
+    {ID_OPTION_ENGLISH, [](View& v) { v.OnOptionEnglish(); },
+     [](View&, CCmdUI& ui) { ui.SetCheck(g_iLanguage != 1 ? 1 : 0); }},
+    {ID_OPTION_METERS, [](View& v) { v.OnOptionMeters(); }, [](View&, CCmdUI& ui) {
+       ui.Enable(g_csUnit == "ft");
+       ui.SetCheck(g_csUnit != "ft" ? 1 : 0);
+     }},
+    {ID_OPTION_FEET, [](View& v) { v.OnOptionFeet(); }, [](View&, CCmdUI& ui) {
+       ui.Enable(g_csUnit == "m");
+       ui.SetCheck(g_csUnit != "m" ? 1 : 0);
+     }},
+    {ID_MENU_TYPE_SIMPLE, [](View& v) { v.OnOptionMenuTypeSimple(); }, [](View&, CCmdUI& ui) {
+       ui.Enable(true);
+       ui.SetCheck(g_bCompleteMenu != 1 ? 1 : 0);
+     }},
+    {ID_SHOW_MOUSE_LOCATION, [](View& v) { v.OnShowMouseLocation(); },
+     [](View&, CCmdUI& ui) { ui.SetCheck(g_iShowMouseLocation == 1 ? 1 : 0); }},
+    {ID_PICK_CONTINUOUSLY, [](View& v) { v.OnPickContinuously(); },
+     [](View&, CCmdUI& ui) { ui.SetCheck(g_iContinuousPicking == 1 ? 1 : 0); }},
+    {ID_REVERSE_EXPORT_TEXT, [](View& v) { v.OnReverseExportText(); },
+     [](View&, CCmdUI& ui) { ui.SetCheck(g_bReverseExportText == 1 ? 1 : 0); }},
+    {ID_SETUP_COORDINATE, [](View& v) { v.OnSetupCoordinate(); }},
+    {ID_NEGLECT_RECEIVER_LOCATION, [](View& v) { v.OnNeglectReceiverLocation(); },
+     [](View& v, CCmdUI& ui) { ui.SetCheck(v.bNeglectReceiverLocationInTraceHeader == 1 ? 1 : 0); }},
+    {ID_CORRELATION_LAG_TIME, [](View& v) { v.OnCorrelationLagTime(); }},
+    {ID_MAXIMUM_DATA_LENGTH, [](View& v) { v.OnMaximumDataLength(); },
+     [](View& v, CCmdUI& ui) { ui.Enable(g_FileGroup.nFiles > 0 && v.bMaximumDataLength == 1); }},
+    {ID_SQRT_IN_AUTOCORRELATION, [](View& v) { v.OnSqrtInAutoCorrelation(); }},
+    {ID_DYNAMIC_FUNCTIONS, [](View& v) { v.OnDynamicFunctions(); },
+     [](View& v, CCmdUI& ui) { ui.SetCheck(v.bDynamicFunctions == 1 ? 1 : 0); }},
+    {ID_POLARIZATION_SETUP, [](View& v) { v.OnPolarizationSetup(); }},
+    {ID_DIMENSION_SIZE, [](View& v) { v.OnDimensionSize(); }},
+};
+
+}  // namespace option_commands_detail
+
 void CMarlock95View::RegisterOptionCommands() {
-  m_commands.On(ID_OPTION_ENGLISH, [this] { OnOptionEnglish(); },
-                [](CCmdUI& ui) { ui.SetCheck(g_iLanguage != 1 ? 1 : 0); });
-  m_commands.On(ID_OPTION_METERS, [this] { OnOptionMeters(); }, [](CCmdUI& ui) {
-    ui.Enable(g_csUnit == "ft");
-    ui.SetCheck(g_csUnit != "ft" ? 1 : 0);
-  });
-  m_commands.On(ID_OPTION_FEET, [this] { OnOptionFeet(); }, [](CCmdUI& ui) {
-    ui.Enable(g_csUnit == "m");
-    ui.SetCheck(g_csUnit != "m" ? 1 : 0);
-  });
-  m_commands.On(ID_MENU_TYPE_SIMPLE, [this] { OnOptionMenuTypeSimple(); }, [](CCmdUI& ui) {
-    ui.Enable(true);
-    ui.SetCheck(g_bCompleteMenu != 1 ? 1 : 0);
-  });
-  m_commands.On(ID_SHOW_MOUSE_LOCATION, [this] { OnShowMouseLocation(); },
-                [](CCmdUI& ui) { ui.SetCheck(g_iShowMouseLocation == 1 ? 1 : 0); });
-  m_commands.On(ID_PICK_CONTINUOUSLY, [this] { OnPickContinuously(); },
-                [](CCmdUI& ui) { ui.SetCheck(g_iContinuousPicking == 1 ? 1 : 0); });
-  m_commands.On(ID_REVERSE_EXPORT_TEXT, [this] { OnReverseExportText(); },
-                [](CCmdUI& ui) { ui.SetCheck(g_bReverseExportText == 1 ? 1 : 0); });
-  m_commands.On(ID_SETUP_COORDINATE, [this] { OnSetupCoordinate(); });
-  m_commands.On(ID_NEGLECT_RECEIVER_LOCATION, [this] { OnNeglectReceiverLocation(); },
-                [this](CCmdUI& ui) { ui.SetCheck(bNeglectReceiverLocationInTraceHeader == 1 ? 1 : 0); });
-  m_commands.On(ID_CORRELATION_LAG_TIME, [this] { OnCorrelationLagTime(); });
-  m_commands.On(ID_MAXIMUM_DATA_LENGTH, [this] { OnMaximumDataLength(); },
-                [this](CCmdUI& ui) { ui.Enable(g_FileGroup.nFiles > 0 && bMaximumDataLength == 1); });
-  m_commands.On(ID_SQRT_IN_AUTOCORRELATION, [this] { OnSqrtInAutoCorrelation(); });
-  m_commands.On(ID_DYNAMIC_FUNCTIONS, [this] { OnDynamicFunctions(); },
-                [this](CCmdUI& ui) { ui.SetCheck(bDynamicFunctions == 1 ? 1 : 0); });
-  m_commands.On(ID_POLARIZATION_SETUP, [this] { OnPolarizationSetup(); });
-  m_commands.On(ID_DIMENSION_SIZE, [this] { OnDimensionSize(); });
+  platform::AddCommands<CMarlock95View>(m_commands, *this, option_commands_detail::kCommands);
 
   // Shared enabling rules (the commands themselves belong to other menus).
   for (int id : kEnabledWithTraces)

@@ -29,6 +29,7 @@
 #include "platform/ui.h"
 #include "processing/filters/interactive_bpf.h"
 #include "processing/transforms/fk_domain.h"
+#include "platform/command_rows.h"
 
 using namespace platform;
 
@@ -125,20 +126,30 @@ void CMarlock95View::RegisterCommands() {
   RegisterLinksCommands();
 }
 
+namespace view_detail {
+
+using View = CMarlock95View;
+
+const platform::CommandRow<View> kCoreCommands[] = {
+    {ID_APP_EXIT, [](View& v) { v.OnFileExit(); }},
+    // While a question about the shown shot record is open, the record stays
+    // the one it asks about. Undo and Redo stay inside the job: a record of a
+    // job that has ended never comes back into the next one.
+    {ID_EDIT_UNDO_TRACES, [](View& v) { v.OnUndo(); }, [](View& v, CCmdUI& ui) {
+       ui.Enable(g_TraceStore.nUndoSnapshots > 0 && !v.RecordQuestionOpen() && v.RecordOfThisJob(kUndoLevel1));
+     }},
+    {ID_EDIT_REDO_TRACES, [](View& v) { v.OnRedo(); }, [](View& v, CCmdUI& ui) {
+       ui.Enable(g_TraceStore.bRedoAvailable == 1 && !g_interactiveBpf.IsActive() && !v.RecordQuestionOpen() &&
+                 v.RecordOfThisJob(kUndoLevel2));
+     }},
+    {ID_START_NEW_PROCESSING, [](View& v) { v.OnStartNewProcessing(); },
+     [](View&, CCmdUI& ui) { ui.Enable(g_FileGroup.nFiles > 0 || parameter.i_number_of_traces > 0); }},
+};
+
+}  // namespace view_detail
+
 void CMarlock95View::RegisterCoreCommands() {
-  m_commands.On(ID_APP_EXIT, [this] { OnFileExit(); });
-  // While a question about the shown shot record is open, the record stays
-  // the one it asks about. Undo and Redo stay inside the job: a record of a
-  // job that has ended never comes back into the next one.
-  m_commands.On(ID_EDIT_UNDO_TRACES, [this] { OnUndo(); }, [this](CCmdUI& ui) {
-    ui.Enable(g_TraceStore.nUndoSnapshots > 0 && !RecordQuestionOpen() && RecordOfThisJob(kUndoLevel1));
-  });
-  m_commands.On(ID_EDIT_REDO_TRACES, [this] { OnRedo(); }, [this](CCmdUI& ui) {
-    ui.Enable(g_TraceStore.bRedoAvailable == 1 && !g_interactiveBpf.IsActive() && !RecordQuestionOpen() &&
-              RecordOfThisJob(kUndoLevel2));
-  });
-  m_commands.On(ID_START_NEW_PROCESSING, [this] { OnStartNewProcessing(); },
-                [](CCmdUI& ui) { ui.Enable(g_FileGroup.nFiles > 0 || parameter.i_number_of_traces > 0); });
+  platform::AddCommands<CMarlock95View>(m_commands, *this, view_detail::kCoreCommands);
 }
 
 bool CMarlock95View::AllocateTraceStore() {

@@ -155,7 +155,7 @@ void DialogWindow::BuildGroup(BuildState& state, int i) {
     state.groupPiece = -1;
     return;
   }
-  auto* box = new QGroupBox(StaticText(c.label), m_host);
+  auto* box = new FrameGroupBox(StaticText(c.label), m_host);
   box->setObjectName(QString::number(c.id));
   m_controlWidgets[static_cast<std::size_t>(i)] = box;
   m_widgets.try_emplace(c.id, box);
@@ -647,7 +647,11 @@ void DialogWindow::FillGroups() {
     column->setSpacing(kRowSpacing);
     FillEntries(column, p.entries);
     const bool any = std::any_of(p.entries.begin(), p.entries.end(), [this](const Entry& e) { return EntryShown(e); });
-    p.box->setVisible(any && Shown(p.group));
+    // A group box the dialog hides takes away its frame and title, not the
+    // controls in it: they show as the dialog shows them, as on a template,
+    // where a group box is only a frame drawn around its controls.
+    p.box->setVisible(any);
+    ShowGroupFrame(p.box, Shown(p.group), StaticText(m_dialog->Controls()[static_cast<std::size_t>(p.group)].label));
   }
 }
 

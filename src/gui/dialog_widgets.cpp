@@ -98,4 +98,21 @@ void FittedScroll::Fit(QSize content, int height) {
   updateGeometry();
 }
 
+void FrameGroupBox::SetFramed(bool framed, const QString& title) {
+  const QString text = framed ? title : QString();
+  if (this->title() != text) setTitle(text);
+  if (m_framed == framed) return;
+  m_framed = framed;
+  update();
+}
+
+void FrameGroupBox::paintEvent(QPaintEvent* event) {
+  if (m_framed) QGroupBox::paintEvent(event);
+}
+
+void ShowGroupFrame(QGroupBox* box, bool framed, const QString& title) {
+  if (auto* frame = dynamic_cast<FrameGroupBox*>(box)) frame->SetFramed(framed, title);
+  else if (box->title() != title) box->setTitle(title);
+}
+
 }  // namespace gui

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QSize>
@@ -23,6 +24,24 @@ std::string TextFromWidget(const QString& text, bool multiline);
 // Static texts show "&" as the mark of the next letter; Qt labels without
 // a buddy would show the ampersand itself.
 QString StaticText(const std::string& text);
+
+// A group box that draws its frame and title, or (unframed) only holds its
+// controls: a dialog that hides a group box hides its frame, not them.
+class FrameGroupBox : public QGroupBox {
+ public:
+  using QGroupBox::QGroupBox;
+  void SetFramed(bool framed, const QString& title);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  bool m_framed = true;
+};
+
+// The box's frame and title shown or taken away (a box that is not a
+// FrameGroupBox keeps its frame).
+void ShowGroupFrame(QGroupBox* box, bool framed, const QString& title);
 
 // A pane the dialog draws itself (through a canvas on an image, so that the
 // drawing code may use exclusive-or as on the view).

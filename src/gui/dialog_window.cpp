@@ -175,7 +175,7 @@ QWidget* DialogWindow::MakeWidget(Control& c, int index, QWidget* parent) {
       break;
     }
     case ControlKind::Group:
-      w = new QGroupBox(parent);
+      w = new FrameGroupBox(parent);
       break;
   }
   w->setObjectName(QString::number(id));
@@ -304,8 +304,7 @@ void DialogWindow::PushControl(int index) {
       w->update();
       break;
     case ControlKind::Group: {
-      auto* box = static_cast<QGroupBox*>(w);
-      if (box->title() != StaticText(CaptionOf(c))) box->setTitle(StaticText(CaptionOf(c)));
+      ShowGroupFrame(static_cast<QGroupBox*>(w), Shown(index), StaticText(CaptionOf(c)));
       // Shown or hidden with its controls when the form is laid out.
       if (w->isEnabled() != c.enabled) w->setEnabled(c.enabled);
       return;

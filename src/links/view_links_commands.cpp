@@ -14,32 +14,48 @@
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"
+#include "platform/command_rows.h"
 
 using namespace platform;
 
 CLinkServices g_LinkServices;
 
 // Commands of the view kept by this subsystem.
-void CMarlock95View::RegisterLinksCommands() {
-  // The traveltime and dispersion programs are handed the picks of every
-  // shot: both wait for a pick data set that holds a shot.
-  auto pickedShots = [](CCmdUI& ui) {
-    ui.Enable(g_LinkServices.pickedShotCount && g_LinkServices.pickedShotCount() > 0);
-  };
-  m_commands.On(ID_SHOW_TRAVELTIME_CURVE, [this] { OnShowTraveltimeCurve(); }, pickedShots);
-  m_commands.On(ID_SHOW_PHASE_VELOCITY_CURVES_2D, [this] { OnShowPhaseVelocityCurves2D(); }, pickedShots);
+namespace view_links_commands_detail {
 
+using View = CMarlock95View;
+
+// The traveltime and dispersion programs are handed the picks of every
+// shot: both wait for a pick data set that holds a shot.
+void PickedShots(View&, CCmdUI& ui) { ui.Enable(g_LinkServices.pickedShotCount && g_LinkServices.pickedShotCount() > 0); }
+
+const CommandRow<View> kProgramCommands[] = {
+    {ID_SHOW_TRAVELTIME_CURVE, [](View& v) { v.OnShowTraveltimeCurve(); }, PickedShots},
+    {ID_SHOW_PHASE_VELOCITY_CURVES_2D, [](View& v) { v.OnShowPhaseVelocityCurves2D(); }, PickedShots},
+};
+
+const CommandRow<View> kModuleCommands[] = {
+    {ID_EXECUTABLE_MODULE, [](View& v) { v.OnExecutableModule(); }},
+    {ID_MODULE_REGISTRATION, [](View& v) { v.OnModuleRegistration(); }},
+    {ID_DELETE_MODULE, [](View& v) { v.OnDeleteModule(); }, [](View& v, CCmdUI& ui) { ui.Enable(v.m_Modules.nModule > 0); }},
+};
+
+// The model dragged over the record goes to the plotting program.
+const CommandRow<View> kPlottingCommands[] = {
+    {ID_LAUNCH_QUINTAR, [](View& v) { v.LaunchQuintar(); },
+     [](View&, CCmdUI& ui) { ui.Enable(g_nMouseMode == kMouseTwoLayerModel); }},
+};
+
+}  // namespace view_links_commands_detail
+
+void CMarlock95View::RegisterLinksCommands() {
+  namespace d = view_links_commands_detail;
+  AddCommands<CMarlock95View>(m_commands, *this, d::kProgramCommands);
   m_Modules.Load();
-  m_commands.On(ID_EXECUTABLE_MODULE, [this] { OnExecutableModule(); });
-  m_commands.On(ID_MODULE_REGISTRATION, [this] { OnModuleRegistration(); });
-  m_commands.On(ID_DELETE_MODULE, [this] { OnDeleteModule(); },
-                [this](CCmdUI& ui) { ui.Enable(m_Modules.nModule > 0); });
+  AddCommands<CMarlock95View>(m_commands, *this, d::kModuleCommands);
   m_commands.OnRange(ID_MODULE_FIRST, ID_MODULE_LAST, [this](int id) { OnRegisteredModule(id); },
                      [this](int id, CCmdUI& ui) { ui.Enable(id - ID_MODULE_FIRST < m_Modules.nModule); });
-
-  // The model dragged over the record goes to the plotting program.
-  m_commands.On(ID_LAUNCH_QUINTAR, [this] { LaunchQuintar(); }, [](CCmdUI& ui) { ui.Enable(g_nMouseMode == kMouseTwoLayerModel); });
-
+  AddCommands<CMarlock95View>(m_commands, *this, d::kPlottingCommands);
   RegisterOptionCommands();
 }
 

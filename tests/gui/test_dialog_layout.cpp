@@ -27,9 +27,11 @@
 #include "app/option_commands.h"
 #include "display/commands/axis_dialog.h"
 #include "downhole/dlg_particle_motion_view.h"
+#include "downhole/dlg_setup_component.h"
 #include "downhole/downhole_table.h"
 #include "filelist/dialogs/file_list_dialog.h"
 #include "filelist/dialogs/file_list_small_dialogs.h"
+#include "filelist/recorders/recorder_select_dialogs.h"
 #include "filelist/recorders/start_time_dialog.h"
 #include "filelist/group/file_list.h"
 #include "formats/common/dlg_shot_location.h"
@@ -281,6 +283,43 @@ TEST(DialogLayout, ADialogThatGrowsNearTheBottomOfTheScreenStaysOnItWithItsButto
       EXPECT_TRUE(w.ControlWidget(group)->isVisible()) << group;
     for (int group : {Dlg::IDC_NORMALIZATION_GROUP, Dlg::IDC_Y_AXIS_GROUP})
       EXPECT_FALSE(w.ControlWidget(group)->isVisible()) << group;
+  });
+}
+
+// A group box the dialog hides takes away its frame and title only: the
+// controls declared in it show as the dialog shows them. Set up channel
+// components of one receiver group hides both group boxes but shows the X
+// and Y channels of the first; Select seismograph with one recorder chosen
+// hides the component group and its radios but keeps "Save all waveform
+// data to an ASCII file".
+TEST(DialogLayout, ControlsInAGroupTheDialogHidesStayShownWithoutItsFrame) {
+  CDlgSetupComponentInWorkgroup components;
+  components.m_nChannels = 3;
+  components.m_iX = 0;
+  components.m_iY = 1;
+  WithShownDialog(components, [](gui::DialogWindow& w) {
+    using D = CDlgSetupComponentInWorkgroup;
+    ExpectFitsWithButtons(w);
+    for (int id : {D::IDC_X, D::IDC_Y}) {
+      ASSERT_NE(w.ControlWidget(id), nullptr);
+      EXPECT_TRUE(w.ControlWidget(id)->isVisible()) << id;
+    }
+    for (int id : {D::IDC_X2, D::IDC_Y2, D::IDC_MONITOR_LEFT}) EXPECT_FALSE(w.ControlWidget(id)->isVisible()) << id;
+    for (int id : {D::IDC_GROUP1, D::IDC_GROUP2}) {
+      auto* box = qobject_cast<QGroupBox*>(w.ControlWidget(id));
+      ASSERT_NE(box, nullptr);
+      EXPECT_TRUE(box->title().isEmpty()) << id;
+    }
+  });
+  CDlgSelectMTOska recorders;
+  recorders.m_nRecorders = 3;
+  for (int k = 0; k < 3; ++k) recorders.m_csNames[k] = "MT" + std::to_string(1001 + k) + ".mtn";
+  recorders.m_iSelect = 2;
+  WithShownDialog(recorders, [](gui::DialogWindow& w) {
+    using D = CDlgSelectMTOska;
+    EXPECT_TRUE(w.ControlWidget(D::IDC_SAVE_TEXT)->isVisible());
+    EXPECT_FALSE(w.ControlWidget(D::IDC_COMPONENT)->isVisible());
+    EXPECT_TRUE(qobject_cast<QGroupBox*>(w.ControlWidget(D::IDC_COMPONENT_GROUP))->title().isEmpty());
   });
 }
 

@@ -13,6 +13,7 @@
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"
+#include "platform/command_rows.h"
 
 namespace view_oska_link_detail {
 
@@ -22,6 +23,17 @@ bool IsReadableFolder(const std::string& path) {
   return !path.empty() && path[0] == '/' && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
          access(path.c_str(), R_OK | X_OK) == 0;
 }
+
+}  // namespace view_oska_link_detail
+
+namespace view_oska_link_detail {
+
+using View = CMarlock95View;
+
+const platform::CommandRow<View> kCommands[] = {
+    {ID_LAUNCH_OSKA_CONTROLLER, [](View& v) { v.LaunchOskaController(); }},
+    {ID_OSKA_FOLDER_READY, [](View& v) { v.OnOskaFolderReady(); }},
+};
 
 }  // namespace view_oska_link_detail
 
@@ -35,8 +47,7 @@ void CMarlock95View::RegisterOskaLinkCommands() {
     if (g_pSurveyLine && g_pSurveyLine->m_pProcedure && g_pSurveyLine->m_pProcedure->m_iStep < 1)
       g_pSurveyLine->m_pProcedure->m_iStep = 1;
   };
-  m_commands.On(ID_LAUNCH_OSKA_CONTROLLER, [this] { LaunchOskaController(); });
-  m_commands.On(ID_OSKA_FOLDER_READY, [this] { OnOskaFolderReady(); });
+  platform::AddCommands<CMarlock95View>(m_commands, *this, view_oska_link_detail::kCommands);
 }
 
 int CMarlock95View::LaunchOskaController() {

@@ -7,6 +7,7 @@
 #include "app/view.h"
 #include "filelist/file_list_hooks.h"
 #include "filelist/group/file_list.h"
+#include "platform/command_rows.h"
 
 using platform::CCmdUI;
 
@@ -25,6 +26,48 @@ void FollowDepth(float depth) {
   if (g_pAcquisition) g_pAcquisition->fSourcePosition = depth;
 }
 
+using View = CMarlock95View;
+
+void OnDownholeLine(View&, CCmdUI& ui) { ui.Enable(DownholeLine()); }
+
+// The shot direction (0 left, 1 right, 2 vertical) of the procedure.
+template <int Direction>
+void ChooseDirection(View& v) {
+  if (CKVDProcedureDownhole* p = CurrentDownholeProcedure()) p->SetDirection(Direction);
+  v.Invalidate();
+}
+template <int Direction>
+void DirectionRule(View&, CCmdUI& ui) {
+  const CKVDProcedureDownhole* p = CurrentDownholeProcedure();
+  ui.Enable(DownholeLine() && g_FileGroup.processing_mode == 1);
+  ui.SetCheck(p && p->GetDirection() == Direction ? 1 : 0);
+}
+
+const platform::CommandRow<View> kCommands[] = {
+    {ID_DOWNHOLE_ACQ_GEOMETRY, [](View& v) {
+       CFileList& g = g_FileList;
+       if (v.BuildGroupGeometry() != 1) return;
+       v.LoadGroupGathers(1);
+       if (g.bGeometryReady == 1) g.bGeometryBuilt = 1;
+       v.ShowPreprocessedDownholeFiles();
+       v.Invalidate();
+     }, [](View&, CCmdUI& ui) { ui.Enable(DownholeLine() && g_FileGroup.nFiles > 0); }},
+    {ID_DOWNHOLE_ACQ_SETTING, [](View& v) {
+       if (CKVDProcedureDownhole* p = CurrentDownholeProcedure(); p && p->ConfigureLine(&v)) v.Invalidate();
+     }, OnDownholeLine},
+    {ID_DOWNHOLE_ACQ_LEFT, ChooseDirection<0>, DirectionRule<0>},
+    {ID_DOWNHOLE_ACQ_RIGHT, ChooseDirection<1>, DirectionRule<1>},
+    {ID_DOWNHOLE_ACQ_VERTICAL, ChooseDirection<2>, DirectionRule<2>},
+    {ID_DOWNHOLE_ACQ_DEEPER, [](View& v) {
+       if (CKVDProcedureDownhole* p = CurrentDownholeProcedure()) FollowDepth(p->Deeper());
+       v.Invalidate();
+     }, OnDownholeLine},
+    {ID_DOWNHOLE_ACQ_SHALLOWER, [](View& v) {
+       if (CKVDProcedureDownhole* p = CurrentDownholeProcedure()) FollowDepth(p->Shallower());
+       v.Invalidate();
+     }, OnDownholeLine},
+};
+
 }  // namespace downhole_procedure_commands_detail
 
 void RegisterDownholeProcedureCommands(CMarlock95View& view, platform::CommandTable& c) {
@@ -35,36 +78,5 @@ void RegisterDownholeProcedureCommands(CMarlock95View& view, platform::CommandTa
     procedure->FileRecord(path, side, depth);
     return true;
   };
-  CMarlock95View* v = &view;
-  auto line = [](CCmdUI& ui) { ui.Enable(d::DownholeLine()); };
-  c.On(ID_DOWNHOLE_ACQ_GEOMETRY, [v] {
-    CFileList& g = g_FileList;
-    if (v->BuildGroupGeometry() != 1) return;
-    v->LoadGroupGathers(1);
-    if (g.bGeometryReady == 1) g.bGeometryBuilt = 1;
-    v->ShowPreprocessedDownholeFiles();
-    v->Invalidate();
-  }, [](CCmdUI& ui) { ui.Enable(d::DownholeLine() && g_FileGroup.nFiles > 0); });
-  c.On(ID_DOWNHOLE_ACQ_SETTING, [v] {
-    if (CKVDProcedureDownhole* p = d::CurrentDownholeProcedure(); p && p->ConfigureLine(v)) v->Invalidate();
-  }, line);
-  const int directions[3] = {ID_DOWNHOLE_ACQ_LEFT, ID_DOWNHOLE_ACQ_RIGHT, ID_DOWNHOLE_ACQ_VERTICAL};
-  for (int direction = 0; direction < 3; ++direction) {
-    c.On(directions[direction], [v, direction] {
-      if (CKVDProcedureDownhole* p = d::CurrentDownholeProcedure()) p->SetDirection(direction);
-      v->Invalidate();
-    }, [direction](CCmdUI& ui) {
-      const CKVDProcedureDownhole* p = d::CurrentDownholeProcedure();
-      ui.Enable(d::DownholeLine() && g_FileGroup.processing_mode == 1);
-      ui.SetCheck(p && p->GetDirection() == direction ? 1 : 0);
-    });
-  }
-  c.On(ID_DOWNHOLE_ACQ_DEEPER, [v] {
-    if (CKVDProcedureDownhole* p = d::CurrentDownholeProcedure()) d::FollowDepth(p->Deeper());
-    v->Invalidate();
-  }, line);
-  c.On(ID_DOWNHOLE_ACQ_SHALLOWER, [v] {
-    if (CKVDProcedureDownhole* p = d::CurrentDownholeProcedure()) d::FollowDepth(p->Shallower());
-    v->Invalidate();
-  }, line);
+  platform::AddCommands<CMarlock95View>(c, view, d::kCommands);
 }

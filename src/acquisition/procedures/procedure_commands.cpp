@@ -17,6 +17,7 @@
 #include "platform/command.h"
 #include "platform/text.h"
 #include "platform/ui.h"
+#include "platform/command_rows.h"
 
 void CMarlock95View::OnKvdMenu() {
   if (!g_pSurveyLine || RecordWaitsForAnswer()) return;
@@ -51,21 +52,31 @@ void CMarlock95View::OnAcquisitionDisk() {
   Invalidate();
 }
 
+namespace procedure_commands_detail {
+
+using View = CMarlock95View;
+
+void WithProcedure(View&, platform::CCmdUI& ui) { ui.Enable(g_pSurveyLine && g_pSurveyLine->m_pProcedure); }
+
+const platform::CommandRow<View> kProcedureCommands[] = {
+    {ID_KVD_MENU, [](View& v) { v.OnKvdMenu(); }, [](View&, platform::CCmdUI& ui) { ui.Enable(g_pSurveyLine != nullptr); }},
+    {ID_GEOMETRY_SETUP, [](View& v) {
+       if (g_pSurveyLine && g_pSurveyLine->m_pProcedure && g_pSurveyLine->m_pProcedure->EditStep(&v)) v.Invalidate();
+     }, WithProcedure},
+    {ID_GEOMETRY_NUMBER_OF_RECEIVERS, [](View&) {
+       const int n = SetNumberOfReceivers(g_pAcquisition ? g_pAcquisition->ChannelCount() : 24);
+       if (n > 0 && g_pSurveyLine && g_pSurveyLine->m_pProcedure) g_pSurveyLine->m_pProcedure->m_nReceivers = n;
+     }, WithProcedure},
+    {ID_GEOMETRY_FIRST_RECEIVER, [](View&) { SetFirstReceiverPosition(); },
+     [](View&, platform::CCmdUI& ui) { ui.Enable(g_pAcquisition != nullptr); }},
+    {ID_ACQUISITION_DISK, [](View& v) { v.OnAcquisitionDisk(); }, [](View&, platform::CCmdUI& ui) {
+       ui.Enable(g_bKVDInstrument && g_pAcquisition && !g_pAcquisition->bMonitoring);
+     }},
+};
+
+}  // namespace procedure_commands_detail
+
 void CMarlock95View::RegisterProcedureCommands() {
-  auto withProcedure = [](platform::CCmdUI& ui) { ui.Enable(g_pSurveyLine && g_pSurveyLine->m_pProcedure); };
-  auto instrumentIdle = [](platform::CCmdUI& ui) {
-    ui.Enable(g_bKVDInstrument && g_pAcquisition && !g_pAcquisition->bMonitoring);
-  };
-  m_commands.On(ID_KVD_MENU, [this] { OnKvdMenu(); }, [](platform::CCmdUI& ui) { ui.Enable(g_pSurveyLine != nullptr); });
-  m_commands.On(ID_GEOMETRY_SETUP, [this] {
-    if (g_pSurveyLine && g_pSurveyLine->m_pProcedure && g_pSurveyLine->m_pProcedure->EditStep(this)) Invalidate();
-  }, withProcedure);
-  m_commands.On(ID_GEOMETRY_NUMBER_OF_RECEIVERS, [] {
-    const int n = SetNumberOfReceivers(g_pAcquisition ? g_pAcquisition->ChannelCount() : 24);
-    if (n > 0 && g_pSurveyLine && g_pSurveyLine->m_pProcedure) g_pSurveyLine->m_pProcedure->m_nReceivers = n;
-  }, withProcedure);
-  m_commands.On(ID_GEOMETRY_FIRST_RECEIVER, [] { SetFirstReceiverPosition(); },
-                [](platform::CCmdUI& ui) { ui.Enable(g_pAcquisition != nullptr); });
-  m_commands.On(ID_ACQUISITION_DISK, [this] { OnAcquisitionDisk(); }, instrumentIdle);
+  platform::AddCommands<CMarlock95View>(m_commands, *this, procedure_commands_detail::kProcedureCommands);
   RegisterDownholeProcedureCommands(*this, m_commands);
 }

@@ -21,6 +21,7 @@
 #include "display/plots/geometry_plot.h"
 #include "formats/seg2/seg2_file.h"
 #include "formats/strong_motion/strong_motion_data_set.h"
+#include "platform/command_rows.h"
 
 using namespace platform;
 
@@ -47,28 +48,6 @@ void UpdateMaxAmplitudes() {
   if (n <= 0 || g_TraceStore.ppData == nullptr || parameter.pf_max_amplitude == nullptr) return;
   RefreshMaxAmplitudes(n);
 }
-
-// Plot kind and contour lines of the plot-kind commands 33050 .. 33056.
-struct CPlotKindCommand {
-  int id;
-  int kind;
-  int lines;
-};
-constexpr CPlotKindCommand kPlotKinds[] = {
-    {ID_PLOT_COLOR_CONTOUR, 0, 0}, {ID_PLOT_FINE_COLOR_CONTOUR, 1, 0}, {ID_PLOT_FINE_CONTOUR_LINES, 1, 1},
-    {ID_PLOT_CONTOUR_LINES, 2, 1}, {ID_PLOT_LINE, -2, 0},              {ID_PLOT_WIGGLE, -3, 0},
-    {ID_PLOT_DENSITY, -1, 0}};
-
-struct CCountCommand {
-  int id;
-  int count;
-};
-constexpr CCountCommand kSampleCounts[] = {{ID_SAMPLES_50, 50},     {ID_SAMPLES_100, 100},   {ID_SAMPLES_200, 200},
-                                           {ID_SAMPLES_500, 500},   {ID_SAMPLES_1000, 1000}, {ID_SAMPLES_2000, 2000},
-                                           {ID_SAMPLES_4000, 4000}, {ID_SAMPLES_8000, 8000}};
-constexpr CCountCommand kTraceCounts[] = {{ID_TRACES_12, 12}, {ID_TRACES_24, 24}, {ID_TRACES_48, 48}};
-constexpr CCountCommand kLabelModes[] = {
-    {ID_LABEL_DISTANCE, 0}, {ID_LABEL_COMPONENTS, 1}, {ID_LABEL_CHANNELS, 2}, {ID_LABEL_INSTRUMENTS, 3}};
 
 }  // namespace
 
@@ -125,14 +104,6 @@ void CMarlock95View::ShowTraces(int count) {
 namespace display_commands_detail {
 
 bool GatherBrowsing() { return g_DisplayCommandHooks.gatherBrowsing && g_DisplayCommandHooks.gatherBrowsing(); }
-
-// A command that makes a change and repaints the view.
-std::function<void()> Repainting(CMarlock95View* view, std::function<void()> change) {
-  return [view, change] {
-    change();
-    view->Invalidate();
-  };
-}
 
 }  // namespace display_commands_detail
 
@@ -191,6 +162,322 @@ void CMarlock95View::OnSetupAmplitudeConstant() {
 
 // ------------------------------------------------------------ registration
 
+namespace display_commands_detail {
+
+using View = CMarlock95View;
+using Row = platform::CommandRow<View>;
+
+// Horizontal and vertical scale of the plot (of the geometry picture in
+// the geometry display modes) by a factor.
+void ScaleHorizontally(View& v, float factor) {
+  parameter.SelectDisplaySet(parameter.DisplaySetForData());
+  if (g_nDisplayMode == kDisplayGeometry || g_nDisplayMode == kDisplayArrayGeometry) v.GeometryPlot().f_xscale *= factor;
+  else if (parameter.i_plot_direction == 0) parameter.hscale *= factor;
+  else parameter.plotscale *= factor;
+  parameter.StoreDisplaySet(parameter.DisplaySetForData());
+  v.Invalidate();
+}
+
+void ScaleVertically(View& v, float factor) {
+  parameter.SelectDisplaySet(parameter.DisplaySetForData());
+  if (g_nDisplayMode == kDisplayGeometry) v.GeometryPlot().f_yscale *= factor;
+  else if (parameter.i_plot_direction == 0) parameter.plotscale *= factor;
+  else parameter.hscale *= factor;
+  parameter.StoreDisplaySet(parameter.DisplaySetForData());
+  v.Invalidate();
+}
+
+void NotArrayGeometry(View&, CCmdUI& ui) { ui.Enable(g_nDisplayMode != kDisplayArrayGeometry); }
+
+// Amplitude, scales and fitting.
+const Row kScaleCommands[] = {
+    {ID_ENLARGE_AMPLITUDE, [](View& v) { v.EnlargeAmplitude(); }},
+    {ID_REDUCE_AMPLITUDE, [](View& v) { v.ReduceAmplitude(); }},
+    {ID_ENLARGE_AMPLITUDE_FAST, [](View& v) {
+       v.ScaleAmplitude(5.0625f);
+       v.RepaintUnlessMonitoring();
+     }},
+    {ID_REDUCE_AMPLITUDE_FAST, [](View& v) {
+       v.ScaleAmplitude(1.0f / 5.0625f);
+       v.RepaintUnlessMonitoring();
+     }},
+    {ID_ENLARGE_HORIZONTAL_SCALE, [](View& v) { ScaleHorizontally(v, 1.5f); }},
+    {ID_REDUCE_HORIZONTAL_SCALE, [](View& v) { ScaleHorizontally(v, 1.0f / 1.5f); }},
+    {ID_ENLARGE_VERTICAL_SCALE, [](View& v) { ScaleVertically(v, 1.5f); }, NotArrayGeometry},
+    {ID_REDUCE_VERTICAL_SCALE, [](View& v) { ScaleVertically(v, 1.0f / 1.5f); }, NotArrayGeometry},
+    {ID_DISPLAY_RATIO_1_1, [](View& v) {
+       parameter.hscale = parameter.plotscale = std::min(parameter.hscale, parameter.plotscale);
+       v.Invalidate();
+     }},
+    {ID_FIT_IN_WINDOW, [](View& v) {
+       v.FitInWindow();
+       v.Invalidate();
+     }},
+    {ID_AXIS_CONFIGURATION, [](View& v) { v.OnAxisConfiguration(); }},
+    {ID_SETUP_COLOR_SCALE, [](View& v) { v.OnSetupColorScale(); },
+     [](View&, CCmdUI& ui) { ui.Enable(TracesLoaded() && contour.i_plot_kind >= 0); }},
+    {ID_SETUP_AMPLITUDE_CONSTANT, [](View& v) { v.OnSetupAmplitudeConstant(); }},
+};
+
+void ToggleClip(View& v) {
+  g_iClip = -g_iClip;
+  v.Invalidate();
+}
+void ClipRule(View&, CCmdUI& ui) { ui.SetCheck(g_iClip == -1); }
+
+// Normalisation, clipping and shading.
+const Row kShadingCommands[] = {
+    {ID_NORMALIZE_TRACES, [](View& v) {
+       UpdateMaxAmplitudes();
+       v.SetNormalizationChosen(parameter.i_normalize == 0 ? 1 : 0);
+       v.Invalidate();
+     }, [](View&, CCmdUI& ui) { ui.SetCheck(parameter.i_normalize == 0); }},
+    {ID_RENORMALIZE, [](View& v) {
+       UpdateMaxAmplitudes();
+       v.SetNormalizationChosen(0);
+       v.Invalidate();
+     }},
+    {ID_NORMALIZE_BY_TRACE, [](View& v) {
+       v.SetNormalizationChosen(0);
+       v.Invalidate();
+     }},
+    {ID_NORMALIZE_BY_FILE, [](View& v) {
+       v.SetNormalizationChosen(1);
+       v.Invalidate();
+     }},
+    {ID_CLIP_TRACES, ToggleClip, ClipRule},
+    {ID_CLIP_TRACES_TOOL, ToggleClip, ClipRule},
+    {ID_SHADE_POSITIVE, [](View& v) {
+       v.SetShadePositiveSide();
+       v.Invalidate();
+     }, [](View&, CCmdUI& ui) { ui.SetCheck(parameter.i_plot_mode == 1); }},
+    {ID_NO_SHADING, [](View& v) {
+       v.SetNoShading();
+       v.Invalidate();
+     }, [](View&, CCmdUI& ui) { ui.SetCheck(parameter.i_plot_mode == 0); }},
+    {ID_SHADE_NEGATIVE, [](View& v) {
+       parameter.SelectDisplaySet(parameter.DisplaySetForData());
+       parameter.i_plot_mode = -1;
+       CSettingsSection().PutInt("iPlotMode", parameter.i_plot_mode);
+       parameter.StoreDisplaySet(parameter.DisplaySetForData());
+       v.Invalidate();
+     }, [](View&, CCmdUI& ui) { ui.SetCheck(parameter.i_plot_mode == -1); }},
+    {ID_REVERSED_SENSE, [](View& v) {
+       v.I_SENSE = -v.I_SENSE;
+       v.Invalidate();
+     }, [](View& v, CCmdUI& ui) {
+       ui.Enable(TracesLoaded());
+       ui.SetCheck(v.I_SENSE == -1);
+     }},
+    {ID_PRE_TRIGGER_SHIFT, [](View& v) {
+       v.ITriggerPlot = -v.ITriggerPlot;
+       g_fTriggerOffset =
+           v.ITriggerPlot == 1 && g_TraceStore.pHeaders ? g_TraceStore.pHeaders[0].f_delay / 1000.0f : 0.0f;
+       v.Invalidate();
+     }, [](View& v, CCmdUI& ui) { ui.SetCheck(v.ITriggerPlot == 1); }},
+};
+
+template <int Count>
+void ShowSamplesOf(View& v) {
+  v.ShowSamples(Count);
+  v.Invalidate();
+}
+template <int Count>
+void ShowTracesOf(View& v) {
+  v.ShowTraces(Count);
+  v.Invalidate();
+}
+void WindowRule(View&, CCmdUI& ui) {
+  ui.Enable(parameter.i_data_domain != kDomainFrequency || GatherBrowsing());
+}
+// The plot kind and its contour lines.
+template <int Kind, int Lines>
+void PlotKind(View& v) {
+  contour.i_plot_kind = Kind;
+  contour.i_contour_lines = Lines;
+  v.Invalidate();
+}
+template <int Kind, int Lines>
+void PlotKindRule(View&, CCmdUI& ui) {
+  ui.SetCheck(contour.i_plot_kind == Kind && contour.i_contour_lines == Lines);
+}
+
+// Window of samples and traces, and the plot kind.
+const Row kWindowCommands[] = {
+    {ID_SAMPLES_50, ShowSamplesOf<50>},
+    {ID_SAMPLES_100, ShowSamplesOf<100>},
+    {ID_SAMPLES_200, ShowSamplesOf<200>},
+    {ID_SAMPLES_500, ShowSamplesOf<500>},
+    {ID_SAMPLES_1000, ShowSamplesOf<1000>},
+    {ID_SAMPLES_2000, ShowSamplesOf<2000>},
+    {ID_SAMPLES_4000, ShowSamplesOf<4000>},
+    {ID_SAMPLES_8000, ShowSamplesOf<8000>},
+    {ID_SAMPLES_ALL, [](View& v) {
+       v.ShowSamples(parameter.i_max_samples);
+       v.Invalidate();
+     }},
+    {ID_SHOW_LEFT_WAVEFORMS, [](View& v) {
+       v.ShowPreviousWindow();
+       v.Invalidate();
+     }, WindowRule},
+    {ID_SHOW_RIGHT_WAVEFORMS, [](View& v) {
+       v.ShowNextWindow();
+       v.Invalidate();
+     }, WindowRule},
+    {ID_TRACES_12, ShowTracesOf<12>},
+    {ID_TRACES_24, ShowTracesOf<24>},
+    {ID_TRACES_48, ShowTracesOf<48>},
+    {ID_TRACES_ALL, [](View& v) {
+       v.ShowTraces(parameter.i_number_of_traces);
+       v.Invalidate();
+     }},
+    {ID_TRACES_ARBITRARY, [](View& v) { v.OnArbitraryTraceCount(); }},
+    {ID_SELECT_PLOT_COMPONENTS, [](View& v) { v.OnSelectPlotComponents(); }},
+    {ID_PLOT_COLOR_CONTOUR, PlotKind<0, 0>, PlotKindRule<0, 0>},
+    {ID_PLOT_FINE_COLOR_CONTOUR, PlotKind<1, 0>, PlotKindRule<1, 0>},
+    {ID_PLOT_FINE_CONTOUR_LINES, PlotKind<1, 1>, PlotKindRule<1, 1>},
+    {ID_PLOT_CONTOUR_LINES, PlotKind<2, 1>, PlotKindRule<2, 1>},
+    {ID_PLOT_LINE, PlotKind<-2, 0>, PlotKindRule<-2, 0>},
+    {ID_PLOT_WIGGLE, PlotKind<-3, 0>, PlotKindRule<-3, 0>},
+    {ID_PLOT_DENSITY, PlotKind<-1, 0>, PlotKindRule<-1, 0>},
+};
+
+template <int Mode>
+void DisplayMode(View& v) {
+  g_nDisplayMode = Mode;
+  v.Invalidate();
+}
+template <int Mode>
+void DisplayModeChecked(View&, CCmdUI& ui) {
+  ui.SetCheck(g_nDisplayMode == Mode);
+}
+template <int Direction>
+void PlotDirection(View& v) {
+  parameter.i_plot_direction = Direction;
+  v.Invalidate();
+}
+template <int Direction>
+void PlotDirectionChecked(View&, CCmdUI& ui) {
+  ui.SetCheck(parameter.i_plot_direction == Direction);
+}
+void ToggleCurves(View& v) {
+  g_iShowCurves = -g_iShowCurves;
+  v.Invalidate();
+}
+void CurvesRule(View&, CCmdUI& ui) { ui.SetCheck(g_iShowCurves == 1); }
+
+// Display mode, direction and colour.
+const Row kDisplayModeCommands[] = {
+    {ID_DISPLAY_TRACES, DisplayMode<kDisplayTraces>, DisplayModeChecked<kDisplayTraces>},
+    {ID_DISPLAY_VELOCITY_MODEL, DisplayMode<kDisplayVelocityModel>, DisplayModeChecked<kDisplayVelocityModel>},
+    {ID_DISPLAY_WAVEFORM_DATA, [](View& v) {
+       // Back to the traces with their own axes: the coherences of a
+       // coherence list are coherence; a phase-velocity image, coherences
+       // or spectra in memory stay what they are.
+       const int coherence = g_DisplayCommandHooks.groupCoherence ? g_DisplayCommandHooks.groupCoherence() : 0;
+       if (coherence) parameter.i_data_kind = parameter.i_data_domain = kDomainFk;
+       g_nDisplayMode = kDisplayTraces;
+       g_bInverseTimeLabels = 0;
+       v.Invalidate();
+     }, [](View&, CCmdUI& ui) {
+       ui.Enable(TracesLoaded());
+       ui.SetCheck(g_nDisplayMode == kDisplayTraces);
+     }},
+    {ID_DISPLAY_GEOMETRY, [](View& v) {
+       g_nDisplayMode = HoldsArrayGeometry(v) ? kDisplayArrayGeometry : kDisplayGeometry;
+       v.Invalidate();
+     }, [](View& v, CCmdUI& ui) {
+       const bool group = g_DisplayCommandHooks.groupNotEmpty && g_DisplayCommandHooks.groupNotEmpty();
+       ui.Enable(group || HoldsArrayGeometry(v));
+       ui.SetCheck(g_nDisplayMode == kDisplayGeometry || g_nDisplayMode == kDisplayArrayGeometry);
+     }},
+    {ID_DISPLAY_GPS, DisplayMode<kDisplayGpsMap>, [](View&, CCmdUI& ui) {
+       ui.Enable(g_nDisplayMode != kDisplayGpsMap);
+       ui.SetCheck(g_nDisplayMode == kDisplayGpsMap);
+     }},
+    {ID_VERTICAL_DIRECTION, PlotDirection<1>, PlotDirectionChecked<1>},
+    {ID_HORIZONTAL_DIRECTION, PlotDirection<0>, PlotDirectionChecked<0>},
+    {ID_COLOR_MONOCHROME, [](View& v) {
+       i_color = -i_color;
+       contour.i_color_mode = -contour.i_color_mode;
+       v.Invalidate();
+     }},
+    {ID_COLORING, [](View& v) {
+       Toggle(v.bColoring);
+       v.Invalidate();
+     }, [](View& v, CCmdUI& ui) { ui.SetCheck(v.bColoring == 1); }},
+    {ID_BITMAP, [](View& v) {
+       Toggle(v.bBitMap);
+       v.Invalidate();
+     }, [](View& v, CCmdUI& ui) { ui.SetCheck(v.bBitMap == 1); }},
+    {ID_SHOW_COLOR_SCALE, [](View& v) {
+       Toggle(contour.i_show_scale);
+       v.Invalidate();
+     }, [](View&, CCmdUI& ui) {
+       ui.Enable(TracesLoaded() && contour.i_plot_kind >= 0);
+       ui.SetCheck(contour.i_show_scale == 1);
+     }},
+    {ID_SHOW_CURVES, ToggleCurves, CurvesRule},
+    {ID_SHOW_CURVES_TOOL, ToggleCurves, CurvesRule},
+};
+
+template <int Mode>
+void LabelMode(View& v) {
+  v.iAxisLabelMode = Mode;
+  parameter.i_axis_label_mode = -1;
+  v.Invalidate();
+}
+template <int Mode>
+void LabelModeRule(View& v, CCmdUI& ui) {
+  ui.Enable(v.AxisLabelMode() != Mode);
+  ui.SetCheck(v.AxisLabelMode() == Mode);
+}
+void FlipAxisTitle(View& v) {
+  parameter.i_vertical_axis = -parameter.i_vertical_axis;
+  v.Invalidate();
+}
+
+// Labels and axes.
+const Row kLabelCommands[] = {
+    {ID_LABEL_DISTANCE, LabelMode<0>, LabelModeRule<0>},
+    {ID_LABEL_COMPONENTS, LabelMode<1>, LabelModeRule<1>},
+    {ID_LABEL_CHANNELS, LabelMode<2>, LabelModeRule<2>},
+    {ID_LABEL_INSTRUMENTS, LabelMode<3>, LabelModeRule<3>},
+    {ID_VERTICAL_AXIS_TITLE, FlipAxisTitle},
+    {ID_HORIZONTAL_AXIS_TITLE, FlipAxisTitle},
+    {ID_METER_FEET, [](View& v) {
+       g_csUnit = g_csUnit == "m" ? "ft" : "m";
+       v.Invalidate();
+     }},
+    {ID_SHOW_MAXIMUM_AMPLITUDE, [](View& v) {
+       Toggle(v.ShowAmplitude);
+       v.Invalidate();
+     }, [](View& v, CCmdUI& ui) { ui.SetCheck(v.ShowAmplitude == 1); }},
+    {ID_SHOW_STATION_LABELS, [](View& v) {
+       Toggle(v.m_bStationLabels);
+       v.Invalidate();
+     }, [](View& v, CCmdUI& ui) {
+       ui.SetCheck(v.m_bStationLabels == 1);
+       ui.Enable(TracesLoaded() && StrongMotionInUse());
+     }},
+    {ID_APPLY_CONFIGURATION, [](View& v) {
+       Toggle(v.bApplyCurrentConfiguration);
+       v.Invalidate();
+     }, [](View& v, CCmdUI& ui) {
+       ui.SetCheck(v.bApplyCurrentConfiguration == 1);
+       ui.Enable(TracesLoaded());
+     }},
+    {ID_APPLY_CONFIGURATION_DISTANCE, [](View& v) {
+       Toggle(v.bApplyCurrentConfigurationDistance);
+       v.Invalidate();
+     }, [](View& v, CCmdUI& ui) {
+       ui.SetCheck(v.bApplyCurrentConfigurationDistance == 1);
+       ui.Enable(TracesLoaded());
+     }},
+};
+
+}  // namespace display_commands_detail
+
 void CMarlock95View::RegisterViewMenuCommands() {
   RegisterScaleCommands();
   RegisterShadingCommands();
@@ -199,194 +486,22 @@ void CMarlock95View::RegisterViewMenuCommands() {
   RegisterLabelCommands();
 }
 
-// Amplitude, scales and fitting.
 void CMarlock95View::RegisterScaleCommands() {
-  CommandTable& c = m_commands;
-  auto repaint = [this](std::function<void()> change) { return display_commands_detail::Repainting(this, change); };
-  c.On(ID_ENLARGE_AMPLITUDE, [this] { EnlargeAmplitude(); });
-  c.On(ID_REDUCE_AMPLITUDE, [this] { ReduceAmplitude(); });
-  c.On(ID_ENLARGE_AMPLITUDE_FAST, [this] {
-    ScaleAmplitude(5.0625f);
-    RepaintUnlessMonitoring();
-  });
-  c.On(ID_REDUCE_AMPLITUDE_FAST, [this] {
-    ScaleAmplitude(1.0f / 5.0625f);
-    RepaintUnlessMonitoring();
-  });
-  auto horizontal = [this](float factor) {
-    parameter.SelectDisplaySet(parameter.DisplaySetForData());
-    if (g_nDisplayMode == kDisplayGeometry || g_nDisplayMode == kDisplayArrayGeometry) GeometryPlot().f_xscale *= factor;
-    else if (parameter.i_plot_direction == 0) parameter.hscale *= factor;
-    else parameter.plotscale *= factor;
-    parameter.StoreDisplaySet(parameter.DisplaySetForData());
-    Invalidate();
-  };
-  auto vertical = [this](float factor) {
-    parameter.SelectDisplaySet(parameter.DisplaySetForData());
-    if (g_nDisplayMode == kDisplayGeometry) GeometryPlot().f_yscale *= factor;
-    else if (parameter.i_plot_direction == 0) parameter.plotscale *= factor;
-    else parameter.hscale *= factor;
-    parameter.StoreDisplaySet(parameter.DisplaySetForData());
-    Invalidate();
-  };
-  auto notArray = [](CCmdUI& ui) { ui.Enable(g_nDisplayMode != kDisplayArrayGeometry); };
-  c.On(ID_ENLARGE_HORIZONTAL_SCALE, [horizontal] { horizontal(1.5f); });
-  c.On(ID_REDUCE_HORIZONTAL_SCALE, [horizontal] { horizontal(1.0f / 1.5f); });
-  c.On(ID_ENLARGE_VERTICAL_SCALE, [vertical] { vertical(1.5f); }, notArray);
-  c.On(ID_REDUCE_VERTICAL_SCALE, [vertical] { vertical(1.0f / 1.5f); }, notArray);
-  c.On(ID_DISPLAY_RATIO_1_1, repaint([] { parameter.hscale = parameter.plotscale = std::min(parameter.hscale, parameter.plotscale); }));
-  c.On(ID_FIT_IN_WINDOW, repaint([this] { FitInWindow(); }));
-  c.On(ID_AXIS_CONFIGURATION, [this] { OnAxisConfiguration(); });
-  c.On(ID_SETUP_COLOR_SCALE, [this] { OnSetupColorScale(); },
-       [](CCmdUI& ui) { ui.Enable(TracesLoaded() && contour.i_plot_kind >= 0); });
-  c.On(ID_SETUP_AMPLITUDE_CONSTANT, [this] { OnSetupAmplitudeConstant(); });
+  platform::AddCommands<CMarlock95View>(m_commands, *this, display_commands_detail::kScaleCommands);
 }
 
-// Normalisation, clipping and shading.
 void CMarlock95View::RegisterShadingCommands() {
-  CommandTable& c = m_commands;
-  auto repaint = [this](std::function<void()> change) { return display_commands_detail::Repainting(this, change); };
-  c.On(ID_NORMALIZE_TRACES, repaint([this] {
-         UpdateMaxAmplitudes();
-         SetNormalizationChosen(parameter.i_normalize == 0 ? 1 : 0);
-       }),
-       [](CCmdUI& ui) { ui.SetCheck(parameter.i_normalize == 0); });
-  c.On(ID_RENORMALIZE, repaint([this] {
-         UpdateMaxAmplitudes();
-         SetNormalizationChosen(0);
-       }));
-  c.On(ID_NORMALIZE_BY_TRACE, repaint([this] { SetNormalizationChosen(0); }));
-  c.On(ID_NORMALIZE_BY_FILE, repaint([this] { SetNormalizationChosen(1); }));
-  for (int id : {ID_CLIP_TRACES, ID_CLIP_TRACES_TOOL})
-    c.On(id, repaint([] { g_iClip = -g_iClip; }), [](CCmdUI& ui) { ui.SetCheck(g_iClip == -1); });
-  c.On(ID_SHADE_POSITIVE, repaint([this] { SetShadePositiveSide(); }),
-       [](CCmdUI& ui) { ui.SetCheck(parameter.i_plot_mode == 1); });
-  c.On(ID_NO_SHADING, repaint([this] { SetNoShading(); }), [](CCmdUI& ui) { ui.SetCheck(parameter.i_plot_mode == 0); });
-  c.On(ID_SHADE_NEGATIVE, repaint([] {
-         parameter.SelectDisplaySet(parameter.DisplaySetForData());
-         parameter.i_plot_mode = -1;
-         CSettingsSection().PutInt("iPlotMode", parameter.i_plot_mode);
-         parameter.StoreDisplaySet(parameter.DisplaySetForData());
-       }),
-       [](CCmdUI& ui) { ui.SetCheck(parameter.i_plot_mode == -1); });
-  c.On(ID_REVERSED_SENSE, repaint([this] { I_SENSE = -I_SENSE; }), [this](CCmdUI& ui) {
-    ui.Enable(TracesLoaded());
-    ui.SetCheck(I_SENSE == -1);
-  });
-  c.On(ID_PRE_TRIGGER_SHIFT, repaint([this] {
-         ITriggerPlot = -ITriggerPlot;
-         g_fTriggerOffset =
-             ITriggerPlot == 1 && g_TraceStore.pHeaders ? g_TraceStore.pHeaders[0].f_delay / 1000.0f : 0.0f;
-       }),
-       [this](CCmdUI& ui) { ui.SetCheck(ITriggerPlot == 1); });
+  platform::AddCommands<CMarlock95View>(m_commands, *this, display_commands_detail::kShadingCommands);
 }
 
-// Window of samples and traces, and the plot kind.
 void CMarlock95View::RegisterWindowCommands() {
-  CommandTable& c = m_commands;
-  auto repaint = [this](std::function<void()> change) { return display_commands_detail::Repainting(this, change); };
-  for (const CCountCommand& k : kSampleCounts)
-    c.On(k.id, repaint([this, n = k.count] { ShowSamples(n); }));
-  c.On(ID_SAMPLES_ALL, repaint([this] { ShowSamples(parameter.i_max_samples); }));
-  auto windowRule = [](CCmdUI& ui) {
-    ui.Enable(parameter.i_data_domain != kDomainFrequency || display_commands_detail::GatherBrowsing());
-  };
-  c.On(ID_SHOW_LEFT_WAVEFORMS, repaint([this] { ShowPreviousWindow(); }), windowRule);
-  c.On(ID_SHOW_RIGHT_WAVEFORMS, repaint([this] { ShowNextWindow(); }), windowRule);
-  for (const CCountCommand& k : kTraceCounts)
-    c.On(k.id, repaint([this, n = k.count] { ShowTraces(n); }));
-  c.On(ID_TRACES_ALL, repaint([this] { ShowTraces(parameter.i_number_of_traces); }));
-  c.On(ID_TRACES_ARBITRARY, [this] { OnArbitraryTraceCount(); });
-  c.On(ID_SELECT_PLOT_COMPONENTS, [this] { OnSelectPlotComponents(); });
-
-  // Plot kind.
-  for (const CPlotKindCommand& k : kPlotKinds) {
-    c.On(k.id, repaint([k] {
-           contour.i_plot_kind = k.kind;
-           contour.i_contour_lines = k.lines;
-         }),
-         [k](CCmdUI& ui) { ui.SetCheck(contour.i_plot_kind == k.kind && contour.i_contour_lines == k.lines); });
-  }
+  platform::AddCommands<CMarlock95View>(m_commands, *this, display_commands_detail::kWindowCommands);
 }
 
-// Display mode, direction and colour.
 void CMarlock95View::RegisterDisplayModeCommands() {
-  CommandTable& c = m_commands;
-  auto repaint = [this](std::function<void()> change) { return display_commands_detail::Repainting(this, change); };
-  c.On(ID_DISPLAY_TRACES, repaint([] { g_nDisplayMode = kDisplayTraces; }), [](CCmdUI& ui) { ui.SetCheck(g_nDisplayMode == kDisplayTraces); });
-  c.On(ID_DISPLAY_VELOCITY_MODEL, repaint([] { g_nDisplayMode = kDisplayVelocityModel; }),
-       [](CCmdUI& ui) { ui.SetCheck(g_nDisplayMode == kDisplayVelocityModel); });
-  c.On(ID_DISPLAY_WAVEFORM_DATA, repaint([] {
-         // Back to the traces with their own axes: the coherences of a
-         // coherence list are coherence; a phase-velocity image, coherences
-         // or spectra in memory stay what they are.
-         const int coherence = g_DisplayCommandHooks.groupCoherence ? g_DisplayCommandHooks.groupCoherence() : 0;
-         if (coherence) parameter.i_data_kind = parameter.i_data_domain = kDomainFk;
-         g_nDisplayMode = kDisplayTraces;
-         g_bInverseTimeLabels = 0;
-       }),
-       [](CCmdUI& ui) {
-         ui.Enable(TracesLoaded());
-         ui.SetCheck(g_nDisplayMode == kDisplayTraces);
-       });
-  c.On(ID_DISPLAY_GEOMETRY,
-       repaint([this] { g_nDisplayMode = HoldsArrayGeometry(*this) ? kDisplayArrayGeometry : kDisplayGeometry; }),
-       [this](CCmdUI& ui) {
-         const bool group = g_DisplayCommandHooks.groupNotEmpty && g_DisplayCommandHooks.groupNotEmpty();
-         ui.Enable(group || HoldsArrayGeometry(*this));
-         ui.SetCheck(g_nDisplayMode == kDisplayGeometry || g_nDisplayMode == kDisplayArrayGeometry);
-       });
-  c.On(ID_DISPLAY_GPS, repaint([] { g_nDisplayMode = kDisplayGpsMap; }), [](CCmdUI& ui) {
-    ui.Enable(g_nDisplayMode != kDisplayGpsMap);
-    ui.SetCheck(g_nDisplayMode == kDisplayGpsMap);
-  });
-  c.On(ID_VERTICAL_DIRECTION, repaint([] { parameter.i_plot_direction = 1; }),
-       [](CCmdUI& ui) { ui.SetCheck(parameter.i_plot_direction == 1); });
-  c.On(ID_HORIZONTAL_DIRECTION, repaint([] { parameter.i_plot_direction = 0; }),
-       [](CCmdUI& ui) { ui.SetCheck(parameter.i_plot_direction == 0); });
-  c.On(ID_COLOR_MONOCHROME, repaint([] {
-         i_color = -i_color;
-         contour.i_color_mode = -contour.i_color_mode;
-       }));
-  c.On(ID_COLORING, repaint([this] { Toggle(bColoring); }), [this](CCmdUI& ui) { ui.SetCheck(bColoring == 1); });
-  c.On(ID_BITMAP, repaint([this] { Toggle(bBitMap); }), [this](CCmdUI& ui) { ui.SetCheck(bBitMap == 1); });
-  c.On(ID_SHOW_COLOR_SCALE, repaint([] { Toggle(contour.i_show_scale); }), [](CCmdUI& ui) {
-    ui.Enable(TracesLoaded() && contour.i_plot_kind >= 0);
-    ui.SetCheck(contour.i_show_scale == 1);
-  });
-  for (int id : {ID_SHOW_CURVES, ID_SHOW_CURVES_TOOL})
-    c.On(id, repaint([] { g_iShowCurves = -g_iShowCurves; }), [](CCmdUI& ui) { ui.SetCheck(g_iShowCurves == 1); });
+  platform::AddCommands<CMarlock95View>(m_commands, *this, display_commands_detail::kDisplayModeCommands);
 }
 
-// Labels and axes.
 void CMarlock95View::RegisterLabelCommands() {
-  CommandTable& c = m_commands;
-  auto repaint = [this](std::function<void()> change) { return display_commands_detail::Repainting(this, change); };
-  for (const CCountCommand& k : kLabelModes) {
-    c.On(k.id, repaint([this, mode = k.count] {
-      iAxisLabelMode = mode;
-      parameter.i_axis_label_mode = -1;
-    }), [this, mode = k.count](CCmdUI& ui) {
-      ui.Enable(AxisLabelMode() != mode);
-      ui.SetCheck(AxisLabelMode() == mode);
-    });
-  }
-  for (int id : {ID_VERTICAL_AXIS_TITLE, ID_HORIZONTAL_AXIS_TITLE})
-    c.On(id, repaint([] { parameter.i_vertical_axis = -parameter.i_vertical_axis; }));
-  c.On(ID_METER_FEET, repaint([] { g_csUnit = g_csUnit == "m" ? "ft" : "m"; }));
-  c.On(ID_SHOW_MAXIMUM_AMPLITUDE, repaint([this] { Toggle(ShowAmplitude); }),
-       [this](CCmdUI& ui) { ui.SetCheck(ShowAmplitude == 1); });
-  c.On(ID_SHOW_STATION_LABELS, repaint([this] { Toggle(m_bStationLabels); }), [this](CCmdUI& ui) {
-    ui.SetCheck(m_bStationLabels == 1);
-    ui.Enable(TracesLoaded() && StrongMotionInUse());
-  });
-  c.On(ID_APPLY_CONFIGURATION, repaint([this] { Toggle(bApplyCurrentConfiguration); }), [this](CCmdUI& ui) {
-    ui.SetCheck(bApplyCurrentConfiguration == 1);
-    ui.Enable(TracesLoaded());
-  });
-  c.On(ID_APPLY_CONFIGURATION_DISTANCE, repaint([this] { Toggle(bApplyCurrentConfigurationDistance); }),
-       [this](CCmdUI& ui) {
-         ui.SetCheck(bApplyCurrentConfigurationDistance == 1);
-         ui.Enable(TracesLoaded());
-       });
+  platform::AddCommands<CMarlock95View>(m_commands, *this, display_commands_detail::kLabelCommands);
 }

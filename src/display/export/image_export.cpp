@@ -16,6 +16,7 @@
 #include "platform/paths.h"
 #include "platform/safe_file.h"
 #include "platform/ui.h"
+#include "platform/command_rows.h"
 
 using namespace platform;
 
@@ -165,10 +166,20 @@ void CMarlock95View::OnFilePrintPreview() { PrintDisplay(true); }
 
 void CMarlock95View::OnFilePrintSetup() { GetUi().PrintSetup(); }
 
+namespace image_export_detail {
+
+using View = CMarlock95View;
+
+const platform::CommandRow<View> kCommands[] = {
+    {ID_COPY_TO_CLIPBOARD, [](View& v) { v.CopyToClipboard(); }},
+    {ID_SAVE_DISPLAY_IMAGE, [](View& v) { v.SaveDisplayImage(); }},
+    {ID_FILE_PRINT, [](View& v) { v.OnFilePrint(); }},
+    {ID_FILE_PRINT_PREVIEW, [](View& v) { v.OnFilePrintPreview(); }},
+    {ID_FILE_PRINT_SETUP, [](View& v) { v.OnFilePrintSetup(); }},
+};
+
+}  // namespace image_export_detail
+
 void CMarlock95View::RegisterExportCommands() {
-  m_commands.On(ID_COPY_TO_CLIPBOARD, [this] { CopyToClipboard(); });
-  m_commands.On(ID_SAVE_DISPLAY_IMAGE, [this] { SaveDisplayImage(); });
-  m_commands.On(ID_FILE_PRINT, [this] { OnFilePrint(); });
-  m_commands.On(ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); });
-  m_commands.On(ID_FILE_PRINT_SETUP, [this] { OnFilePrintSetup(); });
+  platform::AddCommands<CMarlock95View>(m_commands, *this, image_export_detail::kCommands);
 }

@@ -9,6 +9,7 @@
 #include "filelist/group/file_list.h"
 #include "links/link_services.h"
 #include "platform/command.h"
+#include "platform/command_rows.h"
 
 namespace view_filelist_commands_detail {
 
@@ -76,35 +77,45 @@ void FillHooks() {
 
 }  // namespace view_filelist_commands_detail
 
+namespace view_filelist_commands_detail {
+
+using View = CMarlock95View;
+using platform::CCmdUI;
+
+void HasFiles(View&, CCmdUI& ui) { ui.Enable(g_FileGroup.nFiles > 0); }
+
+const platform::CommandRow<View> kCommands[] = {
+    {ID_OPEN_FILE_LIST, [](View& v) { v.OpenFileList(1); }},
+    {ID_SAVE_FILE_LIST_XML, [](View& v) { v.OnSaveFileListXml(); }, HasFiles},
+    {ID_SAVE_GEOMETRY_TO_FILES, [](View& v) { v.OnSaveGeometryToFiles(); }, HasFiles},
+    {ID_MAKE_FILE_LIST, [](View& v) { v.MakeFileList(1); }},
+    {ID_SHOW_FILE_LIST, [](View& v) { v.ShowFileList(); }, HasFiles},
+    {ID_SAVE_FILE_LIST_TEXT, [](View& v) { v.OnSaveFileListText(); }, HasFiles},
+    {ID_SAVE_FILE_LIST_TABULAR, [](View& v) { v.OnSaveFileListTabular(); }, HasFiles},
+    {ID_SET_UP_GEOMETRY, [](View& v) { v.OnSetUpGeometry(); }, HasFiles},
+    {ID_SET_WAVEFORM_DATA, [](View& v) { v.OnSetWaveformData(); },
+     [](View&, CCmdUI& ui) { ui.Enable(g_FileGroup.nTableTraces > 0); }},
+    {ID_PROCESSING_MODE_GENERAL, [](View& v) { v.SetProcessingMode(0); }, [](View&, CCmdUI& ui) {
+       ui.Enable(g_FileGroup.processing_mode == 1);
+       ui.SetCheck(g_FileGroup.processing_mode == 0);
+     }},
+    {ID_PROCESSING_MODE_DOWNHOLE, [](View& v) { v.SetProcessingMode(1); }, [](View&, CCmdUI& ui) {
+       ui.Enable(g_FileGroup.processing_mode == 0);
+       ui.SetCheck(g_FileGroup.processing_mode == 1);
+     }},
+    {ID_DELETE_CURRENT_FILE_FROM_LIST, [](View& v) { v.DeleteCurrentFromList(); }, [](View&, CCmdUI& ui) {
+       const CFileList& g = g_FileList;
+       ui.Enable(g.nFiles > 0 && g.bTracesLoaded == 0 && g.processing_mode == 0);
+     }},
+    {ID_SHOW_NEXT_WAVEFORM_FILE, [](View& v) { v.GoToNextGroupFile(1); }},
+    {ID_SHOW_PREVIOUS_WAVEFORM_FILE, [](View& v) { v.GoToPreviousGroupFile(); }},
+};
+
+}  // namespace view_filelist_commands_detail
+
 void CMarlock95View::RegisterFilelistCommands() {
-  using platform::CCmdUI;
   view_filelist_commands_detail::FillHooks();
-  auto hasFiles = [](CCmdUI& ui) { ui.Enable(g_FileGroup.nFiles > 0); };
-  platform::CommandTable& c = m_commands;
-  c.On(ID_OPEN_FILE_LIST, [this] { OpenFileList(1); });
-  c.On(ID_SAVE_FILE_LIST_XML, [this] { OnSaveFileListXml(); }, hasFiles);
-  c.On(ID_SAVE_GEOMETRY_TO_FILES, [this] { OnSaveGeometryToFiles(); }, hasFiles);
-  c.On(ID_MAKE_FILE_LIST, [this] { MakeFileList(1); });
-  c.On(ID_SHOW_FILE_LIST, [this] { ShowFileList(); }, hasFiles);
-  c.On(ID_SAVE_FILE_LIST_TEXT, [this] { OnSaveFileListText(); }, hasFiles);
-  c.On(ID_SAVE_FILE_LIST_TABULAR, [this] { OnSaveFileListTabular(); }, hasFiles);
-  c.On(ID_SET_UP_GEOMETRY, [this] { OnSetUpGeometry(); }, hasFiles);
-  c.On(ID_SET_WAVEFORM_DATA, [this] { OnSetWaveformData(); },
-       [](CCmdUI& ui) { ui.Enable(g_FileGroup.nTableTraces > 0); });
-  c.On(ID_PROCESSING_MODE_GENERAL, [this] { SetProcessingMode(0); }, [](CCmdUI& ui) {
-    ui.Enable(g_FileGroup.processing_mode == 1);
-    ui.SetCheck(g_FileGroup.processing_mode == 0);
-  });
-  c.On(ID_PROCESSING_MODE_DOWNHOLE, [this] { SetProcessingMode(1); }, [](CCmdUI& ui) {
-    ui.Enable(g_FileGroup.processing_mode == 0);
-    ui.SetCheck(g_FileGroup.processing_mode == 1);
-  });
-  c.On(ID_DELETE_CURRENT_FILE_FROM_LIST, [this] { DeleteCurrentFromList(); }, [](CCmdUI& ui) {
-    const CFileList& g = g_FileList;
-    ui.Enable(g.nFiles > 0 && g.bTracesLoaded == 0 && g.processing_mode == 0);
-  });
-  c.On(ID_SHOW_NEXT_WAVEFORM_FILE, [this] { GoToNextGroupFile(1); });
-  c.On(ID_SHOW_PREVIOUS_WAVEFORM_FILE, [this] { GoToPreviousGroupFile(); });
+  platform::AddCommands<CMarlock95View>(m_commands, *this, view_filelist_commands_detail::kCommands);
   RegisterGpsCommands();
   RegisterRecorderImportCommands();
 }

@@ -15,6 +15,7 @@
 #include "platform/command.h"
 #include "platform/paths.h"
 #include "platform/window.h"
+#include "platform/command_rows.h"
 
 namespace view_gps_commands_detail {
 
@@ -28,22 +29,31 @@ CPlotFrame MapFrame(int dpi) {
 
 }  // namespace view_gps_commands_detail
 
+namespace view_gps_commands_detail {
+
+using View = CMarlock95View;
+using platform::CCmdUI;
+
+const platform::CommandRow<View> kCommands[] = {
+    {ID_GET_GPS_DATA_SAVE_KML, [](View& v) { v.OnGetGpsDataSaveKml(); },
+     [](View&, CCmdUI& ui) { ui.Enable(g_FileGroup.nFiles > 0); }},
+    {ID_GPS_SET_DISTANCE, [](View& v) { v.OnSetDistanceFromGps(); }, [](View&, CCmdUI& ui) {
+       ui.Enable(g_FileGroup.bGpsBoundsValid == 1 && g_FileGroup.nPickedPoints > 1);
+     }},
+    {ID_GPS_CLEAR_ALL_FLAGS, [](View& v) { v.OnClearAllGpsFlags(); }, [](View&, CCmdUI& ui) {
+       ui.Enable(g_FileGroup.bGpsBoundsValid == 1 && g_nDisplayMode == kDisplayGpsMap && g_FileGroup.nPickedPoints >= 1);
+     }},
+};
+
+}  // namespace view_gps_commands_detail
+
 void CMarlock95View::RegisterGpsCommands() {
-  using platform::CCmdUI;
   m_pGpsMapPlot = std::make_shared<CGpsMapPlot>();
   g_DisplayHooks.drawGpsMap = [](CMarlock95View& view, platform::Canvas& dc, bool withClientRect) {
     view.DrawGpsMap(dc, withClientRect);
   };
   g_DisplayHooks.addGpsMapPoint = [](CMarlock95View& view, int x, int y) { return view.AddGpsMapPoint(x, y); };
-  platform::CommandTable& c = m_commands;
-  c.On(ID_GET_GPS_DATA_SAVE_KML, [this] { OnGetGpsDataSaveKml(); },
-       [](CCmdUI& ui) { ui.Enable(g_FileGroup.nFiles > 0); });
-  c.On(ID_GPS_SET_DISTANCE, [this] { OnSetDistanceFromGps(); }, [](CCmdUI& ui) {
-    ui.Enable(g_FileGroup.bGpsBoundsValid == 1 && g_FileGroup.nPickedPoints > 1);
-  });
-  c.On(ID_GPS_CLEAR_ALL_FLAGS, [this] { OnClearAllGpsFlags(); }, [](CCmdUI& ui) {
-    ui.Enable(g_FileGroup.bGpsBoundsValid == 1 && g_nDisplayMode == kDisplayGpsMap && g_FileGroup.nPickedPoints >= 1);
-  });
+  platform::AddCommands<CMarlock95View>(m_commands, *this, view_gps_commands_detail::kCommands);
 }
 
 void CMarlock95View::OnGetGpsDataSaveKml() {

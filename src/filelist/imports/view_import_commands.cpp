@@ -19,6 +19,7 @@
 #include "platform/command.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
+#include "platform/command_rows.h"
 
 int CMarlock95View::ShowImportedFileList(CListTransaction& transaction, int made, int showDialogs) {
   CFileList& g = g_FileList;
@@ -109,11 +110,20 @@ int CMarlock95View::MakeOmbrelMinuteFiles() {
   return path.empty() ? 0 : ConvertOmbrelCsvToMinuteFiles(path);
 }
 
+namespace view_import_commands_detail {
+
+using View = CMarlock95View;
+
+const platform::CommandRow<View> kCommands[] = {
+    {ID_MAKE_TARVEX_MT_FILE_LIST, [](View& v) { v.MakeTarvexMtFileList(1); }},
+    {ID_MAKE_MERROW_FILE_LIST, [](View& v) { v.MakeMerrowFileList(1); }},
+    {ID_MAKE_ARRAY_FILE_LIST, [](View& v) { v.MakeArrayFileList(1); }},
+    {ID_MAKE_OMBREL_FILE_LIST, [](View& v) { v.MakeOmbrelFileList(1); }},
+    {ID_MAKE_OMBREL_MINUTE_FILES, [](View& v) { v.MakeOmbrelMinuteFiles(); }},
+};
+
+}  // namespace view_import_commands_detail
+
 void CMarlock95View::RegisterRecorderImportCommands() {
-  platform::CommandTable& c = m_commands;
-  c.On(ID_MAKE_TARVEX_MT_FILE_LIST, [this] { MakeTarvexMtFileList(1); });
-  c.On(ID_MAKE_MERROW_FILE_LIST, [this] { MakeMerrowFileList(1); });
-  c.On(ID_MAKE_ARRAY_FILE_LIST, [this] { MakeArrayFileList(1); });
-  c.On(ID_MAKE_OMBREL_FILE_LIST, [this] { MakeOmbrelFileList(1); });
-  c.On(ID_MAKE_OMBREL_MINUTE_FILES, [this] { MakeOmbrelMinuteFiles(); });
+  platform::AddCommands<CMarlock95View>(m_commands, *this, view_import_commands_detail::kCommands);
 }

@@ -5,26 +5,38 @@
 #include "app/command_ids.h"
 #include "app/view.h"
 #include "core/trace_params.h"
+#include "platform/command_rows.h"
 
 using platform::CCmdUI;
 
+namespace view_exchange_commands_detail {
+
+using View = CMarlock95View;
+
+void WithTraces(View&, CCmdUI& ui) { ui.Enable(parameter.i_number_of_traces > 0); }
+
+const platform::CommandRow<View> kCommands[] = {
+    {ID_FILE_OPEN_SYNTHETIC_8HD, [](View& v) { v.OnOpenSynthetic8hdFile(); }},
+    {ID_FILE_OPEN_8HD_SKIP, [](View& v) { v.OnOpen8hdFileWithSkip(); }},
+    {ID_FILE_SAVE_8HD, [](View& v) { v.OnSave8hdFile(); }, WithTraces},
+    {ID_FILE_CONNECT_8HD, [](View& v) { v.OnConnect8hdFiles(); }},
+    {ID_FILE_OPEN_8HD_TEXT, [](View& v) { v.OnOpen8hdTextFile(); }},
+    {ID_FILE_OPEN_OLD_8HD_CONVERTER, [](View& v) { v.OnOpenOld8hdFileByConverter(); }},
+    {ID_FILE_CONVERT_OLD_8HD, [](View& v) { v.OnConvertOld8hdFiles(); }},
+    {ID_FILE_OPEN_OLDEST_8HD, [](View& v) { v.OnOpenOldest8hdFile(); }},
+    {ID_FILE_APPEND_OLD_8HD, [](View& v) { v.OnAppendOld8hdFile(); }},
+    {ID_FILE_OPEN_SU, [](View& v) { v.OnOpenSuFile(); }},
+    {ID_FILE_OPEN_INTERPACIFIC, [](View& v) { v.OnOpenInterPacificFiles(); }},
+    {ID_FILE_OPEN_TEXT_COLUMNS, [](View& v) { v.OnOpenTextColumnsFile(); }},
+    {ID_FILE_SAVE_TEXT_COLUMNS, [](View& v) { v.OnSaveTextColumnsFile(); }, WithTraces},
+    {ID_FILE_SAVE_TEXT_DATA, [](View& v) { v.OnSaveTextDataFile(); }, WithTraces},
+    {ID_FILE_SAVE_TEXT_DATA_COLUMN, [](View& v) { v.OnSaveTextDataColumn(); }, WithTraces},
+};
+
+}  // namespace view_exchange_commands_detail
+
 void CMarlock95View::RegisterExchangeFormatCommands() {
-  auto withTraces = [](CCmdUI& ui) { ui.Enable(parameter.i_number_of_traces > 0); };
-  m_commands.On(ID_FILE_OPEN_SYNTHETIC_8HD, [this] { OnOpenSynthetic8hdFile(); });
-  m_commands.On(ID_FILE_OPEN_8HD_SKIP, [this] { OnOpen8hdFileWithSkip(); });
-  m_commands.On(ID_FILE_SAVE_8HD, [this] { OnSave8hdFile(); }, withTraces);
-  m_commands.On(ID_FILE_CONNECT_8HD, [this] { OnConnect8hdFiles(); });
-  m_commands.On(ID_FILE_OPEN_8HD_TEXT, [this] { OnOpen8hdTextFile(); });
-  m_commands.On(ID_FILE_OPEN_OLD_8HD_CONVERTER, [this] { OnOpenOld8hdFileByConverter(); });
-  m_commands.On(ID_FILE_CONVERT_OLD_8HD, [this] { OnConvertOld8hdFiles(); });
-  m_commands.On(ID_FILE_OPEN_OLDEST_8HD, [this] { OnOpenOldest8hdFile(); });
-  m_commands.On(ID_FILE_APPEND_OLD_8HD, [this] { OnAppendOld8hdFile(); });
-  m_commands.On(ID_FILE_OPEN_SU, [this] { OnOpenSuFile(); });
-  m_commands.On(ID_FILE_OPEN_INTERPACIFIC, [this] { OnOpenInterPacificFiles(); });
-  m_commands.On(ID_FILE_OPEN_TEXT_COLUMNS, [this] { OnOpenTextColumnsFile(); });
-  m_commands.On(ID_FILE_SAVE_TEXT_COLUMNS, [this] { OnSaveTextColumnsFile(); }, withTraces);
-  m_commands.On(ID_FILE_SAVE_TEXT_DATA, [this] { OnSaveTextDataFile(); }, withTraces);
-  m_commands.On(ID_FILE_SAVE_TEXT_DATA_COLUMN, [this] { OnSaveTextDataColumn(); }, withTraces);
+  platform::AddCommands<CMarlock95View>(m_commands, *this, view_exchange_commands_detail::kCommands);
 }
 
 namespace view_exchange_commands_detail {

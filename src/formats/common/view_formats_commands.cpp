@@ -2,17 +2,29 @@
 #include "app/view.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
+#include "platform/command_rows.h"
 
 using platform::CCmdUI;
 
 // Commands of the view kept by this subsystem.
+namespace view_formats_commands_detail {
+
+using View = CMarlock95View;
+
+void HasTraces(View&, CCmdUI& ui) { ui.Enable(parameter.i_number_of_traces > 0 && g_TraceStore.pHeaders != nullptr); }
+
+const platform::CommandRow<View> kCommands[] = {
+    {ID_FILE_OPEN_SEG2, [](View& v) { v.OnOpenSeg2File(); }},
+    {ID_FILE_OPEN_SEG2_SKIP, [](View& v) { v.OnOpenSeg2FileWithSkip(); }},
+    {ID_FILE_OPEN_SEG2_TAMSEL, [](View& v) { v.OnOpenTamselSeg2File(); }},
+    {ID_FILE_OPEN_SEG2_FLOAT, [](View& v) { v.OnOpenFloatSeg2File(); }},
+    {ID_FILE_SAVE_SEG2, [](View& v) { v.OnSaveSeg2File(); }, HasTraces},
+    {ID_FILE_SAVE_SEG2_INT32, [](View& v) { v.OnSaveSeg2FileInt32(); }, HasTraces},
+    {ID_FILE_SAVE_SEG2_ROBUST, [](View& v) { v.OnSaveRobustSeg2File(); }, HasTraces},
+};
+
+}  // namespace view_formats_commands_detail
+
 void CMarlock95View::RegisterFormatsCommands() {
-  auto hasTraces = [](CCmdUI& ui) { ui.Enable(parameter.i_number_of_traces > 0 && g_TraceStore.pHeaders != nullptr); };
-  m_commands.On(ID_FILE_OPEN_SEG2, [this] { OnOpenSeg2File(); });
-  m_commands.On(ID_FILE_OPEN_SEG2_SKIP, [this] { OnOpenSeg2FileWithSkip(); });
-  m_commands.On(ID_FILE_OPEN_SEG2_TAMSEL, [this] { OnOpenTamselSeg2File(); });
-  m_commands.On(ID_FILE_OPEN_SEG2_FLOAT, [this] { OnOpenFloatSeg2File(); });
-  m_commands.On(ID_FILE_SAVE_SEG2, [this] { OnSaveSeg2File(); }, hasTraces);
-  m_commands.On(ID_FILE_SAVE_SEG2_INT32, [this] { OnSaveSeg2FileInt32(); }, hasTraces);
-  m_commands.On(ID_FILE_SAVE_SEG2_ROBUST, [this] { OnSaveRobustSeg2File(); }, hasTraces);
+  platform::AddCommands<CMarlock95View>(m_commands, *this, view_formats_commands_detail::kCommands);
 }

@@ -3,30 +3,42 @@
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "formats/recorders/recorder_command_ids.h"
+#include "platform/command_rows.h"
 
 using platform::CCmdUI;
 
+namespace view_recorder_commands_detail {
+
+using View = CMarlock95View;
+
+void HasTraces(View&, CCmdUI& ui) { ui.Enable(parameter.i_number_of_traces > 0 && g_TraceStore.pHeaders != nullptr); }
+
+const platform::CommandRow<View> kCommands[] = {
+    {ID_OPEN_QEL_417_FILE, [](View& v) { v.OnOpen417File(); }},
+    {ID_OPEN_QEL_417F_RL_FILE, [](View& v) { v.OnOpen417fRLFile(); }},
+    {ID_SAVE_417F_RL_FILE, [](View& v) { v.OnSave417fRLFile(); }, HasTraces},
+    {ID_OPEN_QEL_SHUTTLE_FILE, [](View& v) { v.OnOpenShuttleFile(); }},
+    {ID_OPEN_QEL_SUSPENSION_FILE, [](View& v) { v.OnOpenSuspensionFile(); }},
+    {ID_SAVE_QEL_SUSPENSION_FILE, [](View& v) { v.OnSaveSuspensionFile(); }, HasTraces},
+    {ID_SAVE_QEL_SHUTTLE_FILE, [](View& v) { v.OnSaveSuspensionFile(); }, HasTraces},
+    {ID_OPEN_GPR_FILE, [](View& v) { v.OnOpenGprFile(); }},
+    {ID_OPEN_HIOKI_KEY_FILE, [](View& v) { v.OnOpenHiokiKeyFile(); }, HasTraces},
+    {ID_OPEN_FREQUENCY_DOMAIN_DATA, [](View& v) { v.OnOpenFrequencyDomainData(); }},
+    {ID_SAVE_FREQUENCY_DOMAIN_DATA, [](View& v) { v.OnSaveFrequencyDomainData(); }, HasTraces},
+    {ID_READ_DWM_FILE, [](View& v) { v.OnReadDwmFile(); }},
+    {ID_OPEN_SEGY_FILE, [](View& v) { v.OnOpenSegyFile(); }},
+    {ID_MTOSKA_REMOVE_DC_AND_TREND, [](View& v) { v.OnMtoskaRemoveDcAndTrend(); }, [](View& v, CCmdUI& ui) {
+       ui.Enable(true);
+       ui.SetCheck(v.GetDocument() && v.GetDocument()->bMtoskaRemoveDcAndTrend == 1 ? 1 : 0);
+     }},
+    {ID_OPEN_OSKA_FILES_MAKE_LIST, [](View& v) { v.OnOpenOskaFilesMakeList(); }},
+    {ID_APPEND_FILES, [](View& v) { v.OnAppendFiles(); }},
+    {ID_APPEND_FOLDER_FILES, [](View& v) { v.OnAppendFolderFiles(); }},
+};
+
+}  // namespace view_recorder_commands_detail
+
 // Commands of the view for the partner-maker recorder, logger, radar formats, imports, exports and appends.
 void CMarlock95View::RegisterRecorderFormatCommands() {
-  auto hasTraces = [](CCmdUI& ui) { ui.Enable(parameter.i_number_of_traces > 0 && g_TraceStore.pHeaders != nullptr); };
-  m_commands.On(ID_OPEN_QEL_417_FILE, [this] { OnOpen417File(); });
-  m_commands.On(ID_OPEN_QEL_417F_RL_FILE, [this] { OnOpen417fRLFile(); });
-  m_commands.On(ID_SAVE_417F_RL_FILE, [this] { OnSave417fRLFile(); }, hasTraces);
-  m_commands.On(ID_OPEN_QEL_SHUTTLE_FILE, [this] { OnOpenShuttleFile(); });
-  m_commands.On(ID_OPEN_QEL_SUSPENSION_FILE, [this] { OnOpenSuspensionFile(); });
-  m_commands.On(ID_SAVE_QEL_SUSPENSION_FILE, [this] { OnSaveSuspensionFile(); }, hasTraces);
-  m_commands.On(ID_SAVE_QEL_SHUTTLE_FILE, [this] { OnSaveSuspensionFile(); }, hasTraces);
-  m_commands.On(ID_OPEN_GPR_FILE, [this] { OnOpenGprFile(); });
-  m_commands.On(ID_OPEN_HIOKI_KEY_FILE, [this] { OnOpenHiokiKeyFile(); }, hasTraces);
-  m_commands.On(ID_OPEN_FREQUENCY_DOMAIN_DATA, [this] { OnOpenFrequencyDomainData(); });
-  m_commands.On(ID_SAVE_FREQUENCY_DOMAIN_DATA, [this] { OnSaveFrequencyDomainData(); }, hasTraces);
-  m_commands.On(ID_READ_DWM_FILE, [this] { OnReadDwmFile(); });
-  m_commands.On(ID_OPEN_SEGY_FILE, [this] { OnOpenSegyFile(); });
-  m_commands.On(ID_MTOSKA_REMOVE_DC_AND_TREND, [this] { OnMtoskaRemoveDcAndTrend(); }, [this](CCmdUI& ui) {
-    ui.Enable(true);
-    ui.SetCheck(GetDocument() && GetDocument()->bMtoskaRemoveDcAndTrend == 1 ? 1 : 0);
-  });
-  m_commands.On(ID_OPEN_OSKA_FILES_MAKE_LIST, [this] { OnOpenOskaFilesMakeList(); });
-  m_commands.On(ID_APPEND_FILES, [this] { OnAppendFiles(); });
-  m_commands.On(ID_APPEND_FOLDER_FILES, [this] { OnAppendFolderFiles(); });
+  platform::AddCommands<CMarlock95View>(m_commands, *this, view_recorder_commands_detail::kCommands);
 }

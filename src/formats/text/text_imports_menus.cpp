@@ -4,26 +4,38 @@
 #include "app/view.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
+#include "platform/command_rows.h"
 
 using platform::CCmdUI;
 
+namespace text_imports_menus_detail {
+
+using View = CMarlock95View;
+
+void HasTraces(View&, CCmdUI& ui) { ui.Enable(parameter.i_number_of_traces > 0 && g_TraceStore.ppData != nullptr); }
+
+const platform::CommandRow<View> kCommands[] = {
+    {ID_OPEN_TARVEX3_FILE, [](View& v) { v.OnOpenTarvex3File(); }},
+    {ID_OPEN_416MX_SEG1_FILE, [](View& v) { v.OnOpen416MXSeg1File(); }},
+    {ID_OPEN_HIOKI_8840_FILE, [](View& v) { v.OnOpenHiokiFile(); }},
+    {ID_OPEN_HIOKI_8826_FILE, [](View& v) { v.OnOpenHioki8826File(); }},
+    {ID_OPEN_HIOKI_8860_FILE, [](View& v) { v.OnOpenHioki8860File(); }},
+    {ID_HIOKI_INPUT_GAIN, [](View& v) { v.OnHiokiInputGain(); }, HasTraces},
+    {ID_READ_LASER_DOPPLER_FILE, [](View& v) { v.OnReadLaserDopplerFile(); }},
+    {ID_READ_PEMRY_FILE, [](View& v) { v.OnReadPemryFile(); }},
+    {ID_OPEN_TEXT_DATA_FILE, [](View& v) { v.OnOpenTextDataFile(); }},
+    {ID_READ_ARLO_VENN_FILE, [](View& v) { v.OnReadArloVennFile(); }},
+    {ID_READ_NAGOYA_TEXT_FILE, [](View& v) { v.OnReadNagoyaTextFile(); }},
+    {ID_OPEN_BINARY_WAVEFORM_FILE, [](View& v) { v.OnOpenBinaryWaveformFile(); }},
+    {ID_READ_OSTBY_FENNICK_FILE, [](View& v) { v.OnReadOstbyFennickFile(); }},
+    {ID_READ_DORNAY_FENNICK_FILE, [](View& v) { v.OnReadDornayFennickFile(); }},
+    {ID_WRITE_DORNAY_FENNICK_FILE, [](View& v) { v.OnWriteDornayFennickFile(); }, HasTraces},
+};
+
+}  // namespace text_imports_menus_detail
+
 void CMarlock95View::RegisterOlderInstrumentCommands() {
-  auto hasTraces = [](CCmdUI& ui) { ui.Enable(parameter.i_number_of_traces > 0 && g_TraceStore.ppData != nullptr); };
-  m_commands.On(ID_OPEN_TARVEX3_FILE, [this] { OnOpenTarvex3File(); });
-  m_commands.On(ID_OPEN_416MX_SEG1_FILE, [this] { OnOpen416MXSeg1File(); });
-  m_commands.On(ID_OPEN_HIOKI_8840_FILE, [this] { OnOpenHiokiFile(); });
-  m_commands.On(ID_OPEN_HIOKI_8826_FILE, [this] { OnOpenHioki8826File(); });
-  m_commands.On(ID_OPEN_HIOKI_8860_FILE, [this] { OnOpenHioki8860File(); });
-  m_commands.On(ID_HIOKI_INPUT_GAIN, [this] { OnHiokiInputGain(); }, hasTraces);
-  m_commands.On(ID_READ_LASER_DOPPLER_FILE, [this] { OnReadLaserDopplerFile(); });
-  m_commands.On(ID_READ_PEMRY_FILE, [this] { OnReadPemryFile(); });
-  m_commands.On(ID_OPEN_TEXT_DATA_FILE, [this] { OnOpenTextDataFile(); });
-  m_commands.On(ID_READ_ARLO_VENN_FILE, [this] { OnReadArloVennFile(); });
-  m_commands.On(ID_READ_NAGOYA_TEXT_FILE, [this] { OnReadNagoyaTextFile(); });
-  m_commands.On(ID_OPEN_BINARY_WAVEFORM_FILE, [this] { OnOpenBinaryWaveformFile(); });
-  m_commands.On(ID_READ_OSTBY_FENNICK_FILE, [this] { OnReadOstbyFennickFile(); });
-  m_commands.On(ID_READ_DORNAY_FENNICK_FILE, [this] { OnReadDornayFennickFile(); });
-  m_commands.On(ID_WRITE_DORNAY_FENNICK_FILE, [this] { OnWriteDornayFennickFile(); }, hasTraces);
+  platform::AddCommands<CMarlock95View>(m_commands, *this, text_imports_menus_detail::kCommands);
 }
 
 namespace text_imports_menus_detail {

@@ -29,6 +29,7 @@
 #include "formats/win/win_file_reader.h"
 #include "platform/text.h"
 #include "platform/ui.h"
+#include "platform/command_rows.h"
 
 using namespace platform;
 
@@ -179,29 +180,39 @@ void CMarlock95View::OnConvertSonicLog() {
   AfxMessageBox(Format("Nmuber of total traces = %d", converter.Convert()));
 }
 
+namespace win_commands_detail {
+
+using View = CMarlock95View;
+
+// How many channels a WIN file is read with (0 all, 1 the first three, 2
+// the latter three).
+template <int Mode>
+void WinFormatMode(View& v) { v.SetWinFormatMode(Mode); }
+template <int Mode>
+void WinFormatModeRule(View& v, CCmdUI& ui) {
+  CMarlock95Doc* document = v.GetDocument();
+  const bool current = document && document->iWinFormatMode == Mode;
+  ui.SetCheck(current ? 1 : 0);
+  ui.Enable(document && !current);
+}
+
+const platform::CommandRow<View> kCommands[] = {
+    {ID_WIN_READ_ALL_CHANNELS, WinFormatMode<0>, WinFormatModeRule<0>},
+    {ID_WIN_READ_FIRST_THREE, WinFormatMode<1>, WinFormatModeRule<1>},
+    {ID_WIN_READ_LATTER_THREE, WinFormatMode<2>, WinFormatModeRule<2>},
+    {ID_WIN_LAST_CHANNEL, [](View& v) { v.OnWinLastChannel(); }, [](View& v, CCmdUI& ui) {
+       CMarlock95Doc* document = v.GetDocument();
+       ui.Enable(document != nullptr);
+       ui.SetCheck(document && document->iWinFormatChannelToUse == -1 ? 1 : 0);
+     }},
+    {ID_WIN_SET_CHANNEL_TO_USE, [](View& v) { v.OnWinSetChannelToUse(); },
+     [](View& v, CCmdUI& ui) { ui.Enable(v.GetDocument() != nullptr); }},
+    {ID_WIN_READ_FILE, [](View& v) { v.OnReadWinFile(); }},
+    {ID_SONIC_LOG_CONVERSION, [](View& v) { v.OnConvertSonicLog(); }},
+};
+
+}  // namespace win_commands_detail
+
 void CMarlock95View::RegisterWinFormatCommands() {
-  struct ModeCommand {
-    int id;
-    int mode;
-  };
-  for (const ModeCommand c : {ModeCommand{ID_WIN_READ_ALL_CHANNELS, 0}, {ID_WIN_READ_FIRST_THREE, 1},
-                              {ID_WIN_READ_LATTER_THREE, 2}}) {
-    m_commands.On(
-        c.id, [this, c] { SetWinFormatMode(c.mode); },
-        [this, c](CCmdUI& ui) {
-          const bool current = m_pDocument && m_pDocument->iWinFormatMode == c.mode;
-          ui.SetCheck(current ? 1 : 0);
-          ui.Enable(m_pDocument && !current);
-        });
-  }
-  m_commands.On(
-      ID_WIN_LAST_CHANNEL, [this] { OnWinLastChannel(); },
-      [this](CCmdUI& ui) {
-        ui.Enable(m_pDocument != nullptr);
-        ui.SetCheck(m_pDocument && m_pDocument->iWinFormatChannelToUse == -1 ? 1 : 0);
-      });
-  m_commands.On(ID_WIN_SET_CHANNEL_TO_USE, [this] { OnWinSetChannelToUse(); },
-                [this](CCmdUI& ui) { ui.Enable(m_pDocument != nullptr); });
-  m_commands.On(ID_WIN_READ_FILE, [this] { OnReadWinFile(); });
-  m_commands.On(ID_SONIC_LOG_CONVERSION, [this] { OnConvertSonicLog(); });
+  platform::AddCommands<CMarlock95View>(m_commands, *this, win_commands_detail::kCommands);
 }

@@ -25,6 +25,7 @@
 #include "core/commands/command_progress.h"
 #include "core/commands/command_transaction.h"
 #include "processing/wavelets/wavelet.h"
+#include "platform/command_rows.h"
 
 
 namespace acoustic_modelling_detail {
@@ -67,15 +68,27 @@ std::string RefusalOf(const CVelocityModel& m, const CFiniteDifferenceRun& run, 
 
 }  // namespace acoustic_modelling_detail
 
+namespace acoustic_modelling_commands_detail {
+
+using View = CMarlock95View;
+
+// A finite-difference run stopped before its end can go on or finish.
+void Running(View& v, platform::CCmdUI& ui) {
+  ui.Enable(g_VelocityModel.bModelExists == 1 && v.m_pFiniteDifferenceRun &&
+            v.m_pFiniteDifferenceRun->nCurrentSample != 0);
+}
+
+const platform::CommandRow<View> kCommands[] = {
+    {ID_ACOUSTIC_FINITE_DIFFERENCE, [](View& v) { v.OnAcousticFiniteDifference(); },
+     [](View&, platform::CCmdUI& ui) { ui.Enable(g_VelocityModel.bModelExists == 1); }},
+    {ID_FINITE_DIFFERENCE_CONTINUE, [](View& v) { v.OnAcousticFiniteDifference(); }, Running},
+    {ID_FINITE_DIFFERENCE_FINISH, [](View& v) { v.OnFiniteDifferenceFinish(); }, Running},
+};
+
+}  // namespace acoustic_modelling_commands_detail
+
 void CMarlock95View::RegisterFiniteDifferenceCommands() {
-  auto running = [this](platform::CCmdUI& ui) {
-    ui.Enable(g_VelocityModel.bModelExists == 1 && m_pFiniteDifferenceRun &&
-              m_pFiniteDifferenceRun->nCurrentSample != 0);
-  };
-  m_commands.On(ID_ACOUSTIC_FINITE_DIFFERENCE, [this] { OnAcousticFiniteDifference(); },
-                [](platform::CCmdUI& ui) { ui.Enable(g_VelocityModel.bModelExists == 1); });
-  m_commands.On(ID_FINITE_DIFFERENCE_CONTINUE, [this] { OnAcousticFiniteDifference(); }, running);
-  m_commands.On(ID_FINITE_DIFFERENCE_FINISH, [this] { OnFiniteDifferenceFinish(); }, running);
+  platform::AddCommands<CMarlock95View>(m_commands, *this, acoustic_modelling_commands_detail::kCommands);
 }
 
 void CMarlock95View::OnAcousticFiniteDifference() {

@@ -13,6 +13,7 @@
 #include "modelling/finite_difference/reverse_time_migration.h"
 #include "modelling/modelling_command_ids.h"
 #include "platform/ui.h"
+#include "platform/command_rows.h"
 
 using platform::CCmdUI;
 
@@ -34,26 +35,37 @@ void ShowModelPicture() {
 
 }  // namespace velocity_model_commands_detail
 
+namespace velocity_model_commands_detail {
+
+using View = CMarlock95View;
+
+void ModelExists(View&, CCmdUI& ui) { ui.Enable(g_VelocityModel.bModelExists == 1); }
+
+// What the contour display shows: 0 the waveform data, 1 the velocity
+// model, 2 the traveltimes.
+template <int Source>
+void ContourSource(View& v) {
+  g_nContourSource = Source;
+  v.Invalidate();
+}
+
+const platform::CommandRow<View> kCommands[] = {
+    {ID_NEW_MODEL_HOMOGENEOUS, [](View& v) { v.OnNewVelocityModel(0); }},
+    {ID_NEW_MODEL_TWO_LAYERS, [](View& v) { v.OnNewVelocityModel(1); }},
+    {ID_OPEN_VELOCITY_MODEL, [](View&) {}},  // there is no model file
+    {ID_RAYTRACING, [](View& v) { v.OnRaytracing(); }, ModelExists},
+    {ID_VELOCITY_MODEL_SMOOTHING, [](View& v) { v.OnVelocityModelSmoothing(); }, ModelExists},
+    // Waveform data keeps the shared rule of the option commands (traces in memory).
+    {ID_CONTOUR_WAVEFORM_DATA, ContourSource<0>},
+    {ID_CONTOUR_VELOCITY_MODEL, ContourSource<1>, ModelExists},
+    {ID_CONTOUR_TRAVELTIME, ContourSource<2>,
+     [](View&, CCmdUI& ui) { ui.Enable(g_VelocityModel.bTraveltimesExist == 1); }},
+};
+
+}  // namespace velocity_model_commands_detail
+
 void CMarlock95View::RegisterVelocityModelCommands() {
-  auto modelExists = [](CCmdUI& ui) { ui.Enable(g_VelocityModel.bModelExists == 1); };
-  m_commands.On(ID_NEW_MODEL_HOMOGENEOUS, [this] { OnNewVelocityModel(0); });
-  m_commands.On(ID_NEW_MODEL_TWO_LAYERS, [this] { OnNewVelocityModel(1); });
-  m_commands.On(ID_OPEN_VELOCITY_MODEL, [] {});  // there is no model file
-  m_commands.On(ID_RAYTRACING, [this] { OnRaytracing(); }, modelExists);
-  m_commands.On(ID_VELOCITY_MODEL_SMOOTHING, [this] { OnVelocityModelSmoothing(); }, modelExists);
-  // Waveform data keeps the shared rule of the option commands (traces in memory).
-  m_commands.On(ID_CONTOUR_WAVEFORM_DATA, [this] {
-    g_nContourSource = 0;
-    Invalidate();
-  });
-  m_commands.On(ID_CONTOUR_VELOCITY_MODEL, [this] {
-    g_nContourSource = 1;
-    Invalidate();
-  }, modelExists);
-  m_commands.On(ID_CONTOUR_TRAVELTIME, [this] {
-    g_nContourSource = 2;
-    Invalidate();
-  }, [](CCmdUI& ui) { ui.Enable(g_VelocityModel.bTraveltimesExist == 1); });
+  platform::AddCommands<CMarlock95View>(m_commands, *this, velocity_model_commands_detail::kCommands);
 }
 
 void CMarlock95View::OnNewVelocityModel(int twoLayers) {

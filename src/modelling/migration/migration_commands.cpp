@@ -27,6 +27,7 @@
 #include "core/commands/command_progress.h"
 #include "core/commands/command_transaction.h"
 #include "core/commands/marlock95_functions.h"
+#include "platform/command_rows.h"
 
 using platform::CCmdUI;
 
@@ -103,15 +104,26 @@ bool RunWithProgress(CMarlock95View* view, int traces, int samples, int steps, c
 
 }  // namespace migration_commands_detail
 
+namespace migration_commands_detail {
+
+using View = CMarlock95View;
+
+void Loaded(View&, CCmdUI& ui) { ui.Enable(parameter.i_number_of_traces > 0); }
+
+const platform::CommandRow<View> kCommands[] = {
+    {ID_KIRCHHOFF_MIGRATION, [](View& v) { v.OnKirchhoffMigration(); }, Loaded},
+    {ID_STOLT_MIGRATION, [](View& v) { v.OnStoltMigration(); }, Loaded},
+    {ID_PHASE_SHIFT_MIGRATION, [](View& v) { v.OnPhaseShiftMigration(); }, Loaded},
+    {ID_FINITE_DIFFERENCE_MIGRATION_15, [](View& v) { v.OnFiniteDifferenceMigration15(); }, Loaded},
+    {ID_REVERSE_TIME_MIGRATION_POST_STACK, [](View& v) { v.OnReverseTimeMigrationPostStack(); }, Loaded},
+    {ID_REVERSE_TIME_MIGRATION_PRE_STACK, [](View& v) { v.OnReverseTimeMigrationPreStack(); }},
+    {ID_DIFFRACTION_STACKING, [](View& v) { v.OnDiffractionStacking(); }, Loaded},
+};
+
+}  // namespace migration_commands_detail
+
 void CMarlock95View::RegisterMigrationCommands() {
-  auto loaded = [](CCmdUI& ui) { ui.Enable(parameter.i_number_of_traces > 0); };
-  m_commands.On(ID_KIRCHHOFF_MIGRATION, [this] { OnKirchhoffMigration(); }, loaded);
-  m_commands.On(ID_STOLT_MIGRATION, [this] { OnStoltMigration(); }, loaded);
-  m_commands.On(ID_PHASE_SHIFT_MIGRATION, [this] { OnPhaseShiftMigration(); }, loaded);
-  m_commands.On(ID_FINITE_DIFFERENCE_MIGRATION_15, [this] { OnFiniteDifferenceMigration15(); }, loaded);
-  m_commands.On(ID_REVERSE_TIME_MIGRATION_POST_STACK, [this] { OnReverseTimeMigrationPostStack(); }, loaded);
-  m_commands.On(ID_REVERSE_TIME_MIGRATION_PRE_STACK, [this] { OnReverseTimeMigrationPreStack(); });
-  m_commands.On(ID_DIFFRACTION_STACKING, [this] { OnDiffractionStacking(); }, loaded);
+  platform::AddCommands<CMarlock95View>(m_commands, *this, migration_commands_detail::kCommands);
 }
 
 // Constant-velocity Kirchhoff migration of the section in place: the

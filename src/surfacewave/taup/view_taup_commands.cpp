@@ -29,6 +29,7 @@
 #include "surfacewave/taup/taup_command_ids.h"
 #include "surfacewave/taup/taup_spectra.h"
 #include "processing/core/result_file.h"
+#include "platform/command_rows.h"
 
 using platform::CCmdUI;
 
@@ -54,13 +55,24 @@ bool OffsetsUsable(float low, float high) {
 
 }  // namespace view_taup_commands_detail
 
+namespace view_taup_commands_detail {
+
+using View = CMarlock95View;
+
+void ListLoaded(View&, CCmdUI& ui) { ui.Enable(g_FileGroup.nFiles > 0); }
+
+const platform::CommandRow<View> kCommands[] = {
+    {ID_TAUP_VELOCITY_ANALYSIS, [](View& v) { v.TaupVelocityAnalysis(); }, [](View&, CCmdUI& ui) {
+       ui.Enable(parameter.i_number_of_traces > 0 && parameter.i_data_domain == kDomainTime);
+     }},
+    {ID_TAUP_VELOCITY_INTERVAL, [](View& v) { v.OnTaupVelocityInterval(); }, ListLoaded},
+    {ID_TAUP_SLOWNESS_INTERVAL, [](View& v) { v.OnTaupSlownessInterval(); }, ListLoaded},
+};
+
+}  // namespace view_taup_commands_detail
+
 void CMarlock95View::RegisterTaupCommands() {
-  m_commands.On(ID_TAUP_VELOCITY_ANALYSIS, [this] { TaupVelocityAnalysis(); }, [](CCmdUI& ui) {
-    ui.Enable(parameter.i_number_of_traces > 0 && parameter.i_data_domain == kDomainTime);
-  });
-  auto listLoaded = [](CCmdUI& ui) { ui.Enable(g_FileGroup.nFiles > 0); };
-  m_commands.On(ID_TAUP_VELOCITY_INTERVAL, [this] { OnTaupVelocityInterval(); }, listLoaded);
-  m_commands.On(ID_TAUP_SLOWNESS_INTERVAL, [this] { OnTaupSlownessInterval(); }, listLoaded);
+  platform::AddCommands<CMarlock95View>(m_commands, *this, view_taup_commands_detail::kCommands);
 }
 
 void CMarlock95View::TaupVelocityAnalysis() {
