@@ -123,7 +123,7 @@ class MemoryLimitTest : public apptest::AppHarness {
       headers[i].i_samples = kSamples;
     }
     CSeg2File writer;
-    ASSERT_EQ(writer.WriteSeg2FileWithNote(path, rows.data(), headers.data(), traces, 4, 1.0f, ""), 1);
+    ASSERT_EQ(writer.WriteSeg2File(path, rows.data(), headers.data(), traces), 1);
   }
   // File > Open of a file as a new record.
   void OpenNew(const std::string& path) {
