@@ -4,18 +4,28 @@
 // exponents, -0, a denormal, just inside and just outside each field's
 // range) written into one field of a file each reader reads. A form the
 // field does not take is refused with a message naming the file, the line
-// and the text, and nothing in memory changes; a form it takes is read (no
-// such message).
+// and the text (a SEG-2 file: the trace and the keyword; an XML file list:
+// the file entry and the element; a dialog's entry: the standard message
+// at the field, the dialog kept open), and nothing in memory changes; a
+// form it takes is read (no such message). The same forms as settings
+// values are read or leave the value.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/command_ids.h"
 #include "app/test_view_env.h"
+#include "core/dialogs/generic_dialogs.h"
+#include "core/settings_section.h"
+#include "filelist/commands/filelist_command_ids.h"
+#include "filelist/group/file_list.h"
 #include "formats/common/view_exchange_commands.h"
+#include "formats/test_seg2_support.h"
 #include "formats/test_strong_motion_support.h"
 #include "modelling/synthetics/synthetics_command_ids.h"
 #include "picking/picking_command_ids.h"
+#include "processing/processing_command_ids.h"
 #include "support/store_state.h"
 #include "surfacewave/surfacewave_command_ids.h"
 
@@ -64,7 +74,9 @@ const std::vector<Form>& Forms() {
 
 // A reader: the command that reads it (0: File > Open), the file, its text
 // with the field at {} on line `line`, the field's kind and range, and a
-// form just inside and one just outside each end it has.
+// form just inside and one just outside each end it has. A binary file is
+// made by `bytes` from the form, and its refusal names the place `named`
+// gives (by default "Line <line> of <file>: "<form>" is not ").
 struct Reader {
   const char* what;
   int command;
@@ -74,7 +86,28 @@ struct Reader {
   bool whole;
   double lowest, highest;
   std::vector<std::string> inside, outside;
+  std::function<std::string(const std::string&)> bytes = nullptr;
+  std::function<std::string(const std::string&)> named = nullptr;
+  // A dialog's entry instead of a file: the dialog and its field.
+  int dialog = 0, field = 0;
+  // The file is an XML file list opened by Open file list.
+  bool fileList = false;
 };
+
+// A SEG-2 file of two traces whose second gives SAMPLE_INTERVAL as the form
+// (seconds, from 1e-12 to 1000).
+std::string Seg2WithInterval(const std::string& form) {
+  seg2test::StandardFile f;
+  for (int t = 0; t < 2; ++t) {
+    seg2test::StandardFile::Trace& trace = f.AddTrace();
+    trace.strings = {"SAMPLE_INTERVAL " + (t == 1 ? form : std::string("0.001")),
+                     "RECEIVER_LOCATION " + std::to_string(t * 2)};
+    trace.samples = 8;
+    for (int k = 0; k < 8; ++k) f.PutFloat(trace.data, static_cast<float>(k - t));
+  }
+  const std::vector<unsigned char> b = f.Bytes();
+  return std::string(b.begin(), b.end());
+}
 
 std::string KNetWithFrequency() {
   std::string text = smtest::KNetFile().Text();
@@ -103,6 +136,17 @@ std::vector<Reader> Readers() {
        -kFloat, kFloat, {"3.4028235e38"}, {"3.5e38"}},
       {"traveltime file", ID_DELTA_TRACES_FROM_TRAVELTIMES, "times.txt", "1 1 5\n{} 1 5\n", 2, false, -2e7, 2e7,
        {"20000000", "-20000000"}, {"20000002", "-20000002"}},
+      {"SEG-2 keyword", 0, "rec.sg2", "", 0, false, 1e-12, 1000, {"1e-12", "1000"}, {"9e-13", "1000.001"},
+       Seg2WithInterval,
+       [](const std::string& form) { return "Trace 2: SAMPLE_INTERVAL " + form + " is not "; }},
+      {"XML file list", ID_OPEN_FILE_LIST, "list.xml",
+       "<line><file_list><file><file_name>shot.sg2</file_name><shot_distance>{}</shot_distance></file></file_list>"
+       "</line>",
+       0, false, -kFloat, kFloat, {"3.4028235e38", "-3.4028235e38"}, {"3.5e38", "-3.5e38"}, nullptr,
+       [](const std::string& form) { return "file 1: shot_distance: \"" + form + "\" is not "; }, 0, 0, true},
+      {"dialog entry (multiplier)", ID_AMPLITUDE_MULTIPLY_CONSTANT, "", "", 0, false, -kFloat, kFloat,
+       {"3.4028235e38", "-3.4028235e38"}, {"3.5e38", "-3.5e38"}, nullptr, nullptr, CDlgFloatInput::IDD,
+       CDlgFloatInput::IDC_VALUE},
   };
 }
 
@@ -122,13 +166,35 @@ class NumberFormsTest : public ViewTest {
   // refused the form with the message that names the file, its line and the
   // text (memory then as it was), false when the form was read.
   bool RefusedNamingIt(const Reader& r, const std::string& form, const Memory& before, bool& unchanged) {
+    if (r.dialog) {
+      // The form typed into the field and OK pressed: a form the field does
+      // not take keeps the dialog open with the standard message (the
+      // scripted user then closes it).
+      ui().messages.clear();
+      ui().dialogErrors.clear();
+      ui().QueueDialog({r.dialog, {{r.field, form}}, {}, nullptr, platform::IDOK});
+      Run(r.command);
+      unchanged = Memory::Take() == before;
+      for (const std::string& e : ui().dialogErrors)
+        if (e.rfind("Please enter a number", 0) == 0) return true;
+      return false;
+    }
     std::string text = r.text;
-    text.replace(text.find("{}"), 2, form);
+    if (r.bytes) text = r.bytes(form);
+    else text.replace(text.find("{}"), 2, form);
     testsupport::WriteFileBytes(File(r.name), text);
     parameter.i_data_kind = r.command == ID_OPEN_PHASE_VELOCITY_FILE ? kDataPhaseVelocity : kDataWaveform;
     ui().messages.clear();
-    ReadThrough(r.command, File(r.name));
-    const std::string named = platform::Format("Line %d of %s: \"%s\" is not ", r.line, r.name, form.c_str());
+    if (r.fileList) {
+      // A list in memory from an earlier case: the new list replaces it.
+      if (g_FileList.nFiles > 0) ui().QueueDialog(174);
+      ui().QueueFile(File(r.name));
+      Run(r.command);
+    } else {
+      ReadThrough(r.command, File(r.name));
+    }
+    const std::string named = r.named ? r.named(form)
+                                      : platform::Format("Line %d of %s: \"%s\" is not ", r.line, r.name, form.c_str());
     parameter.i_data_kind = kDataWaveform;
     unchanged = Memory::Take() == before;
     return MessageShown(named);
@@ -159,5 +225,40 @@ TEST_F(NumberFormsTest, EveryFormThroughEveryReaderIsReadOrRefusedNamingTheLineA
         EXPECT_FALSE(MessageShown("has been read") || MessageShown("has beem read"));
       }
     }
+  }
+}
+
+// The settings: every form as a value of the program's settings file. A
+// form the value's kind takes is read; any other leaves the value as the
+// program had it (a settings file is read at every start and shows no
+// message), never a part of the text or a value beyond the kind.
+TEST_F(NumberFormsTest, EveryFormAsASettingsValueIsReadOrLeavesTheValue) {
+  for (const number_forms::Form& f : number_forms::Forms()) {
+    SCOPED_TRACE(f.text);
+    WriteProfileString("General", "NumberFormValue", f.text);
+    int whole = 77;
+    CSettingsSection().GetInt("NumberFormValue", whole);
+    EXPECT_EQ(whole, f.whole ? static_cast<int>(*f.whole) : 77);
+    float real = 7.5f;
+    CSettingsSection().GetFloat("NumberFormValue", real);
+    EXPECT_EQ(real, f.real ? static_cast<float>(*f.real) : 7.5f);
+  }
+  // Just inside and just outside a whole number's range (a settings word
+  // holds 32 bits, written signed or unsigned) and a float's.
+  const struct {
+    const char* text;
+    bool wholeTaken, realTaken;
+  } edges[] = {{"4294967295", true, true},    {"-2147483648", true, true},    {"4294967296", false, true},
+               {"-2147483649", false, true},  {"3.4028235e38", false, true}, {"3.5e38", false, false},
+               {"-3.5e38", false, false}};
+  for (const auto& e : edges) {
+    SCOPED_TRACE(e.text);
+    WriteProfileString("General", "NumberFormValue", e.text);
+    int whole = 77;
+    CSettingsSection().GetInt("NumberFormValue", whole);
+    EXPECT_EQ(whole != 77, e.wholeTaken);
+    float real = 7.5f;
+    CSettingsSection().GetFloat("NumberFormValue", real);
+    EXPECT_EQ(real != 7.5f, e.realTaken);
   }
 }
