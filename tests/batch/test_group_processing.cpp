@@ -88,7 +88,7 @@ TEST_F(GroupProcessingTest, RecordsKeepTheirFolderAndTakeTheSeg2Type) {
   for (int i = 0; i < 2; ++i) {
     EXPECT_EQ(g_FileList.Record(i).file_type, kFileSeg2);
     filelist_test::Buffers b(64, 4097);
-    EXPECT_EQ(g_FileList.ReadGroupFileSimple(b.rows.data(), b.headers.data(), i), 2) << i;
+    EXPECT_EQ(g_FileList.ReadGroupFile(b.rows.data(), b.headers.data(), i), 2) << i;
   }
 }
 

@@ -137,7 +137,7 @@ TEST_F(FileGroupTest, ReadingAFileAppliesTheListsGeometry) {
   g.csCurrentFolder = File("line");
   Buffers b(256, 256);
   std::string path;
-  ASSERT_EQ(g.ReadGroupFile(b.rows.data(), b.headers.data(), 0, path, nullptr, 1), 5);
+  ASSERT_EQ(g.ReadGroupFile(b.rows.data(), b.headers.data(), 0, {.path = &path}), 5);
   EXPECT_EQ(path, File("line/r5.sg2"));
   EXPECT_EQ(b.headers[3].i_receiver, 650);  // 2.0 + 3 x 1.5 m
   EXPECT_EQ(b.headers[0].i_source, 300);
@@ -145,7 +145,7 @@ TEST_F(FileGroupTest, ReadingAFileAppliesTheListsGeometry) {
   // Positions from the file's own headers, and the auxiliary channels outside the count.
   g.apply_source_position[0] = g.apply_receiver_position[0] = 1;
   g.Record(0).number_of_auxiliary = 2;
-  EXPECT_EQ(g.ReadGroupFile(b.rows.data(), b.headers.data(), 0, path, nullptr, 1), 3);
+  EXPECT_EQ(g.ReadGroupFile(b.rows.data(), b.headers.data(), 0, {.path = &path}), 3);
   EXPECT_EQ(b.headers[3].i_receiver, 44);
   EXPECT_EQ(b.headers[0].i_source, 999);
 }
@@ -157,11 +157,11 @@ TEST_F(FileGroupTest, AnAbsoluteRecordNameIsReadAsItIsAndAMissingFileIsNamedInTh
   g.csCurrentFolder = File("line");
   Buffers b(256, 256);
   std::string path;
-  EXPECT_EQ(g.ReadGroupFile(b.rows.data(), b.headers.data(), 0, path, nullptr, 1), 2);
+  EXPECT_EQ(g.ReadGroupFile(b.rows.data(), b.headers.data(), 0, {.path = &path}), 2);
   EXPECT_EQ(path, File("elsewhere/x1.sg2"));
-  EXPECT_LT(g.ReadGroupFile(b.rows.data(), b.headers.data(), 1, path, nullptr, 1), 1);
+  EXPECT_LT(g.ReadGroupFile(b.rows.data(), b.headers.data(), 1, {.path = &path}), 1);
   EXPECT_TRUE(MessageShown("Error in reading file"));
-  EXPECT_LT(g.ReadGroupFile(b.rows.data(), b.headers.data(), 5, path, nullptr, 1), 1);
+  EXPECT_LT(g.ReadGroupFile(b.rows.data(), b.headers.data(), 5, {.path = &path}), 1);
 }
 
 TEST_F(FileGroupTest, HeaderOnlyReadingGivesTheCountWithoutSamples) {

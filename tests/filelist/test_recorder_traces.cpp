@@ -202,7 +202,7 @@ TEST_F(RecorderTracesTest, FileListReadsRecorderFiles) {
   ASSERT_EQ(g.AddNumberedFile("rec1.mtn", 0.0f, 0.0f, 1.0f), 1);
   std::string read;
   std::vector<CHeader> headers(16);
-  const int n = g.ReadGroupFile(g_TraceStore.ppData, headers.data(), 0, read, nullptr, 0);
+  const int n = g.ReadGroupFile(g_TraceStore.ppData, headers.data(), 0, {.path = &read, .removeTrend = 0});
   EXPECT_EQ(n, 3);
   EXPECT_EQ(headers[1].i_samples, 50);
   EXPECT_EQ(Raw(g_TraceStore.ppData[1][7] * 0.0020408160f), 1000007);

@@ -88,7 +88,7 @@ TEST_F(TextListTest, ATextListRoundTripsInAJapaneseFolderWithJapaneseSpacedNames
   EXPECT_EQ(back.CurrentFolder(), folder);
   Buffers b(256, 256);
   std::string path;
-  ASSERT_EQ(back.ReadGroupFile(b.rows.data(), b.headers.data(), 2, path, nullptr, 1), 2);
+  ASSERT_EQ(back.ReadGroupFile(b.rows.data(), b.headers.data(), 2, {.path = &path}), 2);
   EXPECT_EQ(path, platform::JoinPath(folder, "測点 0003.dat"));
   EXPECT_FLOAT_EQ(b.data[0][0], 3.0f);
   EXPECT_EQ(b.headers[1].i_receiver, 200);

@@ -130,7 +130,7 @@ class GroupFilesTest : public PickingTest {
     std::vector<float*> rows;
     for (auto& d : data) rows.push_back(d.data());
     std::vector<CHeader> headers(32);
-    const int n = g_FileList.ReadGroupFileSimple(rows.data(), headers.data(), k);
+    const int n = g_FileList.ReadGroupFile(rows.data(), headers.data(), k);
     data.resize(static_cast<std::size_t>(std::max(n, 0)));
     for (int i = 0; i < static_cast<int>(data.size()); ++i) data[i].resize(static_cast<std::size_t>(headers[i].i_samples));
     return data;

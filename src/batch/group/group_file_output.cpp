@@ -10,7 +10,8 @@
 int ReadGroupInput(CBatchRun& run, CBatchBuffers& buffers, CFileGroup& group, int i) {
   buffers.ClearUsed();
   std::string path;
-  const int n = group.ReadGroupFile(buffers.Rows(), buffers.Headers(), i, path, buffers.Coordinates(), 1);
+  const int n =
+      group.ReadGroupFile(buffers.Rows(), buffers.Headers(), i, {.path = &path, .coordinates = buffers.Coordinates()});
   const CGroupFileRecord* record = group.FindRecord(i);
   buffers.MarkUsed(n + (record ? record->number_of_auxiliary : 0));
   if (n > 0) return std::min(n, buffers.Traces());

@@ -68,6 +68,15 @@ struct CTraceTableState {
   int bTracesLoaded = 0, bGroupBrowsing = 0, iGatherKind = 0, iCurrentFile = 0;
 };
 
+// What a read of a file of the group gives back beside the traces and
+// headers, and how it reads.
+struct CGroupFileRead {
+  std::string* path = nullptr;       // receives the path read
+  CHeaderXY* coordinates = nullptr;  // receives the trace coordinates (none: a scratch copy)
+  CRecordInfo* info = nullptr;       // the header-only read: receives the SEG-2 record information
+  int removeTrend = 1;               // the full read: microtremor recorder files lose their DC and trend
+};
+
 // What reading a file of the group changes in the group itself
 // (CFileGroup::ReadingState).
 struct CFileGroupReadingState {
@@ -227,21 +236,10 @@ class CFileGroup {
   // ---- Reading a file of the group (group/group_file_reading.cpp)
   // Reads file i into traces[0 ...] and headers[0 ...] with the list's
   // geometry; returns the traces read minus the auxiliary channels (below 1
-  // on failure, after the reading message). path receives the path read.
-  int ReadGroupFile(float** traces, CHeader* headers, int i, std::string& path, CHeaderXY* coordinates,
-                    int option);
-  int ReadGroupFileHeadersOnly(CRecordInfo* info, CHeader* headers, int i, std::string& path,
-                               CHeaderXY* coordinates);
-  // Reads file i into the trace store's current rows, headers and
-  // coordinates; returns the count read (the caller installs the record).
-  int ReadGroupFile(int i, int option = 1);
-  // One-call forms with scratch buffers of the trace store's capacity.
-  int ReadGroupFileXY(float** traces, CHeader* headers, int i, CHeaderXY* coordinates);
-  int ReadGroupFileWithPath(float** traces, CHeader* headers, int i, std::string& path);
-  int ReadGroupFileSimple(float** traces, CHeader* headers, int i);
-  int ReadGroupFileInfo(CHeader* headers, int i, std::string& path, CHeaderXY* coordinates);
-  int ReadGroupFileHeadersWithPath(CHeader* headers, int i, std::string& path);
-  int ReadGroupFileHeaders(CHeader* headers, int i);
+  // on failure, after the reading message).
+  int ReadGroupFile(float** traces, CHeader* headers, int i, const CGroupFileRead& read = {});
+  // Reads the headers of file i alone (no message); the same count.
+  int ReadGroupFileHeaders(CHeader* headers, int i, const CGroupFileRead& read = {});
   // What reading a file of the group changes in the group itself, kept by
   // a command that reads every file and put back after it.
   CFileGroupReadingState ReadingState() const;

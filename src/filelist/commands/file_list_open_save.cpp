@@ -202,7 +202,7 @@ void CMarlock95View::OnSaveGeometryToFiles() {
     const int expected = g.ReadGroupFileHeaders(headers.data(), i) + (r ? r->number_of_auxiliary : 0);
     CGroupReadRows rows(expected);
     std::string path;
-    const int n = g.ReadGroupFile(rows.Rows(), headers.data(), i, path, nullptr, 1);
+    const int n = g.ReadGroupFile(rows.Rows(), headers.data(), i, {.path = &path});
     if (n < 1 || path.empty()) continue;
     const auto* output = outputs.AddPath(CFileGroup::MakeSuffixedFileName(path, "_MOD"));
     const bool done = outputs.Write(output, [&](const std::string& temporary) {

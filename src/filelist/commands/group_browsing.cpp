@@ -30,7 +30,13 @@ int CMarlock95View::ShowGroupFile(int i) {
   parameter.i_data_kind = kDataWaveform;
   parameter.i_data_domain = kDomainTime;
   parameter.i_display_variant = 0;
-  const int n = g.ReadGroupFile(i, GetDocument() ? GetDocument()->bMtoskaRemoveDcAndTrend : 1);
+  // Into the trace store's rows, headers and coordinates.
+  CTraceStore& s = g_TraceStore;
+  CGroupFileRead read;
+  read.coordinates = s.pHeadersXY;
+  read.removeTrend = GetDocument() ? GetDocument()->bMtoskaRemoveDcAndTrend : 1;
+  const int n =
+      !s.ppData || !s.pHeaders ? 0 : std::clamp(g.ReadGroupFile(s.ppData, s.pHeaders, i, read), 0, s.nMaxTraces);
   // The file is the record shown (none when it could not be read).
   CNewRecord record;
   record.origin = RecordOrigin::kListFile;

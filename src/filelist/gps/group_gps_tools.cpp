@@ -23,7 +23,7 @@ int CFileList::CollectGpsFromFiles(const std::string& kmlPath, const std::string
   for (int i = 0; i < nFiles; ++i) {
     CRecordInfo info;
     std::string path;
-    ReadGroupFileHeadersOnly(&info, headers.data(), i, path, nullptr);
+    ReadGroupFileHeaders(headers.data(), i, {.path = &path, .info = &info});
     const CGpsPoint point(info.d_latitude, info.d_longitude, 0.0);
     gpsPoints.push_back(point);
     list += platform::Format("%d %s %f %f %f %f \n", i, path.c_str(), point.latitude, point.longitude, point.x,

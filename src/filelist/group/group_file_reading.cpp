@@ -109,9 +109,12 @@ int ReadRecord(CFileGroup& g, int i, CHeader* headers, std::string& path, Reader
 
 }  // namespace group_file_reading_detail
 
-int CFileGroup::ReadGroupFile(float** traces, CHeader* headers, int i, std::string& path, CHeaderXY* coordinates,
-                              int option) {
+int CFileGroup::ReadGroupFile(float** traces, CHeader* headers, int i, const CGroupFileRead& read) {
   namespace d = group_file_reading_detail;
+  std::string local;
+  std::string& path = read.path ? *read.path : local;
+  CHeaderXY* coordinates = read.coordinates;
+  const int option = read.removeTrend;
   std::vector<CHeaderXY> scratch;
   if (!coordinates) {
     scratch = d::ScratchCoordinates();
@@ -146,9 +149,12 @@ int CFileGroup::ReadGroupFile(float** traces, CHeader* headers, int i, std::stri
   return n - (r ? r->number_of_auxiliary : 0);
 }
 
-int CFileGroup::ReadGroupFileHeadersOnly(CRecordInfo* info, CHeader* headers, int i, std::string& path,
-                                         CHeaderXY* coordinates) {
+int CFileGroup::ReadGroupFileHeaders(CHeader* headers, int i, const CGroupFileRead& read) {
   namespace d = group_file_reading_detail;
+  std::string local;
+  std::string& path = read.path ? *read.path : local;
+  CHeaderXY* coordinates = read.coordinates;
+  CRecordInfo* info = read.info;
   std::vector<CHeaderXY> scratch;
   if (!coordinates) {
     scratch = d::ScratchCoordinates();
@@ -163,41 +169,6 @@ int CFileGroup::ReadGroupFileHeadersOnly(CRecordInfo* info, CHeader* headers, in
                            true);
   const CGroupFileRecord* r = FindRecord(i);
   return n - (r ? r->number_of_auxiliary : 0);
-}
-
-int CFileGroup::ReadGroupFile(int i, int option) {
-  CTraceStore& s = g_TraceStore;
-  if (!s.ppData || !s.pHeaders) return 0;
-  std::string path;
-  return std::clamp(ReadGroupFile(s.ppData, s.pHeaders, i, path, s.pHeadersXY, option), 0, s.nMaxTraces);
-}
-
-int CFileGroup::ReadGroupFileXY(float** traces, CHeader* headers, int i, CHeaderXY* coordinates) {
-  std::string path;
-  return ReadGroupFile(traces, headers, i, path, coordinates, 1);
-}
-
-int CFileGroup::ReadGroupFileWithPath(float** traces, CHeader* headers, int i, std::string& path) {
-  return ReadGroupFile(traces, headers, i, path, nullptr, 1);
-}
-
-int CFileGroup::ReadGroupFileSimple(float** traces, CHeader* headers, int i) {
-  std::string path;
-  return ReadGroupFileWithPath(traces, headers, i, path);
-}
-
-int CFileGroup::ReadGroupFileInfo(CHeader* headers, int i, std::string& path, CHeaderXY* coordinates) {
-  CRecordInfo info;
-  return ReadGroupFileHeadersOnly(&info, headers, i, path, coordinates);
-}
-
-int CFileGroup::ReadGroupFileHeadersWithPath(CHeader* headers, int i, std::string& path) {
-  return ReadGroupFileHeadersOnly(nullptr, headers, i, path, nullptr);
-}
-
-int CFileGroup::ReadGroupFileHeaders(CHeader* headers, int i) {
-  std::string path;
-  return ReadGroupFileHeadersWithPath(headers, i, path);
 }
 
 CFileGroupReadingState CFileGroup::ReadingState() const {

@@ -192,7 +192,7 @@ void CFileList::LoadGatherTraces(platform::Canvas* canvas, int showMessages) {
   bool lengthsDiffer = false;
   for (int f = 0; f < nFiles; ++f) {
     std::string path;
-    const int n = std::min(ReadGroupFileWithPath(rows.Rows(), headers.data(), f, path), capacity);
+    const int n = std::min(ReadGroupFile(rows.Rows(), headers.data(), f, {.path = &path}), capacity);
     if (showMessages == 1) d::Progress(canvas, platform::Format("File=%d # of traces=%d", f, n));
     for (int t = 0; t < n; ++t) {
       const auto found = places[static_cast<std::size_t>(f)].find(t);

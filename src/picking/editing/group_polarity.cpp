@@ -119,7 +119,7 @@ void CMarlock95View::OnReverseGroupFiles() {
   bool cancelled = false;
   for (int k = 0; k < files && !outputs.Failed(); ++k) {
     std::string path;
-    const int n = g_FileGroup.ReadGroupFileWithPath(file.Rows(), file.Headers(), k, path);
+    const int n = g_FileGroup.ReadGroupFile(file.Rows(), file.Headers(), k, {.path = &path});
     // The auxiliary channels at the end of the file are written back too.
     int traces = std::clamp(n + g_FileGroup.AuxiliaryChannels(k), 0, file.Capacity());
     const int type = g_FileGroup.iCurrentFileType;

@@ -45,7 +45,7 @@ void CMarlock95View::OnGroupMuteApparentVelocity() {
   bool cancelled = false;
   for (int k = 0; k < files && !cancelled; ++k) {
     std::string path;
-    const int n = std::min(g_FileGroup.ReadGroupFileWithPath(s.ppData, s.pHeaders, k, path), s.nMaxTraces);
+    const int n = std::min(g_FileGroup.ReadGroupFile(s.ppData, s.pHeaders, k, {.path = &path}), s.nMaxTraces);
     // The auxiliary channels at the end of the file go into the copy unmuted.
     const int traces = std::clamp(n + g_FileGroup.AuxiliaryChannels(k), 0, s.nMaxTraces);
     const std::string target = n > 0 ? MakeProcessedFileName(path, "MUTE_", 1) : std::string();

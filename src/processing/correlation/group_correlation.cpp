@@ -41,7 +41,7 @@ class CGroupFileRows {
   CHeader* Headers() { return m_headers.data(); }
   // Reads file f of the group; the number of traces (0 when not read).
   int Read(int f) {
-    const int n = g_FileGroup.ReadGroupFileSimple(m_rows, m_headers.data(), f);
+    const int n = g_FileGroup.ReadGroupFile(m_rows, m_headers.data(), f);
     return std::clamp(n, 0, m_traces);
   }
 

@@ -110,7 +110,7 @@ void CMarlock95View::OnFkVelocityFilterFileList() {
   for (int i = 0; i < g_FileGroup.nFiles && !copies.Failed(); ++i) {
     progress.DrawText(platform::Format(" F-K filter : file %d / %d ", i + 1, g_FileGroup.nFiles));
     std::string path;
-    const int n = std::clamp(g_FileGroup.ReadGroupFileWithPath(s.ppData, s.pHeaders, i, path), 0, s.nMaxTraces);
+    const int n = std::clamp(g_FileGroup.ReadGroupFile(s.ppData, s.pHeaders, i, {.path = &path}), 0, s.nMaxTraces);
     const std::string out = MakeProcessedFileName(path, "FK_", 1);
     if (n < 1 || out.empty()) {
       ++skipped;

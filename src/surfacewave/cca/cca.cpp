@@ -191,7 +191,7 @@ int CalculateCcaOfFileList(float radius, CHeader* headers, float** rows, int* ci
   std::vector<float> e(logSum.size(), 0.0f);
   CCommandProgress progress(view, g_FileGroup.nFiles);
   for (int f = 0; f < g_FileGroup.nFiles; ++f) {
-    const int count = g_FileGroup.ReadGroupFileSimple(work.Rows(), scratch.data(), f);
+    const int count = g_FileGroup.ReadGroupFile(work.Rows(), scratch.data(), f);
     if (count != T) return -1;
     // A file longer than the first one adds only its first n samples.
     const int S = std::min(SmallestSampleCount(T, scratch.data()), n);

@@ -316,7 +316,7 @@ int CFkSpectrum::AnalyseFileList(CMarlock95View* view, const CFkGeometry& geomet
   const std::string folder = SurfaceWaveDataFolder();
   CResultFile txt(folder, "fk2d_dispersion_multi_files.txt", "w");  // never over a file that is there
   CResultFile rst(folder, "fk2d_dispersion_multi_files.rst", "w");
-  if (g_FileGroup.ReadGroupFileSimple(rows.Rows(), headers.data(), 0) < 1) return 0;
+  if (g_FileGroup.ReadGroupFile(rows.Rows(), headers.data(), 0) < 1) return 0;
   const Grid g = FrequencyGrid(headers[0].i_samples, headers[0].f_sampling, maxFrequency);
   *nf = g.nf;
   platform::AfxMessageBox(platform::Format("Max frequency = %f Number of frequency = %d Number of wavenumber = %d",
@@ -327,7 +327,7 @@ int CFkSpectrum::AnalyseFileList(CMarlock95View* view, const CFkGeometry& geomet
   for (int f = 0; f < g_FileGroup.nFiles; ++f) {
     DrawViewText(view, 10, -10, platform::Format("FK2D file index = %d/%d", f, g_FileGroup.nFiles));
     // A file with fewer traces than the array's receivers cannot be steered.
-    if (g_FileGroup.ReadGroupFileSimple(rows.Rows(), headers.data(), f) < R) continue;
+    if (g_FileGroup.ReadGroupFile(rows.Rows(), headers.data(), f) < R) continue;
     DrawViewText(view, 60, -60,
                  platform::Format("Cross spectrum : Memory allocation hase been finished! %d %d %d", R,
                                   headers[0].i_samples, g.nfft));

@@ -37,7 +37,7 @@ int CMarlock95Functions::AverageSpectraOfFileList() {
   std::vector<double> sums;
   CCommandProgress progress(m_pView, g_FileGroup.nFiles);
   for (int f = 0; f < g_FileGroup.nFiles; ++f) {
-    const int count = std::min(g_FileGroup.ReadGroupFileSimple(rows.Rows(), headers.data(), f), s.nMaxTraces);
+    const int count = std::min(g_FileGroup.ReadGroupFile(rows.Rows(), headers.data(), f), s.nMaxTraces);
     if (count >= 1) {
       const int length = NextPowerOfTwo(std::clamp(headers[0].i_samples, 1, s.nMaxSamples), 1);
       // The first file read fixes the traces, the transform length and the sampling.

@@ -156,7 +156,7 @@ int CMarlock95Functions::CalculateSccGathersOfFileList() {
   for (int f = 0; f < g_FileGroup.nFiles && !gathers.Failed(); ++f) {
     DrawViewText(m_pView, 10, -10, platform::Format("Calculating cross-correlation gathers : index = %d", f));
     std::string path;
-    const int n = g_FileGroup.ReadGroupFileWithPath(store.ppData, store.pHeaders, f, path);
+    const int n = g_FileGroup.ReadGroupFile(store.ppData, store.pHeaders, f, {.path = &path});
     if (n >= 2) {
       parameter.i_number_of_traces = n;
       scc_gathers_detail::CSccGather gather;

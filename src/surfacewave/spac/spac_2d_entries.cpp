@@ -135,7 +135,7 @@ int CMarlock95Functions::CalculateSpac2DOfFileList(int showDialog) {
   for (int f = 0; f < g_FileGroup.nFiles; ++f) {
     DrawViewText(m_pView, 10, -10, platform::Format("2D SPAC file index = %d", f));
     ListFile file;
-    file.traces = std::min(g_FileGroup.ReadGroupFileSimple(samples.Rows(), headers.data(), f), s.nMaxTraces);
+    file.traces = std::min(g_FileGroup.ReadGroupFile(samples.Rows(), headers.data(), f), s.nMaxTraces);
     if (file.traces >= 1) {
       file.samples = std::clamp(headers[0].i_samples, 0, s.nMaxSamples);
       file.fftLength = NextPowerOfTwo(file.samples, 1);

@@ -118,7 +118,7 @@ int CMarlock95Functions::SetUpMamGeometryFromGroupGps(int coordinateSystem) {
   CResultFile fp(SurfaceWaveDataFolder(), "GeometryGPS.txt", "w");  // never over a file that is there
   for (int f = 0; f < g_FileGroup.nFiles; ++f) {
     std::string path;
-    const int n = g_FileGroup.ReadGroupFileInfo(headers.data(), f, path, positions.data());
+    const int n = g_FileGroup.ReadGroupFileHeaders(headers.data(), f, {.path = &path, .coordinates = positions.data()});
     if (n > traces) return 0;
     for (int j = 0; j < std::min(n, traces); ++j) {
       const CHeaderXY& p = positions[static_cast<std::size_t>(j)];
