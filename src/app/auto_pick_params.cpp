@@ -1,6 +1,19 @@
 #include "app/auto_pick_params.h"
 
+#include "core/settings_exchange.h"
 #include "core/settings_section.h"
+
+namespace auto_pick_params_detail {
+
+void Exchange(CAutoPickParams& p, CSettingsExchange& x) {
+  x.Int("PICKNCHECK", p.PICKNCHECK);
+  x.Int("PICKPORTION", p.PICKPORTION);
+  x.Float("PICKFREQENCY", p.PICKFREQENCY);
+  x.Float("PICKNEAROFFSETLIMIT", p.PICKNEAROFFSETLIMIT);
+  x.Int("PICKBPF", p.PICKBPF);
+}
+
+}  // namespace auto_pick_params_detail
 
 CAutoPickParams::CAutoPickParams() { LoadSettings(); }
 
@@ -10,18 +23,10 @@ CAutoPickParams::~CAutoPickParams() { SaveSettings(); }
 
 void CAutoPickParams::LoadSettings() {
   CSettingsSection settings;
-  settings.GetInt("PICKNCHECK", PICKNCHECK);
-  settings.GetInt("PICKPORTION", PICKPORTION);
-  settings.GetFloat("PICKFREQENCY", PICKFREQENCY);
-  settings.GetFloat("PICKNEAROFFSETLIMIT", PICKNEAROFFSETLIMIT);
-  settings.GetInt("PICKBPF", PICKBPF);
+  ReadSettings(settings, *this, auto_pick_params_detail::Exchange);
 }
 
 void CAutoPickParams::SaveSettings() const {
   CSettingsSection settings;
-  settings.PutInt("PICKNCHECK", PICKNCHECK);
-  settings.PutInt("PICKPORTION", PICKPORTION);
-  settings.PutFloat("PICKFREQENCY", PICKFREQENCY);
-  settings.PutFloat("PICKNEAROFFSETLIMIT", PICKNEAROFFSETLIMIT);
-  settings.PutInt("PICKBPF", PICKBPF);
+  WriteSettings(settings, *this, auto_pick_params_detail::Exchange);
 }

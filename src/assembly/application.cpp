@@ -16,6 +16,7 @@
 #include "app/main_frame.h"
 #include "app/message_link.h"
 #include "app/recent_file_list.h"
+#include "core/settings_exchange.h"
 #include "core/settings_section.h"
 #include "app/view.h"
 #include "filelist/group/file_list.h"
@@ -140,12 +141,13 @@ void CMarlock95App::ReadLanguageAndUnit() {
   int unitRegister = 0;
   GetFamilyIntOrZero("UnitRegister", unitRegister);
   CSettingsSection settings;
-  settings.GetString("UNIT", g_csUnit);
+  const auto exchange = [&](CSettingsExchange& x) { x.String("UNIT", g_csUnit); };
+  ReadSettings(settings, exchange);
   g_FileGroup.SetJapaneseMonitorDefaults();
   if (unitRegister == 0) {
     g_csUnit = "m";
     SetFamilyInt("UnitRegister", 1);
-    settings.PutString("UNIT", g_csUnit);
+    WriteSettings(settings, exchange);
   }
   settings.GetInt("COMPLETEMENU2010", g_bCompleteMenu);
 }

@@ -252,9 +252,7 @@ void CMarlock95View::SaveSettings() {
   SetFamilyInt("Language", g_iLanguage);
 
   view_settings_detail::ExchangeCurrentConfiguration(write);
-  settings.PutFloat("PV_END", g_SurfaceWaveParams.PV_END);
-  settings.PutFloat("PV_INTERVAL", g_SurfaceWaveParams.PV_INTERVAL);
-  settings.PutInt("PV_DIRECTION", g_SurfaceWaveParams.PV_DIRECTION);
+  g_SurfaceWaveParams.ExchangeVelocityAxis(write);
   if (m_pTheoreticalTraveltime) m_pTheoreticalTraveltime->SaveSettings();
   if (m_AutoPickParams) m_AutoPickParams->SaveSettings();
   if (g_pLumiskLink) g_pLumiskLink->SaveSettings();

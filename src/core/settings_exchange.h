@@ -27,3 +27,35 @@ class CSettingsExchange {
   CSettingsSection& m_section;
   Direction m_direction;
 };
+
+// A record's exchange (exchange(record, x) names each key once) run as a
+// read of the section into the record.
+template <class Record, class Exchange>
+void ReadSettings(CSettingsSection& section, Record& record, Exchange exchange) {
+  CSettingsExchange read(section, CSettingsExchange::Direction::Read);
+  exchange(record, read);
+}
+
+// The same exchange run as a write of the record into the section. A write
+// only reads the variables it is given, so a record kept const is written
+// as it is.
+template <class Record, class Exchange>
+void WriteSettings(CSettingsSection& section, const Record& record, Exchange exchange) {
+  CSettingsExchange write(section, CSettingsExchange::Direction::Write);
+  exchange(const_cast<Record&>(record), write);
+}
+
+// An exchange of a command's own variables, read before its dialog and
+// written after it:
+//   const auto exchange = [&](CSettingsExchange& x) { x.Float("B_in_LogWindow", b); };
+//   ReadSettings(settings, exchange);  ...  WriteSettings(settings, exchange);
+template <class Exchange>
+void ReadSettings(CSettingsSection& section, Exchange exchange) {
+  CSettingsExchange read(section, CSettingsExchange::Direction::Read);
+  exchange(read);
+}
+template <class Exchange>
+void WriteSettings(CSettingsSection& section, Exchange exchange) {
+  CSettingsExchange write(section, CSettingsExchange::Direction::Write);
+  exchange(write);
+}

@@ -5,23 +5,30 @@
 #include <cmath>
 
 #include "app/view.h"
+#include "core/settings_exchange.h"
 #include "core/settings_section.h"
 #include "picking/traveltime/theoretical_traveltime.h"
+
+namespace theoretical_traveltime_services_detail {
+
+void ExchangeModel(CTwoLayerModelValues& values, CSettingsExchange& x) {
+  x.Float("velocity1", values.V1);
+  x.Float("velocity2", values.V2);
+  x.Float("depth_2nd_layer", values.D);
+}
+
+}  // namespace theoretical_traveltime_services_detail
 
 CTwoLayerModelValues GetTwoLayerModelValues() {
   CTwoLayerModelValues values;
   CSettingsSection settings;
-  settings.GetFloat("velocity1", values.V1);
-  settings.GetFloat("velocity2", values.V2);
-  settings.GetFloat("depth_2nd_layer", values.D);
+  ReadSettings(settings, values, theoretical_traveltime_services_detail::ExchangeModel);
   return values;
 }
 
 void SetTwoLayerModelValues(const CTwoLayerModelValues& values) {
   CSettingsSection settings;
-  settings.PutFloat("velocity1", values.V1);
-  settings.PutFloat("velocity2", values.V2);
-  settings.PutFloat("depth_2nd_layer", values.D);
+  WriteSettings(settings, values, theoretical_traveltime_services_detail::ExchangeModel);
 }
 
 CTwoLayerModelValues ViewTwoLayerModelValues(const CMarlock95View& view) {

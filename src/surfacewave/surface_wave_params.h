@@ -7,6 +7,8 @@
 #include "core/header.h"
 #include "processing/transforms/taup_settings.h"
 
+class CSettingsExchange;
+
 // The phase velocity-frequency image: grids, transformation options,
 // dispersion-picking limits and the wavelength lines drawn over the image.
 class CPhaseVelocityParams {
@@ -18,6 +20,9 @@ class CPhaseVelocityParams {
   void SaveImageSettings();
   // Writes the number of wavelength lines and the ten wavelengths.
   void SaveWavelengthLines();
+  // The image's velocity axis ("PV_END", "PV_INTERVAL", "PV_DIRECTION"):
+  // read with the image settings, written as the program ends.
+  void ExchangeVelocityAxis(CSettingsExchange& x);
 
   // Times the picking-limits dialog was cancelled; while 0 the picking
   // defaults are applied before it is shown.

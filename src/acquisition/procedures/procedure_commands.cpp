@@ -9,6 +9,7 @@
 #include "acquisition/start_menus.h"
 #include "acquisition/survey_line.h"
 #include "core/globals.h"
+#include "core/settings_exchange.h"
 #include "core/settings_section.h"
 #include "app/view.h"
 #include "app/view_state.h"
@@ -44,11 +45,12 @@ void CMarlock95View::OnAcquisitionDisk() {
   if (!g_pAcquisition) return;
   CSettingsSection settings;
   CDlgDisk dialog(this);
-  settings.GetInt("iDiskSelect", dialog.m_iRow);
+  const auto exchange = [&](CSettingsExchange& x) { x.Int("iDiskSelect", dialog.m_iRow); };
+  ReadSettings(settings, exchange);
   dialog.m_nID = g_pAcquisition->NextID;
   dialog.m_csLineId = g_pSurveyLine ? g_pSurveyLine->LineIdText() : std::string();
   if (dialog.DoModal() != platform::IDOK) return;
-  settings.PutInt("iDiskSelect", dialog.m_iRow);
+  WriteSettings(settings, exchange);
   Invalidate();
 }
 

@@ -5,6 +5,7 @@
 #include "acquisition/procedures/procedure_analysis.h"
 #include "acquisition/survey_line.h"
 #include "core/globals.h"
+#include "core/settings_exchange.h"
 #include "core/settings_section.h"
 #include "app/view.h"
 #include "core/dialogs/generic_dialogs.h"
@@ -235,13 +236,14 @@ int CKVDProcedureRK9000MASW2D::NextStep(CMarlock95View* view) {
       CDlgTextInput name;
       name.m_csPrompt = "Enter a string of characters (less than 255 characters) for line name";
       CSettingsSection settings;
-      settings.GetString("sLineName", name.m_csAnswer);
+      const auto exchange = [&](CSettingsExchange& x) { x.String("sLineName", name.m_csAnswer); };
+      ReadSettings(settings, exchange);
       if (name.DoModal() == platform::IDOK && rk9000_procedures_detail::IsFileNamePart(name.m_csAnswer)) {
         if (g_pSurveyLine) {
           g_pSurveyLine->m_iLine = -1;
           g_pSurveyLine->SetLineName(name.m_csAnswer);
         }
-        settings.PutString("sLineName", name.m_csAnswer);
+        WriteSettings(settings, exchange);
       }
       break;
     }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/globals.h"
+#include "core/settings_exchange.h"
 #include "core/settings_section.h"
 #include "batch/frame/batch_run.h"
 #include "batch/group/group_file_output.h"
@@ -21,8 +22,11 @@ int SetupMovingReceiverCrossCorrelation(CFileGroup& group, float** rows, CHeader
   CDlgMovingReceiverCrossCorrelation dlg;
   dlg.m_fSpacing = 1.0f;
   dlg.m_nReceivers = 1;
-  settings.GetFloat("mrcc_receiver_spacing", dlg.m_fSpacing);
-  settings.GetInt("mrcc_n_receiver", dlg.m_nReceivers);
+  const auto exchange = [&](CSettingsExchange& x) {
+    x.Float("mrcc_receiver_spacing", dlg.m_fSpacing);
+    x.Int("mrcc_n_receiver", dlg.m_nReceivers);
+  };
+  ReadSettings(settings, exchange);
   if (dlg.DoModal() != platform::IDOK) return 0;
   // Every output position must fit a trace header.
   const double farthest = MetresToCm<double>(static_cast<double>(dlg.m_fSpacing) * g_TraceStore.nMaxTraces);
@@ -32,8 +36,7 @@ int SetupMovingReceiverCrossCorrelation(CFileGroup& group, float** rows, CHeader
                                              2.0e7 / std::max(g_TraceStore.nMaxTraces, 1)));
     return 0;
   }
-  settings.PutFloat("mrcc_receiver_spacing", dlg.m_fSpacing);
-  settings.PutInt("mrcc_n_receiver", dlg.m_nReceivers);
+  WriteSettings(settings, exchange);
   CBatchBuffers buffers;
   if (!buffers.Allocate(0, 0)) return 0;
   const int capacity = g_TraceStore.nMaxTraces;

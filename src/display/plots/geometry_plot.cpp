@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "core/globals.h"
+#include "core/settings_exchange.h"
 #include "core/settings_section.h"
 #include "app/view.h"
 #include "app/view_state.h"
@@ -35,18 +36,22 @@ int NextUsedStation(int k, const int* flags, int count) {
   return -1;
 }
 
+// The plot's scales kept between runs.
+void ExchangeScales(CGeometryPlot& plot, CSettingsExchange& x) {
+  x.Float("GEOMETRY_XSCALE", plot.f_xscale);
+  x.Float("GEOMETRY_YSCALE", plot.f_yscale);
+}
+
 }  // namespace
 
 CGeometryPlot::CGeometryPlot() {
   CSettingsSection settings;
-  settings.GetFloat("GEOMETRY_XSCALE", f_xscale);
-  settings.GetFloat("GEOMETRY_YSCALE", f_yscale);
+  ReadSettings(settings, *this, ExchangeScales);
 }
 
 CGeometryPlot::~CGeometryPlot() {
   CSettingsSection settings;
-  settings.PutFloat("GEOMETRY_XSCALE", f_xscale);
-  settings.PutFloat("GEOMETRY_YSCALE", f_yscale);
+  WriteSettings(settings, *this, ExchangeScales);
 }
 
 void CGeometryPlot::Extend(int x, int yDown) {

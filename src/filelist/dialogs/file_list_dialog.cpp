@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/globals.h"
+#include "core/settings_exchange.h"
 #include "core/settings_section.h"
 #include "filelist/dialogs/file_list_small_dialogs.h"
 #include "filelist/group/file_list.h"
@@ -226,13 +227,15 @@ void CDlgFileList::OnSetUp() {
   if (!StorePage()) return;
   CDlgFileListProperty dlg;
   CSettingsSection settings;
-  settings.GetFloat("m_source_inverval", dlg.m_fSourceInterval);
-  settings.GetFloat("m_receiver_inverval", dlg.m_fReceiverInterval);
+  const auto exchange = [&](CSettingsExchange& x) {
+    x.Float("m_source_inverval", dlg.m_fSourceInterval);
+    x.Float("m_receiver_inverval", dlg.m_fReceiverInterval);
+  };
+  ReadSettings(settings, exchange);
   dlg.m_csUnit = m_csUnit;
   dlg.m_iReceiverMode = Count() < 50 ? 1 : 0;
   if (dlg.DoModal() != platform::IDOK) return;
-  settings.PutFloat("m_source_inverval", dlg.m_fSourceInterval);
-  settings.PutFloat("m_receiver_inverval", dlg.m_fReceiverInterval);
+  WriteSettings(settings, exchange);
   for (int i = 0; i < Count(); ++i) {
     CGroupFileRecord& r = m_records[static_cast<std::size_t>(i)];
     r.shot_distance = dlg.m_fFirstSource + static_cast<float>(i) * dlg.m_fSourceInterval;

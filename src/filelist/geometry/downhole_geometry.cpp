@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/globals.h"
+#include "core/settings_exchange.h"
 #include "core/settings_section.h"
 #include "filelist/group/file_list.h"
 #include "platform/ui.h"
@@ -24,35 +25,53 @@ int ShotSideOfFile(int i, int startSide, int pWave) {
   return i % 2 == 0 ? first : 1 - first;
 }
 
+// The downhole geometry dialog's values kept between runs.
+struct CStoredChoice {
+  float depth = 0.0f, increment = 1.0f, spacing = 1.0f;
+  int opposite = 0, start = 0, layout = 0, both = 0, pWave = 0, useInformation = 0;
+};
+
+void ExchangeChoice(CStoredChoice& c, CSettingsExchange& x) {
+  x.Float("Downhole_depth1", c.depth);
+  x.Float("Downhole_spacing", c.increment);
+  x.Float("Downhole_receiver_spacing", c.spacing);
+  x.Int("Downhole_CheckOposite", c.opposite);
+  x.Int("Downhole_iStartDirection", c.start);
+  x.Int("Downhole_iDownholeMode", c.layout);
+  x.Int("Downhole_bFileIncludeOppositeShots", c.both);
+  x.Int("Downhole_bAnalyzePWaveTogether", c.pWave);
+  x.Int("Downhole_bUseInformationInFile", c.useInformation);
+}
+
+void ExchangeMonitorChannels(CFileGroup& g, CSettingsExchange& x) {
+  x.Int("iMonitorChannelLeft", g.i_monitor_channel_left);
+  x.Int("iMonitorChannelRight", g.i_monitor_channel_Right);
+  x.Int("iMonitorChannelPWave", g.i_monitor_channel_PWave);
+}
+
 }  // namespace downhole_geometry_detail
 
 int CFileList::SetupDownholeGeometry(const std::function<bool(CDownholeGeometryChoice&)>& runDialog) {
+  namespace d = downhole_geometry_detail;
   CSettingsSection s;
-  float depth = 0.0f, increment = 1.0f, spacing = 1.0f;
-  int opposite = 0, start = 0, layout = i_downhole_mode, both = b_file_include_opposite_shots,
-      pWave = bAnalyzePWaveTogether, useInformation = 0;
-  s.GetFloat("Downhole_depth1", depth);
-  s.GetFloat("Downhole_spacing", increment);
-  s.GetFloat("Downhole_receiver_spacing", spacing);
-  s.GetInt("Downhole_CheckOposite", opposite);
-  s.GetInt("Downhole_iStartDirection", start);
-  s.GetInt("Downhole_iDownholeMode", layout);
-  s.GetInt("Downhole_bFileIncludeOppositeShots", both);
-  s.GetInt("Downhole_bAnalyzePWaveTogether", pWave);
-  s.GetInt("Downhole_bUseInformationInFile", useInformation);
+  d::CStoredChoice stored;
+  stored.layout = i_downhole_mode;
+  stored.both = b_file_include_opposite_shots;
+  stored.pWave = bAnalyzePWaveTogether;
+  ReadSettings(s, stored, d::ExchangeChoice);
 
   CDownholeGeometryChoice choice;
   choice.nFiles = nFiles;
-  choice.fFirstDepth = depth;
-  choice.fIncrement = std::min(increment, spacing);
-  choice.fSpacing = std::min(increment, spacing);
+  choice.fFirstDepth = stored.depth;
+  choice.fIncrement = std::min(stored.increment, stored.spacing);
+  choice.fSpacing = std::min(stored.increment, stored.spacing);
   choice.csUnit = g_csUnit;
-  choice.bOppositeTogether = opposite;
-  choice.iStartSide = start;
-  choice.iLayout = nFiles == 1 ? 0 : layout;
-  choice.bBothInOneFile = both;
-  choice.bPWaveTogether = pWave;
-  choice.bUseInformationInFile = useInformation;
+  choice.bOppositeTogether = stored.opposite;
+  choice.iStartSide = stored.start;
+  choice.iLayout = nFiles == 1 ? 0 : stored.layout;
+  choice.bBothInOneFile = stored.both;
+  choice.bPWaveTogether = stored.pWave;
+  choice.bUseInformationInFile = stored.useInformation;
   for (;;) {
     if (!runDialog || !runDialog(choice)) return -1;
     if (choice.iLayout != 2 || choice.fIncrement == choice.fSpacing) break;
@@ -75,16 +94,18 @@ int CFileList::ApplyDownholeGeometry(CDownholeGeometryChoice c) {
     b_file_include_opposite_shots = 1;
   }
 
+  d::CStoredChoice stored;
+  stored.depth = c.fFirstDepth;
+  stored.increment = c.fIncrement;
+  stored.spacing = c.fSpacing;
+  stored.opposite = c.bOppositeTogether;
+  stored.start = c.iStartSide;
+  stored.layout = c.iLayout;
+  stored.both = b_file_include_opposite_shots;
+  stored.pWave = bAnalyzePWaveTogether;
+  stored.useInformation = c.bUseInformationInFile;
   CSettingsSection s;
-  s.PutFloat("Downhole_depth1", c.fFirstDepth);
-  s.PutFloat("Downhole_spacing", c.fIncrement);
-  s.PutFloat("Downhole_receiver_spacing", c.fSpacing);
-  s.PutInt("Downhole_CheckOposite", c.bOppositeTogether);
-  s.PutInt("Downhole_iStartDirection", c.iStartSide);
-  s.PutInt("Downhole_iDownholeMode", c.iLayout);
-  s.PutInt("Downhole_bFileIncludeOppositeShots", b_file_include_opposite_shots);
-  s.PutInt("Downhole_bAnalyzePWaveTogether", bAnalyzePWaveTogether);
-  s.PutInt("Downhole_bUseInformationInFile", c.bUseInformationInFile);
+  WriteSettings(s, stored, d::ExchangeChoice);
 
   n_source_component = c.bOppositeTogether == 1 && !logger ? 2 : 1;
   if (logger && c.bOppositeTogether == 1) {
@@ -120,14 +141,10 @@ void CFileGroup::LoadMonitorChannels() {
   i_monitor_channel_Right = 3;
   i_monitor_channel_PWave = 4;
   CSettingsSection s;
-  s.GetInt("iMonitorChannelLeft", i_monitor_channel_left);
-  s.GetInt("iMonitorChannelRight", i_monitor_channel_Right);
-  s.GetInt("iMonitorChannelPWave", i_monitor_channel_PWave);
+  ReadSettings(s, *this, downhole_geometry_detail::ExchangeMonitorChannels);
 }
 
 void CFileGroup::SaveMonitorChannels() {
   CSettingsSection s;
-  s.PutInt("iMonitorChannelLeft", i_monitor_channel_left);
-  s.PutInt("iMonitorChannelRight", i_monitor_channel_Right);
-  s.PutInt("iMonitorChannelPWave", i_monitor_channel_PWave);
+  WriteSettings(s, *this, downhole_geometry_detail::ExchangeMonitorChannels);
 }

@@ -1,6 +1,7 @@
 // The receiver geometry of every file of the list from one "Property"
 // dialog: a fixed spread, or a spread that moves with the source.
 #include "core/globals.h"
+#include "core/settings_exchange.h"
 #include "core/settings_section.h"
 #include "filelist/dialogs/file_list_small_dialogs.h"
 #include "filelist/group/file_list.h"
@@ -10,10 +11,11 @@ int CFileList::SetReceiverGeometry() {
   dlg.m_csUnit = g_csUnit;
   dlg.m_bShowSource = 0;
   CSettingsSection s;
-  s.GetFloat("m_receiver_inverval", dlg.m_fReceiverInterval);
+  const auto exchange = [&](CSettingsExchange& x) { x.Float("m_receiver_inverval", dlg.m_fReceiverInterval); };
+  ReadSettings(s, exchange);
   dlg.m_iReceiverMode = 0;
   if (dlg.DoModal() != platform::IDOK) return 0;
-  s.PutFloat("m_receiver_inverval", dlg.m_fReceiverInterval);
+  WriteSettings(s, exchange);
   for (int i = 0; i < nFiles; ++i) {
     CGroupFileRecord& r = Record(i);
     r.receiver_interval = dlg.m_fReceiverInterval;

@@ -1,6 +1,7 @@
 #include "filelist/group/file_list.h"
 
 #include "core/globals.h"
+#include "core/settings_exchange.h"
 #include "core/settings_section.h"
 #include "core/trace_store.h"
 #include "platform/output_gate.h"
@@ -41,16 +42,23 @@ CFileGroup::CFileGroup()
 
 CFileGroup::~CFileGroup() { FreeTraceTable(); }
 
+namespace file_group_detail {
+
+void ExchangeSettings(CFileGroup& g, CSettingsExchange& x) {
+  x.Int("Group_bRemoveDC", g.Group_bRemoveDC);
+  x.Int("Group_bRemoveTrend", g.Group_bRemoveTrend);
+}
+
+}  // namespace file_group_detail
+
 void CFileGroup::LoadSettings() {
   CSettingsSection s;
-  s.GetInt("Group_bRemoveDC", Group_bRemoveDC);
-  s.GetInt("Group_bRemoveTrend", Group_bRemoveTrend);
+  ReadSettings(s, *this, file_group_detail::ExchangeSettings);
 }
 
 void CFileGroup::SaveSettings() {
   CSettingsSection s;
-  s.PutInt("Group_bRemoveDC", Group_bRemoveDC);
-  s.PutInt("Group_bRemoveTrend", Group_bRemoveTrend);
+  WriteSettings(s, *this, file_group_detail::ExchangeSettings);
 }
 
 void CFileGroup::ToggleRemoveDC() {

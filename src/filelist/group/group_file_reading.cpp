@@ -154,14 +154,13 @@ int CFileGroup::ReadGroupFileHeaders(CHeader* headers, int i, const CGroupFileRe
   std::string local;
   std::string& path = read.path ? *read.path : local;
   CHeaderXY* coordinates = read.coordinates;
-  CRecordInfo* info = read.info;
   std::vector<CHeaderXY> scratch;
   if (!coordinates) {
     scratch = d::ScratchCoordinates();
     coordinates = scratch.data();
   }
-  CRecordInfo local;
-  CRecordInfo& record = info ? *info : local;
+  CRecordInfo localInfo;
+  CRecordInfo& record = read.info ? *read.info : localInfo;
   const int n = d::ReadRecord(*this, i, headers, path,
                            [&](int type, const std::string& p) {
                              return d::ReadByType(*this, type, p, nullptr, headers, coordinates, &record, 0, true);

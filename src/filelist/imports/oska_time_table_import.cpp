@@ -8,6 +8,7 @@
 #include <new>
 #include <vector>
 
+#include "core/settings_exchange.h"
 #include "core/settings_section.h"
 #include "filelist/imports/import_records.h"
 #include "filelist/recorders/manual_gain_table.h"
@@ -227,9 +228,12 @@ int CWaveformSet::ReadOskaTimeTable(const std::string& folder, std::int64_t* sta
   // The recorders with their names, numbers and formats.
   CSettingsSection settings;
   int select = 0, component = 3, saveText = 0;
-  settings.GetInt("Oska_iSelect", select);
-  settings.GetInt("Oska_iReadComponent", component);
-  settings.GetInt("bSaveAllDataToASCIIFile", saveText);
+  const auto exchange = [&](CSettingsExchange& x) {
+    x.Int("Oska_iSelect", select);
+    x.Int("Oska_iReadComponent", component);
+    x.Int("bSaveAllDataToASCIIFile", saveText);
+  };
+  ReadSettings(settings, exchange);
   std::vector<d::Recorder> list(static_cast<std::size_t>(recorders));
   for (int k = 0; k < recorders; ++k) {
     COskaInfoHeaderEx h;
@@ -249,9 +253,7 @@ int CWaveformSet::ReadOskaTimeTable(const std::string& folder, std::int64_t* sta
   select = std::clamp(choose.m_iSelect, 0, listed);
   component = std::clamp(choose.m_iComponent, 0, 3);
   saveText = choose.m_bSaveToText == 1 ? 1 : 0;
-  settings.PutInt("Oska_iSelect", select);
-  settings.PutInt("Oska_iReadComponent", component);
-  settings.PutInt("bSaveAllDataToASCIIFile", saveText);
+  WriteSettings(settings, exchange);
 
   std::vector<int> chosen;
   if (select == 0)

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/settings_exchange.h"
 #include "core/settings_section.h"
 #include "core/header.h"
 #include "core/japan_plane_xy.h"
@@ -32,18 +33,24 @@ CCorollaryOrigin& CorollaryOrigin() {
   return g_pCorollaryOrigin ? *g_pCorollaryOrigin : fallback;
 }
 
+namespace {
+
+void ExchangeOrigin(CCorollaryOrigin& o, CSettingsExchange& x) {
+  x.Int("iCorollary", o.iCorollary);
+  x.Float("LatitudeOrigin", o.LatitudeOrigin);
+  x.Float("LongitudeOrigin", o.LongitudeOrigin);
+}
+
+}  // namespace
+
 void CCorollaryOrigin::Load() {
   CSettingsSection settings;
-  settings.GetInt("iCorollary", iCorollary);
-  settings.GetFloat("LatitudeOrigin", LatitudeOrigin);
-  settings.GetFloat("LongitudeOrigin", LongitudeOrigin);
+  ReadSettings(settings, *this, ExchangeOrigin);
 }
 
 void CCorollaryOrigin::Save() const {
   CSettingsSection settings;
-  settings.PutInt("iCorollary", iCorollary);
-  settings.PutFloat("LatitudeOrigin", LatitudeOrigin);
-  settings.PutFloat("LongitudeOrigin", LongitudeOrigin);
+  WriteSettings(settings, *this, ExchangeOrigin);
 }
 
 CDlgSetXYCoordinate::CDlgSetXYCoordinate() : CDialog(IDD, "XY coordinate") {

@@ -10,6 +10,7 @@
 #include "app/record_install.h"
 #include "core/record_values.h"
 #include "core/globals.h"
+#include "core/settings_exchange.h"
 #include "core/settings_section.h"
 #include "app/view.h"
 #include "app/view_loading.h"
@@ -43,10 +44,12 @@ void CMarlock95View::OnWinLastChannel() {
   if (!m_pDocument) return;
   int& channel = m_pDocument->iWinFormatChannelToUse;
   CSettingsSection settings;
+  // The channel in use before the last channel was chosen.
+  const auto exchange = [&](CSettingsExchange& x) { x.Int("iWinFormatChannelToUseTemp", channel); };
   if (channel == -1) {
-    settings.GetInt("iWinFormatChannelToUseTemp", channel);
+    ReadSettings(settings, exchange);
   } else {
-    settings.PutInt("iWinFormatChannelToUseTemp", channel);
+    WriteSettings(settings, exchange);
     channel = -1;
   }
   settings.PutInt("iWinFormatChannelToUse", channel);

@@ -6,6 +6,7 @@
 
 #include "app/document.h"
 #include "core/record_values.h"
+#include "core/settings_exchange.h"
 #include "core/settings_section.h"
 #include "app/view.h"
 #include "app/view_state.h"
@@ -58,19 +59,25 @@ int MuteApparentVelocity(float* samples, CHeader header, const float* record, in
   return u3;
 }
 
+namespace mute_commands_detail {
+
+void ExchangeMuteSettings(CMuteSettings& m, CSettingsExchange& x) {
+  x.Float("MUTE_window", m.window);
+  x.Float("MUTE_taper", m.taper);
+  x.Float("MUTE_taper2", m.taper2);
+}
+
+}  // namespace mute_commands_detail
+
 void CMuteSettings::Load() {
   CSettingsSection settings;
   window = taper = taper2 = 30.0f;
-  settings.GetFloat("MUTE_window", window);
-  settings.GetFloat("MUTE_taper", taper);
-  settings.GetFloat("MUTE_taper2", taper2);
+  ReadSettings(settings, *this, mute_commands_detail::ExchangeMuteSettings);
 }
 
 void CMuteSettings::Save() const {
   CSettingsSection settings;
-  settings.PutFloat("MUTE_window", window);
-  settings.PutFloat("MUTE_taper", taper);
-  settings.PutFloat("MUTE_taper2", taper2);
+  WriteSettings(settings, *this, mute_commands_detail::ExchangeMuteSettings);
 }
 
 namespace mute_commands_detail {

@@ -2,16 +2,23 @@
 
 #include <algorithm>
 
+#include "core/settings_exchange.h"
 #include "core/settings_section.h"
 #include "core/header.h"
 #include "core/trace_store.h"
 #include "picking/theoretical_traveltime_services.h"
 #include "platform/text.h"
 
+namespace theoretical_traveltime_detail {
+
+void ExchangeMode(CTheoreticalTraveltime& t, CSettingsExchange& x) { x.Int("iTheoreticalTraveltimeMode", t.mode); }
+
+}  // namespace theoretical_traveltime_detail
+
 CTheoreticalTraveltime::CTheoreticalTraveltime(int n) : nTraces(std::max(n, 0)) {
   if (n > 0) {
     CSettingsSection settings;
-    settings.GetInt("iTheoreticalTraveltimeMode", mode);
+    ReadSettings(settings, *this, theoretical_traveltime_detail::ExchangeMode);
     const CTwoLayerModelValues values = GetTwoLayerModelValues();
     V1 = values.V1;
     V2 = values.V2;
@@ -27,7 +34,7 @@ CTheoreticalTraveltime::CTheoreticalTraveltime(int n) : nTraces(std::max(n, 0)) 
 
 void CTheoreticalTraveltime::SaveSettings() const {
   CSettingsSection settings;
-  settings.PutInt("iTheoreticalTraveltimeMode", mode);
+  WriteSettings(settings, *this, theoretical_traveltime_detail::ExchangeMode);
   SetTwoLayerModelValues({V1, V2, D});
 }
 

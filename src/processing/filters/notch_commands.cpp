@@ -9,6 +9,7 @@
 
 #include "core/arrays.h"
 #include "core/globals.h"
+#include "core/settings_exchange.h"
 #include "core/settings_section.h"
 #include "app/view.h"
 #include "core/trace_params.h"
@@ -154,6 +155,17 @@ int FitSinusoidOverPhases(const CMarlock95View& view, int t, const std::vector<f
   return result;
 }
 
+// The least-squares notch's choices kept between runs.
+void ExchangeNotchSettings(CSettingsExchange& x, int& notch, int& harmonics, int& coarse, int& useFirstArrival,
+                           float& fixedFrequency, int& phases) {
+  x.Int("Notch_i_notch", notch);
+  x.Int("Notch_n_harmonic", harmonics);
+  x.Int("Notch_i_notch_coarse", coarse);
+  x.Int("Notch_bUseFirstArrival", useFirstArrival);
+  x.Float("Notch_FixedFrequency", fixedFrequency);
+  x.Int("Notch_nPhase", phases);
+}
+
 }  // namespace notch_commands_detail
 
 void CMarlock95View::OnNotchFilterFft() {
@@ -196,12 +208,8 @@ void CMarlock95View::OnNotchFilterLsm() {
   int useFirstArrival = 0, nPhase = 12;
   float fixedFrequency = 60.0f;
   CSettingsSection settings;
-  settings.GetInt("Notch_i_notch", m_iNotch);
-  settings.GetInt("Notch_n_harmonic", m_nNotchHarmonics);
-  settings.GetInt("Notch_i_notch_coarse", m_iNotchCoarse);
-  settings.GetInt("Notch_bUseFirstArrival", useFirstArrival);
-  settings.GetFloat("Notch_FixedFrequency", fixedFrequency);
-  settings.GetInt("Notch_nPhase", nPhase);
+  CSettingsExchange read(settings, CSettingsExchange::Direction::Read);
+  ExchangeNotchSettings(read, m_iNotch, m_nNotchHarmonics, m_iNotchCoarse, useFirstArrival, fixedFrequency, nPhase);
   const int count = ProcessedTraceCount(), n = NotchSamples();
   const float dt = parameter.f_sampling_ms;
   if (m_nNotchMaxSamples <= 0) m_nNotchMaxSamples = g_TraceStore.nMaxSamples;
@@ -236,12 +244,8 @@ void CMarlock95View::OnNotchFilterLsm() {
   useFirstArrival = dlg.m_iUseFirstArrival;
   fixedFrequency = dlg.m_fFixedFrequency;
   nPhase = dlg.m_nPhase;
-  settings.PutInt("Notch_i_notch", m_iNotch);
-  settings.PutInt("Notch_n_harmonic", m_nNotchHarmonics);
-  settings.PutInt("Notch_i_notch_coarse", m_iNotchCoarse);
-  settings.PutInt("Notch_bUseFirstArrival", useFirstArrival);
-  settings.PutFloat("Notch_FixedFrequency", fixedFrequency);
-  settings.PutInt("Notch_nPhase", nPhase);
+  CSettingsExchange write(settings, CSettingsExchange::Direction::Write);
+  ExchangeNotchSettings(write, m_iNotch, m_nNotchHarmonics, m_iNotchCoarse, useFirstArrival, fixedFrequency, nPhase);
   float frequency = m_iNotch == 1 ? 50.0f : m_iNotch == 2 ? 60.0f : m_iNotch == 3 ? fixedFrequency : m_fNotchFrequency;
   const int harmonics = m_nNotchHarmonics;
 

@@ -6,6 +6,7 @@
 
 #include "core/arrays.h"
 #include "core/globals.h"
+#include "core/settings_exchange.h"
 #include "core/settings_section.h"
 #include "app/view.h"
 #include "batch/filters/batch_filter_services.h"
@@ -94,9 +95,12 @@ void CMarlock95View::OnInstantaneousAgc() {
   using namespace agc_commands_detail;
   if (!CheckTracesForProcessing(2)) return;
   CSettingsSection settings;
-  settings.GetFloat("agc_window", m_fAgcWindow);
-  settings.GetInt("normalize_agc", m_iAgcNormalize);
-  settings.GetFloat("gain_agc", m_fAgcCriticalGain);
+  const auto exchange = [&](CSettingsExchange& x) {
+    x.Float("agc_window", m_fAgcWindow);
+    x.Int("normalize_agc", m_iAgcNormalize);
+    x.Float("gain_agc", m_fAgcCriticalGain);
+  };
+  ReadSettings(settings, exchange);
   CDlgInstantaneousAgc dlg;
   dlg.m_fWindow = m_fAgcWindow;
   dlg.m_iNormalize = m_iAgcNormalize;
@@ -129,9 +133,7 @@ void CMarlock95View::OnInstantaneousAgc() {
     return true;
   });
   if (!done) return;
-  settings.PutFloat("agc_window", m_fAgcWindow);
-  settings.PutInt("normalize_agc", m_iAgcNormalize);
-  settings.PutFloat("gain_agc", m_fAgcCriticalGain);
+  WriteSettings(settings, exchange);
   transformation.Finish();
 }
 
@@ -142,11 +144,13 @@ void CMarlock95View::OnBatchProcessing(int agc) {
   CDlgSetupDimensionSize dlg;
   dlg.m_nSamples = g_TraceStore.nMaxSamples;
   dlg.m_nTraces = g_TraceStore.nMaxTraces;
-  settings.GetInt(samplesKey, dlg.m_nSamples);
-  settings.GetInt(tracesKey, dlg.m_nTraces);
+  const auto exchange = [&](CSettingsExchange& x) {
+    x.Int(samplesKey, dlg.m_nSamples);
+    x.Int(tracesKey, dlg.m_nTraces);
+  };
+  ReadSettings(settings, exchange);
   if (dlg.DoModal() != platform::IDOK) return;
-  settings.PutInt(samplesKey, dlg.m_nSamples);
-  settings.PutInt(tracesKey, dlg.m_nTraces);
+  WriteSettings(settings, exchange);
   std::unique_ptr<platform::Canvas> dc = Host() ? Host()->GetClientCanvas() : nullptr;
   if (agc == 1)
     BatchInstantaneousAgcChosenFiles(dlg.m_nTraces, dlg.m_nSamples, dc.get(), m_fAgcWindow, m_iAgcNormalize,

@@ -13,6 +13,7 @@
 #include "core/result_folder.h"
 #include "core/arrays.h"
 #include "core/globals.h"
+#include "core/settings_exchange.h"
 #include "core/settings_section.h"
 #include "app/record_install.h"
 #include "app/view.h"
@@ -107,7 +108,8 @@ int CMarlock95Functions::OctaveAnalysis(int oneThird) {
   if (!CheckTracesForProcessing(2)) return 0;
   CSettingsSection settings;
   float f0 = 1.0f;
-  settings.GetFloat("OctaveMinimum frequency", f0);
+  const auto exchange = [&](CSettingsExchange& x) { x.Float("OctaveMinimum frequency", f0); };
+  ReadSettings(settings, exchange);
   CDlgFloatInput dlg;
   dlg.m_csPrompt = "Minimum frequency";
   dlg.m_fValue = f0;
@@ -118,7 +120,7 @@ int CMarlock95Functions::OctaveAnalysis(int oneThird) {
                                "最小周波数は 0 より大きい数値にしてください！"));
     return 0;
   }
-  settings.PutFloat("OctaveMinimum frequency", f0);
+  WriteSettings(settings, exchange);
   const std::vector<COctaveBand> bands = OctaveBands(f0, oneThird);
   const int count = CountInMemory();
   std::vector<std::vector<float>> table;
@@ -320,8 +322,11 @@ void CMarlock95View::OnWaveletConvolution() {
   CSettingsSection settings;
   int type = g_sourceWaveletType;
   float frequency = g_sourceWaveletFrequency;
-  settings.GetInt("i_wavelet", type);
-  settings.GetFloat("wavelet_freq", frequency);
+  const auto exchange = [&](CSettingsExchange& x) {
+    x.Int("i_wavelet", type);
+    x.Float("wavelet_freq", frequency);
+  };
+  ReadSettings(settings, exchange);
   if (!AskWavelet(&type, &frequency)) {
     Invalidate();
     return;
@@ -330,8 +335,7 @@ void CMarlock95View::OnWaveletConvolution() {
   if (!ResultFitsRows(nfft)) return;
   CCommandTransaction transaction;
   transaction.Begin();
-  settings.PutInt("i_wavelet", type);
-  settings.PutFloat("wavelet_freq", frequency);
+  WriteSettings(settings, exchange);
   g_sourceWaveletType = type;
   g_sourceWaveletFrequency = frequency;
   // nfft + 1 values: most wavelets start at index 1.

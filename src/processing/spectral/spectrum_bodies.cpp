@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/globals.h"
+#include "core/settings_exchange.h"
 #include "core/settings_section.h"
 #include "app/record_install.h"
 #include "app/view.h"
@@ -165,7 +166,8 @@ int CMarlock95Functions::SmoothSpectraLogWindow() {
   if (!SpectraInMemory() || !CheckTracesForProcessing(2)) return 0;
   CSettingsSection settings;
   float b = 20.0f;
-  settings.GetFloat("B_in_LogWindow", b);
+  const auto exchange = [&](CSettingsExchange& x) { x.Float("B_in_LogWindow", b); };
+  ReadSettings(settings, exchange);
   CDlgFloatInput dlg;
   dlg.m_csPrompt = "Enter constant B";
   dlg.m_fValue = b;
@@ -178,7 +180,7 @@ int CMarlock95Functions::SmoothSpectraLogWindow() {
   const int count = TraceCount();
   CCommandTransaction transaction;
   transaction.Begin();
-  settings.PutFloat("B_in_LogWindow", b);
+  WriteSettings(settings, exchange);
   const bool done = RunTraceSteps(m_pView, transaction, count, [&](int i, CCommandProgress&) {
     SmoothKonnoOhmachi(RowSamples(i), parameter.f_sampling_ms, b, g_TraceStore.ppData[i]);
   });
@@ -251,8 +253,11 @@ int CMarlock95Functions::Integration() {
   if (!CheckTracesForProcessing(2)) return 0;
   CSettingsSection settings;
   float lowCut = 0.1f, highCut = 5000.0f;
-  settings.GetFloat("LPF_Integration", lowCut);
-  settings.GetFloat("HPF_Integration", highCut);
+  const auto exchange = [&](CSettingsExchange& x) {
+    x.Float("LPF_Integration", lowCut);
+    x.Float("HPF_Integration", highCut);
+  };
+  ReadSettings(settings, exchange);
   CBpf dlg;
   const bool filter = AskBandPass(dlg, lowCut, highCut);
   const int count = TraceCount();
@@ -274,8 +279,7 @@ int CMarlock95Functions::Integration() {
     lowCut = dlg.m_fLowCut;
     highCut = dlg.m_fHighCut;
   }
-  settings.PutFloat("LPF_Integration", lowCut);
-  settings.PutFloat("HPF_Integration", highCut);
+  WriteSettings(settings, exchange);
   for (int i = 0; i < count; ++i) {
     const int n = RowSamples(i);
     const float dt = g_TraceStore.pHeaders[i].f_sampling / 1000000.0f;

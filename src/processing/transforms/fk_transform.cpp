@@ -10,6 +10,7 @@
 
 #include "core/arrays.h"
 #include "core/globals.h"
+#include "core/settings_exchange.h"
 #include "core/settings_section.h"
 #include "core/store_work.h"
 #include "app/record_install.h"
@@ -71,22 +72,26 @@ void CDlgFKFilter::DoDataExchange(platform::CDataExchange* pDX) {
   platform::DDX_Text(pDX, IDC_VF1, m_fVf1);
 }
 
+namespace fk_transform_detail {
+
+void ExchangeFilterSettings(CFkFilterSettings& f, CSettingsExchange& x) {
+  x.Float("FK_filter_vf1", f.vf1);
+  x.Float("FK_filter_vf2", f.vf2);
+  x.Float("FK_filter_vf3", f.vf3);
+  x.Float("FK_filter_vf4", f.vf4);
+  x.Int("FK_filter_i_fk_method", f.method);
+}
+
+}  // namespace fk_transform_detail
+
 void CFkFilterSettings::Load() {
   CSettingsSection s;
-  s.GetFloat("FK_filter_vf1", vf1);
-  s.GetFloat("FK_filter_vf2", vf2);
-  s.GetFloat("FK_filter_vf3", vf3);
-  s.GetFloat("FK_filter_vf4", vf4);
-  s.GetInt("FK_filter_i_fk_method", method);
+  ReadSettings(s, *this, fk_transform_detail::ExchangeFilterSettings);
 }
 
 void CFkFilterSettings::Save() const {
   CSettingsSection s;
-  s.PutFloat("FK_filter_vf1", vf1);
-  s.PutFloat("FK_filter_vf2", vf2);
-  s.PutFloat("FK_filter_vf3", vf3);
-  s.PutFloat("FK_filter_vf4", vf4);
-  s.PutInt("FK_filter_i_fk_method", method);
+  WriteSettings(s, *this, fk_transform_detail::ExchangeFilterSettings);
 }
 
 bool CFkFilterSettings::Ask() {

@@ -1,21 +1,27 @@
 #include "processing/transforms/taup_settings.h"
 
+#include "core/settings_exchange.h"
 #include "core/settings_section.h"
 
 CTaupSettings g_TaupSettings;
 
+namespace taup_settings_detail {
+
+void Exchange(CTaupSettings& t, CSettingsExchange& x) {
+  x.Float("TAUP_V_START", t.TAUP_V_START);
+  x.Float("TAUP_V_END", t.TAUP_V_END);
+  x.Float("TAUP_V_PITCH", t.TAUP_V_PITCH);
+  x.Int("TAUP_I_STACK_MENU", t.TAUP_I_STACK_MENU);
+}
+
+}  // namespace taup_settings_detail
+
 void CTaupSettings::LoadSettings() {
   CSettingsSection s;
-  s.GetFloat("TAUP_V_START", TAUP_V_START);
-  s.GetFloat("TAUP_V_END", TAUP_V_END);
-  s.GetFloat("TAUP_V_PITCH", TAUP_V_PITCH);
-  s.GetInt("TAUP_I_STACK_MENU", TAUP_I_STACK_MENU);
+  ReadSettings(s, *this, taup_settings_detail::Exchange);
 }
 
 void CTaupSettings::SaveSettings() {
   CSettingsSection s;
-  s.PutFloat("TAUP_V_START", TAUP_V_START);
-  s.PutFloat("TAUP_V_END", TAUP_V_END);
-  s.PutFloat("TAUP_V_PITCH", TAUP_V_PITCH);
-  s.PutInt("TAUP_I_STACK_MENU", TAUP_I_STACK_MENU);
+  WriteSettings(s, *this, taup_settings_detail::Exchange);
 }

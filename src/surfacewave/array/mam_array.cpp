@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/settings_exchange.h"
 #include "core/settings_section.h"
 #include "core/trace_store.h"
 #include "core/utilities.h"
@@ -54,6 +55,15 @@ void PlaceOnCircle(std::vector<CHeaderXY>& r, int first, int count, float radius
   }
 }
 
+void ExchangeSettings(CMamArray& a, CSettingsExchange& x) {
+  x.Float("ArraySize", a.ArraySize);
+  x.Int("iGeometry", a.iGeometry);
+  x.Float("Angle", a.Angle);
+  x.Int("nReceiver", a.nReceiver);
+  x.Float("SpacingForLinearArray", a.SpacingForLinearArray);
+  x.Int("bCCAUseCenter", a.bCCAUseCenter);
+}
+
 }  // namespace mam_array_detail
 
 CMamArray::CMamArray() {
@@ -64,12 +74,7 @@ CMamArray::CMamArray() {
 
 void CMamArray::LoadSettings() {
   CSettingsSection s;
-  s.GetFloat("ArraySize", ArraySize);
-  s.GetInt("iGeometry", iGeometry);
-  s.GetFloat("Angle", Angle);
-  s.GetInt("nReceiver", nReceiver);
-  s.GetFloat("SpacingForLinearArray", SpacingForLinearArray);
-  s.GetInt("bCCAUseCenter", bCCAUseCenter);
+  ReadSettings(s, *this, mam_array_detail::ExchangeSettings);
   // A shape code from an older or damaged profile falls back to the default.
   if (iGeometry < 0 || iGeometry >= kShapes) iGeometry = kTriangle10;
   nReceiver = std::clamp(nReceiver, 0, Slots());
@@ -77,12 +82,7 @@ void CMamArray::LoadSettings() {
 
 void CMamArray::SaveSettings() const {
   CSettingsSection s;
-  s.PutFloat("ArraySize", ArraySize);
-  s.PutInt("iGeometry", iGeometry);
-  s.PutFloat("Angle", Angle);
-  s.PutInt("nReceiver", nReceiver);
-  s.PutFloat("SpacingForLinearArray", SpacingForLinearArray);
-  s.PutInt("bCCAUseCenter", bCCAUseCenter);
+  WriteSettings(s, *this, mam_array_detail::ExchangeSettings);
 }
 
 void CMamArray::ResetChannelUse() {

@@ -3,6 +3,7 @@
 // phase velocity-frequency image.
 #include <algorithm>
 
+#include "core/settings_exchange.h"
 #include "core/settings_section.h"
 #include "app/record_install.h"
 #include "app/view.h"
@@ -35,7 +36,10 @@ void CMarlock95View::OnCalculateCca(int fileList) {
   // The diameter of the circle, in metres: a stored value out of the range
   // starts the dialog within it, and OK takes none outside it.
   float diameter = 1.0f;
-  settings.GetFloat("CCA_DIAMETER", diameter, kMinCcaDiameter, kMaxCcaDiameter);
+  const auto exchange = [&](CSettingsExchange& x) {
+    x.Float("CCA_DIAMETER", diameter, kMinCcaDiameter, kMaxCcaDiameter);
+  };
+  ReadSettings(settings, exchange);
   CDlgFloatInput dlg(kMinCcaDiameter, kMaxCcaDiameter);
   dlg.m_csPrompt = "Diameter of CCA (m)";
   dlg.m_fValue = diameter;
@@ -45,7 +49,7 @@ void CMarlock95View::OnCalculateCca(int fileList) {
   const int traces = TracesInMemory();
   const int compensation = traces >= 4 && cca_commands_detail::AskCompensation() ? 1 : 0;
   if (fileList == 0) settings.PutInt("bUseCenter", compensation);
-  settings.PutFloat("CCA_DIAMETER", diameter);
+  WriteSettings(settings, exchange);
   g_SurfaceWaveParams.bNoiseCompensation = compensation;
   RefreshAxisUnits();
   CCommandTransaction transaction;

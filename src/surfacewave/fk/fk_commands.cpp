@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/settings_exchange.h"
 #include "core/settings_section.h"
 #include "app/view.h"
 #include "core/trace_params.h"
@@ -18,6 +19,18 @@
 #include "surfacewave/handover/sulvat_link.h"
 #include "surfacewave/passive_common.h"
 
+namespace fk_commands_detail {
+
+// The 2-D spectrum dialog's values kept between runs.
+void ExchangeSpectrumSettings(CDlgFKSpectrum& dlg, CSettingsExchange& x) {
+  x.Int("FK_nWaveNumber", dlg.m_nWaveNumber);
+  x.Float("FK_fMaxFrequency", dlg.m_fMaxFrequency);
+  x.Float("FK_cmin", dlg.m_fMinVelocity);
+  x.Int("FK_cmin_correction", dlg.m_bLean);
+}
+
+}  // namespace fk_commands_detail
+
 void CMarlock95View::OnFkSpectrum2D(int fileList) {
   if (!CheckTracesForProcessing(2)) return;
   RefreshAxisUnits();
@@ -31,16 +44,10 @@ void CMarlock95View::OnFkSpectrum2D(int fileList) {
   const float minWavelength = array.nSpacing > 1 ? array.m_spacings[1] : 0.0f;
   CSettingsSection settings;
   CDlgFKSpectrum dlg;
-  settings.GetInt("FK_nWaveNumber", dlg.m_nWaveNumber);
-  settings.GetFloat("FK_fMaxFrequency", dlg.m_fMaxFrequency);
-  settings.GetFloat("FK_cmin", dlg.m_fMinVelocity);
-  settings.GetInt("FK_cmin_correction", dlg.m_bLean);
+  ReadSettings(settings, dlg, fk_commands_detail::ExchangeSpectrumSettings);
   dlg.m_nWaveNumber = std::clamp(dlg.m_nWaveNumber, 1, 100);
   if (dlg.DoModal() != platform::IDOK) return;
-  settings.PutInt("FK_nWaveNumber", dlg.m_nWaveNumber);
-  settings.PutFloat("FK_fMaxFrequency", dlg.m_fMaxFrequency);
-  settings.PutFloat("FK_cmin", dlg.m_fMinVelocity);
-  settings.PutInt("FK_cmin_correction", dlg.m_bLean);
+  WriteSettings(settings, dlg, fk_commands_detail::ExchangeSpectrumSettings);
   // Every analysed trace needs a receiver of the geometry.
   const int R = std::min(traces, receivers);
   CFkGeometry geometry;

@@ -8,6 +8,7 @@
 
 #include "core/globals.h"
 #include "core/output_report.h"
+#include "core/settings_exchange.h"
 #include "core/settings_section.h"
 #include "app/record_install.h"
 #include "app/view.h"
@@ -103,7 +104,8 @@ int CPhaseVelocity::CalculateCmpccGathers(CMarlock95View* view, CSurfaceWavePara
     settings.maxPairStep = maxTraces;
   }
   int showOption = 0;
-  profile.GetInt("bOptionMenu_In_CMPCC_Calculation", showOption);
+  const auto exchange = [&](CSettingsExchange& x) { x.Int("bOptionMenu_In_CMPCC_Calculation", showOption); };
+  ReadSettings(profile, exchange);
   float bin = spacings.empty() ? 2.0f : 2.0f * spacings.front();
   if (!sources.empty() && sources[0].traces.size() > 1)
     bin = 2.0f * std::fabs(sources[0].traces[1].receiver - sources[0].traces[0].receiver);
@@ -111,7 +113,7 @@ int CPhaseVelocity::CalculateCmpccGathers(CMarlock95View* view, CSurfaceWavePara
   if (!AskTwoValues("Bin size", "CMP間隔", "First distance", "最初のCMP位置", "Last distance", "最後のCMP位置", bin,
                     cmpFirst, cmpLast, &showOption, 0))
     return -1;
-  profile.PutInt("bOptionMenu_In_CMPCC_Calculation", showOption);
+  WriteSettings(profile, exchange);
   if (showOption == 1) {
     float unused = 0.0f;
     if (!AskTwoValues("Minimum offset", "最小オフセット", "Maximum offset", "最大オフセット", "", "", settings.minOffset,

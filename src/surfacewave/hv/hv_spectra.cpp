@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/settings_exchange.h"
 #include "core/settings_section.h"
 #include "app/view.h"
 #include "core/dialogs/generic_dialogs.h"
@@ -116,6 +117,12 @@ int CMarlock95Functions::PrepareHvSpectra(const std::string& mode, const std::st
   link.BeginCurves("Frequency(Hz)", platform::Format("%s*sec", unit.c_str()));
   CDlgHPV dlg;
   dlg.m_nTraces = count;
+  // The channels chosen last, kept between runs.
+  const auto exchange = [&](CSettingsExchange& x) {
+    x.Int("HPV_CHANNEL_HORIZONTAL_1", dlg.m_iH1);
+    x.Int("HPV_CHANNEL_HORIZONTAL_2", dlg.m_iH2);
+    x.Int("HPV_CHANNEL_VERTICAL", dlg.m_iV);
+  };
   const int h1 = FirstWithComponent(count, 1), h2 = FirstWithComponent(count, 2), v = FirstWithComponent(count, 3);
   if (h1 >= 0 && h2 >= 0 && v >= 0) {
     dlg.m_iH1 = h1;
@@ -123,9 +130,7 @@ int CMarlock95Functions::PrepareHvSpectra(const std::string& mode, const std::st
     dlg.m_iV = v;
   } else {
     CSettingsSection settings;
-    settings.GetInt("HPV_CHANNEL_HORIZONTAL_1", dlg.m_iH1);
-    settings.GetInt("HPV_CHANNEL_HORIZONTAL_2", dlg.m_iH2);
-    settings.GetInt("HPV_CHANNEL_VERTICAL", dlg.m_iV);
+    ReadSettings(settings, exchange);
     dlg.m_iH1 = std::clamp(dlg.m_iH1, 0, count - 1);
     dlg.m_iH2 = std::clamp(dlg.m_iH2, 0, count - 1);
     dlg.m_iV = std::clamp(dlg.m_iV, 0, count - 1);
@@ -140,9 +145,7 @@ int CMarlock95Functions::PrepareHvSpectra(const std::string& mode, const std::st
   headers[dlg.m_iH2].i_component = 2;
   headers[dlg.m_iV].i_component = 3;
   CSettingsSection settings;
-  settings.PutInt("HPV_CHANNEL_HORIZONTAL_1", dlg.m_iH1);
-  settings.PutInt("HPV_CHANNEL_HORIZONTAL_2", dlg.m_iH2);
-  settings.PutInt("HPV_CHANNEL_VERTICAL", dlg.m_iV);
+  WriteSettings(settings, exchange);
   const int channels[3] = {dlg.m_iH1, dlg.m_iH2, dlg.m_iV};
   for (int p = 0; p < std::min(count, 3); ++p) {
     const int t = channels[p];

@@ -6,6 +6,7 @@
 
 #include "core/globals.h"
 #include "core/output_report.h"
+#include "core/settings_exchange.h"
 #include "core/settings_section.h"
 #include "app/view.h"
 #include "core/dialogs/generic_dialogs.h"
@@ -44,6 +45,22 @@ CDlgPartialSpacForLinearArray::CDlgPartialSpacForLinearArray() : CDialog(IDD, "P
   AddControl(platform::IDCANCEL, ControlKind::Button, "Cancel");
 }
 
+namespace partial_spac_detail {
+
+// The windows of the linear array's partial SPAC kept between runs.
+struct CStoredWindows {
+  int perWindow = 24, minimum = 17, step = 1, headerDistance = 0;
+};
+
+void ExchangeWindows(CStoredWindows& w, CSettingsExchange& x) {
+  x.Int("nSpacTrace", w.perWindow);
+  x.Int("nSpacTraceMin", w.minimum);
+  x.Int("nSpacing", w.step);
+  x.Int("bUseTraceHeaderDistanceInLinearArray", w.headerDistance);
+}
+
+}  // namespace partial_spac_detail
+
 std::string PartialSpacFileName(float centre) {
   return platform::Format("cmp_%06d.coh", static_cast<int>(MetresToCm(centre)));
 }
@@ -55,12 +72,10 @@ int CMarlock95Functions::CalculateLinearArraySpac(int replaceList, int, int show
   const float interval =
       traces >= 2 ? CmToMetres(std::abs(s.pHeaders[1].i_receiver - s.pHeaders[0].i_receiver)) : 0.0f;
   CSettingsSection settings;
-  int perWindow = 24, minimum = 17, stepSetting = 1, headerDistance = 0;
-  settings.GetInt("nSpacTrace", perWindow);
-  settings.GetInt("nSpacTraceMin", minimum);
-  settings.GetInt("nSpacing", stepSetting);
-  settings.GetInt("bUseTraceHeaderDistanceInLinearArray", headerDistance);
-  stepSetting = std::max(stepSetting, 1);
+  partial_spac_detail::CStoredWindows stored;
+  ReadSettings(settings, stored, partial_spac_detail::ExchangeWindows);
+  const int perWindow = stored.perWindow, minimum = stored.minimum, headerDistance = stored.headerDistance;
+  const int stepSetting = std::max(stored.step, 1);
 
   CDlgPartialSpacForLinearArray dlg;
   dlg.m_nTraces = std::max(std::min(perWindow, traces), 1);
@@ -83,10 +98,8 @@ int CMarlock95Functions::CalculateLinearArraySpac(int replaceList, int, int show
   // Steps beyond the line's length leave a single window.
   const float ratio = dlg.m_fSpacSpacing / d;
   const int step = ratio > 1.0f ? static_cast<int>(std::min(ratio, static_cast<float>(std::max(traces, 1)))) : 1;
-  settings.PutInt("nSpacTrace", W);
-  settings.PutInt("nSpacTraceMin", Wmin);
-  settings.PutInt("nSpacing", step);
-  settings.PutInt("bUseTraceHeaderDistanceInLinearArray", dlg.m_bHeaderDistance);
+  WriteSettings(settings, partial_spac_detail::CStoredWindows{W, Wmin, step, dlg.m_bHeaderDistance},
+                partial_spac_detail::ExchangeWindows);
 
   const int N0 = NextPowerOfTwo(parameter.i_max_samples, 1);
   const float dt0 = parameter.f_sampling_ms;
