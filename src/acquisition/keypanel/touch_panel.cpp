@@ -4,6 +4,7 @@
 
 #include "core/globals.h"
 #include "app/main_frame.h"
+#include "core/settings_exchange.h"
 #include "core/settings_section.h"
 #include "app/view.h"
 #include "platform/canvas.h"
@@ -14,6 +15,12 @@ using platform::Canvas;
 using platform::Rect;
 
 namespace touch_panel_detail {
+
+// Where the panel was last, kept between runs.
+void ExchangePosition(platform::Point& at, CSettingsExchange& x) {
+  x.Int("TouchPanelX", at.x);
+  x.Int("TouchPanelY", at.y);
+}
 
 constexpr platform::Color kFace = platform::Rgb(212, 208, 200);
 constexpr platform::Color kLight = platform::Rgb(255, 255, 255);
@@ -74,8 +81,7 @@ bool CDlgTouchPanel::Show() {
     at = {frame.left + 100, frame.top + 100};
   }
   CSettingsSection s;
-  s.GetInt("TouchPanelX", at.x);
-  s.GetInt("TouchPanelY", at.y);
+  ReadSettings(s, at, touch_panel_detail::ExchangePosition);
   SetWindowPosition(at);
   if (!Create()) return false;
   m_bOpen = 1;
@@ -87,8 +93,7 @@ void CDlgTouchPanel::DestroyWindow() {
   CDialog::DestroyWindow();
   if (const std::optional<platform::Point> at = WindowPosition()) {
     CSettingsSection s;
-    s.PutInt("TouchPanelX", at->x);
-    s.PutInt("TouchPanelY", at->y);
+    WriteSettings(s, *at, touch_panel_detail::ExchangePosition);
   }
   m_bOpen = 0;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/globals.h"
+#include "core/settings_exchange.h"
 #include "core/settings_section.h"
 #include "batch/frame/batch_processing.h"
 #include "batch/frame/batch_run.h"
@@ -43,7 +44,8 @@ int CBatchProcessing::BatchCrossCorrelateWithPilot(int maxTraces, int maxSamples
   if (!buffers.Allocate(maxTraces, maxSamples)) return 0;
   CSettingsSection settings;
   int proposed = 0;
-  settings.GetInt("PilotTraceOfCrossCorrelationBatch", proposed);
+  const auto exchange = [&](CSettingsExchange& x) { x.Int("PilotTraceOfCrossCorrelationBatch", proposed); };
+  ReadSettings(settings, exchange);
   if (d::HighestSelectedTrace() >= 0) proposed = d::HighestSelectedTrace();
   CDlgIntegerInput prompt;
   prompt.m_csPrompt = "Enter channel number of pilot sugnal (starts from 0)";
@@ -54,7 +56,8 @@ int CBatchProcessing::BatchCrossCorrelateWithPilot(int maxTraces, int maxSamples
     platform::AfxMessageBox(Tr("The pilot channel counts from 0.", "基準チャンネルは0から数えます。"));
     return 0;
   }
-  settings.PutInt("PilotTraceOfCrossCorrelationBatch", pilot);
+  proposed = pilot;
+  WriteSettings(settings, exchange);
   float** rows = buffers.Rows();
   CHeader* headers = buffers.Headers();
   CBatchRun run(dc, static_cast<int>(paths.size()));

@@ -5,6 +5,7 @@
 
 #include "core/result_folder.h"
 #include "core/globals.h"
+#include "core/settings_exchange.h"
 #include "core/settings_section.h"
 #include "app/view.h"
 #include "core/trace_params.h"
@@ -97,8 +98,11 @@ void CMarlock95View::OnCalculateQ() {
   const float lastFrequency = static_cast<float>(first.i_samples) * first.f_sampling / 1000.0f;
   float maxFrequency = lastFrequency, velocity = 500.0f;
   CSettingsSection settings;
-  settings.GetFloat("fMax_in_CalculateQValue", maxFrequency);
-  settings.GetFloat("Velocity_in_CalculateQValue", velocity);
+  const auto exchange = [&](CSettingsExchange& x) {
+    x.Float("fMax_in_CalculateQValue", maxFrequency);
+    x.Float("Velocity_in_CalculateQValue", velocity);
+  };
+  ReadSettings(settings, exchange);
   maxFrequency = std::min(maxFrequency, lastFrequency);
   CDlgQCalculation dlg;
   dlg.m_fMaxFrequency = maxFrequency;
@@ -108,8 +112,9 @@ void CMarlock95View::OnCalculateQ() {
     platform::AfxMessageBox(Tr("The velocity must be above 0 !", "速度は0より大きくしてください！"));
     return;
   }
-  settings.PutFloat("fMax_in_CalculateQValue", dlg.m_fMaxFrequency);
-  settings.PutFloat("Velocity_in_CalculateQValue", dlg.m_fVelocity);
+  maxFrequency = dlg.m_fMaxFrequency;
+  velocity = dlg.m_fVelocity;
+  WriteSettings(settings, exchange);
   CQFiles files;
   CalculateQ(ProcessedTraceCount(), g_TraceStore.pHeaders, g_TraceStore.ppData, dlg.m_fMaxFrequency, dlg.m_fVelocity,
              &files);
