@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/settings_exchange.h"
 #include "core/settings_section.h"
 #include "filelist/imports/fft_samples_dialog.h"
 #include "platform/text.h"
@@ -26,13 +27,15 @@ int ChooseBlockLength(int n, float interval, int showLength, int previous, int* 
   dlg.m_iChoice = choice;
   CSettingsSection settings;
   int mode = 0;
-  settings.GetInt("bBlockDividing", mode);
+  const auto exchange = [&](CSettingsExchange& x) { x.Int("bBlockDividing", mode); };
+  ReadSettings(settings, exchange);
   dlg.m_iBlockMode = mode == 1 ? 1 : 0;
   dlg.m_bShowBlockMode = dividing ? 1 : 0;
   if (!dividing) dlg.m_iBlockMode = 0;
   if (dlg.DoModal() != platform::IDOK) return -1;
   if (dividing) {
-    settings.PutInt("bBlockDividing", dlg.m_iBlockMode == 1 ? 1 : 0);
+    mode = dlg.m_iBlockMode == 1 ? 1 : 0;
+    WriteSettings(settings, exchange);
     *dividing = dlg.m_iBlockMode == 1 ? 0 : 1;
   }
   const int chosen = lengths[std::clamp(dlg.m_iChoice, 0, kChoices - 1)];

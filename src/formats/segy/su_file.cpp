@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/globals.h"
+#include "core/settings_exchange.h"
 #include "core/settings_section.h"
 #include "core/dialogs/generic_dialogs.h"
 #include "core/header.h"
@@ -126,7 +127,8 @@ int ReadSuInput(CSeg2File& reader, CSeg2Input& input, float** rows, CHeader* hea
     if (Yes("Are there many shots in a file? ") && Yes("Save each shot gather to SEG2 file? ")) {
       CSettingsSection settings;
       int value = 24;
-      settings.GetInt("SU_nTraceInShot", value);
+      const auto exchange = [&](CSettingsExchange& x) { x.Int("SU_nTraceInShot", value); };
+      ReadSettings(settings, exchange);
       CDlgIntegerInput prompt;
       prompt.SetCaption("Number of traces in a shot");
       prompt.m_csPrompt = "Number of traces in a shot";
@@ -135,7 +137,8 @@ int ReadSuInput(CSeg2File& reader, CSeg2Input& input, float** rows, CHeader* hea
         logFile.Commit();
         return 0;
       }
-      settings.PutInt("SU_nTraceInShot", prompt.m_nValue);
+      value = prompt.m_nValue;
+      WriteSettings(settings, exchange);
       splitBy = std::max(prompt.m_nValue, 1);
     }
   } else if (Yes("Save each shot gather to SEG2 file? ")) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/result_folder.h"
+#include "core/settings_exchange.h"
 #include "core/settings_section.h"
 #include "app/record_install.h"
 #include "app/view.h"
@@ -46,12 +47,14 @@ void CMarlock95View::OnVelocityDepthTransformation() {
 void CMarlock95View::OnGroupVelocityAnalysis() {
   CSettingsSection settings;
   float separation = 100.0f;
-  settings.GetFloat("GroupVelocitySeparation", separation);
+  const auto exchange = [&](CSettingsExchange& x) { x.Float("GroupVelocitySeparation", separation); };
+  ReadSettings(settings, exchange);
   CDlgFloatInput ask(0.01f, 100000.0f);  // metres
   ask.m_csPrompt = "Receiver separation (m)";
   ask.m_fValue = separation;
   if (ask.DoModal() != platform::IDOK) return;
-  settings.PutFloat("GroupVelocitySeparation", ask.m_fValue);
+  separation = ask.m_fValue;
+  WriteSettings(settings, exchange);
   const int n = TracesInMemory();
   int selected = -1;
   for (int i = 0; i < n && selected < 0; ++i)
