@@ -44,6 +44,7 @@ class BatchCommandTest : public testsupport::ViewHarness {
   void Load(int n) {
     std::vector<CHeader> headers(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
+      headers[i].i_channel = i + 1;
       headers[i].i_receiver = 100 * i;
       headers[i].f_sampling = 1000.0f;
       headers[i].i_samples = 32;

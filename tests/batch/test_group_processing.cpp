@@ -127,7 +127,7 @@ TEST_F(GroupProcessingTest, CrossCorrelationWritesTheLagOfEveryTraceByFileId) {
   }
   filelist_test::ListLine(g_FileList, names, folder);
   g_FileList.SetCurrentFolder(folder);
-  EXPECT_EQ(CMarlock95Functions().CrossCorrelateGroupFiles(nullptr, g_FileList, 0), 3);
+  EXPECT_EQ(CMarlock95Functions().CrossCorrelateGroupFiles(nullptr, g_FileList, 1), 3);
   EXPECT_EQ(testsupport::ReadFileBytes(folder + "/SampleShift.txt"), "1 : 0 1 -3\n2 : 0 1 -3\n3 : 0 1 -3\n");
   EXPECT_EQ(Name(2), "CC_r3.sg2");
 }

@@ -9,6 +9,8 @@
 
 #include "app/command_ids.h"
 #include "app/view_state.h"
+#include "batch/commands/batch_command_ids.h"
+#include "core/dialogs/generic_dialogs.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
 #include "filelist/group/file_list.h"
@@ -141,6 +143,66 @@ TEST_F(PickingTest, EveryEditingCommandIsUndoneAndRedone) {
     if (c.setup) c.setup();
     testsupport::ExpectUndoneAndRedone(*this, c.command);
     g_fTriggerOffset = 0.0f;
+  }
+}
+
+// Every command over the files of the list finds the channels selected on
+// the record shown by channel number: after the shown channel 1 was
+// deleted, the trace shown first is channel 2, and only channel 2 of each
+// file changes (before, the trace at the same place of each file did).
+TEST_F(GroupPolarityTest, EveryGroupCommandFindsTheSelectedChannelsByChannelNumber) {
+  struct Case {
+    const char* what;
+    int command;
+    const char* tag;  // the processed copy's prefix
+    std::function<void()> answers;
+  };
+  const Case cases[] = {
+      {"Reverse(group files)", ID_REVERSE_GROUP_FILES, "Reverse_", [this] { ui().QueueAnswer(platform::IDNO); }},
+      {"differential", ID_GROUP_DIFFERENTIAL_EACH_FILE, "Diff_", [this] { ui().QueueAnswer(platform::IDYES); }},
+      {"truncation", ID_GROUP_TRUNCATION_EACH_FILE, "Trun_",
+       [this] {
+         ui().QueueAnswer(platform::IDYES);  // truncate
+         Answer(CDlgFloatInput::IDD, {{CDlgFloatInput::IDC_VALUE, "50"}});
+         ui().QueueAnswer(platform::IDYES);  // selected traces only
+       }},
+      {"band-pass", ID_GROUP_BPF_EACH_FILE, "GPS_",
+       [this] {
+         Answer(151, {{1006, "10"}, {1008, "100"}, {1007, "20"}, {1009, "20"}});
+         ui().QueueAnswer(platform::IDYES);  // selected traces only
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    g_FileList.nFiles = 0;
+    AddFile("f1.sg2", 3);
+    AddFile("f2.sg2", 3);
+    const std::vector<std::vector<float>> original = GroupRows(0);
+    LoadMarked(3);
+    Select({0});
+    ASSERT_TRUE(Run(ID_DELETE_TRACES));
+    ASSERT_EQ(H(0).i_channel, 2);
+    Select({0});
+    c.answers();
+    ASSERT_TRUE(Run(c.command));
+    for (const char* file : {"f1.sg2", "f2.sg2"}) {
+      SCOPED_TRACE(file);
+      const std::string copy = File(std::string(c.tag) + file);
+      ASSERT_TRUE(platform::FileExists(copy)) << ui().LastMessage();
+      CSeg2File reader;
+      std::vector<std::vector<float>> data(4, std::vector<float>(4096));
+      std::vector<float*> rows;
+      for (auto& d : data) rows.push_back(d.data());
+      std::vector<CHeader> headers(4);
+      ASSERT_EQ(reader.OpenSeg2File(copy, rows.data(), headers.data(), 0, 1), 3);
+      for (int t = 0; t < 3; ++t) {
+        const std::vector<float> row(data[t].begin(), data[t].begin() + 16);
+        if (t == 1)
+          EXPECT_NE(row, original[1]) << "channel 2, selected";
+        else
+          EXPECT_EQ(row, original[static_cast<std::size_t>(t)]) << "channel " << t + 1 << " was not selected";
+      }
+    }
   }
 }
 

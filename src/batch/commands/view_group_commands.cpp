@@ -10,6 +10,7 @@
 #include "core/globals.h"
 #include "core/settings_section.h"
 #include "app/view.h"
+#include "picking/editing/selected_channels.h"
 #include "app/view_state.h"
 #include "batch/automatic/auto_folder.h"
 #include "batch/blocks/block_dividing.h"
@@ -260,7 +261,8 @@ void CMarlock95View::OnEachFileProcessing(int operation) {
         platform::GetUi().MessageBox("基本波形が指定されていません", "", platform::MB_OK);
         return;
       }
-      processed = functions.CrossCorrelateGroupFiles(this, g, pilot);
+      // The pilot is the selected trace's channel, in every file.
+      processed = functions.CrossCorrelateGroupFiles(this, g, ShownChannel(pilot));
       break;
     }
     case 3: {

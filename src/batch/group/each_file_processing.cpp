@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@
 #include "core/settings_section.h"
 #include "filelist/group/file_list.h"
 #include "formats/seg2/seg2_file.h"
+#include "picking/editing/selected_channels.h"
 #include "platform/canvas.h"
 #include "platform/paths.h"
 #include "platform/safe_file.h"
@@ -64,9 +66,31 @@ std::string LagsOfLargestSamples(float** rows, const CHeader* headers, int n) {
   return text;
 }
 
-bool Selected(int i) {
-  return i < parameter.i_capacity && parameter.pi_selected && parameter.pi_selected[i] == 1;
-}
+// The traces of a file of the list that are the channels selected on the
+// record shown (found by channel number:
+// picking/editing/selected_channels.h); every trace when not only the
+// selected ones are asked for.
+class CSelectedTraces {
+ public:
+  explicit CSelectedTraces(bool selectedOnly)
+      : m_bOnly(selectedOnly),
+        m_channels(selectedOnly ? SelectedChannels(std::min(parameter.i_number_of_traces, parameter.i_capacity))
+                                : std::set<int>()) {}
+  // Takes the channel numbers of the n traces of the file read from path.
+  void Of(const std::string& path, int type, const CHeader* headers, int n) {
+    if (m_bOnly) m_fileChannels = FileTraceChannels(path, type, headers, n);
+  }
+  bool operator()(int t) const {
+    if (!m_bOnly) return true;
+    const std::size_t at = static_cast<std::size_t>(t);
+    return at < m_fileChannels.size() && m_channels.count(m_fileChannels[at]) > 0;
+  }
+
+ private:
+  bool m_bOnly;
+  std::set<int> m_channels;
+  std::vector<int> m_fileChannels;
+};
 
 // The frame shared by the four operations. process(rows, headers, n, i,
 // path, run) works on the n traces of file i; false passes the file over
@@ -99,11 +123,12 @@ int ProcessEachFile(CMarlock95View* view, CFileGroup& group, const char* tag, in
 
 int CMarlock95Functions::DifferentiateGroupFiles(CMarlock95View* view, CFileGroup& group) {
   namespace d = each_file_processing_detail;
-  const bool selectedOnly = d::AskSelectedOnly("Apply differential to only selected traces ?");
+  d::CSelectedTraces selected(d::AskSelectedOnly("Apply differential to only selected traces ?"));
   return d::ProcessEachFile(view, group, "Diff_", m_bEachFileCancelled,
-                            [&](float** rows, CHeader* headers, int n, int, const std::string&, CBatchRun&) {
+                            [&](float** rows, CHeader* headers, int n, int, const std::string& path, CBatchRun&) {
+                              selected.Of(path, group.iCurrentFileType, headers, n);
                               for (int t = 0; t < n; ++t)
-                                if (!selectedOnly || d::Selected(t))
+                                if (selected(t))
                                   DifferentiateSamples(rows[t], headers[t].i_samples, headers[t].f_sampling / 1.0e6f);
                               return true;
                             });
@@ -114,18 +139,18 @@ int CMarlock95Functions::TruncateGroupFiles(CMarlock95View* view, CFileGroup& gr
   float percent = 0.0f;
   if (!AskTruncationPercent(percent)) return 0;
   CSettingsSection().PutFloat("fThresholdValue", percent);
-  const bool selectedOnly = d::AskSelectedOnly("Apply truncation to only selected traces ?");
+  d::CSelectedTraces selected(d::AskSelectedOnly("Apply truncation to only selected traces ?"));
   return d::ProcessEachFile(view, group, "Trun_", m_bEachFileCancelled,
-                            [&](float** rows, CHeader* headers, int n, int, const std::string&, CBatchRun&) {
+                            [&](float** rows, CHeader* headers, int n, int, const std::string& path, CBatchRun&) {
+                              selected.Of(path, group.iCurrentFileType, headers, n);
                               for (int t = 0; t < n; ++t)
-                                if (!selectedOnly || d::Selected(t)) TruncateSamples(rows[t], headers[t].i_samples, percent, mode);
+                                if (selected(t)) TruncateSamples(rows[t], headers[t].i_samples, percent, mode);
                               return true;
                             });
 }
 
-int CMarlock95Functions::CrossCorrelateGroupFiles(CMarlock95View* view, CFileGroup& group, int pilot) {
+int CMarlock95Functions::CrossCorrelateGroupFiles(CMarlock95View* view, CFileGroup& group, int pilotChannel) {
   namespace d = each_file_processing_detail;
-  if (pilot < 0) return 0;
   // "SampleShift.txt" in the group's folder: per file its id and the lag of
   // each trace's correlation peak. Written whole once the correlated files
   // are in place; without it the correlation goes on.
@@ -134,10 +159,14 @@ int CMarlock95Functions::CrossCorrelateGroupFiles(CMarlock95View* view, CFileGro
   const int processed = d::ProcessEachFile(
       view, group, "CC_", m_bEachFileCancelled,
       [&](float** rows, CHeader* headers, int n, int i, const std::string& path, CBatchRun& run) {
-        if (n <= pilot) {
-          run.Skip(path, platform::Format(Tr("it has no trace %d", "トレース %d がありません"), pilot));
+        // The pilot is the trace of the pilot's channel in each file.
+        const std::vector<int> channels = FileTraceChannels(path, group.iCurrentFileType, headers, n);
+        const auto found = std::find(channels.begin(), channels.end(), pilotChannel);
+        if (found == channels.end()) {
+          run.Skip(path, platform::Format(Tr("it has no channel %d", "チャンネル %d がありません"), pilotChannel));
           return false;
         }
+        const int pilot = static_cast<int>(found - channels.begin());
         const int longest = CSeg2File::MaxSampleCount(n, headers);
         CPilotCorrelator correlator(NextPowerOfTwo(longest, 1));
         correlator.SetPilot(rows[pilot], headers[pilot].i_samples);
@@ -158,7 +187,7 @@ int CMarlock95Functions::BandPassGroupFiles(CMarlock95View* view, CFileGroup& gr
   namespace d = each_file_processing_detail;
   // The cuts and slopes are checked once; the Nyquist frequency of each file with it.
   if (!CheckBandPassParameters(lowCut, highCut, lowSlope, highSlope, 1e-6f, true)) return 0;
-  const bool selectedOnly = d::AskSelectedOnly("Apply BPF to only selected traces ?");
+  d::CSelectedTraces selected(d::AskSelectedOnly("Apply BPF to only selected traces ?"));
   CResponseFilter filter;
   std::vector<double> response;
   return d::ProcessEachFile(
@@ -174,8 +203,9 @@ int CMarlock95Functions::BandPassGroupFiles(CMarlock95View* view, CFileGroup& gr
             return false;
           }
         }
+        selected.Of(path, group.iCurrentFileType, headers, n);
         for (int t = 0; t < n; ++t) {
-          if (selectedOnly && !d::Selected(t)) continue;
+          if (!selected(t)) continue;
           run.Text(kStatusTextOrigin.x, kStatusTextOrigin.y, platform::Format(" BPF calculation : trace = %d ", t));
           const float dt = headers[t].f_sampling / 1000.0f;
           if (!(dt > 0.0f)) continue;

@@ -201,7 +201,9 @@ class CMarlock95Functions {
   // m_bEachFileCancelled. The traces in memory are not touched.
   int DifferentiateGroupFiles(CMarlock95View* view, CFileGroup& group);
   int TruncateGroupFiles(CMarlock95View* view, CFileGroup& group, int mode);
-  int CrossCorrelateGroupFiles(CMarlock95View* view, CFileGroup& group, int pilot);
+  // Each file's traces correlated with the trace of channel pilotChannel
+  // of that file (a file without it is passed over).
+  int CrossCorrelateGroupFiles(CMarlock95View* view, CFileGroup& group, int pilotChannel);
   int BandPassGroupFiles(CMarlock95View* view, CFileGroup& group, float lowCut, float highCut, float lowSlope,
                          float highSlope);
   // Every file as a text-column table "<name>.asc"; the number converted.

@@ -25,6 +25,7 @@
 #include "core/kept_file.h"
 #include "core/trace_params.h"
 #include "core/trace_store.h"
+#include "picking/editing/selected_channels.h"
 #include "downhole/downhole_services.h"
 #include "batch/frame/output_name_services.h"
 #include "core/group/file_group.h"
@@ -77,21 +78,6 @@ int ReadOwnTraces(CSeg2File& reader, int type, const std::string& path, CFileRow
   } catch (const std::exception&) {
   }
   return 0;
-}
-
-// The channel numbers of the traces selected on the screen: a trace shown
-// is the trace of its channel in every file, wherever the screen shows it
-// (sorted, or after traces were deleted).
-std::set<int> SelectedChannels(int shown) {
-  std::set<int> channels;
-  const CKeptFile* kept = parameter.kept_file.get();
-  for (int i = 0; i < shown; ++i) {
-    if (!parameter.pi_selected[i]) continue;
-    const int place = static_cast<std::size_t>(i) < g_TraceFilePlace.size() ? g_TraceFilePlace[static_cast<std::size_t>(i)] : -1;
-    channels.insert(kept && place >= 0 ? CSeg2File::KeptChannelNumber(*kept, place)
-                                       : g_TraceStore.pHeaders[i].i_channel);
-  }
-  return channels;
 }
 
 }  // namespace group_polarity_detail
