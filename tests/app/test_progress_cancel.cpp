@@ -11,9 +11,14 @@
 #include <set>
 #include <string>
 #include <vector>
+#include <string>
+#include <vector>
 
+#include "app/command_ids.h"
+#include "app/view.h"
 #include "assembly/menus.h"
 #include "core/dialogs/generic_dialogs.h"
+#include "core/trace_store.h"
 #include "platform/ui.h"
 #include "processing/processing_command_ids.h"
 #include "support/scripted_ui.h"
