@@ -10,6 +10,8 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "acquisition_fixture.h"
 #include "app/command_ids.h"
@@ -21,6 +23,7 @@
 #include "acquisition/start_menus.h"
 #include "acquisition/survey_line.h"
 #include "core/dialogs/generic_dialogs.h"
+#include "core/state_lifetimes.h"
 #include "filelist/group/file_list.h"
 #include "formats/seg2/seg2_record_info.h"
 #include "platform/file.h"
@@ -508,6 +511,12 @@ TEST_F(AcquisitionFlow, ANewLineStartsWithAnEmptyStack) {
   ASSERT_NE(g_pSurveyLine->LineIdText(), before);
   EXPECT_EQ(a().nStackCount, 0);
   EXPECT_EQ(view->m_bShowingStack, 0);
+  // Nothing the list or the job before owned is left at the new line.
+  for (const Lifetime l : {Lifetime::kFileList, Lifetime::kJob}) {
+    std::string held;
+    for (const std::string& name : view->m_lifetimes.NotFresh(l)) held += name + " ";
+    EXPECT_TRUE(held.empty()) << "left over at a new line: " << held;
+  }
   const std::string file =
       DataFile(platform::Format("rl%s%04d.sg2", g_pSurveyLine->LineIdText().c_str(), a().NextID));
   ShootByEnter();
