@@ -26,6 +26,8 @@ bash scripts/check-file-writes.sh
 bash scripts/check-folder-environment.sh
 # No code converts text to a number but the one strict number reader.
 bash scripts/check-number-reads.sh
+# The file readers never talk to the user: the command shows what they say.
+bash scripts/check-reader-messages.sh
 # Every source compiles on its own, as an editor or a build without unity
 # batches compiles it (the sources the change against main reaches; the
 # script says why not every source).

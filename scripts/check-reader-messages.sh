@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Checks that the file readers and writers of src/formats never talk to the
+# user: they say what went wrong into a CReadReport (src/core/read_report.h)
+# and the command that ran them shows it. Only command files
+# (*_commands*.cpp) and dialogs (*dialog*.cpp) show message boxes.
+#
+#   scripts/check-reader-messages.sh   fails (exit 1) on each message box
+#                                      of a reader, with file:line
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+# Readers that still show their own messages: each leaves this list when its
+# messages go through a CReadReport.
+waiting="
+src/formats/eight_header/eight_header_file.cpp
+src/formats/eight_header/eight_header_layouts.cpp
+src/formats/radar/dzt_file.cpp
+src/formats/radar/gpr_radar_read.cpp
+src/formats/recorders/data_loggers/accelerometer_log.cpp
+src/formats/recorders/data_loggers/cdm_file.cpp
+src/formats/recorders/data_loggers/logger_file_reader.cpp
+src/formats/recorders/data_loggers/mtd_file.cpp
+src/formats/recorders/hioki/hioki_file.cpp
+src/formats/recorders/instrument_post_read.cpp
+src/formats/recorders/instruments/pemry_file.cpp
+src/formats/recorders/instruments/seismometer_file.cpp
+src/formats/recorders/recorder_fields.cpp
+src/formats/recorders/recorder_named_files.cpp
+src/formats/recorders/tarvex/org_tarvex_read.cpp
+src/formats/recorders/tarvex/tarvex3_file.cpp
+src/formats/recorders/velocity_logging/suspension_file.cpp
+src/formats/seg2/seg2_reader.cpp
+src/formats/seg2/seg2_rewrite.cpp
+src/formats/seg2/seg2_robust_writer.cpp
+src/formats/seg2/seg2_writer.cpp
+src/formats/segy/segy_file.cpp
+src/formats/segy/segy_gather_files.cpp
+src/formats/segy/segy_gathers.cpp
+src/formats/segy/su_file.cpp
+src/formats/strong_motion/earthquake_simulation_export.cpp
+src/formats/strong_motion/earthquake_time_correction.cpp
+src/formats/strong_motion/strong_motion_data_set.cpp
+src/formats/strong_motion/strong_motion_text_import.cpp
+src/formats/text/text_formats_file.cpp
+src/formats/text/text_imports.cpp
+src/formats/text/text_imports_support.cpp
+src/formats/win/win_file_reader.cpp
+"
+
+bad=0
+while IFS= read -r file; do
+  case "$file" in
+  *_commands*.cpp | *dialog*.cpp) continue ;;
+  esac
+  if grep -qxF "$file" <<<"$waiting"; then continue; fi
+  if grep -nE '(^|[^_[:alnum:]])(AfxMessageBox|MessageBox)[[:space:]]*\(' "$file" | sed "s|^|$file:|"; then bad=1; fi
+done < <(find src/formats \( -name '*.cpp' -o -name '*.h' \) | sort)
+for file in $waiting; do
+  [ -f "$file" ] || { echo "check-reader-messages: $file is listed but not there" >&2; bad=1; }
+done
+[ "$bad" = 0 ] && exit 0
+echo "check-reader-messages: a reader says what went wrong into a CReadReport (src/core/read_report.h); the command shows it" >&2
+exit 1
