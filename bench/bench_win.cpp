@@ -12,6 +12,7 @@
 
 #include "bench_store.h"
 #include "core/header.h"
+#include "core/read_report.h"
 #include "core/trace_store.h"
 #include "formats/win/win_file_reader.h"
 #include "platform/headless_ui.h"
@@ -88,9 +89,10 @@ void BM_WinDecodeHour(benchmark::State& state) {
   Store& store = TheStore();
   const std::string file = WinHour(static_cast<int>(state.range(0)));
   CWinFileReader reader;
+  CReadReport report;
   for (auto _ : state) {
     const int n = reader.ReadWinFromMemory(file.data(), file.size(), kChannels, 1.0f, store.rows.data(),
-                                           store.headers.data(), 0, 0);
+                                           store.headers.data(), 0, 0, report);
     if (n != kChannels || store.headers[2].i_samples != kSamples) state.SkipWithError("reading failed");
     benchmark::DoNotOptimize(store.rows[2][kSamples - 1]);
   }
@@ -109,8 +111,9 @@ void BM_WinReadHourFile(benchmark::State& state) {
     std::fclose(f);
   }
   CWinFileReader reader;
+  CReadReport report;
   for (auto _ : state) {
-    if (reader.ReadWinFile(path, kChannels, 1.0f, store.rows.data(), store.headers.data(), 0) != kChannels)
+    if (reader.ReadWinFile(path, kChannels, 1.0f, store.rows.data(), store.headers.data(), 0, report) != kChannels)
       state.SkipWithError("reading failed");
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(file.size()));

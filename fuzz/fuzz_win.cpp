@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/header.h"
+#include "core/read_report.h"
 #include "core/trace_store.h"
 #include "formats/win/win_file_reader.h"
 
@@ -26,8 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   CWinFileReader reader;
   for (int n = 1; n <= 6; ++n) {
     for (int mode = 0; mode <= 2; ++mode) {
-      const int read =
-          reader.ReadWinFromMemory(bytes, size, n, 1.0f, store.rows.data(), store.headers.data(), mode == 2 ? 5 : 0, mode);
+      CReadReport ignored;
+      const int read = reader.ReadWinFromMemory(bytes, size, n, 1.0f, store.rows.data(), store.headers.data(),
+                                                mode == 2 ? 5 : 0, mode, ignored);
       if (n == 3 && mode == 0) store.Paint(read);  // three channels from the first, as File > Open reads
     }
     reader.CountWinSamplesInMemory(bytes, size, n, store.headers.data());

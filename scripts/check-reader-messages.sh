@@ -44,7 +44,6 @@ src/formats/strong_motion/strong_motion_text_import.cpp
 src/formats/text/text_formats_file.cpp
 src/formats/text/text_imports.cpp
 src/formats/text/text_imports_support.cpp
-src/formats/win/win_file_reader.cpp
 "
 
 bad=0

@@ -206,16 +206,19 @@ bool CMarlock95Doc::LoadFile(const std::string& path) {
   read.recorderSet = &oska;
   read.winMode = iWinFormatMode;
   read.removeTrend = bMtoskaRemoveDcAndTrend;
+  read.report = CReadReport::ForUser();
   // A reader that runs out of memory gives the traces in memory back: the
   // open is refused and changes nothing.
   try {
     n = row->open(read);
   } catch (const std::bad_alloc&) {
+    read.report.Show();
     AfxMessageBox(Format(Tr("%s\n\nThere is not enough memory to read the file: nothing was changed.",
                             "%s\n\nメモリが足りないため、ファイルを読み込めませんでした。何も変わっていません。"),
                          path.c_str()));
     return refuse();
   }
+  read.report.Show();
   if (type == kFileSeg2 && n > 0) TakeReceiverLocation(s.pHeadersXY, index + n - 1);
 
   // A read that failed, or a trace with a value the program cannot compute

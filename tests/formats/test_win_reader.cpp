@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/header.h"
+#include "core/read_report.h"
 #include "core/trace_store.h"
 #include "formats/test_win_support.h"
 #include "formats/win/win_file_reader.h"
@@ -27,8 +28,11 @@ class WinReaderTest : public ::testing::Test {
 
   int Read(const std::string& bytes, int n, int mode, int first = 0, float multiplier = 1.0f) {
     CWinFileReader reader;
-    return reader.ReadWinFromMemory(bytes.data(), bytes.size(), n, multiplier, g_TraceStore.ppData, headers.data(),
-                                    first, mode);
+    CReadReport report;
+    const int read = reader.ReadWinFromMemory(bytes.data(), bytes.size(), n, multiplier, g_TraceStore.ppData,
+                                              headers.data(), first, mode, report);
+    report.Show();
+    return read;
   }
   bool Untouched() const {
     for (int t = 0; t < 8; ++t)
@@ -201,7 +205,8 @@ TEST_F(WinReaderTest, NamedFileOpenCountAndTrendRemoval) {
   const std::string path = home.Path("24031510.20");
   testsupport::WriteFileBytes(path, File(4, 3, 100, 1));
   CWinFileReader reader;
-  EXPECT_EQ(reader.OpenWinFile(path, 3, 1.0f, g_TraceStore.ppData, headers.data(), 0, 1), 3);
+  CReadReport report;
+  EXPECT_EQ(reader.OpenWinFile(path, 3, 1.0f, g_TraceStore.ppData, headers.data(), 0, 1, report), 3);
   double sum = 0.0;
   for (int i = 0; i < 400; ++i) sum += g_TraceStore.ppData[1][i];
   EXPECT_NEAR(sum / 400.0, 0.0, 1e-3);
@@ -212,7 +217,8 @@ TEST_F(WinReaderTest, NamedFileOpenCountAndTrendRemoval) {
   EXPECT_EQ(counted[2].i_component, 3);
 
   scripted.ui.messages.clear();
-  EXPECT_EQ(reader.ReadWinFile(home.Path("missing.win"), 3, 1.0f, g_TraceStore.ppData, headers.data(), 0), -1);
+  EXPECT_EQ(reader.ReadWinFile(home.Path("missing.win"), 3, 1.0f, g_TraceStore.ppData, headers.data(), 0, report), -1);
+  report.Show();
   EXPECT_TRUE(Shown("file open error"));
   EXPECT_EQ(reader.CountWinSamples(home.Path("missing.win"), 3, counted.data()), -1);
 }

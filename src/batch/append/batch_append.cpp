@@ -133,7 +133,16 @@ int ReadFileOfType(const std::string& path, int type, float** rows, CHeader* hea
   read.headers = headers;
   read.index = first;
   read.coordinates = coordinates;
-  return std::max(reader(read), 0);
+  read.report = CReadReport::ForUser();
+  int n = 0;
+  try {
+    n = reader(read);
+  } catch (...) {
+    read.report.Show();
+    throw;
+  }
+  read.report.Show();
+  return std::max(n, 0);
 }
 
 int AppendSelectedFiles(CBatchProcessing& batch, float** rows, CHeader* headers, CStrongMotionDataSet* strongMotion,

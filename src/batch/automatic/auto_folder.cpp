@@ -58,7 +58,15 @@ int ReadLatestFolderFile(const std::string& folder, float** rows, CHeader* heade
     read.path = path;
     read.rows = rows;
     read.headers = headers;
-    const int n = reader(read);
+    read.report = CReadReport::ForUser();
+    int n = 0;
+    try {
+      n = reader(read);
+    } catch (...) {
+      read.report.Show();
+      throw;
+    }
+    read.report.Show();
     if (n >= 1) {
       result = n;
       lastTime = time;

@@ -59,10 +59,14 @@ int CBatchProcessing::OpenBatchFile(const std::string& path, float** rows, CHead
   read.headers = headers;
   // A WIN input takes the channels as the file list's read does.
   read.winMode = g_FileGroup.iWinOption;
+  read.report = CReadReport::ForUser();
   try {
-    return reader(read);
+    const int n = reader(read);
+    read.report.Show();
+    return n;
   } catch (const std::exception&) {
     // A reader that gives up half-way counts as a file that could not be read.
+    read.report.Show();
     return -1;
   }
 }

@@ -149,7 +149,7 @@ int OpenTextColumns(CFileTypeRead& r) {
 int OpenWin(CFileTypeRead& r) {
   CloseFile(r);
   // As many channels as the file's first second holds.
-  return std::max(CWinFileReader().OpenWinFile(r.path, 0, 1.0f, r.rows, r.headers, r.index, r.winMode, 1), 0);
+  return std::max(CWinFileReader().OpenWinFile(r.path, 0, 1.0f, r.rows, r.headers, r.index, r.winMode, 1, r.report), 0);
 }
 
 int OpenMicrotremorRecorder(CFileTypeRead& r) {
@@ -209,7 +209,7 @@ int ReadVelocityLog(CFileTypeRead& r) { return CSeg2File().OpenVelocityLogFile(r
 int ReadCsv(CFileTypeRead& r) { return CLoggerFileReader().ReadCsvFile(r.path, r.rows, r.headers, r.index); }
 int ReadTextColumns(CFileTypeRead& r) { return CSeg2File().OpenTextColumnsFile(r.path, r.rows, r.headers, r.index); }
 int ReadWin(CFileTypeRead& r) {
-  return CWinFileReader().OpenWinFile(r.path, 3, 1.0f, r.rows, r.headers, r.index, r.winMode, 0);
+  return CWinFileReader().OpenWinFile(r.path, 3, 1.0f, r.rows, r.headers, r.index, r.winMode, 0, r.report);
 }
 int ReadMicrotremorRecorder(CFileTypeRead& r) {
   // Without a message per file: a survey of hundreds of files would show

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/file_type.h"
+#include "core/read_report.h"
 
 class CHeader;
 class CHeaderXY;
@@ -36,10 +37,11 @@ struct CFileTypeRead {
   int winMode = 0;                      // WIN channel mode (the document's setting, the list's option)
   int removeTrend = 0;                  // microtremor recorder: remove DC and trend
   std::string gainTableFolder;          // microtremor recorder: the list's gain tables
+  CReadReport report;                   // what the reader says; the path that ran it shows it
 };
 
-// A reader: the number of traces read; below 1 nothing was read (after its
-// own message, where it gives one); the readers by path give -1 when the
+// A reader: the number of traces read; below 1 nothing was read (with its
+// reason in r.report, where it gives one); the readers by path give -1 when the
 // file cannot be opened. A reader by path may throw: each path that reads
 // by path decides what a throw means.
 using FileTypeReader = int (*)(CFileTypeRead&);

@@ -57,9 +57,13 @@ int ReadByType(const CFileGroup& group, int type, const std::string& path, float
   read.winMode = group.iWinOption;
   read.removeTrend = removeTrend;
   read.gainTableFolder = group.csGainTableFolder;
+  read.report = CReadReport::ForUser();
   try {
-    return reader(read);
+    const int n = reader(read);
+    read.report.Show();
+    return n;
   } catch (const std::exception& e) {
+    read.report.Show();
     if (!headersOnly) platform::AfxMessageBox(platform::Format("%s\n\n%s", path.c_str(), e.what()));
     return 0;
   }

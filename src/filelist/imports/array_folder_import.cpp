@@ -14,6 +14,7 @@
 
 #include "core/dialogs/generic_dialogs.h"
 #include "core/header.h"
+#include "core/read_report.h"
 #include "core/trace_store.h"
 #include "filelist/group/file_list.h"
 #include "filelist/group/group_helpers.h"
@@ -177,11 +178,13 @@ int ReadSiteFile(const DataFile& file, int winMode, CSeg2File& seg2, float** in,
   if (file.kind == DataKind::Win) {
     const int layouts[4] = {3, 6, 4, 5};
     for (int layout : layouts) {
+      CReadReport report = CReadReport::ForUser();
       try {
-        traces = CWinFileReader().OpenWinFile(file.path, layout, 1.0f, in, inHeaders, winMode, 0);
+        traces = CWinFileReader().OpenWinFile(file.path, layout, 1.0f, in, inHeaders, winMode, 0, report);
       } catch (const std::exception&) {
         traces = 0;
       }
+      report.Show();
       if (traces < 1) continue;
       channel = traces - 1;
       if (layout == 3) {

@@ -17,6 +17,7 @@
 #include "app/view_state.h"
 #include "core/dialogs/generic_dialogs.h"
 #include "core/header.h"
+#include "core/read_report.h"
 #include "core/trace_params.h"
 #include "core/trace_rows.h"
 #include "core/trace_store.h"
@@ -109,12 +110,14 @@ void CMarlock95View::OnReadWinFile() {
   // As many channels as the file's first second holds; of four to six, the
   // first three.
   CWinFileReader reader;
+  CReadReport report = CReadReport::ForUser();
   int result = 0;
   try {
-    result = reader.ReadWinFile(*path, 0, 1.0f, s.ppData, s.pHeaders, first, 1);
+    result = reader.ReadWinFile(*path, 0, 1.0f, s.ppData, s.pHeaders, first, 1, report);
   } catch (const std::exception&) {
     result = 0;
   }
+  report.Show();
   // A reading that failed, or gave values the program cannot live with,
   // leaves the traces in memory as they were; so does a question of the
   // completion that is cancelled (the interval, the source location).

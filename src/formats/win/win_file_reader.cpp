@@ -9,13 +9,12 @@
 #include <cctype>
 
 #include "core/header.h"
+#include "core/read_report.h"
 #include "core/trace_store.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/file.h"
 #include "platform/text.h"
-#include "platform/ui.h"
 
-using platform::AfxMessageBox;
 using platform::Format;
 
 namespace {
@@ -190,27 +189,27 @@ int CWinFileReader::WalkBlocks(const unsigned char* data, std::size_t size, int 
 }
 
 int CWinFileReader::ReadWinFile(const std::string& path, int n, float multiplier, float** rows, CHeader* headers,
-                                int mode) {
-  return ReadWinFile(path, n, multiplier, rows, headers, 0, mode);
+                                int mode, CReadReport& report) {
+  return ReadWinFile(path, n, multiplier, rows, headers, 0, mode, report);
 }
 
 int CWinFileReader::ReadWinFile(const std::string& path, int n, float multiplier, float** rows, CHeader* headers,
-                                int first, int mode) {
+                                int first, int mode, CReadReport& report) {
   std::string bytes;
   if (!ReadFileBytes(path, bytes)) {
-    AfxMessageBox("file open error ");
+    report.Refuse("file open error ");
     return -1;
   }
-  return ReadWinFromMemory(bytes.data(), bytes.size(), n, multiplier, rows, headers, first, mode);
+  return ReadWinFromMemory(bytes.data(), bytes.size(), n, multiplier, rows, headers, first, mode, report);
 }
 
 int CWinFileReader::ReadWinFromMemory(const void* bytes, std::size_t size, int n, float multiplier, float** rows,
-                                      CHeader* headers, int first, int mode) {
+                                      CHeader* headers, int first, int mode, CReadReport& report) {
   if (n > kMaxChannels || !rows || !headers || (size > 0 && !bytes)) return 0;
   if (n < 1) {
     n = CountChannels(bytes, size);
     if (n < 1) {
-      AfxMessageBox("The first one-second block of the WIN file cannot be read.\nMarlock cannot read this file.");
+      report.Refuse("The first one-second block of the WIN file cannot be read.\nMarlock cannot read this file.");
       return kDamaged;
     }
   }
@@ -218,28 +217,28 @@ int CWinFileReader::ReadWinFromMemory(const void* bytes, std::size_t size, int n
   const int result = ResultTraceCount(n, mode);
   const int room = first >= 0 ? store.nMaxTraces - first : 0;
   if (room < 1 || store.nMaxSamples < 1) {
-    AfxMessageBox("There is no room for more traces in memory.");
+    report.Refuse("There is no room for more traces in memory.");
     return 0;
   }
   const auto* data = static_cast<const unsigned char*>(bytes);
   Walk walk;
   WalkBlocks(data, size, n, true, walk);
   if (walk.status == kRateRefused) {
-    AfxMessageBox(Format("Sampling rate = %d Hz.\nMarlock cannot read this file.", walk.badValue));
+    report.Refuse(Format("Sampling rate = %d Hz.\nMarlock cannot read this file.", walk.badValue));
     return kRateRefused;
   }
   if (walk.status == kDamaged) {
-    AfxMessageBox(Format("A channel block of the WIN file has the sample size code %d.\nMarlock cannot read this file.",
+    report.Refuse(Format("A channel block of the WIN file has the sample size code %d.\nMarlock cannot read this file.",
                          walk.badValue));
     return kDamaged;
   }
   if (walk.seconds == 0) {
-    AfxMessageBox(Format("The file holds no complete one-second block of %d channels.", n));
+    report.Refuse(Format("The file holds no complete one-second block of %d channels.", n));
     return 0;
   }
   const int kept = std::min(result, room);
   if (kept < result)
-    AfxMessageBox(Format("Only %d of the %d traces fit in memory.", kept, result));
+    report.Say(Format("Only %d of the %d traces fit in memory.", kept, result));
   for (int t = 0; t < kept; ++t)
     if (!rows[first + t]) return 0;
 
@@ -321,13 +320,13 @@ int CWinFileReader::CountWinSamplesInMemory(const void* bytes, std::size_t size,
 }
 
 int CWinFileReader::OpenWinFile(const std::string& path, int n, float multiplier, float** rows, CHeader* headers,
-                                int mode, int remove) {
-  return OpenWinFile(path, n, multiplier, rows, headers, 0, mode, remove);
+                                int mode, int remove, CReadReport& report) {
+  return OpenWinFile(path, n, multiplier, rows, headers, 0, mode, remove, report);
 }
 
 int CWinFileReader::OpenWinFile(const std::string& path, int n, float multiplier, float** rows, CHeader* headers,
-                                int first, int mode, int remove) {
-  const int count = ReadWinFile(path, n, multiplier, rows, headers, first, mode);
+                                int first, int mode, int remove, CReadReport& report) {
+  const int count = ReadWinFile(path, n, multiplier, rows, headers, first, mode, report);
   if (remove == 1 && count > 0) {
     for (int t = first; t < first + count; ++t) {
       CSeg2File::RemoveMean(rows[t], headers[t].i_samples);

@@ -11,6 +11,7 @@
 #include <vector>
 
 class CHeader;
+class CReadReport;
 
 class CWinFileReader {
  public:
@@ -46,16 +47,18 @@ class CWinFileReader {
   // headers[first ...], sample values = decoded counts x multiplier. mode:
   // 0 every channel; 1 the first three, 2 the last three of a file of 4 to
   // 6 channels. Returns the number of traces; -1 when the file cannot be
-  // read, kRateRefused after the sampling-rate message (a rate other than
-  // 100, 200 or 250 Hz), kDamaged after a message for a block it cannot
-  // decode, 0 after a message when the file holds no complete second.
-  // Nothing is stored unless the result is positive.
-  int ReadWinFile(const std::string& path, int n, float multiplier, float** rows, CHeader* headers, int mode);
+  // read, kRateRefused with the sampling rate refused in the report (a rate
+  // other than 100, 200 or 250 Hz), kDamaged with the block it cannot decode,
+  // 0 with the reason when the file holds no complete second. Nothing is
+  // stored unless the result is positive; the report also tells of traces
+  // that did not fit.
+  int ReadWinFile(const std::string& path, int n, float multiplier, float** rows, CHeader* headers, int mode,
+                  CReadReport& report);
   int ReadWinFile(const std::string& path, int n, float multiplier, float** rows, CHeader* headers, int first,
-                  int mode);
+                  int mode, CReadReport& report);
   // The same from bytes in memory.
   int ReadWinFromMemory(const void* data, std::size_t size, int n, float multiplier, float** rows,
-                        CHeader* headers, int first, int mode);
+                        CHeader* headers, int first, int mode, CReadReport& report);
 
   // The block walk alone, without storing samples and without the rate
   // check: fills headers[0 .. n - 1] (sample counts included; n 0: the
@@ -69,9 +72,9 @@ class CWinFileReader {
   // remove 1 and traces read, each trace loses its
   // mean and then its least-squares linear trend. Returns the reader's result.
   int OpenWinFile(const std::string& path, int n, float multiplier, float** rows, CHeader* headers, int mode,
-                  int remove);
+                  int remove, CReadReport& report);
   int OpenWinFile(const std::string& path, int n, float multiplier, float** rows, CHeader* headers, int first,
-                  int mode, int remove);
+                  int mode, int remove, CReadReport& report);
 
   // Traces that a reading of n channels in the given mode gives.
   static int ResultTraceCount(int n, int mode);

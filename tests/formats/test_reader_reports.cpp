@@ -1,0 +1,107 @@
+// Readers of damaged or cut-short files, run with no user interface: each
+// refuses, its report holds the reason (the value or the file), no message
+// box is shown while it reads, and the traces in memory are as they were.
+// The command that ran the reader shows the report.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/header.h"
+#include "core/read_report.h"
+#include "core/trace_store.h"
+#include "filelist/group/file_type_table.h"
+#include "formats/test_win_support.h"
+#include "platform/file.h"
+#include "support/scripted_ui.h"
+#include "support/temp_home.h"
+
+namespace {
+
+// A reader as its callers run it, on the file at path into rows 0 ...
+using Reader = std::function<int(const std::string& path, float** rows, CHeader* headers, CReadReport& report)>;
+
+struct Refusal {
+  const char* name;   // the file's name
+  std::string bytes;  // its contents
+  Reader read;
+  const char* reason;  // a part of the report's text: the value refused, or the file
+};
+
+// The document's open of a type through its row of the file-type table.
+Reader DocumentOpen(int type) {
+  return [type](const std::string& path, float** rows, CHeader* headers, CReadReport& report) {
+    platform::CFile file;
+    if (!file.Open(path, platform::CFile::modeRead)) return -1;
+    CFileTypeRead read;
+    read.path = path;
+    read.file = &file;
+    read.rows = rows;
+    read.headers = headers;
+    const int n = FileTypeRowOf(type)->open(read);
+    report = std::move(read.report);
+    return n;
+  };
+}
+
+// A file list's read of a type by path.
+Reader ListRead(int type) {
+  return [type](const std::string& path, float** rows, CHeader* headers, CReadReport& report) {
+    CFileTypeRead read;
+    read.path = path;
+    read.rows = rows;
+    read.headers = headers;
+    const int n = FileTypeReaderFor(type, kReadByList)(read);
+    report = std::move(read.report);
+    return n;
+  };
+}
+
+class ReaderReportTest : public ::testing::Test {
+ protected:
+  static constexpr int kTraces = 8, kSamples = 4000;
+  void SetUp() override { ASSERT_TRUE(AllocateTraceStore(kTraces, kSamples)); }
+  void TearDown() override { FreeTraceStore(); }
+
+  void ExpectRefusals(const std::vector<Refusal>& cases) {
+    for (const Refusal& c : cases) {
+      SCOPED_TRACE(c.name);
+      for (int t = 0; t < kTraces; ++t)
+        for (int j = 0; j < kSamples; ++j) g_TraceStore.ppData[t][j] = 0.5f;
+      std::vector<CHeader> headers(kTraces);
+      const std::string path = home.Path(c.name);
+      testsupport::WriteFileBytes(path, c.bytes);
+      scripted.ui.messages.clear();
+      CReadReport report;
+      EXPECT_LT(c.read(path, g_TraceStore.ppData, headers.data(), report), 1);
+      EXPECT_TRUE(scripted.ui.messages.empty()) << scripted.ui.messages.front().text;
+      EXPECT_TRUE(report.Refused());
+      EXPECT_NE(report.Text().find(c.reason), std::string::npos) << report.Text();
+      bool untouched = true;
+      for (int t = 0; t < kTraces; ++t) {
+        untouched = untouched && headers[t].i_samples == 0;
+        for (int j = 0; j < kSamples; ++j) untouched = untouched && g_TraceStore.ppData[t][j] == 0.5f;
+      }
+      EXPECT_TRUE(untouched);
+      report.Show();
+      ASSERT_FALSE(scripted.ui.messages.empty());
+      EXPECT_NE(scripted.ui.messages.back().text.find(c.reason), std::string::npos);
+    }
+  }
+
+  testsupport::TempHome home;
+  platform::ScopedScriptedUi scripted;
+};
+
+}  // namespace
+
+TEST_F(ReaderReportTest, WinReadersSayWhatTheyRefused) {
+  std::string badCode = wintest::File(1, 3, 100, 1);
+  badCode[10 + 2] = static_cast<char>((badCode[10 + 2] & 0x0F) | 0x70);  // the first block's size code: 7
+  ExpectRefusals({
+      {"rate.win", wintest::File(2, 3, 500, 1), DocumentOpen(kFileWin), "Sampling rate = 500 Hz."},
+      {"code.win", badCode, ListRead(kFileWin), "sample size code 7"},
+      {"short.win", wintest::File(2, 3, 100, 1).substr(0, 8), DocumentOpen(kFileWin), "cannot be read"},
+  });
+}
