@@ -11,7 +11,7 @@
 
 #include "app/view.h"
 #include "app/view_state.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "display/plots/color_scale.h"
 #include "display/plots/density_plot.h"
 #include "display/display_state.h"

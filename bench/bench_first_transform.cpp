@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "bench_record_view.h"
-#include "core/parallel_for.h"
+#include "core/parallel/parallel_for.h"
 #include "platform/command.h"
 #include "platform/heap_reserve.h"
 #include "support/scripted_ui.h"

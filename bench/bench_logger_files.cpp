@@ -10,7 +10,7 @@
 
 #include "bench_store.h"
 #include "core/header.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "formats/recorders/data_loggers/logger_file_reader.h"
 #include "platform/paths.h"
 #include "support/scripted_ui.h"

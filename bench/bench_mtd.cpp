@@ -13,7 +13,7 @@
 #include "core/header.h"
 #include "formats/recorders/data_loggers/mtd_file.h"
 #include "formats/text/text_imports.h"
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "platform/headless_ui.h"
 #include "platform/ui.h"
 

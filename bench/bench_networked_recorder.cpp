@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "acquisition/networked/pellow_blocks.h"
-#include "platform/shared_memory.h"
+#include "platform/ipc/shared_memory.h"
 #include "platform/text.h"
 
 namespace {

@@ -26,7 +26,7 @@
 #include "platform/paths.h"
 #include "core/settings_section.h"
 #include "core/trace_params.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "formats/recorders/recorder_command_ids.h"
 #include "formats/seg2/seg2_file.h"
 #include "support/scripted_ui.h"

@@ -19,7 +19,7 @@
 
 #include "app/view.h"
 #include "app/view_state.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "display/display_state.h"
 
 #include "bench_record_view.h"

@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "core/parallel_for.h"
+#include "core/parallel/parallel_for.h"
 #include "processing/spectral/fft_wisdom.h"
 #include "processing/spectral/spectral_toolbox.h"
 #include "surfacewave/active/phase_shift_image.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "bench_plans.h"
-#include "core/parallel_for.h"
+#include "core/parallel/parallel_for.h"
 #include "modelling/migration/phase_shift_migration.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "bench_store.h"
 #include "core/header.h"
 #include "core/trace_params.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "processing/spectral/fft_engine.h"
 #include "processing/spectral/fft_wisdom.h"
 

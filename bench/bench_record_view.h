@@ -10,8 +10,8 @@
 #include "bench_store.h"
 #include "app/view.h"
 #include "app/view_state.h"
-#include "core/trace_store.h"
-#include "platform/canvas.h"
+#include "core/store/trace_store.h"
+#include "platform/drawing/canvas.h"
 #include "support/null_canvas.h"
 #include "support/standalone_view.h"
 

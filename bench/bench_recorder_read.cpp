@@ -13,10 +13,10 @@
 
 #include "bench_store.h"
 #include "core/header.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "formats/radar/gpr_radar_read.h"
 #include "formats/seg2/seg2_file.h"
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/headless_ui.h"

@@ -12,9 +12,9 @@
 
 #include "bench_store.h"
 #include "core/header.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "formats/seg2/seg2_file.h"
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "platform/headless_ui.h"
 #include "platform/ui.h"
 

@@ -19,7 +19,7 @@
 #include "bench_acquisition.h"
 #include "core/header.h"
 #include "core/trace_params.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/paths.h"
 #include "support/scripted_ui.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "core/header.h"
-#include "core/parallel_for.h"
+#include "core/parallel/parallel_for.h"
 #include "processing/spectral/fft_wisdom.h"
 #include "platform/paths.h"
 #include "surfacewave/array/mam_array.h"

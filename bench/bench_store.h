@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "processing/spectral/fft_engine.h"
 
 // The capacity the program allocates its trace store at with its default

@@ -11,7 +11,7 @@
 
 #include "bench_store.h"
 #include "core/trace_params.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "modelling/synthetics/traveltimes/shot_gather_dialogs.h"
 #include "modelling/synthetics/traveltimes/shot_gathers.h"
 #include "processing/wavelets/wavelet.h"

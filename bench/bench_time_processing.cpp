@@ -18,7 +18,7 @@
 #include "bench_store.h"
 #include "core/globals.h"
 #include "core/header.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "platform/paths.h"
 #include "processing/analysis/event_detection.h"
 #include "processing/filters/median_filter.h"

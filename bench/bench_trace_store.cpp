@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "bench_store.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "picking/amplitude/amp_read.h"
 #include "processing/analysis/event_detection.h"
 #include "support/standalone_view.h"

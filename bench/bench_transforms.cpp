@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "core/header.h"
-#include "core/parallel_for.h"
+#include "core/parallel/parallel_for.h"
 #include "core/trace_params.h"
 #include "bench_plans.h"
 #include "bench_store.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "processing/transforms/fk_domain.h"
 #include "processing/transforms/fk_transform.h"
 #include "processing/transforms/taup.h"

@@ -30,7 +30,7 @@
 #include "core/header.h"
 #include "core/record_values.h"
 #include "core/trace_params.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "formats/seg2/seg2_file.h"
 #include "support/scripted_ui.h"
 

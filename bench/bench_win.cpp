@@ -13,7 +13,7 @@
 #include "bench_store.h"
 #include "core/header.h"
 #include "core/read_report.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "formats/win/win_file_reader.h"
 #include "platform/headless_ui.h"
 #include "platform/ui.h"

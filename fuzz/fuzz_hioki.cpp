@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/header.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "formats/recorders/hioki/hioki_file.h"
 #include "platform/headless_ui.h"
 #include "platform/ui.h"

@@ -11,7 +11,7 @@
 
 #include "filelist/group/file_list.h"
 #include "filelist/table/trace_table_document.h"
-#include "platform/file.h"
+#include "platform/files/file.h"
 
 #include "fuzz_store.h"
 

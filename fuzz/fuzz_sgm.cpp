@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "core/header.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "formats/strong_motion/strong_motion_data_set.h"
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "platform/paths.h"
 #include "platform/headless_ui.h"
 #include "platform/ui.h"

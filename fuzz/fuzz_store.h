@@ -18,7 +18,7 @@
 #include "app/view_state.h"
 #include "core/header.h"
 #include "core/record_values.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "platform/headless_ui.h"
 #include "platform/ui.h"
 #include "support/null_canvas.h"

@@ -8,7 +8,7 @@
 
 #include "core/header.h"
 #include "core/read_report.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "formats/win/win_file_reader.h"
 
 #include "fuzz_store.h"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks that no code in src/ writes, renames or removes a file by itself:
 # every file written into a user's folders goes through the output gate
-# (src/platform/output_gate.h: a run whose outputs never replace a file
+# (src/platform/files/output_gate.h: a run whose outputs never replace a file
 # that is there and are put in place only when it commits) or through the
 # platform's writers that the gate governs (platform::SafeFile, SafeStream,
 # WriteFileAtomically, AppendToFile). Only src/platform may use the system's
@@ -9,7 +9,7 @@
 # caches and logs.
 #
 # A file of a fixed name ("energy.txt", "fk1d.txt") is written only through
-# the owner of such files (src/processing/core/result_file.h: a result
+# the owner of such files (src/core/result_file.h: a result
 # through the output gate, an exchange file a peer reads by its name, or a
 # log) or among the program's logs (platform::LogPath): never by a writer
 # of its own into the user's folder.
@@ -74,8 +74,8 @@ src/modelling/synthetics/surface_waves/microtremor_synthesizer.cpp  a log (LogPa
 src/picking/automatic/pick_time_automatic.cpp        a log (LogPath)
 src/picking/geometry/geometry_key_file.cpp           run temporaries of the rebuild
 src/processing/core/amplitude_commands.cpp           a save dialog's name
-src/processing/core/result_file.cpp                  results (run temporaries) and logs
-src/processing/core/result_file.h                    results (run temporaries) and logs
+src/core/result_file.cpp                  results (run temporaries) and logs
+src/core/result_file.h                    results (run temporaries) and logs
 src/processing/spectral/fft_wisdom.cpp               the program's cache
 src/surfacewave/array/mam_array.cpp                  logs (LogPath)
 src/surfacewave/array/mam_array_files.cpp            a save dialog's name
@@ -127,5 +127,5 @@ find src \( -name '*.cpp' -o -name '*.h' -o -name '*.inc' \) -not -path 'src/pla
       }
   }
   END { exit bad }' && exit 0
-echo "check-file-writes: write files through platform::OutputRun (src/platform/output_gate.h) or the platform's writers" >&2
+echo "check-file-writes: write files through platform::OutputRun (src/platform/files/output_gate.h) or the platform's writers" >&2
 exit 1

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Every value kept per trace is a column of the trace store
-# (src/core/trace_columns.h), so that it moves with its trace and travels
+# (src/core/store/trace_columns.h), so that it moves with its trace and travels
 # with the undo levels. Lists, and fails (exit 1) for, what looks like a
 # per-trace value kept outside one in src/:
 #  - a member array named as the per-trace arrays are (pf..., pi...,
@@ -63,7 +63,7 @@ found = []
 for path, text in sources():
     name = str(path)
     # The trace store's own arrays are its columns.
-    if name.startswith(('src/core/trace_', 'src/gui/', 'src/platform/')):
+    if name.startswith(('src/core/trace_', 'src/core/store/', 'src/gui/', 'src/platform/')):
         continue
     for n, line in enumerate(text.split('\n'), 1):
         m = decl.match(line)
@@ -80,6 +80,6 @@ for path, text in sources():
 for f in found:
     print(f)
 if found:
-    print(f'{len(found)} per-trace value(s) outside the columns of the trace store (core/trace_columns.h)')
+    print(f'{len(found)} per-trace value(s) outside the columns of the trace store (core/store/trace_columns.h)')
     sys.exit(1)
 PY

@@ -12,7 +12,7 @@ reports="$(mktemp -d)"
 scratch="$(mktemp -d -p /dev/shm 2>/dev/null || mktemp -d)"
 trap 'rm -rf "$scratch" "$reports"' EXIT
 # The program catches the bus fault of a shared block another program
-# shrinks (platform/shared_memory.cpp): the sanitizer leaves that signal to it.
+# shrinks (platform/ipc/shared_memory.cpp): the sanitizer leaves that signal to it.
 export TSAN_OPTIONS="suppressions=$(pwd)/scripts/tsan.supp second_deadlock_stack=1 halt_on_error=0 exitcode=66 handle_sigbus=0 log_path=$reports/tsan"
 source scripts/test-home.sh
 use_test_home "$scratch"

@@ -5,7 +5,7 @@
 #include "acquisition/commands/system_shutdown.h"
 #include "assembly/application.h"
 #include "core/arrays.h"
-#include "core/parallel_for.h"
+#include "core/parallel/parallel_for.h"
 #include "gui/program.h"
 #include "platform/heap_reserve.h"
 #include "platform/paths.h"

@@ -29,8 +29,8 @@
 
 #include "acquisition/oska_link/oska_share_memory.h"
 #include "links/shared_block.h"
-#include "platform/message_bus.h"
-#include "platform/shared_memory.h"
+#include "platform/ipc/message_bus.h"
+#include "platform/ipc/shared_memory.h"
 #include "platform/text.h"
 
 namespace {

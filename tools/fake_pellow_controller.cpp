@@ -57,8 +57,8 @@
 #include "acquisition/networked/pellow_blocks.h"
 #include "app/message_link.h"
 #include "links/shared_block.h"
-#include "platform/message_bus.h"
-#include "platform/shared_memory.h"
+#include "platform/ipc/message_bus.h"
+#include "platform/ipc/shared_memory.h"
 #include "platform/text.h"
 
 namespace {

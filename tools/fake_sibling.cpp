@@ -25,8 +25,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/message_bus.h"
-#include "platform/shared_memory.h"
+#include "platform/ipc/message_bus.h"
+#include "platform/ipc/shared_memory.h"
 
 namespace {
 

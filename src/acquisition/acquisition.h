@@ -20,7 +20,7 @@
 
 #include "acquisition/backend/channel_layout.h"
 #include "acquisition/library/measurement_library_abi.h"
-#include "platform/canvas.h"
+#include "platform/drawing/canvas.h"
 
 class CMarlock95View;
 class CMarlock95Doc;

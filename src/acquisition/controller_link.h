@@ -4,7 +4,7 @@
 // state and text commands sent as copy-data messages.
 #include <string>
 
-#include "platform/message_bus.h"
+#include "platform/ipc/message_bus.h"
 
 // Endpoint of the controller program; empty while none is known.
 extern platform::EndpointId g_hwndController;

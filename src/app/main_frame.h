@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/command.h"
-#include "platform/message_bus.h"
+#include "platform/ipc/message_bus.h"
 #include "platform/window.h"
 
 class CMarlock95App;

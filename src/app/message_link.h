@@ -1,7 +1,7 @@
 #pragma once
 // The program's endpoint on the per-user message bus (its "window" for
 // peers), opened at start-up. Null when the bus could not be opened.
-#include "platform/message_bus.h"
+#include "platform/ipc/message_bus.h"
 
 extern platform::MessageBus* g_pMessageBus;
 

@@ -8,7 +8,7 @@
 // factors, gains, readings, shifts, coordinates: none of it stays), the
 // maxima, the data kind and domain, whether the traces stand at their
 // receivers or at their shots (each trace's picks are filed under its own
-// shot, core/trace_shots.h), the picks (the file's, the shot's from the pick data set, or
+// shot, core/store/trace_shots.h), the picks (the file's, the shot's from the pick data set, or
 // none), the radar flag, the amplitude reading's arrival times, the
 // theoretical traveltime curves, the display scales the record asks for and
 // the flags of the record shown (a gather, modified, the DFT's spectrum,
@@ -96,7 +96,7 @@ struct CNewRecord {
   // The traces stand at their shots' positions: a common-receiver gather,
   // whose headers hold each trace's source position as its receiver
   // position and its receiver's as its source position
-  // (CTraceParams::i_positions_exchanged, core/trace_shots.h). Otherwise
+  // (CTraceParams::i_positions_exchanged, core/store/trace_shots.h). Otherwise
   // each trace's picks are filed under its header's source position.
   bool positionsExchanged = false;
   // The traces are records of the strong-motion data set in use (a file of

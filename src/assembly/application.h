@@ -9,7 +9,7 @@
 #include "acquisition/view_acquisition_types.h"
 #include "app/title_dialogs.h"
 #include "platform/command.h"
-#include "platform/message_bus.h"
+#include "platform/ipc/message_bus.h"
 
 class CMarlock95Doc;
 class CMarlock95View;

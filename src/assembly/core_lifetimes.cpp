@@ -7,7 +7,7 @@
 #include "core/globals.h"
 #include "core/state_lifetimes.h"
 #include "core/trace_params.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 
 namespace core_lifetimes_detail {
 // The first trace of the record shown, or null.

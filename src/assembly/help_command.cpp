@@ -7,7 +7,7 @@
 #include "core/globals.h"
 #include "core/settings_section.h"
 #include "platform/paths.h"
-#include "platform/process.h"
+#include "platform/ipc/process.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 

@@ -14,7 +14,7 @@
 #include "app/view_state.h"
 #include "core/dialogs/generic_dialogs.h"
 #include "core/trace_params.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "display/display_state.h"
 #include "downhole/dlg_polarization_setup.h"
 #include "downhole/downhole_table.h"

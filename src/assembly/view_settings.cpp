@@ -14,7 +14,7 @@
 #include "app/view.h"
 #include "app/view_state.h"
 #include "core/trace_params.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "filelist/group/file_list.h"
 #include "links/lumisk_link.h"
 #include "picking/traveltime/theoretical_traveltime.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/file.h"
+#include "platform/files/file.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "core/header.h"
-#include "core/trace_columns.h"
-#include "platform/output_gate.h"
+#include "core/store/trace_columns.h"
+#include "platform/files/output_gate.h"
 
 struct CKeptTrace {
   // SEG-2: the trace descriptor block as read (fixed part and strings);

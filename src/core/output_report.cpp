@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/globals.h"
-#include "platform/output_gate.h"
+#include "platform/files/output_gate.h"
 #include "platform/text.h"
 
 std::string OutputRunReport(const platform::OutputRun& run) {

@@ -1,6 +1,6 @@
 #pragma once
 // What a command tells the user about the files it wrote through the
-// output gate (platform/output_gate.h).
+// output gate (platform/files/output_gate.h).
 #include <string>
 
 namespace platform {

@@ -6,7 +6,7 @@
 
 #include "core/globals.h"
 #include "core/sample_scan.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 

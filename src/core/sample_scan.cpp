@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "core/header.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>

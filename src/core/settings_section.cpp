@@ -8,7 +8,7 @@
 
 #include "core/globals.h"
 #include "platform/number_reader.h"
-#include "platform/settings_store.h"
+#include "platform/settings/settings_store.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 

@@ -1,6 +1,6 @@
 #include "core/status_text.h"
 
-#include "platform/canvas.h"
+#include "platform/drawing/canvas.h"
 
 std::function<bool(const std::string&)> g_acquisitionStatusText;
 

@@ -10,7 +10,7 @@
 #include "core/arrays.h"
 #include "core/header.h"
 #include "platform/paths.h"
-#include "platform/safe_file.h"
+#include "platform/files/safe_file.h"
 #include "platform/ui.h"
 
 CTraceParams parameter;

@@ -4,7 +4,7 @@
 // and the per-trace arrays (amplitudes, display factors, picks, pick flags,
 // selection flags). `parameter` describes the traces in memory;
 // `parameterUndo1` and `parameterUndo2` the two undo levels of the store.
-// The per-trace arrays are columns of the trace store (core/trace_columns.h):
+// The per-trace arrays are columns of the trace store (core/store/trace_columns.h):
 // they move with their traces and travel with the undo levels.
 #include <cstdint>
 #include <string>
@@ -170,7 +170,7 @@ class CTraceParams {
   // 1 when the traces stand at their shots' positions: a common-receiver
   // gather, whose headers hold each trace's source position as its receiver
   // position and the receiver's as its source position
-  // (core/trace_shots.h). Set by the record install; it moves with the
+  // (core/store/trace_shots.h). Set by the record install; it moves with the
   // traces through the undo levels.
   std::int32_t i_positions_exchanged = 0;
   // Which record these traces are: a number the record install gives every

@@ -10,8 +10,8 @@
 #include <numeric>
 
 #include "core/globals.h"
-#include "platform/file.h"
-#include "platform/output_gate.h"
+#include "platform/files/file.h"
+#include "platform/files/output_gate.h"
 #include "platform/ui.h"
 
 int InsertSortedUniqueInt(int& count, int* list, int value) {

@@ -9,7 +9,7 @@
 #include "app/view_state.h"
 #include "core/receiver_extent.h"
 #include "core/trace_params.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "display/display_state.h"
 #include "platform/window.h"
 

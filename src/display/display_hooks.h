@@ -84,7 +84,7 @@ struct CDisplayHooks {
   std::function<float(const CMarlock95View&, int curve, int trace)> theoreticalTime;
   DrawAt drawTwoLayerModel;
   // The curves of the pick data set's shots that traces of the record shown
-  // belong to (core/trace_shots.h; empty while it holds no picks; the arrays
+  // belong to (core/store/trace_shots.h; empty while it holds no picks; the arrays
   // stay valid during one paint).
   std::function<std::vector<CShotCurve>()> pickCurves;
 

@@ -11,7 +11,7 @@
 #include "core/settings_section.h"
 #include "core/header.h"
 #include "core/trace_params.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "downhole/downhole_table.h"
 #include "links/sibling_launch.h"
 #include "platform/text.h"

@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "core/arrays.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "display/plots/trace_drawing.h"
 #include "downhole/downhole_table.h"
 #include "downhole/particle_motion.h"
 #include "downhole/rotation.h"
-#include "platform/canvas.h"
+#include "platform/drawing/canvas.h"
 #include "platform/text.h"
 
 using namespace platform;

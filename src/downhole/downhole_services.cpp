@@ -2,7 +2,7 @@
 
 #include "app/view.h"
 #include "core/trace_params.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "downhole/downhole_table.h"
 #include "filelist/group/file_list.h"
 #include "links/link_services.h"

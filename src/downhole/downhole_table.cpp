@@ -5,7 +5,7 @@
 
 #include "core/settings_section.h"
 #include "core/header.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "platform/paths.h"
 
 CDownholeTable* g_pDownholeTable = nullptr;

@@ -11,7 +11,7 @@
 
 #include "core/group/file_columns.h"
 #include "links/shared_block.h"
-#include "platform/message_bus.h"
+#include "platform/ipc/message_bus.h"
 
 class CHeader;
 class CTraceParams;

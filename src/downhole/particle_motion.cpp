@@ -6,7 +6,7 @@
 
 #include "core/header.h"
 #include "downhole/rotation.h"
-#include "platform/canvas.h"
+#include "platform/drawing/canvas.h"
 
 namespace particle_motion_detail {
 

@@ -6,8 +6,8 @@
 
 #include "core/header.h"
 #include "core/trace_params.h"
-#include "core/trace_rows.h"
-#include "core/trace_store.h"
+#include "core/store/trace_rows.h"
+#include "core/store/trace_store.h"
 #include "downhole/downhole_table.h"
 #include "downhole/rotation.h"
 #include "platform/text.h"

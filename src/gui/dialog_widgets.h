@@ -13,7 +13,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "platform/canvas.h"
+#include "platform/drawing/canvas.h"
 #include "platform/types.h"
 
 namespace gui {

@@ -14,9 +14,9 @@
 #include "gui/gif_writer.h"
 #include "gui/qt_canvas.h"
 #include "gui/qt_strings.h"
-#include "platform/file.h"
-#include "platform/output_gate.h"
-#include "platform/safe_file.h"
+#include "platform/files/file.h"
+#include "platform/files/output_gate.h"
+#include "platform/files/safe_file.h"
 
 namespace gui {
 

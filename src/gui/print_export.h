@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/canvas.h"
+#include "platform/drawing/canvas.h"
 #include "platform/ui.h"
 
 class QPrinter;

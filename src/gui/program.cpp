@@ -10,7 +10,7 @@
 #include "gui/qt_strings.h"
 #include "gui/qt_ui.h"
 #include "platform/number_reader.h"
-#include "platform/safe_file.h"
+#include "platform/files/safe_file.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 

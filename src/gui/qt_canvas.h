@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "gui/qt_canvas_raster.h"
-#include "platform/canvas.h"
+#include "platform/drawing/canvas.h"
 
 class QPaintDevice;
 

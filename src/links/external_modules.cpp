@@ -8,10 +8,10 @@
 
 #include "core/reader_text.h"
 #include "core/settings_section.h"
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "platform/number_scanner.h"
 #include "platform/paths.h"
-#include "platform/safe_file.h"
+#include "platform/files/safe_file.h"
 #include "platform/text.h"
 
 using platform::Format;

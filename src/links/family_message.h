@@ -2,7 +2,7 @@
 // The family's registered message "COMUNICATION", broadcast to every peer
 // of this user on the message bus. The sender's endpoint travels as the
 // message's window parameter; without a window it is empty and lParam is 0.
-#include "platform/message_bus.h"
+#include "platform/ipc/message_bus.h"
 
 // Returns how many peers received it (0 without a bus).
 int BroadcastFamilyMessage(const platform::EndpointId& window, platform::MessageBus* bus);

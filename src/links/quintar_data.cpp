@@ -4,9 +4,9 @@
 #include <stdexcept>
 
 #include "core/arrays.h"
-#include "platform/archive.h"
-#include "platform/file.h"
-#include "platform/safe_file.h"
+#include "platform/files/archive.h"
+#include "platform/files/file.h"
+#include "platform/files/safe_file.h"
 #include "platform/text.h"
 
 using platform::CArchive;

@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/shared_memory.h"
+#include "platform/ipc/shared_memory.h"
 
 class CSharedBlock {
  public:

@@ -1,7 +1,7 @@
 #include "links/sibling_launch.h"
 
 #include "platform/paths.h"
-#include "platform/process.h"
+#include "platform/ipc/process.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 

@@ -12,11 +12,11 @@
 #include "app/view.h"
 #include "core/receiver_extent.h"
 #include "core/trace_params.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "links/external_modules.h"
 #include "links/links_command_ids.h"
 #include "platform/paths.h"
-#include "platform/process.h"
+#include "platform/ipc/process.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 

@@ -5,7 +5,7 @@
 #include "app/view.h"
 #include "app/view_state.h"
 #include "core/trace_params.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "links/external_modules.h"
 #include "links/family_message.h"
 #include "links/link_services.h"

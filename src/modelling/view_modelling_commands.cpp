@@ -2,7 +2,7 @@
 
 #include "app/view.h"
 #include "processing/wavelets/wavelet.h"
-#include "platform/canvas.h"
+#include "platform/drawing/canvas.h"
 #include "processing/wavelets/wavelet.h"
 
 // Commands of the view kept by this subsystem.

@@ -8,8 +8,8 @@
 #include "core/globals.h"
 #include "core/header.h"
 #include "core/trace_params.h"
-#include "core/trace_shots.h"
-#include "core/trace_store.h"
+#include "core/store/trace_shots.h"
+#include "core/store/trace_store.h"
 #include "display/plots/plot_geometry.h"
 
 CPickDataSet g_PickDataSet;

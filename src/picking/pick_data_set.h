@@ -105,7 +105,7 @@ class CPickDataSet {
   void UnmapSharedBlock() { m_SharedBlock.Close(); }
 
   // Merges the positive picks of count traces, each into its own shot
-  // (core/trace_shots.h: the source position of its header, or with
+  // (core/store/trace_shots.h: the source position of its header, or with
   // positionsExchanged its receiver position; a new shot when none
   // matches), replacing a pick at the same receiver position; with data kind
   // 1 a pick below -0.1 deletes the shot's pick there. Then drops deleted
@@ -143,7 +143,7 @@ float PickShotPosition(int dataKind, float sourcePosition, float sourceOffset, c
 
 // Clears picks and flags of count traces (kNoPick, flag 3; not with
 // keepUnmatched) and gives each trace of a waveform record the pick of its
-// own shot (core/trace_shots.h) at its receiver (within 0.0001 m), calling
+// own shot (core/store/trace_shots.h) at its receiver (within 0.0001 m), calling
 // taken for each. Returns 1 when a trace's shot is in the set (waveforms
 // and phase-velocity images).
 int LoadShotPicks(const CPickDataSet& set, const CHeader* headers, int count, int dataKind, int positionsExchanged,

@@ -5,7 +5,7 @@
 #include "app/view.h"
 #include "app/view_state.h"
 #include "core/trace_params.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "picking/common/trace_set.h"
 #include "picking/picking_command_ids.h"
 #include "platform/command.h"

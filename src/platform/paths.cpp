@@ -1,6 +1,6 @@
 #include "platform/paths.h"
 
-#include "platform/output_gate.h"
+#include "platform/files/output_gate.h"
 
 #include <cerrno>
 #include <climits>
@@ -173,7 +173,7 @@ bool FileExists(const std::string& path) {
   struct stat st;
   if (path.empty()) return false;
   if (stat(path.c_str(), &st) == 0) return !S_ISDIR(st.st_mode);
-  // A file of a list not yet kept (platform/output_gate.h) is there for the program.
+  // A file of a list not yet kept (platform/files/output_gate.h) is there for the program.
   if (errno != ENOENT) return false;
   const bool pending = !OutputRun::PendingTemporary(path).empty();
   errno = ENOENT;

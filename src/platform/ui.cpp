@@ -9,7 +9,7 @@
 #include <cstdio>
 
 #include "platform/dialog.h"
-#include "platform/output_gate.h"
+#include "platform/files/output_gate.h"
 #include "platform/paths.h"
 
 namespace platform {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/canvas.h"
+#include "platform/drawing/canvas.h"
 #include "platform/command.h"
 #include "platform/types.h"
 

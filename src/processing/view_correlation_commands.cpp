@@ -1,7 +1,7 @@
 // Registration of the correlation, convolution and time-domain commands.
 #include "app/view.h"
 #include "core/trace_params.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "core/group/file_group.h"
 #include "platform/command.h"
 #include "platform/command_rows.h"

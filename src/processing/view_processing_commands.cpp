@@ -2,7 +2,7 @@
 #include "app/view.h"
 #include "display/display_hooks.h"
 #include "core/trace_params.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "display/display_state.h"
 #include "core/commands/marlock95_functions.h"
 #include "processing/filters/bandpass_settings.h"

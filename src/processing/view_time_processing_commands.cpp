@@ -3,7 +3,7 @@
 // deconvolution and trace combination.
 #include "app/view.h"
 #include "core/trace_params.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "processing/deconvolution/deconvolution.h"
 #include "processing/processing_command_ids.h"
 #include "platform/command_rows.h"

@@ -3,8 +3,8 @@
 // frequency-domain commands.
 #include "app/view.h"
 #include "core/trace_params.h"
-#include "core/store_work.h"
-#include "core/trace_store.h"
+#include "core/store/store_work.h"
+#include "core/store/trace_store.h"
 #include "core/group/file_group.h"
 #include "platform/ui.h"
 #include "processing/processing_command_ids.h"

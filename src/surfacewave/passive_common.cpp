@@ -9,9 +9,9 @@
 #include "core/globals.h"
 #include "app/view.h"
 #include "core/trace_params.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "core/group/file_group.h"
-#include "platform/canvas.h"
+#include "platform/drawing/canvas.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 

@@ -28,7 +28,7 @@
 #include "app/view_state.h"
 #include "core/header.h"
 #include "core/trace_params.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "display/commands/display_commands_ids.h"
 #include "display/display_hooks.h"
 #include "display/display_state.h"

@@ -14,7 +14,7 @@
 #include "acquisition_fixture.h"
 #include "filelist/group/file_list.h"
 #include "filelist/lists/xml_file_list.h"
-#include "platform/output_gate.h"
+#include "platform/files/output_gate.h"
 
 namespace acqtest {
 

@@ -9,7 +9,7 @@
 #include "acquisition_fixture.h"
 #include "assembly/menus.h"
 #include "core/dialogs/generic_dialogs.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "support/recording_canvas.h"
 #include "surfacewave/active/quick_masw_keys.h"
 #include "surfacewave/params/phase_velocity_dialog.h"

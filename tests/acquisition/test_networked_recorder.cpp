@@ -29,10 +29,10 @@
 #include "core/dialogs/generic_dialogs.h"
 #include "formats/seg2/seg2_file.h"
 #include "links/links_test_env.h"
-#include "platform/message_bus.h"
-#include "platform/process.h"
+#include "platform/ipc/message_bus.h"
+#include "platform/ipc/process.h"
 #include "support/recording_canvas.h"
-#include "platform/shared_memory.h"
+#include "platform/ipc/shared_memory.h"
 
 namespace netrec_test {
 

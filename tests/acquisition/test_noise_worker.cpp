@@ -10,7 +10,7 @@
 
 #include "acquisition/networked/noise_worker.h"
 #include "acquisition/networked/pellow_blocks.h"
-#include "platform/shared_memory.h"
+#include "platform/ipc/shared_memory.h"
 
 namespace noise_worker_test {
 

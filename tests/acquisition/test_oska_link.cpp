@@ -23,9 +23,9 @@
 #include "filelist/recorders/recorder_select_dialogs.h"
 #include "filelist/recorders/start_time_dialog.h"
 #include "links/links_test_env.h"
-#include "platform/message_bus.h"
-#include "platform/process.h"
-#include "platform/shared_memory.h"
+#include "platform/ipc/message_bus.h"
+#include "platform/ipc/process.h"
+#include "platform/ipc/shared_memory.h"
 #include "support/view_harness.h"
 #include "platform/compiler_reports.h"
 

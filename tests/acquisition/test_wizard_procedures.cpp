@@ -31,11 +31,11 @@
 #include "filelist/recorders/start_time_dialog.h"
 #include "links/links_test_env.h"
 #include "links/quintar_data.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "display/display_state.h"
 #include "picking/pick_data_set.h"
 #include "picking/traveltime/theoretical_traveltime.h"
-#include "platform/message_bus.h"
+#include "platform/ipc/message_bus.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 

@@ -2,7 +2,7 @@
 // the new/append question, refusals that keep memory and files as they were.
 #include "app/test_view_env.h"
 #include "app/command_ids.h"
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "platform/paths.h"
 
 using namespace viewtest;

@@ -5,7 +5,7 @@
 // file stays on the traces of a later one; the data kind of a new record.
 #include "app/command_ids.h"
 #include "app/test_view_env.h"
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "platform/paths.h"
 #include "support/fifo_in_place.h"
 

@@ -6,7 +6,7 @@
 
 #include "app/test_view_env.h"
 #include "support/recording_canvas.h"
-#include "platform/settings_store.h"
+#include "platform/settings/settings_store.h"
 
 using namespace viewtest;
 

@@ -12,7 +12,7 @@
 #include "app/view.h"
 #include "core/globals.h"
 #include "core/trace_params.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "display/display_hooks.h"
 #include "formats/seg2/seg2_file.h"
 #include "formats/strong_motion/earthquake_time_correction.h"

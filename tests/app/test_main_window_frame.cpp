@@ -21,7 +21,7 @@
 #include "app/view_state.h"
 #include "core/trace_params.h"
 #include "display/commands/display_commands_ids.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "support/recording_canvas.h"
 #include "support/scripted_ui.h"
 #include "support/temp_home.h"

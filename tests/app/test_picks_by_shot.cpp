@@ -22,7 +22,7 @@
 #include "batch/commands/batch_command_ids.h"
 #include "core/header.h"
 #include "core/trace_params.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "display/commands/display_commands_ids.h"
 #include "filelist/commands/filelist_command_ids.h"
 #include "filelist/group/file_list.h"

@@ -18,7 +18,7 @@
 #include "app/view.h"
 #include "assembly/menus.h"
 #include "core/dialogs/generic_dialogs.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "platform/ui.h"
 #include "processing/processing_command_ids.h"
 #include "support/scripted_ui.h"

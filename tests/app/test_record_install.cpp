@@ -26,7 +26,7 @@
 #include "core/globals.h"
 #include "core/header.h"
 #include "core/trace_params.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "platform/paths.h"
 #include "filelist/commands/filelist_command_ids.h"
 #include "formats/common/view_exchange_commands.h"
@@ -497,7 +497,7 @@ TEST(RecordInstallPaths, OnlyTheInstallationSetsTheCountOfANewRecord) {
   const std::set<std::string> allowed = {
       // The store keeps the counts of its levels; the installation sets the
       // count of every new record.
-      "core/trace_params.h", "core/trace_params.cpp", "core/trace_store.cpp", "assembly/record_install.cpp",
+      "core/trace_params.h", "core/trace_params.cpp", "core/store/trace_store.cpp", "assembly/record_install.cpp",
       // A store made for a capacity holds no traces.
       "assembly/view_settings.cpp", "assembly/option_commands.cpp",
       // The recorder's channel table, and the record dropped before a measurement.

@@ -7,7 +7,7 @@
 
 #include "core/settings_section.h"
 #include "support/scripted_ui.h"
-#include "platform/settings_store.h"
+#include "platform/settings/settings_store.h"
 #include "support/file_lock_holder.h"
 #include "support/temp_home.h"
 

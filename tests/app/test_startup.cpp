@@ -22,7 +22,7 @@
 #include "app/message_link.h"
 #include "core/settings_section.h"
 #include "platform/paths.h"
-#include "platform/settings_store.h"
+#include "platform/settings/settings_store.h"
 #include "app/view.h"
 #include "support/file_lock_holder.h"
 #include "support/scripted_ui.h"

@@ -4,7 +4,7 @@
 #include "app/test_view_env.h"
 #include "display/commands/axis_dialog.h"
 #include "display/commands/display_commands_ids.h"
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "platform/paths.h"
 
 using namespace viewtest;

@@ -12,7 +12,7 @@
 
 #include "core/header.h"
 #include "core/trace_params.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "filelist/filelist_fixture.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/paths.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <map>
 
-#include "platform/output_gate.h"
+#include "platform/files/output_gate.h"
 #include "assembly/menus.h"
 #include "core/settings_section.h"
 #include "display/commands/display_commands_ids.h"

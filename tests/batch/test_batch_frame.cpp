@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "platform/output_gate.h"
+#include "platform/files/output_gate.h"
 #include "batch/blocks/block_dividing.h"
 #include "batch/frame/batch_processing.h"
 #include "batch/frame/batch_run.h"

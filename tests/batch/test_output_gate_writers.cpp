@@ -33,7 +33,7 @@
 #include "modelling/synthetics/synthetics_command_ids.h"
 #include "picking/mute/dlg_mute.h"
 #include "picking/picking_command_ids.h"
-#include "platform/output_gate.h"
+#include "platform/files/output_gate.h"
 #include "platform/paths.h"
 #include "processing/processing_command_ids.h"
 #include "support/full_disk.h"

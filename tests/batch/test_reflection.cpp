@@ -6,7 +6,7 @@
 #include "batch/reflection/reflection_gathers.h"
 #include "batch_fixture.h"
 #include "filelist/group/file_list.h"
-#include "core/parallel_for.h"
+#include "core/parallel/parallel_for.h"
 #include "modelling/migration/kirchhoff_migration.h"
 
 using batchtest::BatchTest;

@@ -9,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/store_work.h"
+#include "core/store/store_work.h"
 #include "core/trace_params.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 
 namespace {
 

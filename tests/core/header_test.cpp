@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core_test_env.h"
-#include "platform/file.h"
+#include "platform/files/file.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "core/parallel_for.h"
+#include "core/parallel/parallel_for.h"
 
 #include <atomic>
 #include <chrono>

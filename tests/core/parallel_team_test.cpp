@@ -1,4 +1,4 @@
-#include "core/parallel_team.h"
+#include "core/parallel/parallel_team.h"
 
 #include <atomic>
 #include <stdexcept>
@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/parallel_for.h"
+#include "core/parallel/parallel_for.h"
 
 namespace {
 

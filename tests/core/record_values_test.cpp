@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 
 namespace record_values_test {
 

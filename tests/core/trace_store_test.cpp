@@ -1,4 +1,4 @@
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -14,7 +14,7 @@
 #include "core/settings_section.h"
 #include "app/view.h"
 #include "app/view_state.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "display/display_hooks.h"
 #include "display/commands/display_commands_ids.h"
 #include "display/display_state.h"

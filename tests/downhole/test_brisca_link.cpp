@@ -17,9 +17,9 @@
 #include "filelist/group/file_list.h"
 #include "downhole_test_env.h"
 #include "links/links_test_env.h"
-#include "platform/message_bus.h"
+#include "platform/ipc/message_bus.h"
 #include "support/scripted_ui.h"
-#include "platform/shared_memory.h"
+#include "platform/ipc/shared_memory.h"
 #include "support/temp_home.h"
 
 namespace {

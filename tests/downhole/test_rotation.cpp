@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/trace_params.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "downhole/polarization.h"
 #include "downhole/rotation.h"
 #include "downhole_test_env.h"

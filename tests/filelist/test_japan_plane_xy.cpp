@@ -8,7 +8,7 @@
 #include <numbers>
 #include <string>
 
-#include "core/japan_plane_xy.h"
+#include "core/geo/japan_plane_xy.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "filelist/recorders/oska_header.h"
 #include "filelist/recorders/oska_import_file.h"
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "recorder_fixture.h"
 #include "support/temp_home.h"
 

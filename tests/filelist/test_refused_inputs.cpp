@@ -19,7 +19,7 @@
 #include "filelist/imports/import_command_ids.h"
 #include "filelist/lists/xml_file_list.h"
 #include "filelist_fixture.h"
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "platform/paths.h"
 #include "support/fifo_in_place.h"
 #include "support/recording_canvas.h"

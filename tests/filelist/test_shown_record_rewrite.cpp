@@ -16,7 +16,7 @@
 #include "filelist_fixture.h"
 #include "formats/seg2/seg2_file.h"
 #include "picking/picking_command_ids.h"
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "platform/paths.h"
 #include "processing/processing_command_ids.h"
 #include "support/view_harness.h"

@@ -9,7 +9,7 @@
 #include "filelist/group/file_list.h"
 #include "core/group/group_trace.h"
 #include "filelist_fixture.h"
-#include "platform/file.h"
+#include "platform/files/file.h"
 
 namespace filelist_test {
 

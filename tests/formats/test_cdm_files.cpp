@@ -3,7 +3,7 @@
 #include <cmath>
 #include <filesystem>
 
-#include "platform/output_gate.h"
+#include "platform/files/output_gate.h"
 #include "formats/test_recorder_support.h"
 #include "platform/paths.h"
 #include "platform/text.h"

@@ -12,7 +12,7 @@
 #include "formats/common/view_exchange_commands.h"
 #include "picking/pick_data_set.h"
 #include "picking/picking_command_ids.h"
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "platform/paths.h"
 #include "test_eight_header_env.h"
 

@@ -20,7 +20,7 @@
 #include "app/view_state.h"
 #include "core/header.h"
 #include "core/trace_params.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "formats/seg2/seg2_file.h"
 #include "picking/pick_data_set.h"
 #include "support/scripted_ui.h"

@@ -8,7 +8,7 @@
 #include "core/globals.h"
 #include "core/trace_params.h"
 #include "formats/seg2/seg2_file.h"
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "support/temp_home.h"
 
 namespace fs = std::filesystem;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/header.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "formats/recorders/data_loggers/logger_file_reader.h"
 #include "platform/paths.h"
 #include "support/scripted_ui.h"

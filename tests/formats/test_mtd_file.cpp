@@ -10,7 +10,7 @@
 #include "core/header.h"
 #include "formats/format_fixtures.h"
 #include "formats/recorders/data_loggers/mtd_file.h"
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "support/scripted_ui.h"
 #include "support/temp_home.h"
 

@@ -6,7 +6,7 @@
 #include "formats/recorders/recorder_command_ids.h"
 #include "formats/recorders/recorder_fields.h"
 #include "formats/test_recorder_support.h"
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "platform/paths.h"
 
 using namespace rectest;

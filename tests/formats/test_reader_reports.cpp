@@ -10,10 +10,10 @@
 
 #include "core/header.h"
 #include "core/read_report.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "filelist/group/file_type_table.h"
 #include "formats/test_win_support.h"
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "support/scripted_ui.h"
 #include "support/temp_home.h"
 

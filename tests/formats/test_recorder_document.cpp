@@ -10,7 +10,7 @@
 #include "formats/recorders/recorder_command_ids.h"
 #include "filelist/group/file_type_table.h"
 #include "formats/test_recorder_support.h"
-#include "platform/file.h"
+#include "platform/files/file.h"
 
 using namespace rectest;
 

@@ -8,7 +8,7 @@
 #include "app/test_view_env.h"
 #include "formats/seg2/seg2_layout.h"
 #include "formats/test_recorder_support.h"
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "platform/paths.h"
 #include "formats/text/text_imports_menus.h"
 #include "support/store_state.h"

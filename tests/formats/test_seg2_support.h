@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "core/header.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "platform/paths.h"
 #include "platform/ui.h"
 

@@ -9,7 +9,7 @@
 
 #include "formats/seg2/seg2_file.h"
 #include "formats/seg2/seg2_layout.h"
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "test_seg2_support.h"
 
 using seg2test::Seg2Test;

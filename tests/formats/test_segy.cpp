@@ -23,7 +23,7 @@
 #include "filelist/group/file_list.h"
 #include "formats/common/view_exchange_commands.h"
 #include "core/dialogs/generic_dialogs.h"
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "test_eight_header_env.h"

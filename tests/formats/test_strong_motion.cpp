@@ -9,12 +9,12 @@
 #include <ctime>
 #include <numbers>
 
-#include "core/japan_plane_xy.h"
-#include "core/trace_store.h"
+#include "core/geo/japan_plane_xy.h"
+#include "core/store/trace_store.h"
 #include "formats/strong_motion/earthquake_time_correction.h"
 #include "formats/strong_motion/strong_motion_data_set.h"
 #include "formats/test_strong_motion_support.h"
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "support/scripted_ui.h"
 #include "support/temp_home.h"
 #include "platform/paths.h"

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "core/parallel_for.h"
+#include "core/parallel/parallel_for.h"
 #include "formats/text/text_columns_rows.h"
 #include "formats/text/text_formats_scan.h"
 #include "platform/number_scanner.h"
 #include "platform/text.h"
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "test_eight_header_env.h"
 
 using namespace exchtest;

@@ -7,7 +7,7 @@
 #include "formats/text/text_formats_scan.h"
 #include "platform/number_scanner.h"
 #include "formats/common/view_exchange_commands.h"
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "platform/paths.h"
 #include "test_eight_header_env.h"
 

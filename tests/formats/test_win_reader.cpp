@@ -6,7 +6,7 @@
 
 #include "core/header.h"
 #include "core/read_report.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "formats/test_win_support.h"
 #include "formats/win/win_file_reader.h"
 #include "support/scripted_ui.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/header.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "filelist/group/file_list.h"
 #include "formats/format_fixtures.h"
 #include "formats/seg2/seg2_file.h"
@@ -20,7 +20,7 @@
 #include "formats/test_segy_support.h"
 #include "formats/test_strong_motion_support.h"
 #include "formats/test_win_support.h"
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "platform/headless_ui.h"
 #include "platform/paths.h"
 #include "platform/ui.h"

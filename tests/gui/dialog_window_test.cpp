@@ -19,7 +19,7 @@
 
 #include "gui/dialog_window.h"
 #include "gui/qt_ui.h"
-#include "platform/canvas.h"
+#include "platform/drawing/canvas.h"
 #include "platform/dialog.h"
 
 using namespace platform;

@@ -15,7 +15,7 @@
 #include "gui/dialog_window.h"
 #include "gui/key_codes.h"
 #include "gui/qt_ui.h"
-#include "platform/canvas.h"
+#include "platform/drawing/canvas.h"
 #include "platform/dialog.h"
 #include "acquisition/start_menus.h"
 #include "surfacewave/active/dispersion_picking.h"

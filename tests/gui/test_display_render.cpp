@@ -11,7 +11,7 @@
 #include "core/settings_section.h"
 #include "app/view.h"
 #include "app/view_state.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "display/display_state.h"
 #include "gui/qt_canvas.h"
 #include "support/scripted_ui.h"

@@ -8,7 +8,7 @@
 
 #include "gui/print_export.h"
 #include "gui/qt_ui.h"
-#include "platform/canvas.h"
+#include "platform/drawing/canvas.h"
 
 namespace {
 

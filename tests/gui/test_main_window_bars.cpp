@@ -47,7 +47,7 @@
 #include "gui/main_window.h"
 #include "gui/qt_ui.h"
 #include "gui/view_widget.h"
-#include "platform/canvas.h"
+#include "platform/drawing/canvas.h"
 #include "picking/picking_command_ids.h"
 #include "support/temp_home.h"
 

@@ -10,7 +10,7 @@
 #include "links/family_message.h"
 #include "links/links_command_ids.h"
 #include "links_test_env.h"
-#include "platform/message_bus.h"
+#include "platform/ipc/message_bus.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "links/shared_block.h"
 #include "links_test_env.h"
 #include "support/scripted_ui.h"
-#include "platform/shared_memory.h"
+#include "platform/ipc/shared_memory.h"
 #include "support/temp_home.h"
 
 namespace {

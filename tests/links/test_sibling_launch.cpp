@@ -14,7 +14,7 @@
 #include "links/sibling_launch.h"
 #include "links_test_env.h"
 #include "platform/paths.h"
-#include "platform/shared_memory.h"
+#include "platform/ipc/shared_memory.h"
 
 namespace {
 

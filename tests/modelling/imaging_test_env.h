@@ -14,7 +14,7 @@
 #include "app/view_state.h"
 #include "core/header.h"
 #include "core/trace_params.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "display/display_state.h"
 #include "modelling/finite_difference/acoustic_modelling.h"
 #include "modelling/grid/velocity_model.h"

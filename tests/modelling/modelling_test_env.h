@@ -14,7 +14,7 @@
 #include "app/command_ids.h"
 #include "core/header.h"
 #include "core/trace_params.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "modelling/synthetics/synthetic_random.h"
 #include "modelling/synthetics/synthetics_command_ids.h"
 #include "processing/wavelets/wavelet.h"

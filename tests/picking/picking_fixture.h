@@ -14,7 +14,7 @@
 
 #include "core/header.h"
 #include "core/trace_params.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "filelist/group/file_list.h"
 #include "formats/seg2/seg2_file.h"
 #include "picking/common/trace_set.h"

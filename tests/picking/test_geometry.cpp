@@ -8,7 +8,7 @@
 #include "app/command_ids.h"
 #include "core/globals.h"
 #include "core/trace_params.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "formats/common/dlg_key_make.h"
 #include "formats/common/dlg_shot_location.h"
 #include "picking/geometry/dlg_downhole_geometry.h"

@@ -12,7 +12,7 @@
 #include "batch/commands/batch_command_ids.h"
 #include "core/dialogs/generic_dialogs.h"
 #include "core/trace_params.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "filelist/group/file_list.h"
 #include "formats/common/dlg_key_make.h"
 #include "formats/common/dlg_shot_location.h"

@@ -12,7 +12,7 @@
 
 #include "core/header.h"
 #include "picking/pick_data_set.h"
-#include "platform/shared_memory.h"
+#include "platform/ipc/shared_memory.h"
 #include "platform/text.h"
 #include "support/temp_home.h"
 

@@ -8,7 +8,7 @@
 #include "app/command_ids.h"
 #include "app/view_state.h"
 #include "core/trace_params.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "picking/alignment/time_shift_dialogs.h"
 #include "picking/geometry/dlg_header_read.h"
 #include "picking/picking_command_ids.h"

@@ -7,7 +7,7 @@
 #include "formats/seg2/seg2_file.h"
 #include "app/view_state.h"
 #include "core/trace_params.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "formats/common/ask_questions.h"
 #include "picking/amplitude/amp_read.h"
 #include "picking/pick_data_set.h"

@@ -17,8 +17,8 @@
 
 #include "app/command_ids.h"
 #include "core/kept_file.h"
-#include "core/trace_columns.h"
-#include "core/trace_rows.h"
+#include "core/store/trace_columns.h"
+#include "core/store/trace_rows.h"
 #include "formats/common/dlg_shot_location.h"
 #include "formats/common/view_exchange_commands.h"
 #include "formats/recorders/recorder_command_ids.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/canvas_text.h"
+#include "platform/drawing/canvas_text.h"
 #include "platform/text.h"
 #include "support/recording_canvas.h"
 

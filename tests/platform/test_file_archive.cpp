@@ -2,8 +2,8 @@
 
 #include <sys/stat.h>
 
-#include "platform/archive.h"
-#include "platform/file.h"
+#include "platform/files/archive.h"
+#include "platform/files/file.h"
 #include "support/temp_home.h"
 
 using namespace platform;

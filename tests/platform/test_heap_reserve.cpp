@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/heap_reserve.h"
-#include "platform/file.h"
+#include "platform/files/file.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "platform/ini_file.h"
+#include "platform/settings/ini_file.h"
 
 using platform::IniReadValue;
 using platform::IniWithValue;

@@ -10,7 +10,7 @@
 #include <thread>
 #include <unistd.h>
 
-#include "platform/message_bus.h"
+#include "platform/ipc/message_bus.h"
 #include "support/temp_home.h"
 
 using namespace platform;

@@ -11,10 +11,10 @@
 #include <filesystem>
 #include <map>
 
-#include "platform/file.h"
-#include "platform/output_gate.h"
+#include "platform/files/file.h"
+#include "platform/files/output_gate.h"
 #include "platform/paths.h"
-#include "platform/safe_file.h"
+#include "platform/files/safe_file.h"
 #include "platform/text.h"
 #include "support/link_fails.h"
 #include "support/temp_home.h"

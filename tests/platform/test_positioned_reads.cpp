@@ -9,7 +9,7 @@
 #include <fstream>
 #include <vector>
 
-#include "platform/positioned_reads.h"
+#include "platform/files/positioned_reads.h"
 #include "support/temp_home.h"
 
 namespace {

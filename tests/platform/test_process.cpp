@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include "platform/paths.h"
-#include "platform/process.h"
+#include "platform/ipc/process.h"
 #include "support/temp_home.h"
 
 using namespace platform;

@@ -7,9 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/output_gate.h"
+#include "platform/files/output_gate.h"
 #include "platform/paths.h"
-#include "platform/safe_file.h"
+#include "platform/files/safe_file.h"
 #include "support/temp_home.h"
 
 using platform::SafeFile;

@@ -9,8 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "platform/ini_file.h"
-#include "platform/settings_store.h"
+#include "platform/settings/ini_file.h"
+#include "platform/settings/settings_store.h"
 #include "support/file_lock_holder.h"
 #include "support/temp_home.h"
 

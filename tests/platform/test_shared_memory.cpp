@@ -11,7 +11,7 @@
 
 #include <vector>
 
-#include "platform/shared_memory.h"
+#include "platform/ipc/shared_memory.h"
 
 using namespace platform;
 

@@ -17,7 +17,7 @@
 #include "app/command_ids.h"
 #include "app/view_state.h"
 #include "core/trace_params.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "correlation_references.inc"
 #include "filelist/group/file_list.h"
 #include "formats/seg2/seg2_file.h"

@@ -15,7 +15,7 @@
 #include "core/globals.h"
 #include "core/settings_section.h"
 #include "core/trace_params.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "modelling/synthetics/wavelets/wavelet_dialog.h"
 #include "platform/paths.h"
 #include "support/scripted_ui.h"

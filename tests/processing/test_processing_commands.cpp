@@ -11,11 +11,11 @@
 #include "app/command_ids.h"
 #include "app/view_state.h"
 #include "core/trace_params.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "core/commands/command_progress.h"
 #include "processing/spectral/spectral_toolbox.h"
 #include "processing/spectral/windowed_fft.h"
-#include "platform/canvas.h"
+#include "platform/drawing/canvas.h"
 #include "platform/paths.h"
 #include <cstdio>
 #include "picking/picking_command_ids.h"

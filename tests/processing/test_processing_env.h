@@ -11,7 +11,7 @@
 
 #include "core/header.h"
 #include "core/trace_params.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "processing/filters/bandpass_settings.h"
 #include "processing/filters/bpf.h"
 #include "processing/filters/interactive_bpf.h"

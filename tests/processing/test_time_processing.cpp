@@ -20,7 +20,7 @@
 #include "core/settings_section.h"
 #include "app/view_state.h"
 #include "core/trace_params.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "platform/paths.h"
 #include "support/scripted_ui.h"
 #include "platform/text.h"

@@ -10,9 +10,9 @@
 
 #include "app/command_ids.h"
 #include "core/header.h"
-#include "core/trace_maxima.h"
+#include "core/store/trace_maxima.h"
 #include "core/trace_params.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "platform/ui.h"
 #include "processing/processing_command_ids.h"
 #include "test_processing_env.h"

@@ -4,7 +4,7 @@
 // paint what they read.
 #include <string>
 
-#include "platform/canvas.h"
+#include "platform/drawing/canvas.h"
 
 class NullCanvas : public platform::Canvas {
  public:

@@ -5,7 +5,7 @@
 
 #include "filelist/recorders/oska_header.h"
 #include "platform/paths.h"
-#include "platform/safe_file.h"
+#include "platform/files/safe_file.h"
 #include "platform/text.h"
 
 namespace oska_file_maker_detail {

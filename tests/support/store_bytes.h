@@ -1,7 +1,7 @@
 #pragma once
 // The bytes of the current trace set (samples within each header's length,
 // the ten header members, the trace and sample counts, and the values of
-// every column of the store, core/trace_columns.h, for the traces of the
+// every column of the store, core/store/trace_columns.h, for the traces of the
 // set), for tests that compare the store before and after a command, an
 // Undo or a Redo: a value kept per trace that Undo or Redo does not give
 // back makes them differ. A column made between two takes (the event
@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "core/header.h"
-#include "core/trace_columns.h"
+#include "core/store/trace_columns.h"
 #include "core/trace_params.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 
 namespace testsupport {
 

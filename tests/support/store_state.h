@@ -6,7 +6,7 @@
 
 #include "core/header.h"
 #include "core/trace_params.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "support/scripted_ui.h"
 #include "support/store_bytes.h"
 

@@ -1,6 +1,6 @@
 #include "support/temp_home.h"
 
-#include "platform/settings_store.h"
+#include "platform/settings/settings_store.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -17,7 +17,7 @@
 #include "app/view_state.h"
 #include "core/header.h"
 #include "core/trace_params.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "display/display_state.h"
 #include "picking/pick_data_set.h"
 #include "processing/filters/bandpass_settings.h"

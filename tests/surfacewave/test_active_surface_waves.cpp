@@ -23,7 +23,7 @@
 #include "core/globals.h"
 #include "core/settings_section.h"
 #include "core/dialogs/generic_dialogs.h"
-#include "core/parallel_for.h"
+#include "core/parallel/parallel_for.h"
 #include "filelist/group/file_list.h"
 #include "formats/seg2/seg2_file.h"
 #include "picking/pick_data_set.h"

@@ -23,7 +23,7 @@
 #include "picking/mute/dlg_mute.h"
 #include "picking/pick_data_set.h"
 #include "picking/picking_command_ids.h"
-#include "platform/shared_memory.h"
+#include "platform/ipc/shared_memory.h"
 #include "platform/text.h"
 #include "surfacewave/active/two_trace_phase_velocity.h"
 #include "surfacewave/gathers/cmp_dialog.h"

@@ -9,7 +9,7 @@
 
 #include "platform/paths.h"
 #include "core/header.h"
-#include "core/parallel_for.h"
+#include "core/parallel/parallel_for.h"
 #include "processing/spectral/spectral_toolbox.h"
 #include "spac_references.inc"
 #include "surfacewave/array/mam_array.h"

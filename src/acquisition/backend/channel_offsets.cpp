@@ -5,7 +5,7 @@
 #include "acquisition/acquisition.h"
 #include "core/settings_section.h"
 #include "platform/paths.h"
-#include "platform/safe_file.h"
+#include "platform/files/safe_file.h"
 #include "platform/text.h"
 
 int CAcquisitionXP24::MeasureChannelOffsets() {

@@ -9,7 +9,7 @@
 #include "acquisition/library/measurement_library.h"
 #include "core/globals.h"
 #include "app/view.h"
-#include "platform/canvas.h"
+#include "platform/drawing/canvas.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "platform/window.h"

@@ -9,7 +9,7 @@
 #include "acquisition/backend/acquisition_geometry.h"
 #include "core/header.h"
 #include "core/globals.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "platform/text.h"
 
 namespace record_conversion_detail {

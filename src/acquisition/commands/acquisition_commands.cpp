@@ -20,7 +20,7 @@
 #include "core/dialogs/generic_dialogs.h"
 #include "core/header.h"
 #include "core/trace_params.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "display/display_hooks.h"
 #include "display/display_state.h"
 #include "filelist/file_list_hooks.h"

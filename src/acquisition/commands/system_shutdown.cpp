@@ -1,6 +1,6 @@
 #include "acquisition/commands/system_shutdown.h"
 
-#include "platform/process.h"
+#include "platform/ipc/process.h"
 #include "platform/text.h"
 
 int RunSystemctlPowerOff(std::string* error) {

@@ -7,7 +7,7 @@
 #include "core/settings_exchange.h"
 #include "core/settings_section.h"
 #include "app/view.h"
-#include "platform/canvas.h"
+#include "platform/drawing/canvas.h"
 #include "platform/types.h"
 #include "platform/ui.h"
 

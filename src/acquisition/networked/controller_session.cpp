@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include "links/shared_block.h"
-#include "platform/process.h"
+#include "platform/ipc/process.h"
 
 namespace pellow {
 

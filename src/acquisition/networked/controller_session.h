@@ -13,8 +13,8 @@
 
 #include "acquisition/networked/noise_worker.h"
 #include "acquisition/networked/pellow_blocks.h"
-#include "platform/message_bus.h"
-#include "platform/shared_memory.h"
+#include "platform/ipc/message_bus.h"
+#include "platform/ipc/shared_memory.h"
 
 namespace pellow {
 

@@ -1,6 +1,6 @@
 #pragma once
 // What the application's message routing asks of the networked recorder.
-#include "platform/message_bus.h"
+#include "platform/ipc/message_bus.h"
 
 // True when a "COMUNICATION" greeting may be answered: in networked-recorder
 // mode only the controller the program started is greeted; other modes

@@ -16,7 +16,7 @@
 #include "core/settings_section.h"
 #include "app/view.h"
 #include "core/header.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/shared_memory.h"
+#include "platform/ipc/shared_memory.h"
 
 namespace pellow {
 

@@ -10,7 +10,7 @@
 #include "acquisition/survey_line.h"
 #include "core/globals.h"
 #include "app/view.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 

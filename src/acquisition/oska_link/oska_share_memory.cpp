@@ -3,9 +3,9 @@
 #include <unistd.h>
 
 #include "app/message_link.h"
-#include "platform/message_bus.h"
+#include "platform/ipc/message_bus.h"
 #include "platform/paths.h"
-#include "platform/process.h"
+#include "platform/ipc/process.h"
 #include "platform/text.h"
 
 std::u16string Utf8ToUtf16(const std::string& text) {

@@ -23,7 +23,7 @@
 #include <string>
 
 #include "links/shared_block.h"
-#include "platform/shared_memory.h"
+#include "platform/ipc/shared_memory.h"
 
 inline constexpr std::size_t kOskaShareSize = 532;
 inline constexpr std::size_t kOskaOwnerOffset = 1;

@@ -13,10 +13,10 @@
 
 #include "acquisition/procedures/file_list_copy.h"
 #include "core/globals.h"
-#include "platform/file.h"
-#include "platform/output_gate.h"
+#include "platform/files/file.h"
+#include "platform/files/output_gate.h"
 #include "platform/paths.h"
-#include "platform/safe_file.h"
+#include "platform/files/safe_file.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 

@@ -12,7 +12,7 @@
 #include "picking/geometry/dlg_receiver_interval.h"
 #include "picking/pick_data_set.h"
 #include "filelist/group/file_list.h"
-#include "platform/output_gate.h"
+#include "platform/files/output_gate.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"

@@ -6,12 +6,12 @@
 
 #include "acquisition/procedures/downhole_procedures.h"
 #include "core/header.h"
-#include "core/trace_rows.h"
-#include "core/trace_store.h"
+#include "core/store/trace_rows.h"
+#include "core/store/trace_store.h"
 #include "filelist/group/file_list.h"
 #include "formats/seg2/seg2_file.h"
 #include "formats/seg2/seg2_record_info.h"
-#include "platform/file.h"
+#include "platform/files/file.h"
 
 int PlaceOppositeShotMonitorTrace(const CKVDProcedure* procedure, const CFileGroup& group, CTraceStore& store,
                                   int traces) {

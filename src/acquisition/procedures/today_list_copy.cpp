@@ -9,7 +9,7 @@
 #include "acquisition/procedures/field_data_copy.h"
 #include "acquisition/procedures/file_list_copy.h"
 #include "core/globals.h"
-#include "platform/output_gate.h"
+#include "platform/files/output_gate.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"

@@ -19,7 +19,7 @@
 #include "filelist/lists/line_list.h"
 #include "filelist/lists/xml_file_list.h"
 #include "formats/seg2/seg2_file.h"
-#include "platform/output_gate.h"
+#include "platform/files/output_gate.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"

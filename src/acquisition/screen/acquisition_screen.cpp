@@ -18,10 +18,10 @@
 #include "app/view_state.h"
 #include "core/status_text.h"
 #include "core/trace_params.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "core/units.h"
-#include "platform/canvas.h"
-#include "platform/canvas_text.h"
+#include "platform/drawing/canvas.h"
+#include "platform/drawing/canvas_text.h"
 #include "platform/text.h"
 #include "platform/window.h"
 

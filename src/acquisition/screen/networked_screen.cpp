@@ -14,7 +14,7 @@
 #include "core/globals.h"
 #include "app/view.h"
 #include "app/view_state.h"
-#include "platform/canvas.h"
+#include "platform/drawing/canvas.h"
 #include "platform/text.h"
 #include "surfacewave/active/quick_masw_keys.h"
 

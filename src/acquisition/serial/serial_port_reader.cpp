@@ -11,7 +11,7 @@
 
 #include "core/settings_section.h"
 #include "platform/paths.h"
-#include "platform/safe_file.h"
+#include "platform/files/safe_file.h"
 #include "platform/number_reader.h"
 #include "platform/serial_port.h"
 

@@ -11,7 +11,7 @@
 #include "batch/reflection/reflection_gathers.h"
 #include "core/header.h"
 #include "core/trace_params.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "filelist/file_list_hooks.h"
 #include "filelist/group/file_list.h"
 #include "filelist/group/file_type_table.h"

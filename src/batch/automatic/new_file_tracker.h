@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/folder_watcher.h"
+#include "platform/files/folder_watcher.h"
 
 class CNewFileTracker {
  public:

@@ -10,7 +10,7 @@
 #include "batch/group/group_file_output.h"
 #include "core/header.h"
 #include "core/trace_params.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "filelist/group/file_list.h"
 #include "filelist/imports/block_length_choice.h"
 #include "filelist/imports/import_records.h"

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "core/header.h"
-#include "platform/output_gate.h"
+#include "platform/files/output_gate.h"
 
 namespace platform {
 class Canvas;

@@ -26,14 +26,14 @@
 #include "core/dialogs/generic_dialogs.h"
 #include "core/header.h"
 #include "core/trace_params.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "core/settings_section.h"
 #include "filelist/group/file_list.h"
 #include "formats/seg2/seg2_file.h"
 #include "picking/editing/selected_channels.h"
-#include "platform/canvas.h"
+#include "platform/drawing/canvas.h"
 #include "platform/paths.h"
-#include "platform/safe_file.h"
+#include "platform/files/safe_file.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "platform/window.h"
@@ -41,7 +41,7 @@
 #include "processing/core/trace_checks.h"
 #include "processing/spectral/response_filter.h"
 #include "processing/spectral/spectral_toolbox.h"
-#include "processing/core/result_file.h"
+#include "core/result_file.h"
 
 namespace each_file_processing_detail {
 

@@ -13,7 +13,7 @@
 #include "batch/group/group_file_output.h"
 #include "core/header.h"
 #include "core/trace_params.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "filelist/group/file_list.h"
 #include "formats/seg2/seg2_file.h"
 #include "core/commands/marlock95_functions.h"

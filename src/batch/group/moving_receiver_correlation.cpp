@@ -13,7 +13,7 @@
 #include "processing/correlation/correlation_routines.h"
 #include "surfacewave/gathers/spacing_gathers.h"
 #include "core/header.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "filelist/group/file_list.h"
 
 int SetupMovingReceiverCrossCorrelation(CFileGroup& group, float** rows, CHeader* headers) {

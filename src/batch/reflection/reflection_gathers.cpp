@@ -8,9 +8,9 @@
 #include "batch/group/group_file_output.h"
 #include "core/header.h"
 #include "core/status_text.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "filelist/group/file_list.h"
-#include "platform/canvas.h"
+#include "platform/drawing/canvas.h"
 #include "platform/text.h"
 #include "processing/time/nmo.h"
 

@@ -3,7 +3,7 @@
 #include "core/commands/command_view.h"
 #include "core/dialogs/generic_dialogs.h"
 #include "core/status_text.h"
-#include "platform/canvas.h"
+#include "platform/drawing/canvas.h"
 #include "platform/ui.h"
 #include "platform/window.h"
 

@@ -3,8 +3,8 @@
 #include <exception>
 #include <utility>
 
-#include "core/trace_columns.h"
-#include "core/trace_store.h"
+#include "core/store/trace_columns.h"
+#include "core/store/trace_store.h"
 #include "platform/command.h"
 
 namespace command_transaction_detail {

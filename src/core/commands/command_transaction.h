@@ -1,6 +1,6 @@
 #pragma once
 // Makes a command that changes the traces all or nothing. Begin() keeps
-// undo level 2 (with every column, core/trace_columns.h) in the store's
+// undo level 2 (with every column, core/store/trace_columns.h) in the store's
 // spare level, the snapshot count and the redo state, and takes the undo
 // snapshot; Rollback() then puts the current set, both undo levels and the
 // redo state back exactly as they were before Begin(). Used by the

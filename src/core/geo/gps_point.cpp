@@ -6,7 +6,7 @@
 #include <ctime>
 
 #include "core/geo/geo_tools.h"
-#include "platform/safe_file.h"
+#include "platform/files/safe_file.h"
 #include "platform/text.h"
 
 CGpsPoint::CGpsPoint(double lat, double lon, double alt) : latitude(lat), longitude(lon), altitude(alt) {

@@ -2,7 +2,7 @@
 // Fonts of the plots: two logical fonts (English "Arial" and the Japanese
 // default face) that each CPlotFont starts from, scaled for the screens of
 // one operating-system generation.
-#include "platform/canvas.h"
+#include "platform/drawing/canvas.h"
 
 class CPlotFont {
  public:

@@ -4,7 +4,7 @@
 // sub-ticks, a label width estimate and an arrow.
 #include <string>
 
-#include "platform/canvas.h"
+#include "platform/drawing/canvas.h"
 
 class CPlotFrame {
  public:

@@ -7,6 +7,6 @@
 // plots' normal font and does not grow with the drawing's scale.
 #include <string>
 
-#include "platform/canvas.h"
+#include "platform/drawing/canvas.h"
 
 platform::Font MakePointFont(int tenthsOfPoint, const std::string& face, int charset = 0);

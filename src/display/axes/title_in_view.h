@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/canvas.h"
+#include "platform/drawing/canvas.h"
 
 // The middle of the part of an axis (from..to) that the canvas shows (the
 // axis's own middle when none of it shows). Horizontal axes in x; vertical

@@ -6,7 +6,7 @@
 #include "core/globals.h"
 #include "app/view.h"
 #include "core/status_text.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "display/axes/plot_font.h"
 
 using namespace platform;

@@ -1,6 +1,6 @@
 #pragma once
 // The empty-view notice of the trace plotters.
-#include "platform/canvas.h"
+#include "platform/drawing/canvas.h"
 
 // "No waveform data" (Japanese in the Japanese display) at the status text
 // origin.

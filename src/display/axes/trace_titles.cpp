@@ -7,7 +7,7 @@
 
 #include "core/globals.h"
 #include "app/view.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "display/display_commands_hooks.h"
 #include "display/axes/plot_font.h"
 

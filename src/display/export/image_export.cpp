@@ -14,7 +14,7 @@
 #include "display/commands/display_commands_ids.h"
 #include "display/display_state.h"
 #include "platform/paths.h"
-#include "platform/safe_file.h"
+#include "platform/files/safe_file.h"
 #include "platform/ui.h"
 #include "platform/command_rows.h"
 

@@ -8,7 +8,7 @@
 
 #include "app/view.h"
 #include "app/view_state.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "display/display_gain.h"
 #include "display/display_hooks.h"
 #include "display/display_state.h"

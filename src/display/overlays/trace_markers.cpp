@@ -7,7 +7,7 @@
 #include "core/globals.h"
 #include "app/view.h"
 #include "app/view_state.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "display/display_hooks.h"
 #include "display/display_state.h"
 #include "display/plots/plot_geometry.h"

@@ -9,7 +9,7 @@
 
 #include "core/globals.h"
 #include "display/axes/plot_font.h"
-#include "platform/canvas.h"
+#include "platform/drawing/canvas.h"
 
 using namespace platform;
 

@@ -8,7 +8,7 @@
 #include "core/globals.h"
 #include "app/view.h"
 #include "app/view_state.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "display/plots/color_scale.h"
 #include "display/plots/contour_image.h"
 #include "display/plots/density_plot.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "display/plots/density_plot.h"
-#include "platform/canvas.h"
+#include "platform/drawing/canvas.h"
 
 struct CBandedCellsSpec {
   // rows[i] + firstSample: the samples of shown trace i; `samples` of them

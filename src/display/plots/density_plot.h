@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/color_contour.h"
-#include "platform/canvas.h"
+#include "platform/drawing/canvas.h"
 
 // Band colours of one table, with a lookup fast enough for every sample of
 // a record. The band is the one CColorContour::GetLevelColor chooses.

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/header.h"
-#include "platform/canvas.h"
+#include "platform/drawing/canvas.h"
 
 // What the group plot reads of one record of the file group's trace table.
 struct CGroupTraceRecord {

@@ -13,7 +13,7 @@
 #include "app/main_frame.h"
 #include "app/view.h"
 #include "app/view_state.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "display/display_state.h"
 #include "display/plots/model_grids.h"
 #include "display/axes/plot_font.h"

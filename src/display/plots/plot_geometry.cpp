@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/view_state.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 
 CShownTraces ShownTraces() {
   CShownTraces shown;

@@ -7,7 +7,7 @@
 
 #include "core/header.h"
 #include "core/trace_params.h"
-#include "platform/canvas.h"
+#include "platform/drawing/canvas.h"
 
 // First shown trace and the number of shown traces that exist in memory.
 struct CShownTraces {

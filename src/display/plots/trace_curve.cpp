@@ -8,7 +8,7 @@
 #endif
 
 #include "display/plots/plot_geometry.h"
-#include "platform/canvas.h"
+#include "platform/drawing/canvas.h"
 
 using platform::Point;
 

@@ -13,7 +13,7 @@
 // amplitudes and looks for the extremes of each run.
 #include <vector>
 
-#include "platform/canvas.h"
+#include "platform/drawing/canvas.h"
 
 // Where the samples of a trace lie along the time axis: sample j at
 // base + SampleOffset(j, sampling, hscale), in device pixel

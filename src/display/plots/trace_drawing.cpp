@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 
 using namespace platform;
 

@@ -2,7 +2,7 @@
 // Drawing helpers of the trace plots: component pens, long polylines and
 // filled trace polygons in chunks the device accepts, and the mean spacing
 // of the receivers in memory.
-#include "platform/canvas.h"
+#include "platform/drawing/canvas.h"
 
 // Pen style and colour of a component code; colorFlag 1 selects colours,
 // other values black with dash styles; highlight 1 gives solid red.

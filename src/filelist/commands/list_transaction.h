@@ -27,7 +27,7 @@
 
 #include "filelist/group/file_list_state.h"
 #include "filelist/lists/mam_array_hooks.h"
-#include "platform/output_gate.h"
+#include "platform/files/output_gate.h"
 
 class CMarlock95View;
 

@@ -9,7 +9,7 @@
 #include "filelist/dialogs/file_list_small_dialogs.h"
 #include "filelist/group/file_list.h"
 #include "filelist/lists/list_file_writer.h"
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "core/header.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "filelist/group/file_list.h"
 
 void CFileList::DetectPositionsInFiles() {

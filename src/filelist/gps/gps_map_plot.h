@@ -5,7 +5,7 @@
 // along the line. The view keeps one map for its whole life; the map keeps
 // the scaling of the drawing that last received the window's rectangle.
 #include "display/axes/plot_kit.h"
-#include "platform/canvas.h"
+#include "platform/drawing/canvas.h"
 #include "platform/types.h"
 
 class CFileGroup;

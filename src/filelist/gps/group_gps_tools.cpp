@@ -6,7 +6,7 @@
 
 #include "core/globals.h"
 #include "core/header.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "filelist/gps/kml_track.h"
 #include "filelist/group/file_list.h"
 #include "filelist/group/group_helpers.h"
@@ -14,7 +14,7 @@
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"
-#include "processing/core/result_file.h"
+#include "core/result_file.h"
 
 int CFileList::CollectGpsFromFiles(const std::string& kmlPath, const std::string& listPath) {
   std::string list;

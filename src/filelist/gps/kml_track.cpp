@@ -8,7 +8,7 @@
 #include "core/globals.h"
 #include "core/geo/gps_point.h"
 #include "filelist/lists/xml_elements.h"
-#include "platform/safe_file.h"
+#include "platform/files/safe_file.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 

@@ -3,8 +3,8 @@
 #include "core/globals.h"
 #include "core/settings_exchange.h"
 #include "core/settings_section.h"
-#include "core/trace_store.h"
-#include "platform/output_gate.h"
+#include "core/store/trace_store.h"
+#include "platform/files/output_gate.h"
 #include "platform/text.h"
 
 CFileList g_FileList;

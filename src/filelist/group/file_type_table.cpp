@@ -11,7 +11,7 @@
 #include "core/globals.h"
 #include "core/header.h"
 #include "core/trace_params.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "filelist/recorders/waveform_set.h"
 #include "filelist/table/trace_table_document.h"
 #include "formats/recorders/data_loggers/accelerometer_log.h"
@@ -23,7 +23,7 @@
 #include "formats/seg2/seg2_safe_file.h"
 #include "formats/strong_motion/strong_motion_data_set.h"
 #include "formats/win/win_file_reader.h"
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 

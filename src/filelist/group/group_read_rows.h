@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 
 class CGroupReadRows {
  public:

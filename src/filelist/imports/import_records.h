@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "core/group/group_file_record.h"
-#include "platform/output_gate.h"
-#include "platform/safe_file.h"
+#include "platform/files/output_gate.h"
+#include "platform/files/safe_file.h"
 
 class CFileGroup;
 

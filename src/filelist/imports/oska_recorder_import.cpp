@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/settings_section.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "core/geo/geo_tools.h"
 #include "filelist/group/file_list.h"
 #include "filelist/imports/block_cutting.h"
@@ -19,7 +19,7 @@
 #include "filelist/recorders/waveform_set.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/paths.h"
-#include "platform/safe_file.h"
+#include "platform/files/safe_file.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "core/commands/command_progress.h"

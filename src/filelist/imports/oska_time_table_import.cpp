@@ -20,7 +20,7 @@
 #include "filelist/recorders/waveform_set.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/paths.h"
-#include "platform/safe_file.h"
+#include "platform/files/safe_file.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "processing/spectral/spectral_toolbox.h"

@@ -9,7 +9,7 @@
 #include "app/view.h"
 #include "core/dialogs/generic_dialogs.h"
 #include "core/trace_params.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "filelist/commands/list_transaction.h"
 #include "filelist/dialogs/file_list_dialog.h"
 #include "filelist/file_list_hooks.h"

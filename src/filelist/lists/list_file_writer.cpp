@@ -1,7 +1,7 @@
 #include "filelist/lists/list_file_writer.h"
 
 #include "formats/seg2/seg2_safe_file.h"
-#include "platform/file.h"
+#include "platform/files/file.h"
 
 bool WriteListFileWith(const std::string& path, const std::function<void(platform::CFile&)>& write,
                        std::string* error) {

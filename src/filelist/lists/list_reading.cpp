@@ -1,7 +1,7 @@
 #include "filelist/lists/list_reading.h"
 
 #include "core/globals.h"
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 

@@ -7,7 +7,7 @@
 
 #include "core/globals.h"
 #include "core/header.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "core/utilities.h"
 #include "filelist/group/file_list.h"
 #include "filelist/group/group_helpers.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/globals.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "filelist/file_list_hooks.h"
 #include "filelist/group/file_list.h"
 #include "filelist/group/group_helpers.h"
@@ -19,7 +19,7 @@
 #include "filelist/lists/xml_mam_geometry.h"
 #include "filelist/lists/list_file_writer.h"
 #include "filelist/lists/list_reading.h"
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"

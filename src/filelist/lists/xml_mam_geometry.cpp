@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "filelist/lists/xml_elements.h"
 #include "platform/text.h"
 

@@ -5,7 +5,7 @@
 
 #include "core/header.h"
 #include "core/reader_text.h"
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "platform/number_scanner.h"
 #include "platform/paths.h"
 #include "platform/text.h"

@@ -9,7 +9,7 @@
 #endif
 
 #include "core/globals.h"
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "platform/text.h"
 
 namespace oska_import_file_detail {

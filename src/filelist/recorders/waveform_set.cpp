@@ -5,7 +5,7 @@
 
 #include "core/globals.h"
 #include "app/view_state.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "filelist/recorders/manual_gain_table.h"
 #include "filelist/recorders/oska_import_file.h"
 #include "formats/seg2/seg2_file.h"

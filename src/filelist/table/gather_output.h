@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "core/header.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "core/group/group_trace.h"
 
 namespace gather_output_detail {

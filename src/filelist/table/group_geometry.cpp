@@ -10,10 +10,10 @@
 #include "core/globals.h"
 #include "core/header.h"
 #include "core/status_text.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "filelist/group/file_list.h"
 #include "filelist/group/group_read_rows.h"
-#include "platform/canvas.h"
+#include "platform/drawing/canvas.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 

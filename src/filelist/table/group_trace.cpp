@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "core/arrays.h"
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "platform/text.h"
 #include "processing/spectral/spectral_toolbox.h"
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <utility>
 
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "filelist/group/file_list.h"
 
 int CFileGroup::AllocateTraceTable(int nSources, int nReceivers) {

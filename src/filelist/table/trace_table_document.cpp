@@ -17,10 +17,10 @@
 #include "filelist/table/trace_table_document.h"
 
 #include "core/globals.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "filelist/group/file_list.h"
 #include "filelist/lists/list_file_writer.h"
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 

@@ -15,11 +15,11 @@
 #include "core/header.h"
 #include "core/record_values.h"
 #include "core/trace_params.h"
-#include "core/trace_rows.h"
-#include "core/trace_store.h"
+#include "core/store/trace_rows.h"
+#include "core/store/trace_store.h"
 #include "formats/seg2/seg2_file.h"
 #include "formats/strong_motion/strong_motion_data_set.h"
-#include "platform/canvas.h"
+#include "platform/drawing/canvas.h"
 #include "platform/window.h"
 
 namespace {

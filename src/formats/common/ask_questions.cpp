@@ -6,7 +6,7 @@
 #include "app/view.h"
 #include "core/header.h"
 #include "core/trace_params.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "formats/common/dlg_shot_location.h"
 
 using namespace platform;

@@ -14,7 +14,7 @@
 #include "core/file_type.h"
 #include "formats/recorders/data_loggers/logger_file_reader.h"
 #include "formats/seg2/seg2_file.h"
-#include "platform/file.h"
+#include "platform/files/file.h"
 
 namespace {
 

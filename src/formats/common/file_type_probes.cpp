@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "formats/seg2/seg2_file.h"
-#include "platform/file.h"
+#include "platform/files/file.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "app/command_ids.h"
 #include "app/view.h"
 #include "core/trace_params.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "platform/command_rows.h"
 
 using platform::CCmdUI;

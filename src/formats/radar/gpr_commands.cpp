@@ -2,7 +2,7 @@
 // trace store, one scan per trace, with the time axis in nanoseconds.
 #include "app/view.h"
 #include "core/trace_params.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "formats/radar/gpr_radar_read.h"
 #include "formats/recorders/instrument_post_read.h"
 

@@ -6,14 +6,14 @@
 #include <memory>
 
 #include "core/reader_text.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "formats/text/import_export_text.h"
 #include "formats/recorders/recorder_fields.h"
 #include "formats/recorders/recorder_traces.h"
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "platform/paths.h"
-#include "platform/safe_file.h"
-#include "platform/stdio_file.h"
+#include "platform/files/safe_file.h"
+#include "platform/files/stdio_file.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 

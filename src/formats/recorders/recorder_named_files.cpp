@@ -4,7 +4,7 @@
 
 #include "core/header.h"
 #include "formats/seg2/seg2_file.h"
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "platform/ui.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/trace_store.h"
-#include "platform/file.h"
+#include "core/store/trace_store.h"
+#include "platform/files/file.h"
 
 int CReadTraces::StoreInto(float** destRows, CHeader* destHeaders, int first) const {
   const int n = Count();

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "core/header.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "core/utilities.h"
 #include "formats/seg2/seg2_file.h"
 #include "formats/seg2/seg2_layout.h"
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"

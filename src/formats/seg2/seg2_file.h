@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "core/file_type.h"
-#include "core/parallel_for.h"
+#include "core/parallel/parallel_for.h"
 #include "core/sample_scan.h"
 #include "formats/seg2/seg2_record_info.h"
 
@@ -226,7 +226,7 @@ class CSeg2File {
   // Without a coordinates array, the trace store's coordinates move when
   // the headers are the trace store's current headers. The current set of
   // the trace store (its headers and rows) moves whole, with everything
-  // that belongs to its traces (MoveTraceRows, core/trace_rows.h).
+  // that belongs to its traces (MoveTraceRows, core/store/trace_rows.h).
   static void SortTracesByReceiver(int count, CHeader* headers, float** rows, float* perTrace,
                                    CHeaderXY* coordinates = nullptr);
   static void SortTracesByReceiver(int count, CHeader* headers, float** rows, std::int32_t* perTrace,

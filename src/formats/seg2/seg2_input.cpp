@@ -11,7 +11,7 @@
 
 #include <algorithm>
 
-#include "platform/file.h"
+#include "platform/files/file.h"
 
 CSeg2FileInput::CSeg2FileInput(platform::CFile& file) : m_file(file) {
   try {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/positioned_reads.h"
+#include "platform/files/positioned_reads.h"
 
 namespace platform {
 class CFile;

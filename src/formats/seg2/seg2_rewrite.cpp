@@ -20,7 +20,7 @@
 #include "formats/seg2/seg2_file.h"
 #include "formats/seg2/seg2_layout.h"
 #include "formats/seg2/seg2_safe_file.h"
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "platform/number_reader.h"
 #include "platform/text.h"
 #include "platform/ui.h"

@@ -17,7 +17,7 @@
 #include "core/header.h"
 #include "formats/seg2/seg2_file.h"
 #include "formats/seg2/seg2_layout.h"
-#include "platform/output_gate.h"
+#include "platform/files/output_gate.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"

@@ -2,10 +2,10 @@
 
 #include "core/globals.h"
 #include "core/output_report.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "core/group/file_group.h"
 #include "formats/seg2/seg2_file.h"
-#include "platform/output_gate.h"
+#include "platform/files/output_gate.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 

@@ -7,7 +7,7 @@
 #include "core/globals.h"
 #include "core/header.h"
 #include "core/arrays.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "core/group/file_group.h"
 #include "formats/seg2/seg2_layout.h"
 #include "formats/segy/segy_gather_files.h"

@@ -18,7 +18,7 @@
 #include "formats/seg2/seg2_layout.h"
 #include "formats/segy/segy_layout.h"
 #include "platform/paths.h"
-#include "platform/safe_file.h"
+#include "platform/files/safe_file.h"
 #include "platform/text.h"
 
 using platform::Format;

@@ -12,7 +12,7 @@
 #include "app/view_loading.h"
 #include "core/header.h"
 #include "core/trace_params.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "display/display_hooks.h"
 #include "formats/strong_motion/earthquake_command_ids.h"
 #include "formats/strong_motion/earthquake_time_correction.h"

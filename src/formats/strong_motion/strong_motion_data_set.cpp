@@ -8,12 +8,12 @@
 
 #include "core/globals.h"
 #include "core/header.h"
-#include "core/trace_columns.h"
-#include "core/trace_rows.h"
-#include "core/trace_store.h"
+#include "core/store/trace_columns.h"
+#include "core/store/trace_rows.h"
+#include "core/store/trace_store.h"
 #include "formats/seg2/seg2_file.h"
 #include "formats/strong_motion/strong_motion_log.h"
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 

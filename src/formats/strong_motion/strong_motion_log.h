@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/paths.h"
-#include "platform/safe_file.h"
+#include "platform/files/safe_file.h"
 
 class CStrongMotionLog {
  public:

@@ -9,9 +9,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "core/utilities.h"
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "platform/number_scanner.h"
 #include "platform/text.h"
 

@@ -13,14 +13,14 @@
 #include <optional>
 #include <vector>
 
-#include "core/japan_plane_xy.h"
+#include "core/geo/japan_plane_xy.h"
 #include "core/reader_text.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "formats/seg2/seg2_file.h"
 #include "formats/strong_motion/earthquake_time_correction.h"
 #include "formats/strong_motion/strong_motion_data_set.h"
 #include "formats/strong_motion/strong_motion_log.h"
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "platform/number_reader.h"
 #include "platform/paths.h"
 #include "platform/text.h"

@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/parallel_for.h"
+#include "core/parallel/parallel_for.h"
 #include "formats/text/text_formats_scan.h"
 #include "platform/number_reader.h"
 
@@ -129,7 +129,7 @@ int CColumnRowsReader::Parse(const char* begin, const char* end, int rowIndex, i
   const CColumnRows& t = m_table;
   stop = begin;
   if (begin >= end || rowIndex >= rowLimit) return 0;
-  // As many threads as the reader was given (core/parallel_for.h).
+  // As many threads as the reader was given (core/parallel/parallel_for.h).
   int threads = ParallelThreads(m_nThreads);
   const std::size_t bytes = static_cast<std::size_t>(end - begin);
   threads = static_cast<int>(std::clamp<std::size_t>(bytes / kBytesPerThread, 1, static_cast<std::size_t>(threads)));

@@ -12,7 +12,7 @@
 #include <cstddef>
 #include <memory>
 
-#include "core/parallel_for.h"
+#include "core/parallel/parallel_for.h"
 
 struct CColumnRows {
   int n = 0;             // values per row after the time

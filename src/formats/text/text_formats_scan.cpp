@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/file.h"
+#include "platform/files/file.h"
 
 CTextFileScanner::CTextFileScanner(platform::CFile& file, std::size_t chunk, std::string path)
     : m_file(file), m_path(std::move(path)), m_buffer(std::max<std::size_t>(chunk, 256)) {}

@@ -17,7 +17,7 @@
 
 #include "formats/text/text_formats_scan.h"
 #include "platform/number_scanner.h"
-#include "platform/safe_file.h"
+#include "platform/files/safe_file.h"
 
 class CHeader;
 

@@ -10,9 +10,9 @@
 
 #include "core/header.h"
 #include "core/read_report.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "formats/seg2/seg2_file.h"
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "platform/text.h"
 
 using platform::Format;

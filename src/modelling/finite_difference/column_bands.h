@@ -1,6 +1,6 @@
 #pragma once
 // The schemes' steps by a team of threads that stays together over every
-// step of a propagation (core/parallel_team.h). The nx + 1 columns of the
+// step of a propagation (core/parallel/parallel_team.h). The nx + 1 columns of the
 // wavefield are cut into bands; a band updates its interior columns and
 // then its share of the absorbing edges: the top and bottom nodes of its
 // own columns, the left edge in the first band and the right edge in the
@@ -8,7 +8,7 @@
 // step (or of a half step of the staggered grid) may run in any order and
 // at the same time, and the edges are computed in the order of a single
 // band (top, left, bottom, right): the same field on one core and on many.
-#include "core/parallel_team.h"
+#include "core/parallel/parallel_team.h"
 
 class CWaveField;
 struct CModelGrid;

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <numbers>
 
-#include "core/parallel_for.h"
+#include "core/parallel/parallel_for.h"
 #include "display/plots/model_grids.h"
 #include "modelling/finite_difference/reverse_time_migration.h"
 #include "modelling/finite_difference/wave_field.h"

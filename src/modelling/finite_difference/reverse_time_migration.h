@@ -14,7 +14,7 @@
 // result on any number of cores.
 #include <vector>
 
-#include "core/parallel_for.h"
+#include "core/parallel/parallel_for.h"
 #include "platform/dialog.h"
 
 class CWaveField;

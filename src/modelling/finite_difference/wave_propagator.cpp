@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/parallel_team.h"
+#include "core/parallel/parallel_team.h"
 #include "display/plots/model_grids.h"
 #include "modelling/finite_difference/column_bands.h"
 

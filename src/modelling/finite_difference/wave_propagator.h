@@ -7,7 +7,7 @@
 // step before it, and a receiver reads its new level after it.
 #include <functional>
 
-#include "core/parallel_for.h"
+#include "core/parallel/parallel_for.h"
 #include "modelling/finite_difference/reverse_time_migration.h"
 #include "modelling/finite_difference/wave_field.h"
 
@@ -28,7 +28,7 @@ class CWavePropagator {
   // One time step s.
   void Step(int s);
   // Time steps first .. first + steps - 1 on a team of threads kept for the
-  // whole run (core/parallel_team.h), each thread keeping its band of
+  // whole run (core/parallel/parallel_team.h), each thread keeping its band of
   // columns from step to step. before(s) runs before step s and after(s)
   // after it, on the calling thread between the steps (a source, the
   // receivers, the progress window); either may be empty. The run stops

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "core/parallel_for.h"
+#include "core/parallel/parallel_for.h"
 #include "modelling/grid/grid_smoothing.h"
 
 namespace raytracing_detail {

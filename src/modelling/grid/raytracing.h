@@ -10,7 +10,7 @@
 // in milliseconds (slowness in s/km times the cell size in m).
 #include <vector>
 
-#include "core/parallel_for.h"
+#include "core/parallel/parallel_for.h"
 #include "platform/dialog.h"
 
 class CRaytracing : public platform::CDialog {

@@ -5,7 +5,7 @@
 #include <complex>
 #include <vector>
 
-#include "core/parallel_for.h"
+#include "core/parallel/parallel_for.h"
 #include "modelling/migration/section_spectrum.h"
 #include "processing/spectral/fft_engine.h"
 #include "processing/spectral/spectral_toolbox.h"

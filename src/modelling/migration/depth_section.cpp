@@ -6,7 +6,7 @@
 #include "app/view.h"
 #include "core/header.h"
 #include "core/trace_params.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "core/commands/marlock95_functions.h"
 
 void SetMadeTraceHeader(CHeader& h, int channel, int receiverCm, int sourceCm) {

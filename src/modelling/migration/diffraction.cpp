@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/parallel_for.h"
+#include "core/parallel/parallel_for.h"
 #include "modelling/grid/raytracing.h"
 
 namespace diffraction_detail {

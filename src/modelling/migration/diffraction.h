@@ -11,7 +11,7 @@
 // Image points are spread over the cores; the result is the same on one.
 #include <functional>
 
-#include "core/parallel_for.h"
+#include "core/parallel/parallel_for.h"
 #include "platform/dialog.h"
 
 class CDiffraction : public platform::CDialog {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/globals.h"
-#include "core/parallel_for.h"
+#include "core/parallel/parallel_for.h"
 #include "platform/ui.h"
 
 namespace kirchhoff_migration_detail {

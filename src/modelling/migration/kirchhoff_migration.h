@@ -12,11 +12,11 @@
 //   within the record. Single precision throughout; no anti-alias filter,
 //   no taper, no aperture limit.
 // The output traces are computed independently on every core (the shared
-// pool, core/parallel_for.h); each output sample adds its terms in the order
+// pool, core/parallel/parallel_for.h); each output sample adds its terms in the order
 // of the input traces, so the result is the same on one core and on many.
 #include <functional>
 
-#include "core/parallel_for.h"
+#include "core/parallel/parallel_for.h"
 #include "platform/dialog.h"
 
 class CKirchhoff : public platform::CDialog {

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "app/view.h"
-#include "core/parallel_for.h"
+#include "core/parallel/parallel_for.h"
 #include "core/status_text.h"
 #include "core/trace_params.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "modelling/grid/raytracing.h"
 #include "modelling/grid/velocity_model.h"
 #include "modelling/migration/claerbout_migration.h"

@@ -5,7 +5,7 @@
 // factor, and each depth image is the sum over the frequencies.
 #include <functional>
 
-#include "core/parallel_for.h"
+#include "core/parallel/parallel_for.h"
 
 // Sizes of a section of `samples` samples and `traces` traces: every sample
 // is used, N = NextPowerOfTwo(samples, 1) (a time transform of 2N, the

@@ -9,7 +9,7 @@
 
 #include "app/view.h"
 #include "core/trace_params.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "display/plots/model_grids.h"
 #include "modelling/finite_difference/reverse_time_migration.h"
 #include "modelling/finite_difference/stability.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/parallel_for.h"
+#include "core/parallel/parallel_for.h"
 #include "processing/spectral/fft_engine.h"
 
 namespace section_spectrum_detail {

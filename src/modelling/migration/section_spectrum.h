@@ -6,7 +6,7 @@
 #include <complex>
 #include <cstddef>
 
-#include "core/parallel_for.h"
+#include "core/parallel/parallel_for.h"
 #include "processing/spectral/fft_engine.h"
 
 struct CSectionSpectrum {

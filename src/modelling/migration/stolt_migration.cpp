@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "app/view.h"
-#include "core/parallel_for.h"
+#include "core/parallel/parallel_for.h"
 #include "core/status_text.h"
 #include "core/trace_params.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "modelling/migration/depth_section.h"
 #include "modelling/migration/migration_velocity_services.h"
 #include "modelling/migration/section_spectrum.h"

@@ -4,7 +4,7 @@
 // Stolt mapping with half the velocity, and the inverse transform.
 #include <functional>
 
-#include "core/parallel_for.h"
+#include "core/parallel/parallel_for.h"
 
 class CMarlock95View;
 

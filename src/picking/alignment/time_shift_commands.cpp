@@ -11,7 +11,7 @@
 #include "app/view_state.h"
 #include "core/header.h"
 #include "core/trace_params.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "picking/alignment/time_shift_dialogs.h"
 #include "picking/alignment/time_shift_file.h"
 #include "picking/common/text_number_lines.h"

@@ -9,7 +9,7 @@
 #include "app/view.h"
 #include "core/header.h"
 #include "core/trace_params.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "picking/common/trace_set.h"
 
 namespace time_shifts_detail {

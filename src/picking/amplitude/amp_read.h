@@ -4,7 +4,7 @@
 // at. CAmpRead carries the two reading rules.
 #include <vector>
 
-#include "core/trace_columns.h"
+#include "core/store/trace_columns.h"
 
 #include "platform/dialog.h"
 

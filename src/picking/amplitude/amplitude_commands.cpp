@@ -9,7 +9,7 @@
 #include "app/view_state.h"
 #include "core/header.h"
 #include "core/trace_params.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "picking/amplitude/amp_read.h"
 #include "picking/commands/picking_view_state.h"
 #include "picking/common/text_number_lines.h"

@@ -13,7 +13,7 @@
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "platform/paths.h"
-#include "platform/safe_file.h"
+#include "platform/files/safe_file.h"
 #include "processing/spectral/response_filter.h"
 #include "processing/spectral/spectral_toolbox.h"
 

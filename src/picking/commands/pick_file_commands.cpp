@@ -10,7 +10,7 @@
 #include "app/view_state.h"
 #include "core/header.h"
 #include "core/trace_params.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "core/utilities.h"
 #include "downhole/downhole_services.h"
 #include "picking/amplitude/amp_read.h"

@@ -4,7 +4,7 @@
 
 
 #include "core/globals.h"
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 

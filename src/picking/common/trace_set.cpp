@@ -4,8 +4,8 @@
 
 #include "core/header.h"
 #include "core/trace_params.h"
-#include "core/trace_rows.h"
-#include "core/trace_store.h"
+#include "core/store/trace_rows.h"
+#include "core/store/trace_store.h"
 
 namespace picking_traces {
 

@@ -11,7 +11,7 @@
 #include "app/view_state.h"
 #include "core/header.h"
 #include "core/trace_params.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "downhole/downhole_services.h"
 #include "core/group/file_group.h"
 #include "formats/common/ask_questions.h"

@@ -5,7 +5,7 @@
 #include "core/header.h"
 #include "core/kept_file.h"
 #include "core/trace_params.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "formats/seg2/seg2_file.h"
 
 int ShownChannel(int i) {

@@ -8,9 +8,9 @@
 #include "core/header.h"
 #include "core/receiver_extent.h"
 #include "core/trace_params.h"
-#include "core/trace_rows.h"
-#include "core/trace_maxima.h"
-#include "core/trace_store.h"
+#include "core/store/trace_rows.h"
+#include "core/store/trace_maxima.h"
+#include "core/store/trace_store.h"
 #include "picking/common/trace_set.h"
 #include "core/commands/marlock95_functions.h"
 

@@ -15,7 +15,7 @@
 #include "core/header.h"
 #include "core/receiver_extent.h"
 #include "core/trace_params.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "formats/common/dlg_key_make.h"
 #include "formats/common/dlg_shot_location.h"
 #include "formats/common/position_limits.h"

@@ -7,7 +7,7 @@
 #include "app/view_state.h"
 #include "core/header.h"
 #include "core/trace_params.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "display/display_state.h"
 #include "display/plots/plot_geometry.h"
 #include "picking/common/trace_set.h"

@@ -13,7 +13,7 @@
 #include "core/dialogs/generic_dialogs.h"
 #include "core/header.h"
 #include "core/trace_params.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "picking/common/trace_set.h"
 #include "picking/mouse/mouse_state.h"
 #include "picking/mute/dlg_mute.h"

@@ -5,7 +5,7 @@
 #include "core/settings_exchange.h"
 #include "core/settings_section.h"
 #include "core/header.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "picking/theoretical_traveltime_services.h"
 #include "platform/text.h"
 

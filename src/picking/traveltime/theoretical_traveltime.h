@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/trace_columns.h"
+#include "core/store/trace_columns.h"
 #include "platform/types.h"
 
 class CTheoreticalTraveltime {

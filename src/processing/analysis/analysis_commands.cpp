@@ -9,7 +9,7 @@
 #include "core/settings_section.h"
 #include "app/view.h"
 #include "core/trace_params.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "display/display_hooks.h"
 #include "platform/paths.h"
 #include "platform/text.h"

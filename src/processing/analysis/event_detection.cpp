@@ -8,9 +8,9 @@
 
 #include "core/settings_section.h"
 #include "core/header.h"
-#include "core/parallel_for.h"
+#include "core/parallel/parallel_for.h"
 #include "processing/core/integer_list.h"
-#include "processing/core/result_file.h"
+#include "core/result_file.h"
 
 namespace event_detection_detail {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/parallel_for.h"
-#include "core/trace_columns.h"
+#include "core/parallel/parallel_for.h"
+#include "core/store/trace_columns.h"
 #include "platform/dialog.h"
 
 class CHeader;

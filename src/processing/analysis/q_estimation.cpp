@@ -4,7 +4,7 @@
 
 #include "core/header.h"
 #include "processing/core/linear_regression.h"
-#include "processing/core/result_file.h"
+#include "core/result_file.h"
 #include "platform/text.h"
 
 CDlgQCalculation::CDlgQCalculation() : CDialog(IDD, "Q calculation") {

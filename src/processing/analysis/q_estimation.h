@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/dialog.h"
-#include "processing/core/result_file.h"
+#include "core/result_file.h"
 
 class CHeader;
 

@@ -6,8 +6,8 @@
 #include "core/arrays.h"
 #include "core/header.h"
 #include "core/trace_params.h"
-#include "core/trace_maxima.h"
-#include "core/trace_store.h"
+#include "core/store/trace_maxima.h"
+#include "core/store/trace_store.h"
 #include "core/commands/marlock95_functions.h"
 
 void CMarlock95Functions::UpdateMaxAmplitudes() { RefreshMaxAmplitudes(parameter.i_number_of_traces); }

@@ -7,7 +7,7 @@
 #include "core/header.h"
 #include "core/sample_scan.h"
 #include "core/trace_params.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 

@@ -13,7 +13,7 @@
 #include "app/view.h"
 #include "core/header.h"
 #include "core/trace_params.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "formats/seg2/seg2_file.h"
 #include "modelling/synthetics/wavelet_services.h"
 #include "processing/spectral/real_spectrum.h"

@@ -6,7 +6,7 @@
 
 #include "core/header.h"
 #include "core/trace_params.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/text.h"
 #include "platform/ui.h"

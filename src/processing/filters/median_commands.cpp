@@ -10,7 +10,7 @@
 #include "app/view.h"
 #include "app/view_state.h"
 #include "core/trace_params.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "processing/core/trace_checks.h"

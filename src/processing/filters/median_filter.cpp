@@ -8,7 +8,7 @@
 #include <limits>
 #include <vector>
 
-#include "core/parallel_for.h"
+#include "core/parallel/parallel_for.h"
 
 namespace median_filter_detail {
 

@@ -4,7 +4,7 @@
 // best apparent velocity (a semblance scan over slownesses). `CMedian` is
 // the "Median filter" dialog (M) and carries the routines;
 // `CDlgMedianFilter` is the dialog of the velocity filter.
-#include "core/parallel_for.h"
+#include "core/parallel/parallel_for.h"
 #include "platform/dialog.h"
 
 

@@ -18,10 +18,10 @@
 #include <utility>
 
 #include "core/arrays.h"
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "platform/paths.h"
-#include "platform/safe_file.h"
-#include "platform/shared_memory.h"
+#include "platform/files/safe_file.h"
+#include "platform/ipc/shared_memory.h"
 
 namespace fft_wisdom_detail {
 

@@ -20,12 +20,12 @@
 #include "core/dialogs/generic_dialogs.h"
 #include "core/header.h"
 #include "core/trace_params.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "display/display_state.h"
 #include "modelling/synthetics/wavelet_services.h"
 #include "processing/wavelets/wavelet.h"
 #include "platform/paths.h"
-#include "platform/safe_file.h"
+#include "platform/files/safe_file.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "core/commands/command_progress.h"
@@ -38,7 +38,7 @@
 #include "processing/spectral/spectral_bookkeeping.h"
 #include "processing/spectral/spectral_toolbox.h"
 #include "processing/wavelets/wavelet.h"
-#include "processing/core/result_file.h"
+#include "core/result_file.h"
 
 namespace frequency_domain_commands_detail {
 

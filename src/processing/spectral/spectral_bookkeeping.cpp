@@ -8,8 +8,8 @@
 #include "core/globals.h"
 #include "core/header.h"
 #include "core/trace_params.h"
-#include "core/trace_maxima.h"
-#include "core/trace_store.h"
+#include "core/store/trace_maxima.h"
+#include "core/store/trace_store.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 

@@ -20,11 +20,11 @@
 #include "core/dialogs/generic_dialogs.h"
 #include "core/header.h"
 #include "core/trace_params.h"
-#include "core/trace_maxima.h"
-#include "core/trace_store.h"
+#include "core/store/trace_maxima.h"
+#include "core/store/trace_store.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/paths.h"
-#include "platform/safe_file.h"
+#include "platform/files/safe_file.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "core/commands/command_transaction.h"
@@ -38,7 +38,7 @@
 #include "processing/spectral/spectral_smoothing.h"
 #include "processing/spectral/spectral_toolbox.h"
 #include "processing/spectral/windowed_fft.h"
-#include "processing/core/result_file.h"
+#include "core/result_file.h"
 
 namespace spectrum_bodies_detail {
 

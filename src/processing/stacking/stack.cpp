@@ -5,7 +5,7 @@
 
 #include "core/arrays.h"
 #include "core/header.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 
 using namespace platform;
 

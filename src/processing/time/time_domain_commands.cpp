@@ -15,15 +15,15 @@
 #include "app/view_state.h"
 #include "core/header.h"
 #include "core/trace_params.h"
-#include "core/trace_maxima.h"
-#include "core/trace_store.h"
+#include "core/store/trace_maxima.h"
+#include "core/store/trace_store.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/paths.h"
-#include "platform/safe_file.h"
+#include "platform/files/safe_file.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "core/commands/marlock95_functions.h"
-#include "processing/core/result_file.h"
+#include "core/result_file.h"
 
 namespace time_domain_commands_detail {
 

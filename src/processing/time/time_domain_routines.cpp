@@ -11,17 +11,17 @@
 #include "core/arrays.h"
 #include "core/header.h"
 #include "core/trace_params.h"
-#include "core/trace_maxima.h"
-#include "core/trace_store.h"
+#include "core/store/trace_maxima.h"
+#include "core/store/trace_store.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/paths.h"
-#include "platform/safe_file.h"
+#include "platform/files/safe_file.h"
 #include "core/commands/marlock95_functions.h"
 #include "processing/correlation/correlation_routines.h"
 #include "processing/filters/bpf.h"
 #include "processing/spectral/response_filter.h"
 #include "processing/spectral/spectral_toolbox.h"
-#include "processing/core/result_file.h"
+#include "core/result_file.h"
 
 void CMarlock95Functions::DifferentiateSamples(float* x, int n, float dtSeconds) {
   if (!x || n < 2 || !(dtSeconds > 0.0f)) return;

@@ -10,7 +10,7 @@
 // frequency step in the sampling interval. g_nTracesBeforeFk (spectral
 // bookkeeping) holds ntr while the F-K domain in memory can be transformed
 // back.
-#include "core/parallel_for.h"
+#include "core/parallel/parallel_for.h"
 #include "processing/view_processing_types.h"
 
 class CHeader;

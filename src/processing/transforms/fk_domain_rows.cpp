@@ -10,8 +10,8 @@
 #include <emmintrin.h>
 #endif
 
-#include "core/parallel_for.h"
-#include "core/trace_store.h"
+#include "core/parallel/parallel_for.h"
+#include "core/store/trace_store.h"
 #include "processing/spectral/fft_engine.h"
 
 namespace fk_domain_rows_detail {

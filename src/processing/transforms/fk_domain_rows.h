@@ -9,7 +9,7 @@
 // needed whatever the record's size. Spread over the cores; the result
 // does not depend on their number.
 #include "core/header.h"
-#include "core/parallel_for.h"
+#include "core/parallel/parallel_for.h"
 
 // Rows data[0..ntr-1] (the first i_samples samples of each, zeros after
 // them up to nh; the record padded with zero traces to nk) -> the F-K domain

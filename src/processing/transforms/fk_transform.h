@@ -6,7 +6,7 @@
 // transforms are FFTW's, in work arrays of the transform's own (one column
 // per trace; the wavenumber axis padded with zero traces, whose transforms
 // are skipped), never the trace rows; the velocity filter's are the trace
-// store's kept work block (core/store_work.h), readied after each read.
+// store's kept work block (core/store/store_work.h), readied after each read.
 #include <complex>
 #include <cstddef>
 #include <functional>
@@ -65,7 +65,7 @@ class CFkTransform {
   // Work arrays for nk trace columns of nt samples (both powers of two),
   // all zero traces until traces are placed, of which the first `columns`
   // can be placed; with keptWithStore in the store's kept work block
-  // (core/store_work.h) where it holds them, otherwise in a block of their
+  // (core/store/store_work.h) where it holds them, otherwise in a block of their
   // own.
   void AllocateWorkArrays(int nt, int nk, int columns, bool keptWithStore);
   void FreeWorkArrays();

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/trace_maxima.h"
-#include "core/parallel_for.h"
+#include "core/store/trace_maxima.h"
+#include "core/parallel/parallel_for.h"
 #include "processing/spectral/fft_engine.h"
 #include "platform/text.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/parallel_for.h"
+#include "core/parallel/parallel_for.h"
 #include "platform/dialog.h"
 
 // The slownesses of a transform: p0 + dp i for i < np, or, with

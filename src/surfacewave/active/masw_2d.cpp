@@ -10,7 +10,7 @@
 #include "app/view.h"
 #include "app/view_state.h"
 #include "core/trace_params.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "display/display_commands_hooks.h"
 #include "core/group/file_group.h"
 #include "picking/pick_data_set.h"
@@ -23,7 +23,7 @@
 #include "surfacewave/params/phase_velocity_dialog.h"
 #include "surfacewave/passive_common.h"
 #include "surfacewave/surface_wave_params.h"
-#include "processing/core/result_file.h"
+#include "core/result_file.h"
 
 namespace masw_2d_detail {
 

@@ -9,7 +9,7 @@
 #include "core/globals.h"
 #include "app/view.h"
 #include "core/trace_params.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "core/group/file_group.h"
 #include "links/lumisk_link.h"
 #include "picking/pick_data_set.h"
@@ -21,7 +21,7 @@
 #include "surfacewave/active/two_trace_phase_velocity.h"
 #include "surfacewave/handover/sulvat_link.h"
 #include "surfacewave/passive_common.h"
-#include "processing/core/result_file.h"
+#include "core/result_file.h"
 
 namespace pair_curve_commands_detail {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/parallel_for.h"
+#include "core/parallel/parallel_for.h"
 
 int PhaseShiftFftLength(int samples, int resolution) {
   const long long wanted = static_cast<long long>(std::max(samples, 1)) * std::clamp(resolution, 1, 10);

@@ -8,7 +8,7 @@
 #include <complex>
 #include <vector>
 
-#include "core/parallel_for.h"
+#include "core/parallel/parallel_for.h"
 
 struct CPhaseShiftGrid {
   int nVelocities = 0;         // V

@@ -9,7 +9,7 @@
 #include "app/view.h"
 #include "app/view_state.h"
 #include "core/trace_params.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "picking/pick_data_set.h"
 #include "platform/text.h"
 #include "platform/ui.h"

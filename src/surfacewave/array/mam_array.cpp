@@ -6,11 +6,11 @@
 
 #include "core/settings_exchange.h"
 #include "core/settings_section.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "core/utilities.h"
 #include "filelist/lists/mam_array_hooks.h"
 #include "platform/paths.h"
-#include "platform/safe_file.h"
+#include "platform/files/safe_file.h"
 #include "platform/ui.h"
 
 float g_LinearArrayCenter = 0.0f;

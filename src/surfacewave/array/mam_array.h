@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/header.h"
-#include "core/parallel_for.h"
+#include "core/parallel/parallel_for.h"
 
 // Centre of the last linear array built (m).
 extern float g_LinearArrayCenter;

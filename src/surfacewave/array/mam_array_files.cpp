@@ -5,12 +5,12 @@
 #include <cstring>
 #include <limits>
 
-#include "core/japan_plane_xy.h"
+#include "core/geo/japan_plane_xy.h"
 #include "core/reader_text.h"
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "platform/number_scanner.h"
-#include "platform/safe_file.h"
-#include "platform/stdio_file.h"
+#include "platform/files/safe_file.h"
+#include "platform/files/stdio_file.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "surfacewave/array/mam_array.h"

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "core/header.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "core/utilities.h"
 #include "core/group/file_group.h"
 #include "platform/paths.h"
-#include "platform/safe_file.h"
+#include "platform/files/safe_file.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "core/commands/command_progress.h"
@@ -18,7 +18,7 @@
 #include "surfacewave/passive_common.h"
 #include "surfacewave/spac/spac_kernels.h"
 #include "surfacewave/surface_wave_params.h"
-#include "processing/core/result_file.h"
+#include "core/result_file.h"
 
 namespace cca_detail {
 

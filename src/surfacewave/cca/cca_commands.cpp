@@ -9,7 +9,7 @@
 #include "app/view.h"
 #include "core/dialogs/generic_dialogs.h"
 #include "core/trace_params.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "display/display_commands_hooks.h"
 #include "core/group/file_group.h"
 #include "platform/ui.h"

@@ -7,16 +7,16 @@
 #include <cstring>
 
 #include "core/header.h"
-#include "core/parallel_for.h"
-#include "core/trace_store.h"
+#include "core/parallel/parallel_for.h"
+#include "core/store/trace_store.h"
 #include "core/group/file_group.h"
 #include "platform/paths.h"
-#include "platform/safe_file.h"
+#include "platform/files/safe_file.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "processing/spectral/spectral_toolbox.h"
 #include "surfacewave/passive_common.h"
-#include "processing/core/result_file.h"
+#include "core/result_file.h"
 
 namespace fk_spectrum_detail {
 

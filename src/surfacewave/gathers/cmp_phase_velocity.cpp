@@ -12,10 +12,10 @@
 #include "app/record_install.h"
 #include "app/view.h"
 #include "core/trace_params.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "core/group/file_group.h"
 #include "picking/pick_data_set.h"
-#include "platform/output_gate.h"
+#include "platform/files/output_gate.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "core/commands/command_progress.h"
@@ -25,7 +25,7 @@
 #include "surfacewave/params/phase_velocity_dialog.h"
 #include "surfacewave/passive_common.h"
 #include "surfacewave/surface_wave_params.h"
-#include "processing/core/result_file.h"
+#include "core/result_file.h"
 
 namespace cmp_phase_velocity_detail {
 

@@ -9,7 +9,7 @@
 #include "core/dialogs/generic_dialogs.h"
 #include "core/header.h"
 #include "core/trace_params.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "links/family_data.h"
 #include "links/lumisk_link.h"
 #include "platform/text.h"

@@ -5,8 +5,8 @@
 #include "app/record_install.h"
 #include "core/header.h"
 #include "core/trace_params.h"
-#include "core/trace_maxima.h"
-#include "core/trace_store.h"
+#include "core/store/trace_maxima.h"
+#include "core/store/trace_store.h"
 
 float CoherenceFrequencyStep(int n, float samplingUs) {
   const float ms = samplingUs / 1000.0f;

@@ -7,14 +7,14 @@
 #include "app/view.h"
 #include "core/header.h"
 #include "core/trace_params.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "display/axes/plot_kit.h"
-#include "platform/canvas.h"
+#include "platform/drawing/canvas.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "surfacewave/passive_common.h"
 #include "surfacewave/spac/spac_kernels.h"
-#include "processing/core/result_file.h"
+#include "core/result_file.h"
 
 using platform::ControlKind;
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/parallel_for.h"
+#include "core/parallel/parallel_for.h"
 #include "processing/spectral/fft_engine.h"
 
 namespace pair_coherence_detail {

@@ -14,7 +14,7 @@
 // order, so one core and many give the same numbers.
 #include <vector>
 
-#include "core/parallel_for.h"
+#include "core/parallel/parallel_for.h"
 
 class CUnitSpectra {
  public:

@@ -4,12 +4,12 @@
 #include <cstdio>
 
 #include "platform/paths.h"
-#include "platform/safe_file.h"
+#include "platform/files/safe_file.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "surfacewave/passive_common.h"
 #include "surfacewave/spac/spac_kernels.h"
-#include "processing/core/result_file.h"
+#include "core/result_file.h"
 
 int SavePhaseVelocitiesFromCoherence(float distance, int n, float df, const float* coherence) {
   CResultFile fp(SurfaceWaveDataFolder(), "PhaseVelocities.txt", "w");  // never over a file that is there

@@ -8,7 +8,7 @@
 #include "core/arrays.h"
 #include "core/header.h"
 #include "platform/paths.h"
-#include "platform/safe_file.h"
+#include "platform/files/safe_file.h"
 #include "processing/spectral/spectral_toolbox.h"
 #include "surfacewave/array/mam_array.h"
 #include "surfacewave/spac/pair_coherence.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/header.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "core/group/file_group.h"
 #include "processing/transforms/taup.h"
 #include "processing/transforms/taup_record.h"

@@ -12,11 +12,11 @@
 #include "app/view.h"
 #include "core/header.h"
 #include "core/trace_params.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "core/group/file_group.h"
 #include "links/lumisk_link.h"
 #include "platform/paths.h"
-#include "platform/safe_file.h"
+#include "platform/files/safe_file.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "core/commands/command_progress.h"
@@ -28,7 +28,7 @@
 #include "surfacewave/taup/dlg_taup.h"
 #include "surfacewave/taup/taup_command_ids.h"
 #include "surfacewave/taup/taup_spectra.h"
-#include "processing/core/result_file.h"
+#include "core/result_file.h"
 #include "platform/command_rows.h"
 
 using platform::CCmdUI;

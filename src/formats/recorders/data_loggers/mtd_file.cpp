@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "core/header.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "formats/seg2/seg2_input.h"
 #include "formats/text/text_imports_support.h"
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "platform/number_reader.h"
 #include "platform/text.h"
 #include "platform/ui.h"

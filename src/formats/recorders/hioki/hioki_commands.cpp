@@ -5,7 +5,7 @@
 #include "app/view.h"
 #include "core/header.h"
 #include "core/trace_params.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "formats/recorders/hioki/hioki_file.h"
 #include "formats/recorders/instrument_post_read.h"
 

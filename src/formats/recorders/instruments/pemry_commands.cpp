@@ -1,6 +1,6 @@
 // The view's command that opens Pemry's binary files.
 #include "app/view.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "formats/recorders/instrument_post_read.h"
 #include "formats/recorders/instruments/pemry_file.h"
 

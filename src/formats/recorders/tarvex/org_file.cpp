@@ -4,13 +4,13 @@
 #include <cmath>
 
 #include "core/header.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "formats/recorders/tarvex/org_layout.h"
 #include "formats/recorders/recorder_fields.h"
 #include "formats/recorders/recorder_traces.h"
 #include "formats/seg2/seg2_file.h"
 #include "formats/seg2/seg2_safe_file.h"
-#include "platform/file.h"
+#include "platform/files/file.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <cstring>
 
 #include "core/header.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "formats/recorders/recorder_fields.h"
 #include "platform/number_reader.h"
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "platform/text.h"
 
 namespace org {

@@ -10,7 +10,7 @@
 #include "formats/recorders/recorder_traces.h"
 #include "formats/seg2/seg2_safe_file.h"
 #include "formats/recorders/velocity_logging/suspension_layout.h"
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 

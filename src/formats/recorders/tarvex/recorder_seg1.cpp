@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "core/header.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "formats/recorders/recorder_fields.h"
 #include "formats/recorders/recorder_traces.h"
 #include "formats/seg2/seg2_file.h"
-#include "platform/file.h"
+#include "platform/files/file.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "core/reader_text.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "formats/seg2/seg2_commands.h"
 #include "formats/text/text_imports_support.h"
 #include "platform/text.h"

@@ -11,8 +11,8 @@
 #include "formats/seg2/seg2_file.h"
 #include "formats/seg2/seg2_layout.h"
 #include "platform/number_reader.h"
-#include "platform/file.h"
-#include "platform/output_gate.h"
+#include "platform/files/file.h"
+#include "platform/files/output_gate.h"
 #include "platform/paths.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "app/view.h"
 #include "core/header.h"
 #include "core/trace_params.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "formats/recorders/instrument_post_read.h"
 #include "formats/recorders/tarvex/org_tarvex_read.h"
 #include "formats/recorders/velocity_logging/suspension_layout.h"

@@ -4,7 +4,7 @@
 #include "formats/recorders/recorder_fields.h"
 #include "formats/seg2/seg2_file.h"
 #include "formats/recorders/velocity_logging/suspension_layout.h"
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "platform/ui.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "core/header.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "formats/recorders/recorder_fields.h"
-#include "platform/file.h"
+#include "platform/files/file.h"
 #include "platform/text.h"
 
 namespace suspension {

@@ -7,7 +7,7 @@
 #include "core/globals.h"
 #include "app/view.h"
 #include "core/trace_params.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "modelling/synthetics/traveltimes/shot_gather_dialogs.h"
 #include "modelling/synthetics/synthetic_record.h"
 #include "processing/wavelets/wavelet.h"

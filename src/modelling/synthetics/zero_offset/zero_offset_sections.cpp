@@ -8,7 +8,7 @@
 #include "core/globals.h"
 #include "app/view.h"
 #include "core/trace_params.h"
-#include "core/trace_store.h"
+#include "core/store/trace_store.h"
 #include "modelling/synthetics/zero_offset/reflector_models.h"
 #include "modelling/synthetics/synthetic_record.h"
 #include "core/commands/marlock95_functions.h"
