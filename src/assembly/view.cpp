@@ -9,6 +9,7 @@
 #include "app/auto_pick_params.h"
 #include "app/command_ids.h"
 #include "app/document.h"
+#include "app/job_boundaries.h"
 #include "core/globals.h"
 #include "app/main_frame.h"
 #include "core/settings_section.h"
@@ -76,7 +77,7 @@ CMarlock95View::CMarlock95View(CMarlock95Doc* doc, SystemShutdownRunner shutdown
   m_lifetimes.Reset(Lifetime::kFileList);
   m_lifetimes.Reset(Lifetime::kJob);
   // A list begun by a maker below the view ends the job of the list before.
-  g_FileGroup.beginNewFileList = [this] { BeginNewFileList(); };
+  g_FileGroup.beginNewFileList = [this] { BeginNewFileList(*this); };
 }
 
 void CMarlock95View::DeclareState() {
@@ -142,7 +143,7 @@ const platform::CommandRow<View> kCoreCommands[] = {
        ui.Enable(g_TraceStore.bRedoAvailable == 1 && !g_interactiveBpf.IsActive() && !v.RecordQuestionOpen() &&
                  v.RecordOfThisJob(kUndoLevel2));
      }},
-    {ID_START_NEW_PROCESSING, [](View& v) { v.OnStartNewProcessing(); },
+    {ID_START_NEW_PROCESSING, [](View& v) { StartNewProcessing(v); },
      [](View&, CCmdUI& ui) { ui.Enable(g_FileGroup.nFiles > 0 || parameter.i_number_of_traces > 0); }},
 };
 

@@ -7,6 +7,7 @@
 #include "acquisition/procedures/geometry_entry_dialogs.h"
 #include "acquisition/procedures/procedure_command_ids.h"
 #include "acquisition/start_menus.h"
+#include "app/job_boundaries.h"
 #include "acquisition/survey_line.h"
 #include "core/globals.h"
 #include "core/settings_exchange.h"
@@ -33,7 +34,7 @@ void CMarlock95View::OnKvdMenu() {
   menu.DoModal();  // left with Esc, the preset (the current type) stays
   g_pSurveyLine->m_iType = menu.m_iChoice;
   // Nothing of the line before goes on into the new one.
-  BeginNewSurveyLine();
+  BeginNewSurveyLine(*this);
   g_pSurveyLine->DeleteProcedure();
   g_pSurveyLine->CreateProcedure();
   g_pSurveyLine->m_pProcedure->ShowWelcome();

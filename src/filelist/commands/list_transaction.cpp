@@ -1,5 +1,6 @@
 #include "filelist/commands/list_transaction.h"
 
+#include "app/job_boundaries.h"
 #include "app/view.h"
 #include "core/globals.h"
 #include "core/output_report.h"
@@ -46,7 +47,7 @@ bool CListTransaction::Keep(bool newJob) {
   // A new list whose maker gave no receiver components has none: those of
   // the list before are not its.
   if (newJob && g_FileGroup.nComponentsGiven == m_componentsGiven) g_FileGroup.ClearReceiverComponents();
-  if (newJob) m_view.BeginNewFileList();
+  if (newJob) BeginNewFileList(m_view);
   return true;
 }
 

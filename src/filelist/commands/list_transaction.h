@@ -10,7 +10,7 @@
 // "CurrentFolderPath", the profile's "bExtensionSeg2", the process's
 // working folder, the survey line's folder and the document's microtremor
 // array. Keep() makes the list the one of the job: the list before ends
-// there (CMarlock95View::BeginNewFileList). A transaction not kept (Cancel
+// there (BeginNewFileList, app/job_boundaries.h). A transaction not kept (Cancel
 // in any dialog, a maker that finds nothing, a list refused) puts all of it
 // back when it ends, a family or profile value that did not exist removed
 // again.
