@@ -58,7 +58,7 @@ void CMarlock95View::BeginNewSurveyLine() {
   ClearRecordAndList();
   // The processing mode of the line before: the downhole procedure sets
   // its own when it starts.
-  g_FileGroup.processing_mode = 0;
+  g_FileGroup.processing_mode = kGeneralProcessing;
 }
 
 void CMarlock95View::OnStartNewProcessing() {
