@@ -409,9 +409,9 @@ class CAcquisition {
   unsigned char gain_map[kAcquisitionChannels] = {};
   // Raw rows: kRawRowCount x kRawRowSamples counts, row i = channel i.
   std::unique_ptr<std::int32_t[]> raw_data;
-  // Monitor values: 25 per channel, then 25 more cleared with them.
+  // Monitor values: one per input row, then as many more cleared with them.
   std::int32_t monitor_data[kMonitorValueCount] = {};
-  int nChannelOffset[25] = {};
+  int nChannelOffset[kLibraryInputRows] = {};
   int bSignalTriggerActive[kAcquisitionChannels] = {};
   float fTimeScale = 0.85f;
   float fTraceSpacingBase = 34.0f;
@@ -479,6 +479,11 @@ class CAcquisitionXP : public CAcquisition {
 class CAcquisitionXP24 : public CAcquisitionXP {
  public:
   CAcquisitionXP24();
+  // The calibration record's samples an offset is the mean of: from
+  // kOffsetFirstSample up to the shortest record's length, kOffsetEndSample
+  // (the offset log holds every sample up to it).
+  static constexpr int kOffsetFirstSample = 100;
+  static constexpr int kOffsetEndSample = 1024;
   int SubtractChannelOffsets() override;
   int SubtractOffsetTable() override;
   int MeasureChannelOffsets() override;

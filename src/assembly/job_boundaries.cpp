@@ -54,7 +54,7 @@ void BeginNewSurveyLine(CMarlock95View& view) {
   ClearRecordAndList(view);
   // The processing mode of the line before: the downhole procedure sets
   // its own when it starts.
-  g_FileGroup.processing_mode = 0;
+  g_FileGroup.processing_mode = kGeneralProcessing;
 }
 
 void StartNewProcessing(CMarlock95View& view) {

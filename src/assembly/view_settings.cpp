@@ -48,7 +48,7 @@ void ExchangeDisplaySettings(CMarlock95View& v, CSettingsExchange& x) {
   x.Int("MAX_X_SIZE", v.MAX_X_SIZE, 1, kMaxDrawingSize);
   x.Int("bColoring", v.bColoring);
   x.Int("bBitMap", v.bBitMap);
-  x.Int("PLOT_DIRECTION", parameter.i_plot_direction, 0, 1);
+  x.Int("PLOT_DIRECTION", parameter.i_plot_direction, kPlotDirectionHorizontal, kPlotDirectionVertical);
   x.Int("XORG_0", XORG_0, -kMaxDrawingSize, kMaxDrawingSize);
   x.Int("YORG_0", YORG_0, -kMaxDrawingSize, kMaxDrawingSize);
   x.String("csUnit", parameter.cs_amplitude_unit);
@@ -211,7 +211,7 @@ void CMarlock95View::ChooseTraceStoreCapacity(int& maxTraces, int& maxSamples) {
     if (g_bKVDInstrument) {
       XORG_0 = 300;
       YORG_0 = 300;
-      parameter.i_plot_direction = 0;
+      parameter.i_plot_direction = kPlotDirectionHorizontal;
     }
   }
   // A stored capacity outside the limits is replaced by the defaults.

@@ -21,6 +21,12 @@ inline constexpr float kNoPick = -0.001f;
 // tau-p transform's result.
 inline constexpr std::int32_t kSlownessDisplayVariant = 4;
 
+// Values of i_plot_direction (View > Advanced options > Horizontal / Vertical
+// direction): time runs to the right with the traces stacked downwards, or
+// time runs downwards with the traces side by side.
+inline constexpr std::int32_t kPlotDirectionHorizontal = 0;
+inline constexpr std::int32_t kPlotDirectionVertical = 1;
+
 // What the traces in memory are, the codes i_data_kind holds; it chooses
 // the display-parameter set and the title.
 enum DataKind : int {
@@ -126,7 +132,7 @@ class CTraceParams {
   std::int32_t i_normalize = 0;
   std::int32_t i_vertical_axis = 0;
   std::int32_t i_horizontal_axis = 0;
-  std::int32_t i_plot_direction = 0;
+  std::int32_t i_plot_direction = kPlotDirectionHorizontal;
   float f_max_amplitude = 0.0f;
   float* pf_max_amplitude = nullptr;
   float f_max_amplitude_im = 0.0f;

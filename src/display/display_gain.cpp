@@ -11,6 +11,7 @@
 #include "core/trace_params.h"
 #include "core/store/trace_store.h"
 #include "display/display_state.h"
+#include "platform/drawing/canvas.h"
 #include "platform/window.h"
 
 float TraceDisplayGain(int i, float* traceMaximum) {
@@ -65,10 +66,10 @@ void CMarlock95View::FitInWindow() {
   const float first = parameter.f_first_receiver, last = parameter.f_last_receiver;
   constexpr float kRightRoom = 250.0f;   // the last time label, the trace labels
   constexpr float kBottomRoom = 250.0f;  // the title lines under the plot
-  const float width = std::abs(r.Width()) * 254.0f / dpiX - XORG_0 - kRightRoom;
-  const float height = std::abs(r.Height()) * 254.0f / dpiY - YORG_0 - kBottomRoom;
+  const float width = std::abs(r.Width()) * float{platform::kLogicalUnitsPerInch} / dpiX - XORG_0 - kRightRoom;
+  const float height = std::abs(r.Height()) * float{platform::kLogicalUnitsPerInch} / dpiY - YORG_0 - kBottomRoom;
   // Time runs across in plot direction 0 and down in direction 1.
-  const bool across = parameter.i_plot_direction != 1;
+  const bool across = parameter.i_plot_direction != kPlotDirectionVertical;
   const float timeRoom = across ? width : height;
   const float distanceRoom = across ? height : width;
   // The axes end at a whole tick step past the data: a tenth is kept for it.

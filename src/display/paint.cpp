@@ -16,6 +16,7 @@
 #include "display/display_hooks.h"
 #include "display/display_state.h"
 #include "display/axes/plot_font.h"
+#include "platform/drawing/canvas.h"
 
 using namespace platform;
 
@@ -82,7 +83,7 @@ bool CMarlock95View::RowsMergeOnScreen() const {
   if (n < 2) return false;
   const int dpi = m_pViewHost ? std::max(m_pViewHost->LogPixelsY(), 1) : 96;
   const float span = std::fabs(parameter.f_last_receiver - parameter.f_first_receiver);
-  const float pitch = span / static_cast<float>(n - 1) * std::fabs(parameter.plotscale) * static_cast<float>(dpi) / 254.0f;
+  const float pitch = span / static_cast<float>(n - 1) * std::fabs(parameter.plotscale) * static_cast<float>(dpi) / kLogicalUnitsPerInch;
   return pitch < kLeastWigglePitch;
 }
 
@@ -116,7 +117,7 @@ void CMarlock95View::DrawCurrentDisplay(Canvas& dc) {
         m_iDrawnKind = parameter.i_data_kind;
         m_iDrawnDomain = parameter.i_data_domain;
       }
-      if (parameter.i_plot_direction == 0 && m_bFitRequest == 1 && loaded) {
+      if (parameter.i_plot_direction == kPlotDirectionHorizontal && m_bFitRequest == 1 && loaded) {
         FitInWindow();
         m_bFitRequest = 0;
       }
@@ -129,7 +130,7 @@ void CMarlock95View::DrawCurrentDisplay(Canvas& dc) {
       const bool wiggle = contour.i_plot_kind == -3 || contour.i_plot_kind == -2;
       if (!wiggle) BuildColourTables();
       int X = XORG_0, Y = YORG_0;
-      if (parameter.i_plot_direction == 0) {
+      if (parameter.i_plot_direction == kPlotDirectionHorizontal) {
         B = wiggle ? DrawWiggleTraces(dc, XORG_0, YORG_0) : DrawColourTraces(dc, XORG_0, YORG_0);
       } else {
         X = YORG_0;
@@ -145,11 +146,11 @@ void CMarlock95View::DrawCurrentDisplay(Canvas& dc) {
         }
         DrawTheoreticalTraveltimes(dc, X, Y);
       }
-      if (parameter.i_data_kind == kDataPhaseVelocity && parameter.i_plot_direction == 0 && g_DisplayHooks.drawWavelengthLines)
+      if (parameter.i_data_kind == kDataPhaseVelocity && parameter.i_plot_direction == kPlotDirectionHorizontal && g_DisplayHooks.drawWavelengthLines)
         g_DisplayHooks.drawWavelengthLines(*this, dc, XORG_0, YORG_0);
       if (g_nMouseMode == kMouseTwoLayerModel && g_DisplayHooks.drawTwoLayerModel) g_DisplayHooks.drawTwoLayerModel(*this, dc, X, Y);
       // The filter test is a tool on the screen: printouts and images leave it out.
-      if (g_nMouseMode == kMouseFilterTest && parameter.i_plot_direction == 0 && g_bOnScreen && g_DisplayHooks.drawFilterTest)
+      if (g_nMouseMode == kMouseFilterTest && parameter.i_plot_direction == kPlotDirectionHorizontal && g_bOnScreen && g_DisplayHooks.drawFilterTest)
         g_DisplayHooks.drawFilterTest(*this, dc, XORG_0, YORG_0);
       break;
     }

@@ -23,8 +23,8 @@ constexpr int kBoxSize = 200;
 // A pane's drawing rectangle in logical units (y grows upwards).
 Rect PaneRect(const CDialog& dlg, int id, const Canvas& canvas) {
   const Control* c = dlg.FindControl(id);
-  const int w = (c ? c->width : kPaneWidth) * 254 / std::max(canvas.LogPixelsX(), 1);
-  const int h = (c ? c->height : kPaneHeight) * 254 / std::max(canvas.LogPixelsY(), 1);
+  const int w = (c ? c->width : kPaneWidth) * kLogicalUnitsPerInch / std::max(canvas.LogPixelsX(), 1);
+  const int h = (c ? c->height : kPaneHeight) * kLogicalUnitsPerInch / std::max(canvas.LogPixelsY(), 1);
   return Rect{0, 0, w, -h};
 }
 

@@ -65,7 +65,7 @@ CDownholeTable& Table() {
   return *g_pDownholeTable;
 }
 
-bool DownholeMode() { return g_FileGroup.processing_mode == 1; }
+bool DownholeMode() { return g_FileGroup.processing_mode == kDownholeProcessing; }
 bool TwoReceiverGroup() { return g_FileGroup.i_downhole_mode >= 2 && g_FileGroup.i_downhole_mode <= 4; }
 int TraceCount() { return parameter.i_number_of_traces; }
 
@@ -271,7 +271,7 @@ int CMarlock95View::MakeDownholeGroup(int withDialog, int fromFolder) {
   // (the transaction): the count starts at 0 so that they are told apart
   // from a new list.
   CListTransaction transaction(*this);
-  g.processing_mode = 1;
+  g.processing_mode = kDownholeProcessing;
   g.nFiles = 0;
   const int added = fromFolder ? g.AddFolderFiles() : g.AddFilesByDialog();
   if (added < 1 || g.nFiles < 1) return 0;
@@ -340,7 +340,7 @@ int CMarlock95View::MakeDownholeGroup(int withDialog, int fromFolder) {
   return g.nFiles;
 }
 
-bool CMarlock95View::DownholeModeOn() const { return g_FileGroup.processing_mode == 1; }
+bool CMarlock95View::DownholeModeOn() const { return g_FileGroup.processing_mode == kDownholeProcessing; }
 
 void CMarlock95View::RefreshDownholeDisplay(int withPicks) {
   namespace d = view_downhole_commands_detail;

@@ -14,6 +14,7 @@
 #include "gui/gif_writer.h"
 #include "gui/qt_canvas.h"
 #include "gui/qt_strings.h"
+#include "platform/drawing/canvas.h"
 #include "platform/files/file.h"
 #include "platform/files/output_gate.h"
 #include "platform/files/safe_file.h"
@@ -43,7 +44,7 @@ QImage RenderRaster(const platform::RenderRequest& request, const DrawCallback& 
   QPainter painter(&image);
   painter.scale(static_cast<double>(pw) / lw, static_cast<double>(ph) / lh);
   {
-    QtCanvas canvas(painter, QSize(lw, lh), 254, 254, true);
+    QtCanvas canvas(painter, QSize(lw, lh), platform::kLogicalUnitsPerInch, platform::kLogicalUnitsPerInch, true);
     if (draw) draw(canvas);
   }
   painter.end();
@@ -60,9 +61,9 @@ bool RenderPicture(const platform::RenderRequest& request, const DrawCallback& d
     generator.setOutputDevice(&svgBuffer);
     generator.setSize(QSize(lw, lh));
     generator.setViewBox(QRect(0, 0, lw, lh));
-    generator.setResolution(254);  // one unit of 0.1 mm: the picture keeps its true size
+    generator.setResolution(platform::kLogicalUnitsPerInch);  // one unit of 0.1 mm: the picture keeps its true size
     generator.setTitle("Marlock");
-    QtCanvas canvas(&generator, 254, 254);
+    QtCanvas canvas(&generator, platform::kLogicalUnitsPerInch, platform::kLogicalUnitsPerInch);
     if (!canvas.IsActive()) return false;
     if (draw) draw(canvas);
   }
@@ -143,7 +144,8 @@ int PaintOnPrinter(QPrinter& printer, const DrawCallback& draw, std::string* err
   // both directions, so that the whole picture with its frame is on the page.
   double scale = 1.0;
   if (picture.width() > 0 && picture.height() > 0) {
-    const double width = picture.width() * dpiX / 254.0, height = picture.height() * dpiY / 254.0;
+    constexpr double kUnitsPerInch = platform::kLogicalUnitsPerInch;
+    const double width = picture.width() * dpiX / kUnitsPerInch, height = picture.height() * dpiY / kUnitsPerInch;
     scale = std::min({1.0, page.width() / width, page.height() / height});
   }
   {

@@ -38,9 +38,10 @@ inline void Put(InsideLines& out, QPoint p) { out.lines.LineToInside(p); }
 
 // MapRound for |v| <= 2^29 (no clamping needed) in 32-bit arithmetic.
 inline int MapRound32(int v) {
-  constexpr unsigned kBias = 1u << 22;  // 254 * kBias > 2^29 + 127
-  const unsigned w = static_cast<unsigned>(v + 127 - (v < 0 ? 1 : 0)) + 254u * kBias;
-  return static_cast<int>(w / 254u) - static_cast<int>(kBias);
+  constexpr unsigned kUnits = platform::kLogicalUnitsPerInch, kHalf = kUnits / 2;
+  constexpr unsigned kBias = 1u << 22;  // kUnits * kBias > 2^29 + kHalf
+  const unsigned w = static_cast<unsigned>(v + static_cast<int>(kHalf) - (v < 0 ? 1 : 0)) + kUnits * kBias;
+  return static_cast<int>(w / kUnits) - static_cast<int>(kBias);
 }
 
 // Each run of more than four points in one pixel column becomes its first
@@ -172,8 +173,8 @@ bool QtCanvas::DirectLines() {
 
 int QtCanvas::DeviceX(int x) const { return MapRound((static_cast<long long>(x) - m_windowOrg.x) * m_dpiX); }
 int QtCanvas::DeviceY(int y) const { return MapRound((static_cast<long long>(m_windowOrg.y) - y) * m_dpiY); }
-int QtCanvas::LogicalX(int d) const { return MulDivRound(d, 254, m_dpiX); }
-int QtCanvas::LogicalY(int d) const { return MulDivRound(d, 254, m_dpiY); }
+int QtCanvas::LogicalX(int d) const { return MulDivRound(d, platform::kLogicalUnitsPerInch, m_dpiX); }
+int QtCanvas::LogicalY(int d) const { return MulDivRound(d, platform::kLogicalUnitsPerInch, m_dpiY); }
 
 QRect QtCanvas::DeviceRect(int left, int top, int right, int bottom) const {
   int x1 = DeviceX(left), x2 = DeviceX(right);
@@ -190,7 +191,7 @@ QPen QtCanvas::MakePen() const {
   if (m_rop2 == platform::R2_BLACK) color = Qt::black;
   if (m_rop2 == platform::R2_WHITE) color = Qt::white;
   QPen pen(color);
-  const int width = m_pen.width <= 0 ? 0 : MulDivRound(m_pen.width, m_dpiX, 254);
+  const int width = m_pen.width <= 0 ? 0 : MulDivRound(m_pen.width, m_dpiX, platform::kLogicalUnitsPerInch);
   if (width <= 1) {
     // One device pixel: ends exclude the last pixel, like the cosmetic pens.
     pen.setWidth(0);
@@ -272,7 +273,7 @@ void QtCanvas::UpdateInsideBounds() {
   // The mapping does not decrease: the logical offsets that land in a
   // device range form a range, found from an estimate and a few steps.
   const auto firstAtLeast = [](int target, long long dpi) {
-    long long d = (static_cast<long long>(target) * 254) / dpi - 2;
+    long long d = (static_cast<long long>(target) * platform::kLogicalUnitsPerInch) / dpi - 2;
     while (MapRound(d * dpi) < target) ++d;
     while (MapRound((d - 1) * dpi) >= target) --d;
     return d;
@@ -454,7 +455,8 @@ QFont QtCanvas::MakeFont(const platform::Font& font, int dpiY) {
   f.setUnderline(font.underline);
   f.setKerning(false);
   const int dpi = std::max(1, dpiY);
-  int px = font.height == 0 ? MulDivRound(13, dpi, 96) : MulDivRound(std::abs(static_cast<long long>(font.height)), dpi, 254);
+  int px = font.height == 0 ? MulDivRound(13, dpi, 96)
+                            : MulDivRound(std::abs(static_cast<long long>(font.height)), dpi, platform::kLogicalUnitsPerInch);
   px = std::max(1, px);
   f.setPixelSize(px);
   if (font.height > 0) {
@@ -465,7 +467,7 @@ QFont QtCanvas::MakeFont(const platform::Font& font, int dpiY) {
   }
   if (font.width > 0) {
     const QFontMetricsF fm(f);
-    const double wanted = static_cast<double>(font.width) * dpi / 254.0;
+    const double wanted = static_cast<double>(font.width) * dpi / platform::kLogicalUnitsPerInch;
     const double natural = fm.averageCharWidth();
     if (natural > 0) f.setStretch(std::clamp(static_cast<int>(std::lround(100.0 * wanted / natural)), 1, 4000));
   }

@@ -2,8 +2,8 @@
 // The drawing surface of the program over a QPainter: logical units of
 // 0.1 mm with y growing upwards are mapped to device pixels here, point by
 // point (a flipped painter transform would mirror the text):
-//   device x = (x - windowOrg.x) * dpiX / 254
-//   device y = -(y - windowOrg.y) * dpiY / 254
+//   device x = (x - windowOrg.x) * dpiX / kLogicalUnitsPerInch
+//   device y = -(y - windowOrg.y) * dpiY / kLogicalUnitsPerInch
 // Pens, brushes, fonts, text alignment and background follow the rules of
 // the device context the drawing code was written for. Exclusive-or
 // drawing works when the device is a QImage.
@@ -101,16 +101,17 @@ class QtCanvas : public platform::Canvas {
       return QPoint(MapRound((p.x - orgX) * dpiX), MapRound((orgY - p.y) * dpiY));
     };
   }
-  // Rounds v / 254 to the nearest integer, halves away from zero, clamped
-  // to +-0x3FFFFFFF: the mapping without branches, the constant divisor
-  // turned into a multiplication by the compiler.
+  // Rounds v / kLogicalUnitsPerInch to the nearest integer, halves away
+  // from zero, clamped to +-0x3FFFFFFF: the mapping without branches, the
+  // constant divisor turned into a multiplication by the compiler.
   static int MapRound(long long v) {
-    constexpr long long kLimit = 0x3FFFFFFFLL * 254;
+    constexpr long long kUnits = platform::kLogicalUnitsPerInch, kHalf = kUnits / 2;
+    constexpr long long kLimit = 0x3FFFFFFFLL * kUnits;
     v = v < -kLimit ? -kLimit : v > kLimit ? kLimit : v;
-    // floor((v + 127 - (v < 0)) / 254) on a value made positive.
+    // floor((v + kHalf - (v < 0)) / kUnits) on a value made positive.
     constexpr long long kBias = 1LL << 40;
-    const auto w = static_cast<unsigned long long>(v + 127 - (v < 0 ? 1 : 0) + kBias * 254);
-    return static_cast<int>(static_cast<long long>(w / 254) - kBias);
+    const auto w = static_cast<unsigned long long>(v + kHalf - (v < 0 ? 1 : 0) + kBias * kUnits);
+    return static_cast<int>(static_cast<long long>(w / kUnits) - kBias);
   }
   QRect DeviceRect(int left, int top, int right, int bottom) const;
 

@@ -11,6 +11,7 @@
 
 #include "gui/key_codes.h"
 #include "gui/qt_canvas.h"
+#include "platform/drawing/canvas.h"
 
 namespace gui {
 
@@ -19,6 +20,9 @@ using platform::Point;
 namespace {
 
 int Round(double v) { return static_cast<int>(std::lround(v)); }
+
+// The scroll bars count device pixels, the view logical units.
+constexpr double kUnitsPerInch = platform::kLogicalUnitsPerInch;
 
 }  // namespace
 
@@ -168,13 +172,13 @@ void ViewWidget::SetScrollSizes(platform::Size total) {
 }
 
 Point ViewWidget::GetScrollPosition() const {
-  return {Round(horizontalScrollBar()->value() * 254.0 / LogPixelsX()),
-          -Round(verticalScrollBar()->value() * 254.0 / LogPixelsY())};
+  return {Round(horizontalScrollBar()->value() * kUnitsPerInch / LogPixelsX()),
+          -Round(verticalScrollBar()->value() * kUnitsPerInch / LogPixelsY())};
 }
 
 void ViewWidget::ScrollToPosition(Point logical) {
-  horizontalScrollBar()->setValue(Round(logical.x * static_cast<double>(LogPixelsX()) / 254.0));
-  verticalScrollBar()->setValue(Round(-logical.y * static_cast<double>(LogPixelsY()) / 254.0));
+  horizontalScrollBar()->setValue(Round(logical.x * static_cast<double>(LogPixelsX()) / kUnitsPerInch));
+  verticalScrollBar()->setValue(Round(-logical.y * static_cast<double>(LogPixelsY()) / kUnitsPerInch));
   Invalidate();
 }
 
@@ -182,7 +186,7 @@ void ViewWidget::scrollContentsBy(int, int) { Invalidate(); }
 
 Point ViewWidget::LogicalPoint(QPoint device) const {
   const Point org = GetScrollPosition();
-  return {org.x + Round(device.x() * 254.0 / LogPixelsX()), org.y - Round(device.y() * 254.0 / LogPixelsY())};
+  return {org.x + Round(device.x() * kUnitsPerInch / LogPixelsX()), org.y - Round(device.y() * kUnitsPerInch / LogPixelsY())};
 }
 
 void ViewWidget::SetFocus() { setFocus(Qt::OtherFocusReason); }

@@ -32,7 +32,7 @@ const platform::CommandRow<View> kCommands[] = {
     {ID_FK_SPECTRUM, [](View& v) { v.OnFkSpectrum(); }, TimeDomain},
     {ID_VELOCITY_FILTER_FK, [](View& v) { v.OnFkVelocityFilter(); }, TimeDomain},
     {ID_VELOCITY_FILTER_FK_FILE_LIST, [](View& v) { v.OnFkVelocityFilterFileList(); }, [](View&, CCmdUI& ui) {
-       ui.Enable(g_FileGroup.nFiles > 0 && g_FileGroup.bTracesLoaded == 0 && g_FileGroup.processing_mode == 0);
+       ui.Enable(g_FileGroup.nFiles > 0 && g_FileGroup.bTracesLoaded == 0 && g_FileGroup.processing_mode == kGeneralProcessing);
      }},
     {ID_VELOCITY_FILTER_SPATIAL, [](View&) { platform::AfxMessageBox("No service !"); }},
     {ID_TWO_DIMENSIONAL_DFT, [](View& v) { v.OnTwoDimensionalDft(); }, TimeDomain},

@@ -65,7 +65,7 @@ class DownholeProcedures : public AcquisitionTest {
   static void ResetGroup() {
     CFileList& g = g_FileList;
     g.nFiles = 0;
-    g.processing_mode = 0;
+    g.processing_mode = kGeneralProcessing;
     g.i_downhole_mode = 1;
     g.n_source_component = 1;
     g.b_file_include_opposite_shots = 0;
@@ -133,7 +133,7 @@ TEST_F(DownholeProcedures, ALineRecordsEachDepthInTurnAndHandsItsDepthsToTheLogg
   EXPECT_EQ(analysed, 3);
   EXPECT_EQ(acquisition, 1);
   const CFileList& g = g_FileList;
-  EXPECT_EQ(g.processing_mode, 1);
+  EXPECT_EQ(g.processing_mode, kDownholeProcessing);
   EXPECT_EQ(g.n_source_component, 2);
   EXPECT_EQ(g.bAnalyzePWaveTogether, 1);
   EXPECT_EQ(g.n_receiver, a().ChannelCount());
@@ -511,7 +511,7 @@ TEST_F(DownholeProcedures, PsLoggingCyclesTheProbeComponentsAndSavesOneRecordPer
   EXPECT_EQ(a().gain_bf[10], 0);
   auto released = [&] {
     std::vector<int> r;
-    for (int c = 0; c < 25; ++c)
+    for (int c = 0; c < kLibraryInputRows; ++c)
       if (a().hold_bf[c] == 0) r.push_back(c);
     return r;
   };

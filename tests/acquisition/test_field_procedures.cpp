@@ -288,7 +288,7 @@ TEST_F(FieldProcedures, NewLinesSkipLineIdsWhoseFilesExistAndWrapAfterZz) {
 TEST_F(FieldProcedures, KvdMenuStartsANewLineOfTheChosenProcedureAndEscKeepsTheType) {
   StartLine(2);
   g_FileList.nFiles = 3;
-  g_FileList.processing_mode = 1;
+  g_FileList.processing_mode = kDownholeProcessing;
   g_FileList.bTracesLoaded = 1;
   CShotPicks shot;
   shot.fSource = 4.0f;
@@ -307,7 +307,7 @@ TEST_F(FieldProcedures, KvdMenuStartsANewLineOfTheChosenProcedureAndEscKeepsTheT
   EXPECT_EQ(procedure().GetName(), "Refraction method");
   EXPECT_EQ(g_pSurveyLine->LineIdText(), "ac");
   EXPECT_EQ(g_FileList.nFiles, 0);
-  EXPECT_EQ(g_FileList.processing_mode, 0);
+  EXPECT_EQ(g_FileList.processing_mode, kGeneralProcessing);
   EXPECT_EQ(g_FileList.bTracesLoaded, 0);
   EXPECT_EQ(g_PickDataSet.ShotCount(), 0);
   EXPECT_EQ(parameter.i_number_of_traces, 0);

@@ -60,7 +60,7 @@ std::vector<StoredKey> EveryIntKey() {
     keys.push_back(Key(platform::Format("gain_bf_%d", i), gains[i % 3], [i](CAcquisition& a) -> auto& { return a.gain_bf[i]; }));
     keys.push_back(Key(platform::Format("hold_bf_%d", i), 1, [i](CAcquisition& a) -> auto& { return a.hold_bf[i]; }));
   }
-  for (int i = 0; i < 25; ++i)
+  for (int i = 0; i < kLibraryInputRows; ++i)
     keys.push_back(Key(platform::Format("KVD-XP24-Offset-%d", i), -1 - i, [i](CAcquisition& a) -> auto& { return a.nChannelOffset[i]; }));
   for (int i = 0; i < kAcquisitionChannels; ++i) {
     keys.push_back(

@@ -32,9 +32,9 @@ TEST_F(ViewTest, ExtremeStoredSettingsAreBroughtIntoRangeWhenRead) {
   EXPECT_EQ(XORG_0, 1000000);
   EXPECT_EQ(YORG_0, 1000000);
   EXPECT_EQ(view->MAX_X_SIZE, 1000000);
-  EXPECT_EQ(parameter.i_plot_direction, 1);
+  EXPECT_EQ(parameter.i_plot_direction, kPlotDirectionVertical);
   ASSERT_TRUE(doc->OnOpenDocument(File("rec.sg2")));
-  for (int direction : {1, 0}) {
+  for (int direction : {kPlotDirectionVertical, kPlotDirectionHorizontal}) {
     parameter.i_plot_direction = direction;
     platform::RecordingCanvas dc(platform::Rect{-10000, 10000, 100000, -100000});
     view->OnDraw(dc);

@@ -28,7 +28,7 @@ TEST_F(ViewTest, SettingsWrittenAtDestroyAreReadBack) {
   XORG_0 = 412;
   YORG_0 = 377;
   parameter.hscale = 3.5f;
-  parameter.i_plot_direction = 1;
+  parameter.i_plot_direction = kPlotDirectionVertical;
   view->bColoring = 1;
   view->NSkip = 4;
   view->MIGRATION_VELOCITY = 2.25f;
@@ -49,7 +49,7 @@ TEST_F(ViewTest, SettingsWrittenAtDestroyAreReadBack) {
   EXPECT_EQ(XORG_0, 412);
   EXPECT_EQ(YORG_0, 377);
   EXPECT_FLOAT_EQ(parameter.hscale, 3.5f);
-  EXPECT_EQ(parameter.i_plot_direction, 1);
+  EXPECT_EQ(parameter.i_plot_direction, kPlotDirectionVertical);
   EXPECT_EQ(view->bColoring, 1);
   EXPECT_EQ(view->NSkip, 4);
   EXPECT_FLOAT_EQ(view->MIGRATION_VELOCITY, 2.25f);

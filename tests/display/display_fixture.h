@@ -108,7 +108,7 @@ class DisplayTest : public ::testing::Test {
     parameter.plotscale = plotscale;
     parameter.vscale = vscale;
     parameter.i_plot_mode = plotMode;
-    parameter.i_plot_direction = 0;
+    parameter.i_plot_direction = kPlotDirectionHorizontal;
     parameter.StoreDisplaySet(0);
   }
 

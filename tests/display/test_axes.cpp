@@ -192,14 +192,14 @@ TEST_F(AxesTest, ComponentLabelsReplaceDistanceLabelsOnlyInDirectionZero) {
   ASSERT_NE(ew, nullptr);
   // Margin of two steps with labels: axis start -10 m, so trace 1 (10 m) is at 300 + 400.
   EXPECT_EQ(ew->points[0], (Point{150, 25 - 700}));
-  parameter.i_plot_direction = 1;
+  parameter.i_plot_direction = kPlotDirectionVertical;
   dc = Paint();
   EXPECT_NE(dc.FindText("Distance (m)"), nullptr);
 }
 
 TEST_F(AxesTest, LabelsAndTitlesOfPlotDirectionOne) {
   LoadRecord(3, 8, 1000, 1000.0f, [](int, int) { return 0.0f; });
-  parameter.i_plot_direction = 1;
+  parameter.i_plot_direction = kPlotDirectionVertical;
   const auto dc = Paint();
   // Distance across the top (x = 300 + 100 k), labels centred on their
   // ticks; time down the left side, labels ending 70 left of it.

@@ -76,7 +76,7 @@ TEST_F(AxisDialogTest, AcceptingFixesScalesAxesWindowAndTraces) {
   EXPECT_EQ(g_bCustomGain, 1);
   EXPECT_EQ(parameter.i_normalize, 1);
   EXPECT_FLOAT_EQ(parameter.vscale, 0.5f);
-  EXPECT_EQ(parameter.i_plot_direction, 1);
+  EXPECT_EQ(parameter.i_plot_direction, kPlotDirectionVertical);
   EXPECT_EQ(view->iAxisLabelMode, 2);
   EXPECT_EQ(view->ITriggerPlot, -1);
   EXPECT_EQ(XORG_0, 250);

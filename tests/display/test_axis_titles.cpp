@@ -80,9 +80,9 @@ TEST_F(AxisTitlesTest, EveryImageKindNamesItsAxes) {
 TEST_F(AxisTitlesTest, PhaseVelocityImagesAreTitledInTheVerticalDirectionToo) {
   LoadShot();
   ASSERT_TRUE(Run(ID_PHASE_VELOCITY_TRANSFORMATION));
-  parameter.i_plot_direction = 1;
+  parameter.i_plot_direction = kPlotDirectionVertical;
   EXPECT_EQ(AxisTitles(), (std::set<std::string>{"Phase velocity (m/s)", "Frequency (Hz)"}));
-  parameter.i_plot_direction = 0;
+  parameter.i_plot_direction = kPlotDirectionHorizontal;
 }
 
 // Zoomed in far enough that the window shows a small part of the plot, each
@@ -106,17 +106,18 @@ TEST_F(AxisTitlesTest, ZoomedImagesKeepBothTitlesInTheScrolledWindow) {
     return t.Run(ID_PHASE_VELOCITY_TRANSFORMATION) && t.Run(ID_VELOCITY_DEPTH_TRANSFORMATION) &&
            g_SurfaceWaveParams.iImageKind == 2;
   };
+  constexpr int H = kPlotDirectionHorizontal, V = kPlotDirectionVertical;
   const Case cases[] = {
-      {"waveforms", waveforms, 0, -3, {"Time (ms)", "Distance (m)"}},
-      {"waveforms across", waveforms, 1, -3, {"Time (msec)", "Distance (m)"}},
-      {"waveforms in colour", waveforms, 0, 0, {"Time (ms)", "Distance (m)"}},
-      {"amplitude spectra", spectra, 0, -3, {"Frequency (Hz)", "Distance (m)"}},
-      {"amplitude spectra across", spectra, 1, -3, {"Frequency (Hz)", "Distance (m)"}},
-      {"F-K spectrum", fk, 0, 0, {"Frequency (Hz)", "Wave number (Cycles/km)"}},
-      {"F-K spectrum across", fk, 1, 0, {"Frequency (Hz)", "Wave number (Cycles/km)"}},
-      {"phase velocity-frequency image", velocity, 0, 0, {"Phase velocity (m/s)", "Frequency (Hz)"}},
-      {"phase velocity-frequency image across", velocity, 1, 0, {"Phase velocity (m/s)", "Frequency (Hz)"}},
-      {"depth image", depth, 0, 0, {"Phase velocity (m/s)", "Depth (m)"}},
+      {"waveforms", waveforms, H, -3, {"Time (ms)", "Distance (m)"}},
+      {"waveforms across", waveforms, V, -3, {"Time (msec)", "Distance (m)"}},
+      {"waveforms in colour", waveforms, H, 0, {"Time (ms)", "Distance (m)"}},
+      {"amplitude spectra", spectra, H, -3, {"Frequency (Hz)", "Distance (m)"}},
+      {"amplitude spectra across", spectra, V, -3, {"Frequency (Hz)", "Distance (m)"}},
+      {"F-K spectrum", fk, H, 0, {"Frequency (Hz)", "Wave number (Cycles/km)"}},
+      {"F-K spectrum across", fk, V, 0, {"Frequency (Hz)", "Wave number (Cycles/km)"}},
+      {"phase velocity-frequency image", velocity, H, 0, {"Phase velocity (m/s)", "Frequency (Hz)"}},
+      {"phase velocity-frequency image across", velocity, V, 0, {"Phase velocity (m/s)", "Frequency (Hz)"}},
+      {"depth image", depth, H, 0, {"Phase velocity (m/s)", "Depth (m)"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.image);
@@ -126,7 +127,7 @@ TEST_F(AxisTitlesTest, ZoomedImagesKeepBothTitlesInTheScrolledWindow) {
     contour.i_plot_kind = c.plotKind;
     Paint(false);
     ExpectTitlesInEveryScrolledWindow(c.titles);
-    parameter.i_plot_direction = 0;
+    parameter.i_plot_direction = kPlotDirectionHorizontal;
     contour.i_plot_kind = -3;
   }
 }

@@ -98,7 +98,7 @@ TEST_F(ColourPlotTest, GreyTablesReversedTablesTransposedImagesAndNaN) {
   EXPECT_EQ(reversed.last->At(0, 0), kBlue);
 
   view->bColoring = 0;
-  parameter.i_plot_direction = 1;
+  parameter.i_plot_direction = kPlotDirectionVertical;
   i_color = 1;
   ImageCanvas transposed = PaintImage();
   ASSERT_TRUE(transposed.last.has_value());
@@ -107,7 +107,7 @@ TEST_F(ColourPlotTest, GreyTablesReversedTablesTransposedImagesAndNaN) {
   EXPECT_EQ(transposed.last->At(0, 0), kMagenta);  // trace 0, sample 0
   EXPECT_EQ(transposed.last->At(2, 1), kBlue);     // trace 2, sample 1
   EXPECT_EQ(transposed.last->At(0, 3), kBlue);     // trace 0, sample 3
-  parameter.i_plot_direction = 0;
+  parameter.i_plot_direction = kPlotDirectionHorizontal;
 }
 
 TEST_F(ColourPlotTest, FineContourSwitchesTheBitmapOffAndDrawsCells) {

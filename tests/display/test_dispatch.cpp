@@ -77,7 +77,7 @@ TEST_F(DispatchTest, InverseTimeLabelWithoutAFiniteValueIsLeftBlank) {
 TEST_F(DispatchTest, PicksMadeInTheFkDomainAreDrawnOverFrequencyDataWithTheDirectionZeroOrigins) {
   LoadRecord(2, 8, 1000, 1000.0f, [](int, int) { return 0.0f; });
   SetDomain(1);
-  parameter.i_plot_direction = 1;
+  parameter.i_plot_direction = kPlotDirectionVertical;
   parameter.pf_pick[0] = 4.0f;
   g_nMouseMode = kMouseFirstArrivalPicking;
   view->m_iPickDomain = kDomainFk;

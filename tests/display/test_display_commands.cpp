@@ -60,10 +60,10 @@ TEST_F(DisplayCommandsTest, EachCommandChangesTheDisplayStateAndRepaints) {
        [] { EXPECT_FLOAT_EQ(parameter.vscale, 0.050625f); }},
       {"reduce fast", ID_REDUCE_AMPLITUDE_FAST, [] {}, [] { EXPECT_FLOAT_EQ(g_fModelAmplitude, 50.0f / 5.0625f); }},
       {"horizontal", ID_ENLARGE_HORIZONTAL_SCALE, [] {}, [] { EXPECT_FLOAT_EQ(parameter.hscale, 3.0f); }},
-      {"horizontal transposed", ID_REDUCE_HORIZONTAL_SCALE, [] { parameter.i_plot_direction = 1; },
+      {"horizontal transposed", ID_REDUCE_HORIZONTAL_SCALE, [] { parameter.i_plot_direction = kPlotDirectionVertical; },
        [] { EXPECT_FLOAT_EQ(parameter.plotscale, 20.0f / 1.5f); }},
       {"vertical", ID_ENLARGE_VERTICAL_SCALE, [] {}, [] { EXPECT_FLOAT_EQ(parameter.plotscale, 30.0f); }},
-      {"vertical transposed", ID_REDUCE_VERTICAL_SCALE, [] { parameter.i_plot_direction = 1; },
+      {"vertical transposed", ID_REDUCE_VERTICAL_SCALE, [] { parameter.i_plot_direction = kPlotDirectionVertical; },
        [] { EXPECT_FLOAT_EQ(parameter.hscale, 2.0f / 1.5f); }},
       {"geometry scales", ID_ENLARGE_VERTICAL_SCALE, [&v] { g_nDisplayMode = kDisplayGeometry; v.GeometryPlot().f_yscale = 20.0f; },
        [&v] {
@@ -167,7 +167,7 @@ TEST_F(DisplayCommandsTest, EachCommandChangesTheDisplayStateAndRepaints) {
        [] { g_DisplayCommandHooks.holdsArrayGeometry = [](const CMarlock95View&) { return true; }; },
        [] { EXPECT_EQ(g_nDisplayMode, kDisplayArrayGeometry); }},
       {"gps", ID_DISPLAY_GPS, [] {}, [] { EXPECT_EQ(g_nDisplayMode, kDisplayGpsMap); }},
-      {"vertical direction", ID_VERTICAL_DIRECTION, [] {}, [] { EXPECT_EQ(parameter.i_plot_direction, 1); }},
+      {"vertical direction", ID_VERTICAL_DIRECTION, [] {}, [] { EXPECT_EQ(parameter.i_plot_direction, kPlotDirectionVertical); }},
       {"monochrome", ID_COLOR_MONOCHROME, [] {}, [] {
          EXPECT_EQ(i_color, -1);
          EXPECT_EQ(contour.i_color_mode, 1);

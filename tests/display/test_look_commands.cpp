@@ -54,7 +54,9 @@ TEST_F(LookCommandsTest, FitInWindowFitsThePlotIntoTheWindowBothWays) {
   view->AttachHost(&host);
   struct Case {
     int traces, width, height, direction;
-  } cases[] = {{24, 1024, 700, 0}, {60, 1024, 500, 0}, {4, 1366, 700, 0}, {48, 800, 700, 1}};
+  };
+  constexpr int H = kPlotDirectionHorizontal, V = kPlotDirectionVertical;
+  const Case cases[] = {{24, 1024, 700, H}, {60, 1024, 500, H}, {4, 1366, 700, H}, {48, 800, 700, V}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.traces);
     LoadShot(c.traces);
@@ -63,15 +65,15 @@ TEST_F(LookCommandsTest, FitInWindowFitsThePlotIntoTheWindowBothWays) {
     ASSERT_TRUE(Run(ID_FIT_IN_WINDOW));
     Paint();
     // The plot's extent in pixels of the 96-dpi window.
-    const int right = (view->m_nPlotRight * 96 + 253) / 254;
-    const int bottom = (view->m_nPlotBottom * 96 + 253) / 254;
+    const int right = (view->m_nPlotRight * 96 + platform::kLogicalUnitsPerInch - 1) / platform::kLogicalUnitsPerInch;
+    const int bottom = (view->m_nPlotBottom * 96 + platform::kLogicalUnitsPerInch - 1) / platform::kLogicalUnitsPerInch;
     EXPECT_LE(right, c.width);
     EXPECT_LE(bottom, c.height);
     // ... and fills most of it.
     EXPECT_GE(right, c.width * 6 / 10);
     EXPECT_GE(bottom, c.height * 6 / 10);
   }
-  parameter.i_plot_direction = 0;
+  parameter.i_plot_direction = kPlotDirectionHorizontal;
   view->AttachHost(nullptr);
 }
 

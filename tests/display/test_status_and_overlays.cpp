@@ -115,7 +115,7 @@ TEST_F(PickOverlayTest, PicksAreDrawnAtTheirTimesAndKeptOnRepeatedPositions) {
   }
   g_nMouseMode = kMouseFirstArrivalPicking;
   view->ITriggerPlot = 0;
-  for (int direction : {0, 1}) {
+  for (int direction : {kPlotDirectionHorizontal, kPlotDirectionVertical}) {
     SCOPED_TRACE(direction);
     parameter.i_plot_direction = direction;
     const auto dc = Paint();
@@ -127,7 +127,7 @@ TEST_F(PickOverlayTest, PicksAreDrawnAtTheirTimesAndKeptOnRepeatedPositions) {
     const int a = static_cast<int>(std::min(std::max(view->m_fDeflection, 20.0f), 100.0f));
     const int t3 = 300 + 5;          // pick 5 ms at 1 unit per ms
     const int d3 = 300 + 25 * 20;    // 20 m from the axis start -5 m
-    if (direction == 0) {
+    if (direction == kPlotDirectionHorizontal) {
       EXPECT_EQ(marks[2].points[0], (Point{t3, -(d3 + a)}));
       EXPECT_EQ(marks[2].points[1], (Point{t3, a - d3}));
     } else {

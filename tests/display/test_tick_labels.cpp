@@ -105,7 +105,8 @@ TEST_F(TickLabelsTest, NoTwoLabelsOfAnAxisOverlapOrRepeatInAnyImageAtAnyWindowSi
     int plotKind;  // -3 wiggles, 0 colours
     int language;
   };
-  const Look looks[] = {{0, -3, 0}, {0, 0, 0}, {1, -3, 0}, {1, 0, 0}, {0, -3, 1}};
+  constexpr int H = kPlotDirectionHorizontal, V = kPlotDirectionVertical;
+  const Look looks[] = {{H, -3, 0}, {H, 0, 0}, {V, -3, 0}, {V, 0, 0}, {H, -3, 1}};
   // Client areas in pixels of a 96-dpi screen, from a small window to a
   // large screen's, and a wide low one.
   const platform::Rect windows[] = {{0, 0, 420, 300},   {0, 0, 800, 500},   {0, 0, 1022, 575},
@@ -133,7 +134,7 @@ TEST_F(TickLabelsTest, NoTwoLabelsOfAnAxisOverlapOrRepeatInAnyImageAtAnyWindowSi
     }
   }
   g_iLanguage = 0;
-  parameter.i_plot_direction = 0;
+  parameter.i_plot_direction = kPlotDirectionHorizontal;
   contour.i_plot_kind = -3;
   view->AttachHost(nullptr);
 }
@@ -146,13 +147,13 @@ TEST_F(TickLabelsTest, TheTaupResultIsTitledAndLabelledForItsSlownesses) {
   LoadShot();
   ASSERT_TRUE(Run(ID_TAUP_TRANSFORM));
   ASSERT_EQ(parameter.i_number_of_traces, 9);
-  for (int direction : {0, 1}) {
+  for (int direction : {kPlotDirectionHorizontal, kPlotDirectionVertical}) {
     SCOPED_TRACE(direction);
     parameter.i_plot_direction = direction;
     const platform::RecordingCanvas dc = Paint();
     EXPECT_NE(dc.FindText("p (s/km)"), nullptr);
     EXPECT_EQ(dc.FindText("Distance (m)"), nullptr);
-    const std::vector<Label> ps = Axes(dc)[direction == 0 ? 1 : 0];
+    const std::vector<Label> ps = Axes(dc)[direction == kPlotDirectionHorizontal ? 1 : 0];
     ASSERT_GE(ps.size(), 2u);
     for (const Label& p : ps) {
       const double value = std::strtod(p.text.c_str(), nullptr);
@@ -161,7 +162,7 @@ TEST_F(TickLabelsTest, TheTaupResultIsTitledAndLabelledForItsSlownesses) {
       EXPECT_EQ(p.text.substr(p.text.find('.')).size(), 3u) << p.text << ": two decimals";
     }
   }
-  parameter.i_plot_direction = 0;
+  parameter.i_plot_direction = kPlotDirectionHorizontal;
   // Long units (km) do not turn the slownesses into thousandths.
   g_bLongUnits = 1;
   EXPECT_NE(Paint().FindText("0.15"), nullptr);

@@ -135,7 +135,7 @@ TEST_F(TimeWindowTest, AStartBetweenSamplesBeginsAtTheSampleBeforeIt) {
 
 TEST_F(TimeWindowTest, TransposedLabelsCountFromTheWindowStart) {
   AxisConfiguration("50", "100", "10");
-  parameter.i_plot_direction = 1;
+  parameter.i_plot_direction = kPlotDirectionVertical;
   const platform::RecordingCanvas dc = Paint();
   // Time labels down the left side, ending at Z - 70 (Z = XORG_0 in this direction).
   const std::vector<std::string> labels = NumberTexts(dc, XORG_0 - 70);

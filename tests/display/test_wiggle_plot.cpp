@@ -25,7 +25,7 @@ int Baseline(int t) { return 400 + 200 * t; }
 class WiggleTest : public DisplayTest {};
 
 TEST_F(WiggleTest, CurvesSitAtHeaderPositionsTimesScaleInBothDirections) {
-  for (int direction : {0, 1}) {
+  for (int direction : {kPlotDirectionHorizontal, kPlotDirectionVertical}) {
     SCOPED_TRACE(direction);
     LoadRecord(3, 8, 1000, 1000.0f, Sample);
     parameter.i_plot_direction = direction;
@@ -39,7 +39,8 @@ TEST_F(WiggleTest, CurvesSitAtHeaderPositionsTimesScaleInBothDirections) {
         // Gain 1000 / maximum, vscale 0.01: a positive sample deflects towards
         // smaller distance by 10 units per unit of amplitude.
         const int deflected = Baseline(t) + static_cast<int>(-kWiggleSamples[j] * 10.0f);
-        const Point expected = direction == 0 ? Point{300 + j, -deflected} : Point{deflected, -(300 + j)};
+        const Point expected =
+            direction == kPlotDirectionHorizontal ? Point{300 + j, -deflected} : Point{deflected, -(300 + j)};
         EXPECT_EQ(traces[t].points[j], expected) << "trace " << t << " sample " << j;
       }
     }
@@ -98,7 +99,7 @@ TEST_F(WiggleTest, PaintingLeavesSamplesHeadersAndPicksUnchanged) {
   std::vector<float> samples(g_TraceStore.ppData[0], g_TraceStore.ppData[0] + 8);
   std::vector<CHeader> headers(g_TraceStore.pHeaders, g_TraceStore.pHeaders + 4);
   g_nMouseMode = kMouseFirstArrivalPicking;
-  for (int direction : {0, 1}) {
+  for (int direction : {kPlotDirectionHorizontal, kPlotDirectionVertical}) {
     parameter.i_plot_direction = direction;
     Paint();
   }
@@ -121,7 +122,7 @@ TEST_F(WiggleTest, OneReceiverPositionDrawsWithoutADivisionByZero) {
 
 TEST_F(WiggleTest, NoTracesShowTheEmptyViewNotice) {
   parameter.i_number_of_traces = 0;
-  for (int direction : {0, 1}) {
+  for (int direction : {kPlotDirectionHorizontal, kPlotDirectionVertical}) {
     parameter.i_plot_direction = direction;
     const auto dc = Paint();
     const auto* notice = dc.FindText("No waveform data");
@@ -194,14 +195,15 @@ TEST_F(WiggleTest, ExtremeValuesAreDrawnWithinThePlotCoordinates) {
     float sampling, hscale, plotscale, vscale, sample;
     int plotMode, direction;
   };
+  constexpr int H = kPlotDirectionHorizontal, V = kPlotDirectionVertical;
   const Case cases[] = {
-      {"NaN sample", 1000.0f, 1.0f, 20.0f, 0.01f, nan, 0, 0},
-      {"NaN sample, shaded, along y", 1000.0f, 1.0f, 20.0f, 0.01f, nan, 1, 1},
-      {"infinite sample", 1000.0f, 1.0f, 20.0f, 0.01f, inf, -1, 0},
-      {"longest interval", 1.0e9f, 25.0f, 20.0f, 0.01f, 1.0f, 0, 0},
-      {"huge time scale", 1000.0f, 3.0e38f, 20.0f, 0.01f, 1.0f, 1, 0},
-      {"huge distance scale", 1000.0f, 1.0f, 3.0e38f, 0.01f, 1.0f, 0, 1},
-      {"huge amplitude scale", 1000.0f, 1.0f, 20.0f, 3.0e38f, 1.0f, 1, 0},
+      {"NaN sample", 1000.0f, 1.0f, 20.0f, 0.01f, nan, 0, H},
+      {"NaN sample, shaded, along y", 1000.0f, 1.0f, 20.0f, 0.01f, nan, 1, V},
+      {"infinite sample", 1000.0f, 1.0f, 20.0f, 0.01f, inf, -1, H},
+      {"longest interval", 1.0e9f, 25.0f, 20.0f, 0.01f, 1.0f, 0, H},
+      {"huge time scale", 1000.0f, 3.0e38f, 20.0f, 0.01f, 1.0f, 1, H},
+      {"huge distance scale", 1000.0f, 1.0f, 3.0e38f, 0.01f, 1.0f, 0, V},
+      {"huge amplitude scale", 1000.0f, 1.0f, 20.0f, 3.0e38f, 1.0f, 1, H},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

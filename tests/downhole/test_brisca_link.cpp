@@ -242,7 +242,7 @@ class DownholeHandOverFlowTest : public viewtest::ViewTest {
   void TearDown() override {
     unsetenv("MARLOCK_FAKE_SIBLING_BLOCKS");
     unsetenv("MARLOCK_FAKE_SIBLING_ENDPOINT");
-    g_FileList.processing_mode = 0;
+    g_FileList.processing_mode = kGeneralProcessing;
     g_FileList.i_downhole_mode = 1;
     g_FileList.bAnalyzePWaveTogether = 0;
     g_fTriggerOffset = 0.0f;

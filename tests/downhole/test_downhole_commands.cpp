@@ -71,7 +71,7 @@ TEST_F(DownholeViewTest, DownholeItemsSurviveAnXmlListRoundTrip) {
   viewtest::Shot().Write(File("d1.sg2"));
   CFileList& g = g_FileList;
   g.AddNumberedFile(File("d1.sg2"), 0.0f, 0.0f, 1.0f);
-  g.processing_mode = 1;
+  g.processing_mode = kDownholeProcessing;
   CDownholeTable& t = T();
   t.m_nDepth = 3, t.m_nDepthSub = 2;
   t.m_fStaticLeft = 1.5f, t.m_fStaticRight = -2.25f, t.m_fStaticPWave = 0.5f;
@@ -136,7 +136,7 @@ TEST_F(DownholeViewTest, SavingTheListKeepsThePicksOfEveryFileRow) {
     shot.Write(File(platform::Format("d%02d.sg2", k)));
     g.AddNumberedFile(File(platform::Format("d%02d.sg2", k)), 0.0f, 0.0f, 1.0f);
   }
-  g.processing_mode = 1;
+  g.processing_mode = kDownholeProcessing;
   g.i_downhole_mode = 2;
   g.n_receiver = 2;
   g.SetReceiverComponent(1, 0);
@@ -186,7 +186,7 @@ TEST_F(DownholeViewTest, AListWhoseWaveformFilesAreMissingIsRefusedInOneMessage)
     shot.Write(File(platform::Format("m%02d.sg2", k)));
     g.AddNumberedFile(File(platform::Format("m%02d.sg2", k)), 0.0f, 0.0f, 1.0f);
   }
-  g.processing_mode = 1;
+  g.processing_mode = kDownholeProcessing;
   g.i_downhole_mode = 2;
   g.n_receiver = 2;
   ui().QueueFile(File("gone.xml"));
@@ -471,7 +471,7 @@ TEST_F(DownholeViewTest, GathersKeepTheirOwnPicks) {
   // Without files the pre-processed gather is what is in memory; its picks
   // and the left monitor's are kept apart by the table.
   LoadDepths(3, 1, 0.0f);
-  g_FileList.processing_mode = 1;
+  g_FileList.processing_mode = kDownholeProcessing;
   T().SetDisplayMode(2);
   g_nMouseMode = kMouseFirstArrivalPicking;
   for (int i = 0; i < 3; ++i) parameter.pf_pick[i] = 10.0f + i;
@@ -522,7 +522,7 @@ class DownholeGroupTest : public DownholeViewTest {
                       platform::IDOK});
     Run(ID_MAKE_DOWNHOLE_GROUP_FOLDER);
     EXPECT_TRUE(ui().dialogErrors.empty()) << ui().dialogErrors.front();
-    EXPECT_EQ(g_FileList.processing_mode, 1);
+    EXPECT_EQ(g_FileList.processing_mode, kDownholeProcessing);
     EXPECT_EQ(g_FileList.nFiles, 4);
     EXPECT_EQ(T().m_iMode, 1);
     EXPECT_GT(Count(), 0);
@@ -542,13 +542,13 @@ TEST_F(DownholeGroupTest, CancelInTheChooserLeavesTheListAndTheModeAsTheyWere) {
   WriteBorehole();
   filelist_test::ListLine(g_FileList, {"d01.sg2", "d02.sg2", "d03.sg2"}, folder);
   ASSERT_EQ(g_FileList.nFiles, 3);
-  ASSERT_EQ(g_FileList.processing_mode, 0);
+  ASSERT_EQ(g_FileList.processing_mode, kGeneralProcessing);
   for (int id : {ID_MAKE_DOWNHOLE_GROUP, ID_MAKE_DOWNHOLE_GROUP_FOLDER}) {
     Run(id);  // no file or folder chosen
     EXPECT_EQ(g_FileList.nFiles, 3) << id;
     EXPECT_EQ(g_FileList.Record(2).file_name, "d03.sg2") << id;
     EXPECT_EQ(g_FileList.CurrentFolder(), folder) << id;
-    EXPECT_EQ(g_FileList.processing_mode, 0) << id;
+    EXPECT_EQ(g_FileList.processing_mode, kGeneralProcessing) << id;
     EXPECT_TRUE(ui().shownDialogs.empty()) << id;  // the folder variant does not go on with the old list
     EXPECT_EQ(Count(), 0) << id;
   }

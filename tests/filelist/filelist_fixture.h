@@ -93,7 +93,7 @@ inline void ResetGroup(CFileList& g) {
   g.nFiles = 0;
   g.iCurrentFile = 1;
   g.iCurrentFileType = kFileSeg2;
-  g.processing_mode = 0;
+  g.processing_mode = kGeneralProcessing;
   g.n_source_component = 1;
   g.bTracesLoaded = g.bGeometryBuilt = g.bCmpNaming = g.bCoherenceData = g.bGroupBrowsing = 0;
   g.nTableTraces = g.nLoadedTraces = 0;

@@ -88,7 +88,7 @@ TEST_F(FileGroupTest, ARecordThatReplacesTheOneOfItsDepthCountsAsAdded) {
     side = 0;
     return true;
   };
-  g.processing_mode = 1;
+  g.processing_mode = kDownholeProcessing;
   ASSERT_EQ(g.TryAddDownholeDepthFile("d1.sg2", 10.0f, 0, 1, 0), 1);
   ASSERT_EQ(g.TryAddDownholeDepthFile("d2.sg2", 12.0f, 0, 1, 0), 2);
   ui().QueueAnswer(platform::IDYES);  // overwrite the older record of 10 m

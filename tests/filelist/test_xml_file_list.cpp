@@ -180,7 +180,7 @@ TEST_F(XmlListTest, TheLayoutFollowsTheGroupsModeAndNamesEveryRecord) {
   EXPECT_EQ(g.Record(1).file_name, "file0008.dat");  // the group keeps the completed names
   EXPECT_EQ(g.Record(1).bHasFileType, 1);
 
-  g.processing_mode = 1;
+  g.processing_mode = kDownholeProcessing;
   g.bGeometryBuilt = 1;
   g.n_receiver = 8;
   g.SetReceiverComponent(5, 6);
@@ -192,7 +192,7 @@ TEST_F(XmlListTest, TheLayoutFollowsTheGroupsModeAndNamesEveryRecord) {
   EXPECT_EQ(Xmllint(List()), 0);
   CFileList back;
   ASSERT_EQ(CXmlFileList().ReadGroup(&back, List()), 2);
-  EXPECT_EQ(back.processing_mode, 1);
+  EXPECT_EQ(back.processing_mode, kDownholeProcessing);
   EXPECT_EQ(back.receiverComponents[6], 5);
 }
 

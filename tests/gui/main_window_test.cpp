@@ -78,8 +78,8 @@ class TestView : public ViewClient {
   void OnDraw(Canvas& dc) override {
     ++draws;
     dc.SelectPen({PS_SOLID, 0, Rgb(255, 0, 0)});
-    dc.MoveTo(0, -254);  // 25.4 mm below the top: one inch
-    dc.LineTo(254, -254);
+    dc.MoveTo(0, -kLogicalUnitsPerInch);  // one inch below the top
+    dc.LineTo(kLogicalUnitsPerInch, -kLogicalUnitsPerInch);
   }
   void OnLButtonDown(unsigned flags, Point p) override {
     downs.push_back(p);
@@ -248,7 +248,7 @@ TEST_F(WindowFixture, DrawingOutsidePaintShowsUntilTheNextInvalidation) {
     dc->MoveTo(0, -50);
     dc->LineTo(200, -50);
   }
-  const int y = static_cast<int>(std::lround(50 * v->LogPixelsY() / 254.0));
+  const int y = static_cast<int>(std::lround(50 * v->LogPixelsY() / double{platform::kLogicalUnitsPerInch}));
   EXPECT_EQ(v->BackingImage().pixel(5, y), qRgb(0, 0, 0));
   QApplication::processEvents();  // a repaint only shows the image
   EXPECT_EQ(v->BackingImage().pixel(5, y), qRgb(0, 0, 0));

@@ -19,8 +19,8 @@ using gui::QtCanvas;
 
 namespace {
 
-// At 254 dpi one logical unit is one pixel: device (x, y) = (x, -y).
-constexpr int kDpi = 254;
+// At one dot per logical unit a unit is a pixel: device (x, y) = (x, -y).
+constexpr int kDpi = platform::kLogicalUnitsPerInch;
 
 QImage WhiteImage(int w, int h) {
   QImage image(w, h, QImage::Format_RGB32);
@@ -329,10 +329,10 @@ TEST(QtCanvas, DrawsOnSvgAndPrinterDevices) {
   {
     QSvgGenerator generator;
     generator.setOutputDevice(&buffer);
-    generator.setResolution(254);
+    generator.setResolution(platform::kLogicalUnitsPerInch);
     generator.setSize(QSize(2000, 1000));
     QtCanvas dc(&generator);
-    EXPECT_EQ(dc.LogPixelsX(), 254);
+    EXPECT_EQ(dc.LogPixelsX(), platform::kLogicalUnitsPerInch);
     EXPECT_FALSE(dc.IsPrinting());
     draw(dc);
   }

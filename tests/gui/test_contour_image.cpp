@@ -102,9 +102,9 @@ TEST(ContourImage, TheScreenImageShowsWhatTheCellPolygonsShow) {
   parameter.vscale = 0.012f;    // the samples (gain 1000) reach +-12, over every band
   view->bBitMap = 0;
 
-  for (const int direction : {0, 1})
+  for (const int direction : {kPlotDirectionHorizontal, kPlotDirectionVertical})
     for (const int command : {ID_PLOT_FINE_COLOR_CONTOUR, ID_PLOT_FINE_CONTOUR_LINES}) {
-      SCOPED_TRACE(std::to_string(command) + (direction ? " transposed" : ""));
+      SCOPED_TRACE(std::to_string(command) + (direction == kPlotDirectionVertical ? " transposed" : ""));
       parameter.i_plot_direction = direction;
       parameter.StoreDisplaySet(0);
       view->m_commands.Execute(command);
@@ -138,6 +138,6 @@ TEST(ContourImage, TheScreenImageShowsWhatTheCellPolygonsShow) {
     }
   // Wiggles across the view again, as the program starts.
   view->m_commands.Execute(ID_PLOT_WIGGLE);
-  parameter.i_plot_direction = 0;
+  parameter.i_plot_direction = kPlotDirectionHorizontal;
   view.reset();
 }

@@ -71,7 +71,7 @@ TEST(DisplayRender, TracesAndAxisFrameLandOnTheirPixels) {
   parameter.f_time_end = 100.0f;
   parameter.b_fixed_range = 0;
   parameter.i_data_kind = parameter.i_data_domain = kDomainTime;
-  parameter.i_plot_direction = 0;
+  parameter.i_plot_direction = kPlotDirectionHorizontal;
   parameter.i_normalize = 0;
   parameter.hscale = 10.0f;     // 1000 units (100 mm) for 100 ms
   parameter.plotscale = 20.0f;  // 200 units per 10 m

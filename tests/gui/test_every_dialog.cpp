@@ -345,11 +345,11 @@ std::vector<DialogCase> Cases(ProgramState& p) {
        [&p] {
          auto d = std::make_unique<CDlgFileList>();
          p.group.nFiles = 12;
-         p.group.processing_mode = 1;
+         p.group.processing_mode = kDownholeProcessing;
          p.group.n_source_component = 2;
          p.group.bAnalyzePWaveTogether = 1;
          d->LoadFromGroup(p.group, "m");
-         p.group.processing_mode = 0;
+         p.group.processing_mode = kGeneralProcessing;
          return std::unique_ptr<CDialog>(std::move(d));
        }},
       {"File list property", Plain<CDlgFileListProperty>()},

@@ -30,8 +30,8 @@ namespace {
 
 // The device point of a logical point of the view (scrolled to the origin).
 QPoint DevicePoint(const gui::ViewWidget& widget, platform::Point p) {
-  return QPoint(static_cast<int>(p.x * widget.LogPixelsX() / 254.0 + 0.5),
-                static_cast<int>(-p.y * widget.LogPixelsY() / 254.0 + 0.5));
+  return QPoint(static_cast<int>(p.x * widget.LogPixelsX() / double{platform::kLogicalUnitsPerInch} + 0.5),
+                static_cast<int>(-p.y * widget.LogPixelsY() / double{platform::kLogicalUnitsPerInch} + 0.5));
 }
 
 void SendMouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons) {

@@ -307,8 +307,8 @@ TEST(QtCanvasDirectLines, LinesAlongTheEdgesOfTheImageMatchThePainter) {
   for (int dpi : {72, 96, 120, 254, 600}) {
     for (int trial = 0; trial < 40; ++trial) {
       const Point org{static_cast<int>(rng() % 41) - 20, static_cast<int>(rng() % 41) - 20};
-      auto logicalX = [&](int device) { return org.x + device * 254 / dpi; };
-      auto logicalY = [&](int device) { return org.y - device * 254 / dpi; };
+      auto logicalX = [&](int device) { return org.x + device * platform::kLogicalUnitsPerInch / dpi; };
+      auto logicalY = [&](int device) { return org.y - device * platform::kLogicalUnitsPerInch / dpi; };
       // Half the cases stay within a pixel of the edges: all inside the
       // bounds that need no clipping.
       const int reach = trial % 2 ? 1 : 4;

@@ -73,7 +73,7 @@ struct ShadedTrace {
     parameter.f_time_end = kSamples;
     parameter.b_fixed_range = 0;
     parameter.i_data_kind = parameter.i_data_domain = kDomainTime;
-    parameter.i_plot_direction = 0;
+    parameter.i_plot_direction = kPlotDirectionHorizontal;
     parameter.i_normalize = 0;
     parameter.hscale = kHscale;
     parameter.plotscale = 20.0f;

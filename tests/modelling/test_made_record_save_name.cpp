@@ -85,8 +85,8 @@ TEST_F(ModellingTest, AMadeRecordIsDrawnFittedAndUndoBringsTheRecordBeforeBackWh
     paint();
     // The plot's extent in pixels of the 96-dpi window: inside it, and
     // filling most of it.
-    const int right = (view->m_nPlotRight * 96 + 253) / 254;
-    const int bottom = (view->m_nPlotBottom * 96 + 253) / 254;
+    const int right = (view->m_nPlotRight * 96 + platform::kLogicalUnitsPerInch - 1) / platform::kLogicalUnitsPerInch;
+    const int bottom = (view->m_nPlotBottom * 96 + platform::kLogicalUnitsPerInch - 1) / platform::kLogicalUnitsPerInch;
     EXPECT_LE(right, client.Width());
     EXPECT_LE(bottom, client.Height());
     EXPECT_GE(right, client.Width() * 6 / 10);

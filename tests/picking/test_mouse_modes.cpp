@@ -36,7 +36,7 @@ class MouseModesTest : public pickingtest::PickingTest {
     // units a metre): trace i lies at y = -(200 + 100 i).
     XORG_0 = 300;
     YORG_0 = 200;
-    parameter.i_plot_direction = 0;
+    parameter.i_plot_direction = kPlotDirectionHorizontal;
     parameter.hscale = 10.0f;
     parameter.plotscale = 100.0f;
     parameter.f_time_offset = 0.0f;

@@ -159,11 +159,11 @@ void CAcquisition::SetTraceSpacing(int n) {
 }
 
 void CAcquisition::ClearHolds() {
-  for (int i = 0; i < 25; ++i) hold_bf[i] = 0;
+  for (int i = 0; i < kLibraryInputRows; ++i) hold_bf[i] = 0;
 }
 
 void CAcquisition::SetHolds() {
-  for (int i = 0; i < 25; ++i) hold_bf[i] = 1;
+  for (int i = 0; i < kLibraryInputRows; ++i) hold_bf[i] = 1;
 }
 
 // ---------------------------------------------------------------------------
@@ -260,7 +260,7 @@ int CAcquisition::SendSamplingSetup(CMarlock95View*) { return 0; }
 int CAcquisition::OnChannelCountFound(CMarlock95View*, int) { return 0; }
 
 int CAcquisitionXP24::SubtractChannelOffsets() {
-  for (int c = 0; c < 25; ++c) {
+  for (int c = 0; c < kLibraryInputRows; ++c) {
     std::int32_t* row = RawRow(c);
     const int offset = nChannelOffset[c];
     if (offset == 0) continue;
@@ -270,6 +270,6 @@ int CAcquisitionXP24::SubtractChannelOffsets() {
 }
 
 int CAcquisitionXP24::SubtractOffsetTable() {
-  for (int c = 0; c < 25; ++c) monitor_data[c] -= nChannelOffset[c];
+  for (int c = 0; c < kLibraryInputRows; ++c) monitor_data[c] -= nChannelOffset[c];
   return 1;
 }

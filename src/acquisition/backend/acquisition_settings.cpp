@@ -48,7 +48,7 @@ void ExchangeSettings(CAcquisition& a, CSettingsExchange& x) {
   x.Int("SaveAux", a.SaveAux, 0, 1);
   x.Int("bUseModelessDialog", a.bUseModelessDialog, 0, 1);
   x.Int("bManualReceiverInterval", a.bManualReceiverInterval, 0, 1);
-  for (int i = 0; i < 25; ++i) x.Int(Format("KVD-XP24-Offset-%d", i), a.nChannelOffset[i]);
+  for (int i = 0; i < kLibraryInputRows; ++i) x.Int(Format("KVD-XP24-Offset-%d", i), a.nChannelOffset[i]);
   for (int i = 0; i < kAcquisitionChannels; ++i) x.Int(Format("iReceiverDistance-%d", i), a.iReceiverDistance[i]);
   for (int i = 0; i < kAcquisitionChannels; ++i)
     x.Int(Format("bSignalTriggerActive-%d", i), a.bSignalTriggerActive[i], 0, 1);
@@ -59,7 +59,7 @@ void ExchangeSettings(CAcquisition& a, CSettingsExchange& x) {
 // A channel offset that is not stored is 0; a stored trigger level below 0
 // (or not a number) gives the default 10.
 void CAcquisition::LoadSettings() {
-  std::fill_n(nChannelOffset, 25, 0);
+  std::fill_n(nChannelOffset, kLibraryInputRows, 0);
   CSettingsSection s;
   CSettingsExchange read(s, CSettingsExchange::Direction::Read);
   acquisition_settings_detail::ExchangeSettings(*this, read);

@@ -9,14 +9,14 @@
 #include "platform/text.h"
 
 int CAcquisitionXP24::MeasureChannelOffsets() {
-  for (int c = 0; c < 25; ++c) {
+  for (int c = 0; c < kLibraryInputRows; ++c) {
     const std::int32_t* row = RawRow(c);
     long long sum = 0;
-    for (int j = 100; j < 1024; ++j) sum += row[j];
-    nChannelOffset[c] = static_cast<int>(sum / 924);
+    for (int j = kOffsetFirstSample; j < kOffsetEndSample; ++j) sum += row[j];
+    nChannelOffset[c] = static_cast<int>(sum / (kOffsetEndSample - kOffsetFirstSample));
   }
   CSettingsSection settings;
-  for (int c = 0; c < 25; ++c) settings.PutInt(platform::Format("KVD-XP24-Offset-%d", c), nChannelOffset[c]);
+  for (int c = 0; c < kLibraryInputRows; ++c) settings.PutInt(platform::Format("KVD-XP24-Offset-%d", c), nChannelOffset[c]);
 
   // The raw samples behind the offsets: a log of the calibration, among the
   // program's logs (the offsets themselves are the profile values).
@@ -24,9 +24,9 @@ int CAcquisitionXP24::MeasureChannelOffsets() {
   platform::SafeStream stream(path);
   std::FILE* fp = stream.get();
   if (!fp) return 1;
-  for (int j = 0; j < 1024; ++j) {
+  for (int j = 0; j < kOffsetEndSample; ++j) {
     std::fprintf(fp, " %d ", j);
-    for (int c = 0; c < 25; ++c) std::fprintf(fp, " %ld ", static_cast<long>(RawRow(c)[j]));
+    for (int c = 0; c < kLibraryInputRows; ++c) std::fprintf(fp, " %ld ", static_cast<long>(RawRow(c)[j]));
     std::fprintf(fp, "\n");
   }
   stream.Commit();

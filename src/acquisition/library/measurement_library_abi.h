@@ -34,6 +34,9 @@ inline constexpr int kMonitorValueCount = 50;
 // hammer switch always comes on row 24, whatever the channel count.
 inline constexpr int kLibraryChannels = 24;
 inline constexpr int kLibraryAuxRow = 24;
+// The rows of every input, seismic and auxiliary: the rows whose holds,
+// gains and DC offsets the program keeps for the library's recorders.
+inline constexpr int kLibraryInputRows = kLibraryAuxRow + 1;
 
 #pragma pack(push, 1)
 // Status record: status or command, count of new monitor values, trigger flag.

@@ -39,7 +39,7 @@ void ChooseDirection(View& v) {
 template <int Direction>
 void DirectionRule(View&, CCmdUI& ui) {
   const CKVDProcedureDownhole* p = CurrentDownholeProcedure();
-  ui.Enable(DownholeLine() && g_FileGroup.processing_mode == 1);
+  ui.Enable(DownholeLine() && g_FileGroup.processing_mode == kDownholeProcessing);
   ui.SetCheck(p && p->GetDirection() == Direction ? 1 : 0);
 }
 

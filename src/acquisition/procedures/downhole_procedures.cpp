@@ -69,7 +69,7 @@ std::string CKVDProcedureDownhole::GetNextIdText() const {
 void CKVDProcedureDownhole::ResetToDefaults() {
   RecordingDefaults d;
   d.gain = 0;
-  d.gainChannels = 25;
+  d.gainChannels = kLibraryInputRows;
   d.clearHolds = true;
   d.rate = 5;
   d.length = 0;
@@ -84,7 +84,7 @@ int CKVDProcedureDownhole::EditSettings(CFileGroup& group, float& depth, float& 
   m_fDepthInterval = 1.0f;
   m_fDepth = 0.0f;
   m_iDirection = kLeft;
-  group.processing_mode = 1;
+  group.processing_mode = kDownholeProcessing;
 
   CSettingsSection settings;
   CDlgDownholeAcquisition dialog;

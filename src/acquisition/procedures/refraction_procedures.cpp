@@ -50,7 +50,7 @@ std::string CKVDProcedureRefraction::GetStatusText() const {
 void CKVDProcedureRefraction::ResetToDefaults() {
   RecordingDefaults d;
   d.gain = 3;
-  d.gainChannels = 25;
+  d.gainChannels = kLibraryInputRows;
   d.rate = 3;
   d.length = 1;
   d.preTrigger = 0;

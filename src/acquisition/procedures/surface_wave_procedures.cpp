@@ -258,7 +258,7 @@ std::string CKVDProcedureMAM::GetNextIdText() const {
 void CKVDProcedureMAM::ResetToDefaults() {
   CKVDProcedure::RecordingDefaults d;
   d.gain = 0;
-  d.gainChannels = 25;
+  d.gainChannels = kLibraryInputRows;
   d.rate = 6;
   d.length = 4;
   d.trigger = 0;

@@ -130,7 +130,7 @@ void CMarlock95View::BrowseGroupGather(int step) {
   // off.
   InstallGroupGather(n, g.iGatherKind == 1);
   ResetDataExtents();
-  if (g.processing_mode == 1) {
+  if (g.processing_mode == kDownholeProcessing) {
     parameter.i_axis_label_mode = 0;
     parameter.i_vertical_axis = -1;
   }

@@ -29,6 +29,7 @@
 #include "core/file_type.h"
 #include "core/group/group_file_record.h"
 #include "core/group/group_trace.h"
+#include "core/group/processing_mode.h"
 #include "platform/paths.h"
 #include "platform/types.h"
 
@@ -349,7 +350,7 @@ class CFileGroup {
   int bGpsBoundsValid = 0;
   int nPickedPoints = 0;
   std::vector<CPickedPolylinePoint> pickedPolyline;
-  int processing_mode = 0;  // 0 general, 1 downhole
+  int processing_mode = kGeneralProcessing;
   int iGatherKind = 0;      // 0 common shot, 1 common receiver, 2 CDP, 3 CDP stack
   int n_souurce = 0;        // source rows of the trace table
   int n_receiver = 0;       // receiver columns

@@ -14,6 +14,7 @@
 #include "display/display_gain.h"
 #include "display/display_state.h"
 #include "display/plots/model_plot.h"
+#include "platform/drawing/canvas.h"
 #include "platform/ui.h"
 
 using namespace platform;
@@ -143,8 +144,8 @@ void CMarlock95View::OnAxisConfiguration() {
   dlg->m_iLabelKind = iAxisLabelMode;
   RefreshAxisUnits();
   const bool feet = IsFeet(g_csUnit);
-  dlg->m_fMarginX = feet ? XORG_0 / 254.0f : XORG_0 / 10.0f;
-  dlg->m_fMarginY = feet ? YORG_0 / 254.0f : YORG_0 / 10.0f;
+  dlg->m_fMarginX = feet ? XORG_0 / float{kLogicalUnitsPerInch} : XORG_0 / 10.0f;
+  dlg->m_fMarginY = feet ? YORG_0 / float{kLogicalUnitsPerInch} : YORG_0 / 10.0f;
   dlg->m_csMarginUnit[0] = dlg->m_csMarginUnit[1] = feet ? "inch" : "mm";
   dlg->m_bPreTrigger = ITriggerPlot == 1 ? 1 : 0;
   if (g_fCustomGain < 0.0f && parameter.f_max_amplitude > 0.0f) g_fCustomGain = 1000.0f / parameter.f_max_amplitude;
@@ -183,12 +184,13 @@ void CMarlock95View::OnAxisConfiguration() {
   // The units are the record shown's (the next record takes its own).
   g_bLongUnits = dlg->m_iUnits == 1 ? 1 : 0;
   parameter.i_long_units = g_bLongUnits;
-  parameter.i_plot_direction = dlg->m_iDirection == 1 ? 1 : 0;
+  parameter.i_plot_direction =
+      dlg->m_iDirection == kPlotDirectionVertical ? kPlotDirectionVertical : kPlotDirectionHorizontal;
   iAxisLabelMode = std::clamp(dlg->m_iLabelKind, 0, 3);
   parameter.i_axis_label_mode = -1;
   if (feet) {
-    XORG_0 = static_cast<int>(dlg->m_fMarginX * 254.0f);
-    YORG_0 = static_cast<int>(dlg->m_fMarginY * 254.0f);
+    XORG_0 = static_cast<int>(dlg->m_fMarginX * kLogicalUnitsPerInch);
+    YORG_0 = static_cast<int>(dlg->m_fMarginY * kLogicalUnitsPerInch);
   } else {
     XORG_0 = static_cast<int>(dlg->m_fMarginX * 10.0f);
     YORG_0 = static_cast<int>(dlg->m_fMarginY * 10.0f);

@@ -172,7 +172,7 @@ using Row = platform::CommandRow<View>;
 void ScaleHorizontally(View& v, float factor) {
   parameter.SelectDisplaySet(parameter.DisplaySetForData());
   if (g_nDisplayMode == kDisplayGeometry || g_nDisplayMode == kDisplayArrayGeometry) v.GeometryPlot().f_xscale *= factor;
-  else if (parameter.i_plot_direction == 0) parameter.hscale *= factor;
+  else if (parameter.i_plot_direction == kPlotDirectionHorizontal) parameter.hscale *= factor;
   else parameter.plotscale *= factor;
   parameter.StoreDisplaySet(parameter.DisplaySetForData());
   v.Invalidate();
@@ -181,7 +181,7 @@ void ScaleHorizontally(View& v, float factor) {
 void ScaleVertically(View& v, float factor) {
   parameter.SelectDisplaySet(parameter.DisplaySetForData());
   if (g_nDisplayMode == kDisplayGeometry) v.GeometryPlot().f_yscale *= factor;
-  else if (parameter.i_plot_direction == 0) parameter.plotscale *= factor;
+  else if (parameter.i_plot_direction == kPlotDirectionHorizontal) parameter.plotscale *= factor;
   else parameter.hscale *= factor;
   parameter.StoreDisplaySet(parameter.DisplaySetForData());
   v.Invalidate();
@@ -395,8 +395,8 @@ const Row kDisplayModeCommands[] = {
        ui.Enable(g_nDisplayMode != kDisplayGpsMap);
        ui.SetCheck(g_nDisplayMode == kDisplayGpsMap);
      }},
-    {ID_VERTICAL_DIRECTION, PlotDirection<1>, PlotDirectionChecked<1>},
-    {ID_HORIZONTAL_DIRECTION, PlotDirection<0>, PlotDirectionChecked<0>},
+    {ID_VERTICAL_DIRECTION, PlotDirection<kPlotDirectionVertical>, PlotDirectionChecked<kPlotDirectionVertical>},
+    {ID_HORIZONTAL_DIRECTION, PlotDirection<kPlotDirectionHorizontal>, PlotDirectionChecked<kPlotDirectionHorizontal>},
     {ID_COLOR_MONOCHROME, [](View& v) {
        i_color = -i_color;
        contour.i_color_mode = -contour.i_color_mode;

@@ -23,7 +23,7 @@ namespace {
 Point OverlayPoint(int X, int Y, float timeMs, float position) {
   const int x = X + PlotCoordinate(timeMs * parameter.hscale);
   const int y = Y + PlotCoordinate((position - g_fDistanceAxisStart) * parameter.plotscale);
-  return parameter.i_plot_direction == 1 ? Point{y, x} : Point{x, y};
+  return parameter.i_plot_direction == kPlotDirectionVertical ? Point{y, x} : Point{x, y};
 }
 
 void FilledCircle(Canvas& dc, Point p, int radius) {
@@ -73,7 +73,7 @@ void CMarlock95View::DrawPickOverlay(Canvas& dc, int X, int Y) {
           const float v = shot.times[k];
           const int ax = hi > lo && v > 0.0f ? PlotCoordinate(1000.0f * (std::log10(v) - lo) / (hi - lo)) : 0;
           p = OverlayPoint(X, Y, 0.0f, d);
-          (parameter.i_plot_direction == 1 ? p.y : p.x) += ax;
+          (parameter.i_plot_direction == kPlotDirectionVertical ? p.y : p.x) += ax;
         } else {
           p = OverlayPoint(X, Y, shot.times[k] - parameter.f_time_offset - TriggerShift(), d);
         }
@@ -120,7 +120,7 @@ void CMarlock95View::DrawPickOverlay(Canvas& dc, int X, int Y) {
       if (s >= 0 && s < std::min(headers[i].i_samples, g_TraceStore.nMaxSamples)) {
         const int shift = PlotCoordinate(g_TraceStore.ppData[i][s] * g * parameter.vscale);
         Point q = OverlayPoint(X, Y, time, d);
-        (parameter.i_plot_direction == 1 ? q.x : q.y) -= shift;
+        (parameter.i_plot_direction == kPlotDirectionVertical ? q.x : q.y) -= shift;
         dc.SelectBrush(Brush{BS_SOLID, Rgb(255, 0, 0)});
         FilledCircle(dc, q, 8);
       }

@@ -26,9 +26,9 @@ void SetPaneWidth(CMainFrame* frame, int pane, int pixels) {
 
 // Mouse modes whose overlay, drawn after the traces, shows its own status
 // in the first line: the traveltime model (7) and the filter test (8, drawn
-// in plot direction 0).
+// in the horizontal plot direction).
 bool ModeWritesItsOwnStatus() {
-  return g_nMouseMode == kMouseTwoLayerModel || (g_nMouseMode == kMouseFilterTest && parameter.i_plot_direction == 0);
+  return g_nMouseMode == kMouseTwoLayerModel || (g_nMouseMode == kMouseFilterTest && parameter.i_plot_direction == kPlotDirectionHorizontal);
 }
 
 int HookValue(const std::function<int(const CMarlock95View&)>& hook, const CMarlock95View& view) {

@@ -22,7 +22,7 @@ namespace {
 Point MapPoint(int T, int Z, float timeMs, float distance) {
   const int tau = PlotCoordinate(timeMs * parameter.hscale);
   const int d = PlotCoordinate(distance * parameter.plotscale);
-  if (parameter.i_plot_direction == 1) return {Z + d, -(T + tau)};
+  if (parameter.i_plot_direction == kPlotDirectionVertical) return {Z + d, -(T + tau)};
   return {T + tau, -(Z + d)};
 }
 
@@ -66,7 +66,7 @@ void CMarlock95View::DrawVelocityLines(Canvas& dc, int T, int Z) {
     dc.SelectFont(g_iLanguage == 1 ? MakePointFont(300, "MS ゴシック", 128) : MakePointFont(300, m_TextFont.face));
     const int tm = T + PlotCoordinate(((t1 + t2) / 2.0f - offset) * parameter.hscale);
     const int dm = Z + PlotCoordinate(((x1 + x2) / 2.0f - g_fDistanceAxisStart) * parameter.plotscale);
-    if (parameter.i_plot_direction == 1) dc.TextOut(dm, -(tm - 120), text);
+    if (parameter.i_plot_direction == kPlotDirectionVertical) dc.TextOut(dm, -(tm - 120), text);
     else dc.TextOut(tm - 120, -dm, text);
   }
   dc.SelectPen(oldPen);

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/drawing/canvas.h"
+
 using platform::Color;
 
 namespace contour_image_detail {
@@ -79,8 +81,9 @@ bool PaintBandedCells(platform::Canvas& dc, const CBandedCellsSpec& spec, const 
   top = std::min(top, static_cast<double>(std::max(clip.top, clip.bottom)));
   bottom = std::max(bottom, static_cast<double>(std::min(clip.top, clip.bottom)));
   if (!(right > left) || !(top > bottom)) return true;  // nothing of it shows
-  const int width = std::clamp(static_cast<int>(std::lround((right - left) * dc.LogPixelsX() / 254.0)), 1, kMostPixels);
-  const int height = std::clamp(static_cast<int>(std::lround((top - bottom) * dc.LogPixelsY() / 254.0)), 1, kMostPixels);
+  constexpr double kUnits = platform::kLogicalUnitsPerInch;
+  const int width = std::clamp(static_cast<int>(std::lround((right - left) * dc.LogPixelsX() / kUnits)), 1, kMostPixels);
+  const int height = std::clamp(static_cast<int>(std::lround((top - bottom) * dc.LogPixelsY() / kUnits)), 1, kMostPixels);
 
   // Each column and row finds its cell once.
   std::vector<CPlace> columns, rows;

@@ -110,7 +110,7 @@ inline Point* StrokeDeepest(Point* start, Point* stop, bool alongY, long long sh
 CTraceTimeAxis CTraceTimeAxis::Of(const platform::Canvas& dc, bool alongY, int base, float sampling,
                                   float hscale) {
   // Device y grows as logical y falls: a time t drawn at y = -t lies at
-  // (origin y + t) x dpi / 254.
+  // (origin y + t) x dpi / kLogicalUnitsPerInch.
   const platform::Point org = dc.GetWindowOrg();
   return CTraceTimeAxis{base, sampling, hscale, alongY ? dc.LogPixelsY() : dc.LogPixelsX(), alongY,
                         alongY ? -org.y : org.x, !dc.WantsEveryPoint()};
@@ -199,10 +199,10 @@ int CTraceCurveBuilder::Build(const CTraceTimeAxis& axis, const float* row, int 
   auto depthOf = [&](long long a) { return shadedSign * (a - baseline); };
   auto at = [alongY](long long t, long long a) { return AtTimeAndAmplitude(t, a, alongY); };
   const long long dpi = axis.dpi > 0 ? axis.dpi : 96;
-  // A time in column c: c x 254 / dpi rounded, which maps back to c when a
+  // A time in column c: c x kLogicalUnitsPerInch / dpi rounded, which maps back to c when a
   // pixel is no smaller than a logical unit.
   auto columnTime = [&](long long c) {
-    const long long num = 2 * 254 * c + dpi, den = 2 * dpi;
+    const long long num = 2 * platform::kLogicalUnitsPerInch * c + dpi, den = 2 * dpi;
     return axis.origin + (num >= 0 ? num / den : -((-num + den - 1) / den));
   };
   auto strokeRun = [&](Point* start, Point* stop) { return StrokeDeepest(start, stop, alongY, shadedSign, baseline); };

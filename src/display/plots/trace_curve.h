@@ -31,11 +31,12 @@ struct CTraceTimeAxis {
   // The time axis of a canvas: its resolution, window origin and whether it
   // wants every point.
   static CTraceTimeAxis Of(const platform::Canvas& dc, bool alongY, int base, float sampling, float hscale);
-  // (time - origin) x dpi / 254, rounded to the nearest pixel, halves away
+  // (time - origin) x dpi / kLogicalUnitsPerInch, rounded to the nearest pixel, halves away
   // from zero, as the canvases map coordinates.
   int Pixel(int time) const {
     const long long v = (static_cast<long long>(time) - origin) * (dpi > 0 ? dpi : 96);
-    return static_cast<int>(v >= 0 ? (v + 127) / 254 : -((-v + 127) / 254));
+    constexpr long long kUnits = platform::kLogicalUnitsPerInch, kHalf = kUnits / 2;
+    return static_cast<int>(v >= 0 ? (v + kHalf) / kUnits : -((-v + kHalf) / kUnits));
   }
 };
 

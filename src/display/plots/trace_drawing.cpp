@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/store/trace_store.h"
+#include "platform/drawing/canvas.h"
 
 using namespace platform;
 
@@ -86,7 +87,7 @@ void FillTracePolygonsTransposed(const Point* points, int count, int chunk, Canv
 
 bool ShadesByColumns(const Canvas& dc, int shading, bool alongY) {
   const int dpi = alongY ? dc.LogPixelsY() : dc.LogPixelsX();
-  return (shading == 1 || shading == -1) && !dc.WantsEveryPoint() && !dc.IsPrinting() && dpi > 0 && dpi <= 254;
+  return (shading == 1 || shading == -1) && !dc.WantsEveryPoint() && !dc.IsPrinting() && dpi > 0 && dpi <= kLogicalUnitsPerInch;
 }
 
 float AverageReceiverSpacing() {

@@ -12,7 +12,7 @@ using namespace platform;
 
 void CMarlock95View::DrawPickMark(Canvas& dc, int x, int y) {
   const int a = std::min(static_cast<int>(std::max(m_fDeflection, 20.0f)), 100);
-  if (parameter.i_plot_direction == 1) {
+  if (parameter.i_plot_direction == kPlotDirectionVertical) {
     dc.MoveTo(x - a, -y);
     dc.LineTo(x + a, -y);
   } else {
@@ -22,7 +22,7 @@ void CMarlock95View::DrawPickMark(Canvas& dc, int x, int y) {
 }
 
 void CMarlock95View::SwapIfTransposed(int& a, int& b) const {
-  if (parameter.i_plot_direction == 1) std::swap(a, b);
+  if (parameter.i_plot_direction == kPlotDirectionVertical) std::swap(a, b);
 }
 
 void CMarlock95View::ResetTextFont() {

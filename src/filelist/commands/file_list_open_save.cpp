@@ -138,7 +138,7 @@ int CMarlock95View::OpenFileList(int kind) {
   CDlgFileList dlg;
   dlg.LoadFromGroup(g, g_csUnit);
   const int displayMode = g_FileListHooks.downholeDisplayMode ? g_FileListHooks.downholeDisplayMode() : 0;
-  const bool skipDialog = g.processing_mode == 1 && displayMode == 0;
+  const bool skipDialog = g.processing_mode == kDownholeProcessing && displayMode == 0;
   if (!skipDialog && dlg.DoModal() != platform::IDOK) {
     if (!lineTakesOver) before.Restore();
     return 0;
@@ -148,7 +148,7 @@ int CMarlock95View::OpenFileList(int kind) {
   g.bGroupBrowsing = 1;
   g.iCurrentFile = 0;
 
-  if (g.processing_mode == 1) {
+  if (g.processing_mode == kDownholeProcessing) {
     BuildGroupGeometry();
     LoadGroupGathers(1);
     if (g_FileListHooks.showDownholeGroup) {
@@ -182,7 +182,7 @@ void CMarlock95View::OnSaveFileListXml() {
     g_FileListHooks.writeLineFileList(*this, path);
     return;
   }
-  if (g_FileGroup.processing_mode == 1 && g_FileListHooks.storeDownholePicks) g_FileListHooks.storeDownholePicks(*this);
+  if (g_FileGroup.processing_mode == kDownholeProcessing && g_FileListHooks.storeDownholePicks) g_FileListHooks.storeDownholePicks(*this);
   CXmlFileList().Write(&g_FileGroup, path, GetDocument(), d::DownholeItems());
 }
 

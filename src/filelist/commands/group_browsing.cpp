@@ -60,7 +60,7 @@ int CMarlock95View::ShowGroupFile(int i) {
 
 int CMarlock95View::IsDownholeComponentMode() const {
   const CFileList& g = g_FileList;
-  return g.processing_mode == 1 && g.CountComponentReceivers() >= 1 && g.i_downhole_mode >= 2 &&
+  return g.processing_mode == kDownholeProcessing && g.CountComponentReceivers() >= 1 && g.i_downhole_mode >= 2 &&
                  g.i_downhole_mode <= 4
              ? 1
              : 0;
@@ -203,7 +203,7 @@ void StepGroup(CMarlock95View& view, int direction, bool keepPicks) {
       view.InstallRecord(record);
       if (g.CountComponentReceivers() > 1) view.m_iDownholeGatherKind = 2;
     }
-    if (g.processing_mode == 1 && !componentMode) g_nMouseMode = kMouseNone;
+    if (g.processing_mode == kDownholeProcessing && !componentMode) g_nMouseMode = kMouseNone;
   } else {
     view.AskOverwriteModifiedFile();
     if (s.bDataModified == 1) {

@@ -75,7 +75,7 @@ void CMarlock95View::ShowFileList() {
   if (dlg.DoModal() != platform::IDOK) return;
   g.nFiles = dlg.SaveToGroup(g);
   if (dlg.m_nSetUps > 0) g.ChooseFileTypeAndName(0);
-  if (g.bTracesLoaded == 1 && g.processing_mode == 1) {
+  if (g.bTracesLoaded == 1 && g.processing_mode == kDownholeProcessing) {
     if (BuildGroupGeometry() == 1) {
       LoadGroupGathers(1);
       g.bGeometryBuilt = 1;

@@ -50,7 +50,7 @@ bool GroupTitle(CGroupTitleInfo& info) {
   info.componentReceivers = g.CountComponentReceivers();
   // Two horizontal components: the group's receivers carry X and Y, from
   // the first record shown on (whatever showed it).
-  info.downholeTwoComponents = g.processing_mode == 1 && g.FindReceiverByComponent(1) >= 0 &&
+  info.downholeTwoComponents = g.processing_mode == kDownholeProcessing && g.FindReceiverByComponent(1) >= 0 &&
                                g.FindReceiverByComponent(2) >= 0;
   info.findReceiverByComponent = [](int code) { return g_FileGroup.FindReceiverByComponent(code); };
   return true;
@@ -95,17 +95,17 @@ const platform::CommandRow<View> kCommands[] = {
     {ID_SET_UP_GEOMETRY, [](View& v) { v.OnSetUpGeometry(); }, HasFiles},
     {ID_SET_WAVEFORM_DATA, [](View& v) { v.OnSetWaveformData(); },
      [](View&, CCmdUI& ui) { ui.Enable(g_FileGroup.nTableTraces > 0); }},
-    {ID_PROCESSING_MODE_GENERAL, [](View& v) { v.SetProcessingMode(0); }, [](View&, CCmdUI& ui) {
-       ui.Enable(g_FileGroup.processing_mode == 1);
-       ui.SetCheck(g_FileGroup.processing_mode == 0);
+    {ID_PROCESSING_MODE_GENERAL, [](View& v) { v.SetProcessingMode(kGeneralProcessing); }, [](View&, CCmdUI& ui) {
+       ui.Enable(g_FileGroup.processing_mode == kDownholeProcessing);
+       ui.SetCheck(g_FileGroup.processing_mode == kGeneralProcessing);
      }},
-    {ID_PROCESSING_MODE_DOWNHOLE, [](View& v) { v.SetProcessingMode(1); }, [](View&, CCmdUI& ui) {
-       ui.Enable(g_FileGroup.processing_mode == 0);
-       ui.SetCheck(g_FileGroup.processing_mode == 1);
+    {ID_PROCESSING_MODE_DOWNHOLE, [](View& v) { v.SetProcessingMode(kDownholeProcessing); }, [](View&, CCmdUI& ui) {
+       ui.Enable(g_FileGroup.processing_mode == kGeneralProcessing);
+       ui.SetCheck(g_FileGroup.processing_mode == kDownholeProcessing);
      }},
     {ID_DELETE_CURRENT_FILE_FROM_LIST, [](View& v) { v.DeleteCurrentFromList(); }, [](View&, CCmdUI& ui) {
        const CFileList& g = g_FileList;
-       ui.Enable(g.nFiles > 0 && g.bTracesLoaded == 0 && g.processing_mode == 0);
+       ui.Enable(g.nFiles > 0 && g.bTracesLoaded == 0 && g.processing_mode == kGeneralProcessing);
      }},
     {ID_SHOW_NEXT_WAVEFORM_FILE, [](View& v) { v.GoToNextGroupFile(1); }},
     {ID_SHOW_PREVIOUS_WAVEFORM_FILE, [](View& v) { v.GoToPreviousGroupFile(); }},

@@ -72,7 +72,7 @@ void CDlgFileList::LoadFromGroup(CFileGroup& group, const std::string& unit) {
   bAnalyzePWaveTogether = group.bAnalyzePWaveTogether;
   m_csUnit = unit;
   const char* u = unit.c_str();
-  SetDlgItemText(IDC_TITLE_SOURCE, platform::Format(processing_mode == 1 ? Tr("Depth (%s)", "深度(%s)")
+  SetDlgItemText(IDC_TITLE_SOURCE, platform::Format(processing_mode == kDownholeProcessing ? Tr("Depth (%s)", "深度(%s)")
                                                                          : Tr("Source (%s)", "起振点(%s)"),
                                                     u));
   SetDlgItemText(IDC_TITLE_FIRST_RECEIVER, platform::Format(Tr("1st receiver (%s)", "最初の受振点(%s)"), u));
@@ -99,7 +99,7 @@ int CDlgFileList::SaveToGroup(CFileGroup& group) {
 }
 
 bool CDlgFileList::OnInitDialog() {
-  const bool downhole = processing_mode == 1;
+  const bool downhole = processing_mode == kDownholeProcessing;
   for (int id : {static_cast<int>(IDC_TITLE_FIRST_RECEIVER), static_cast<int>(IDC_TITLE_INTERVAL),
                  static_cast<int>(IDC_TITLE_AUXILIARY), static_cast<int>(IDC_APPLY_SOURCE),
                  static_cast<int>(IDC_APPLY_RECEIVER), static_cast<int>(IDC_SET_UP),
@@ -111,7 +111,7 @@ bool CDlgFileList::OnInitDialog() {
 }
 
 void CDlgFileList::ShowRows() {
-  const bool downhole = processing_mode == 1;
+  const bool downhole = processing_mode == kDownholeProcessing;
   const bool sides = downhole && n_source_component == 2;
   for (int k = 0; k < kRows; ++k) {
     const bool inList = m_nFirst + k < Count() || Count() >= kRows;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/group/group_file_record.h"
+#include "core/group/processing_mode.h"
 #include "platform/dialog.h"
 
 class CFileGroup;
@@ -75,7 +76,7 @@ class CDlgFileList : public platform::CDialog {
   std::vector<int> m_marks;
   int m_nFirst = 0;
   int m_nSetUps = 0;
-  int processing_mode = 0;
+  int processing_mode = kGeneralProcessing;
   int n_source_component = 1;
   int bAnalyzePWaveTogether = 0;
   int m_bApplySource = 0;

@@ -12,6 +12,7 @@
 #include "filelist/gps/gps_map_plot.h"
 #include "filelist/group/file_list.h"
 #include "core/globals.h"
+#include "platform/drawing/canvas.h"
 #include "platform/command.h"
 #include "platform/paths.h"
 #include "platform/window.h"
@@ -23,7 +24,7 @@ namespace view_gps_commands_detail {
 // canvas's resolution and the standard margins.
 CPlotFrame MapFrame(int dpi) {
   CPlotFrame frame(g_iLanguage);
-  frame.f_factor = 254.0f / static_cast<float>(dpi > 0 ? dpi : 96);
+  frame.f_factor = float{platform::kLogicalUnitsPerInch} / static_cast<float>(dpi > 0 ? dpi : 96);
   return frame;
 }
 

@@ -106,7 +106,7 @@ CGroupFileRecord* CFileGroup::AddDownholeDepthRecord(const std::string& path, fl
   if (nFiles < 0) nFiles = 0;
   int side = 0;
   float depth = position;
-  const bool downhole = processing_mode == 1 && g_FileListHooks.downholeRecordPlace &&
+  const bool downhole = processing_mode == kDownholeProcessing && g_FileListHooks.downholeRecordPlace &&
                         g_FileListHooks.downholeRecordPlace(path, side, depth);
   if (downhole) {
     const int found = FindFileByDepth(side, depth);

@@ -14,7 +14,8 @@
 struct CFileListState {
   std::vector<CGroupFileRecord> records;  // every record the group held, nFiles and beyond
   int nFiles = 0;
-  int processing_mode = 0, n_source_component = 0, i_downhole_mode = 0, b_file_include_opposite_shots = 0;
+  int processing_mode = kGeneralProcessing;
+  int n_source_component = 0, i_downhole_mode = 0, b_file_include_opposite_shots = 0;
   int i_monitor_channel_left = 0, i_monitor_channel_Right = 0, i_monitor_channel_PWave = 0;
   int bAnalyzePWaveTogether = 0, n_receiver = 0, n_souurce = 0;
   std::vector<int> receiverComponents;

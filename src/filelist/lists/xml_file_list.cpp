@@ -296,7 +296,7 @@ int CXmlFileList::Write(CFileGroup* group, const std::string& path, CMarlock95Do
   pugi::xml_document xml;
   pugi::xml_node line = xml.append_child("line");
   AppendIntElement(line, "processing_mode", g.processing_mode);
-  if (g.processing_mode == 1)
+  if (g.processing_mode == kDownholeProcessing)
     for (int k = 1; k < 8; ++k) AppendIntElement(line, d::kProcessingNames[k], *d::ProcessingMember(g, k));
   if (g.bTracesLoaded == 1 || g.bGeometryBuilt == 1) {
     AppendIntElement(line, "n_receiver", g.n_receiver);
@@ -346,7 +346,7 @@ int CXmlFileList::Write(CFileGroup* group, const std::string& path, CMarlock95Do
   }
   CMamArrayGeometry array;
   if (doc && GetDocumentMamArray(array)) WriteMamGeometry(line, array);
-  if (g.processing_mode == 1 && downhole) downhole->WriteXml(line);
+  if (g.processing_mode == kDownholeProcessing && downhole) downhole->WriteXml(line);
 
   std::ostringstream body;
   xml.save(body, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
@@ -427,7 +427,7 @@ int CXmlFileList::Read(CFileGroup* group, const std::string& path, CMarlock95Doc
   bool arrayRead = false;
   std::string arrayWarning;
   pugi::xml_node downholeElement;
-  const bool downholeMode = processing[0].value_or(g.processing_mode) == 1;
+  const bool downholeMode = processing[0].value_or(g.processing_mode) == kDownholeProcessing;
   for (pugi::xml_node n = root.first_child(); n; n = n.next_sibling()) {
     if (n.type() != pugi::node_element) continue;
     const std::string name = n.name();

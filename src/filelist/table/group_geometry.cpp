@@ -78,7 +78,7 @@ int CFileList::BuildGeometry(platform::Canvas* canvas, int showMessages) {
   n_receiver = static_cast<int>(receivers.size());
   nCdp = static_cast<int>(cdps.size());
   AllocateTraceTable(n_souurce, n_receiver);
-  const bool downhole = processing_mode == 1;
+  const bool downhole = processing_mode == kDownholeProcessing;
   if (downhole && i_downhole_mode == 0) bAnalyzePWaveTogether = 0;
   if (showMessages == 1) {
     if (downhole)
@@ -157,7 +157,7 @@ void CFileList::LoadGatherTraces(platform::Canvas* canvas, int showMessages) {
   const int rowLength = std::max(g_TraceStore.nMaxSamples, 1);
   // Where each trace of each file goes: the first cell (rows, then
   // columns) whose slot names it, the secondary slot first.
-  const bool twoSides = processing_mode == 1 && n_source_component == 2;
+  const bool twoSides = processing_mode == kDownholeProcessing && n_source_component == 2;
   struct Place {
     int row = -1, col = -1;
     bool secondary = false;
@@ -216,7 +216,7 @@ void CFileList::LoadGatherTraces(platform::Canvas* canvas, int showMessages) {
     if ((f & 15) == 15) platform::GetUi().PumpMessages();
   }
   nLoadedTraces = loaded;
-  const bool downhole = processing_mode == 1;
+  const bool downhole = processing_mode == kDownholeProcessing;
   if (showMessages == 1 && !downhole)
     platform::AfxMessageBox(platform::Format(bCmpNaming == 1 ? "%d of %d CMP gather traces input"
                                                              : "%d of %d shot gather traces input",

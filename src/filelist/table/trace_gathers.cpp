@@ -26,7 +26,7 @@ void CFileGroup::SetTraceSetLabels(std::initializer_list<const char*> english,
 int CFileGroup::GetShotGather(float** traces, CHeader* headers, int row, int capacity) {
   gather_output_detail::GatherOutput out(traces, headers, capacity);
   ClearLastGatherMarks();
-  const bool downhole = processing_mode == 1;
+  const bool downhole = processing_mode == kDownholeProcessing;
   if (downhole) {
     if (n_source_component == 1)
       SetTraceSetLabels({"X Component", "Y Component"}, {"X成分", "Y成分"});
@@ -49,7 +49,7 @@ int CFileGroup::GetShotGather(float** traces, CHeader* headers, int row, int cap
 int CFileGroup::GetReceiverGather(float** traces, CHeader* headers, int col, int which, int capacity) {
   gather_output_detail::GatherOutput out(traces, headers, capacity);
   ClearLastGatherMarks();
-  const bool twoComponents = processing_mode == 1 && n_source_component == 2;
+  const bool twoComponents = processing_mode == kDownholeProcessing && n_source_component == 2;
   if (twoComponents) SetTraceSetLabels({"X Component", "Y Component"}, {"X成分", "Y成分"});
   if (n_receiver < 1) return 0;
   col = trace_gathers_detail::ClampIndex(col, n_receiver);
@@ -143,7 +143,7 @@ int CFileGroup::GetMonitorTracesOfSource(float** traces, CHeader* headers, int r
 int CFileGroup::GetMonitorTracesAllSources(float** traces, CHeader* headers, int pWaveOnly, int capacity) {
   gather_output_detail::GatherOutput out(traces, headers, capacity);
   ClearLastGatherMarks();
-  const bool twoComponents = processing_mode == 1 && n_source_component == 2;
+  const bool twoComponents = processing_mode == kDownholeProcessing && n_source_component == 2;
   if (twoComponents || b_file_include_opposite_shots == 1)
     SetTraceSetLabels({"Left shot (X component)", "Left shot (Y component)", "Right shot (X component)",
                        "Right shot (Y component)"},

@@ -14,7 +14,7 @@
 
 namespace plot_position_detail {
 
-bool Transposed() { return parameter.i_plot_direction == 1; }
+bool Transposed() { return parameter.i_plot_direction == kPlotDirectionVertical; }
 int TimeOrigin() { return Transposed() ? YORG_0 : XORG_0; }
 int DistanceOrigin() { return Transposed() ? XORG_0 : YORG_0; }
 float DisplayShift() { return parameter.i_data_domain == kDomainTime ? g_fTriggerOffset : 0.0f; }

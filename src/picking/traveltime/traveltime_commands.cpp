@@ -196,7 +196,7 @@ void CMarlock95View::DrawTheoreticalModelCurves(platform::Canvas& dc, bool erase
   const int oldRop = dc.SetROP2(platform::R2_XORPEN);
   const platform::Pen oldPen = dc.SelectPen(traveltime_commands_detail::kModelPen);
   const float lo = parameter.f_first_receiver - 0.01f, hi = parameter.f_last_receiver + 0.01f;
-  const bool transposed = parameter.i_plot_direction == 1;
+  const bool transposed = parameter.i_plot_direction == kPlotDirectionVertical;
   for (int k = 0; k < m.nCurves; ++k) {
     if (eraseFirst && m.bDrawn && m.nDrawnPoints > 0) dc.Polyline(m.drawnPoints[k].data(), m.nDrawnPoints);
     int count = 0;

@@ -143,12 +143,16 @@ class Canvas {
   Point m_pos{0, 0};
 };
 
+// Logical units in an inch: a unit is 0.1 mm, an inch 25.4 mm. A device of
+// d dots per inch has d / kLogicalUnitsPerInch pixels per logical unit.
+inline constexpr int kLogicalUnitsPerInch = 254;
+
 // Logical units (0.1 mm) per device pixel conversions at a given dpi.
 inline int LogicalToDevice(int logical, int dpi) {
-  return static_cast<int>((static_cast<long long>(logical) * dpi) / 254);
+  return static_cast<int>((static_cast<long long>(logical) * dpi) / kLogicalUnitsPerInch);
 }
 inline int DeviceToLogical(int device, int dpi) {
-  return static_cast<int>((static_cast<long long>(device) * 254) / dpi);
+  return static_cast<int>((static_cast<long long>(device) * kLogicalUnitsPerInch) / dpi);
 }
 
 }  // namespace platform

@@ -191,8 +191,8 @@ void CDlgCoherenceView::Redraw() {
 void CDlgCoherenceView::OnDrawControl(int id, platform::Canvas& canvas) {
   if (id != IDC_PICTURE) return;
   const platform::Control* picture = FindControl(IDC_PICTURE);
-  const int w = picture->width * 254 / std::max(canvas.LogPixelsX(), 1);
-  const int h = picture->height * 254 / std::max(canvas.LogPixelsY(), 1);
+  const int w = picture->width * platform::kLogicalUnitsPerInch / std::max(canvas.LogPixelsX(), 1);
+  const int h = picture->height * platform::kLogicalUnitsPerInch / std::max(canvas.LogPixelsY(), 1);
   DrawGraph(canvas, platform::Rect{0, 0, w, -h});
 }
 
