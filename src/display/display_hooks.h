@@ -1,7 +1,7 @@
 #pragma once
-// What the trace display draws or reads on behalf of other subsystems
-// (acquisition, picking, processing, surface waves, file lists, downhole,
-// and the earthquake records of the formats). Each of them fills its
+// What the trace display draws or reads on behalf of the subsystems that
+// come after it (acquisition, picking, processing, surface waves, file
+// lists, downhole). Each of them fills its
 // entries when the view registers its commands (the filling file is named
 // at each group); an empty entry means "nothing to draw" or the neutral
 // answer, so the display works on its own.
@@ -107,10 +107,9 @@ struct CDisplayHooks {
   std::function<std::string()> quickMaswStepName;
   DrawAt drawWavelengthLines;
 
-  // File lists, downhole and earthquake records. componentName: filled by
+  // File lists and downhole. componentName: filled by
   // filelist/commands/view_filelist_commands.cpp; drawParticleMotion: by
-  // downhole/view_downhole_commands.cpp; strongMotion*: by
-  // formats/strong_motion/earthquake_view_commands.cpp.
+  // downhole/view_downhole_commands.cpp.
   std::function<std::string(int component)> componentName;  // empty: none
   // Particle-motion box of the component group that starts at `trace`;
   // `available` traces (at least 2) from `trace` on are in memory. Returns
@@ -118,17 +117,10 @@ struct CDisplayHooks {
   std::function<int(CMarlock95View&, platform::Canvas&, int trace, int available, int centreX, int centreY,
                     int half)>
       drawParticleMotion;
-  std::function<bool()> strongMotionInUse;
-  std::function<bool(int trace)> strongMotionInAngleWindow;
-  std::function<float(int trace)> strongMotionTimeOffset;  // seconds
-  std::function<std::string(int trace)> strongMotionStationLabel;
 
   // GPS map of the file group (display mode 5). Filled by
   // filelist/gps/view_gps_commands.cpp.
   std::function<void(CMarlock95View&, platform::Canvas&, bool withClientRect)> drawGpsMap;  // mode 5
-  // A click (drawing units) in mouse mode 10 on the GPS map: adds a point to
-  // the survey line picked on it; 1 when taken (the view then repaints).
-  std::function<int(CMarlock95View&, int x, int y)> addGpsMapPoint;
 };
 
 extern CDisplayHooks g_DisplayHooks;

@@ -5,7 +5,6 @@
 #include "core/store/trace_store.h"
 #include "downhole/downhole_table.h"
 #include "filelist/group/file_list.h"
-#include "links/link_services.h"
 #include "links/links_command_ids.h"
 #include "platform/ui.h"
 
@@ -13,8 +12,7 @@ void CMarlock95View::OnDownholeSeismicAnalysis() {
   CDownholeTable* table = g_pDownholeTable;
   const int mode = table ? table->m_iMode : 0;
   const int n = parameter.i_number_of_traces;
-  const bool browsingComponents = g_FileGroup.nFiles > 0 && g_LinkServices.groupHasComponents &&
-                                  g_LinkServices.groupHasComponents() && mode >= 2 && mode <= 4;
+  const bool browsingComponents = g_FileGroup.nFiles > 0 && g_FileList.BrowsesComponentGathers() && mode >= 2 && mode <= 4;
   if (browsingComponents) {
     if (table) table->StoreFilePicks(g_TraceStore.pHeaders, n, parameter.pf_pick, g_FileGroup.iCurrentFile);
   } else {
@@ -24,7 +22,7 @@ void CMarlock95View::OnDownholeSeismicAnalysis() {
     if (table)
       table->StoreDepthPicks(g_TraceStore.pHeaders, parameter.i_number_of_traces, parameter.pf_pick,
                              g_FileGroup.i_downhole_mode);
-    if (g_LinkServices.mergeCurrentPicks) g_LinkServices.mergeCurrentPicks(*this);
+    MergeCurrentPicks();
   }
   if (SendDownholeDataToBrisca() != 1) {
     platform::AfxMessageBox("No traveltime data is picked.");

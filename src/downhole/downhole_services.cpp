@@ -5,7 +5,6 @@
 #include "core/store/trace_store.h"
 #include "downhole/downhole_table.h"
 #include "filelist/group/file_list.h"
-#include "links/link_services.h"
 #include "picking/common/trace_set.h"
 
 namespace downhole_services_detail {
@@ -14,8 +13,7 @@ namespace downhole_services_detail {
 // browsed.
 bool PicksKeptByFile(const CMarlock95View& view) {
   const int mode = DownholeDisplayMode();
-  return g_pDownholeTable && view.DownholeModeOn() && g_LinkServices.groupHasComponents &&
-         g_LinkServices.groupHasComponents() && mode >= 2 && mode <= 4;
+  return g_pDownholeTable && view.DownholeModeOn() && g_FileList.BrowsesComponentGathers() && mode >= 2 && mode <= 4;
 }
 
 }  // namespace downhole_services_detail

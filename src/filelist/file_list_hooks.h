@@ -1,6 +1,6 @@
 #pragma once
 // What the file lists ask of the subsystems that come after them
-// (acquisition, downhole, and surface waves for the array geometry). Each
+// (acquisition and downhole). Each
 // of them fills its entries when the view registers its commands (the
 // filling file is named at each group); an empty entry gives the neutral
 // answer, so the file lists work on their own.
@@ -56,10 +56,6 @@ struct CFileListHooks {
   std::function<void(CMarlock95View&, int row)> restoreDownholeFilePicks;
   // Refreshes the downhole display after the list changed (geometry read again).
   std::function<void(CMarlock95View&)> refreshDownholeDisplay;
-  // Microtremor array: runs the array geometry set-up for the traces in
-  // memory; false when it did not succeed. Filled by
-  // surfacewave/view_surfacewave_commands.cpp.
-  std::function<bool(CMarlock95View&)> setUpArrayGeometry;
   // Acquisition: a microtremor recorder folder was imported and its first
   // file shown in the microtremor start-up mode (the current field
   // procedure's counter becomes at least 1). Filled by

@@ -21,21 +21,16 @@ struct CLinkServices {
   // Maps the traveltime program's block and publishes the pick data set.
   // Filled by picking/commands/pick_commands.cpp.
   std::function<void(CMarlock95View&)> publishPicksForDremlin;
-  // Merges the picks of the shown traces into the pick data set. Filled by
-  // picking/commands/pick_commands.cpp.
-  std::function<void(CMarlock95View&)> mergeCurrentPicks;
   // Shows the phase-velocity curves in the 2-D display program. Filled by
   // surfacewave/active/active_commands.cpp.
   std::function<void(CMarlock95View&, const std::string&)> showPhaseVelocityCurves2D;
-  // True while a file list of a two-receiver downhole layout is browsed
-  // whose receivers carry component codes above 0. Filled by
-  // filelist/commands/view_filelist_commands.cpp.
-  std::function<bool()> groupHasComponents;
-  // The number of shots in the pick data set (picking).
+  // The number of shots in the pick data set. Filled by
+  // picking/commands/pick_commands.cpp.
   std::function<int()> pickedShotCount;
   // The survey line of acquisition; false without one. With claimLine 1 a
   // line without a line id first takes a line number of at least 0, as the
-  // plotting program wants one (acquisition).
+  // plotting program wants one. Filled by
+  // acquisition/commands/acquisition_commands.cpp.
   std::function<bool(CLinkSurveyLine& line, int claimLine)> surveyLine;
 };
 

@@ -18,8 +18,6 @@
 
 using namespace platform;
 
-CLinkServices g_LinkServices;
-
 // Commands of the view kept by this subsystem.
 namespace view_links_commands_detail {
 

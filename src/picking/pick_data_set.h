@@ -103,6 +103,12 @@ class CPickDataSet {
   int PublishToSharedBlock(int command, const std::string& text);
   int RefreshSharedBlock() { return PublishToSharedBlock(-1, std::string()); }
   void UnmapSharedBlock() { m_SharedBlock.Close(); }
+  // Maps the block when it is not mapped yet and writes the data set into it
+  // (what the traveltime program reads when it starts or refreshes).
+  void PublishToTraveltimeProgram() {
+    MapSharedBlock();
+    RefreshSharedBlock();
+  }
 
   // Merges the positive picks of count traces, each into its own shot
   // (core/store/trace_shots.h: the source position of its header, or with

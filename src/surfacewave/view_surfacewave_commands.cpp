@@ -8,7 +8,6 @@
 #include "core/store/trace_store.h"
 #include "display/display_commands_hooks.h"
 #include "core/group/file_group.h"
-#include "filelist/file_list_hooks.h"
 #include "core/commands/marlock95_functions.h"
 #include "surfacewave/array/document_array.h"
 #include "surfacewave/passive_common.h"
@@ -124,7 +123,6 @@ void CMarlock95View::RegisterSurfacewaveCommands() {
     g_SurfaceWaveParams.csVelocityUnit = velocity;
     g_SurfaceWaveParams.i_km = longUnits;
   };
-  g_FileListHooks.setUpArrayGeometry = [](CMarlock95View& view) { return view.SetUpMamGeometry() == 1; };
 
   platform::AddCommands<CMarlock95View>(m_commands, *this, kArrayCommands);
   RegisterActiveSurfaceWaveCommands();

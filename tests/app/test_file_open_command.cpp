@@ -17,6 +17,7 @@
 #include "formats/seg2/seg2_file.h"
 #include "formats/strong_motion/earthquake_time_correction.h"
 #include "formats/strong_motion/strong_motion_data_set.h"
+#include "formats/strong_motion/strong_motion_traces.h"
 #include "formats/test_strong_motion_support.h"
 #include "processing/analysis/event_detection.h"
 #include "processing/processing_command_ids.h"
@@ -131,15 +132,15 @@ TEST_F(FileOpenCommandTest, StrongMotionTextFilesKeepTheirRecordsOnTheirTracesTh
   ASSERT_TRUE(StrongMotionInUse());
   ASSERT_EQ(g_pStrongMotion->FilledTraces(), 3);
   ASSERT_LT(H(0).i_receiver, H(1).i_receiver);
-  EXPECT_EQ(g_DisplayHooks.strongMotionStationLabel(0).substr(0, 6), "ST0001");
+  EXPECT_EQ(StrongMotionStationLabel(0).substr(0, 6), "ST0001");
   for (int t = 0; t < 3; ++t) {
     SCOPED_TRACE(t);
     const CStrongGroundMotionTraceHeader& record = *g_pStrongMotion->Record(t);
     CHeader own;
     CStrongMotionDataSet::ToHeader(record, own, g_pStrongMotion->i_offset_mode);
     EXPECT_EQ(own.i_receiver, H(t).i_receiver);
-    EXPECT_EQ(g_DisplayHooks.strongMotionTimeOffset(t), record.f_time_offset);
-    EXPECT_EQ(g_DisplayHooks.strongMotionInAngleWindow(t), g_pStrongMotion->IsInAngleWindow(t) == 1);
+    EXPECT_EQ(StrongMotionTimeOffset(t), record.f_time_offset);
+    EXPECT_EQ(StrongMotionTraceInAngleWindow(t), g_pStrongMotion->IsInAngleWindow(t) == 1);
   }
 }
 

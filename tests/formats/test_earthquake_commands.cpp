@@ -4,7 +4,7 @@
 
 #include "assembly/menus.h"
 #include "app/command_ids.h"
-#include "display/display_hooks.h"
+#include "formats/strong_motion/strong_motion_traces.h"
 #include "filelist/commands/filelist_command_ids.h"
 #include "formats/recorders/recorder_command_ids.h"
 #include "formats/strong_motion/earthquake_command_ids.h"
@@ -99,12 +99,12 @@ TEST_F(EarthquakeCommandTest, AppendedRecordsStayWithTheirTracesThroughTheSort) 
     ASSERT_EQ(Count(), 3) << id;
     ASSERT_TRUE(StrongMotionInUse());
     ASSERT_LT(H(0).i_receiver, H(1).i_receiver);
-    EXPECT_EQ(g_DisplayHooks.strongMotionStationLabel(0).substr(0, 6), "ST0001") << id;
+    EXPECT_EQ(StrongMotionStationLabel(0).substr(0, 6), "ST0001") << id;
     for (int t = 0; t < 3; ++t) {
       CHeader own;
       CStrongMotionDataSet::ToHeader(*g_pStrongMotion->Record(t), own, 0);
       EXPECT_EQ(own.i_receiver, H(t).i_receiver) << id << " trace " << t;
-      EXPECT_EQ(g_DisplayHooks.strongMotionTimeOffset(t), g_pStrongMotion->Record(t)->f_time_offset);
+      EXPECT_EQ(StrongMotionTimeOffset(t), g_pStrongMotion->Record(t)->f_time_offset);
     }
     DestroyView();
     ResetStrongMotion();
@@ -177,11 +177,10 @@ TEST_F(EarthquakeCommandTest, TimeAxisCorrectionAndSampleAlignment) {
   const float second = g_TraceStore.ppData[0][100];
   Run(ID_EARTHQUAKE_ALIGN_SAMPLES);
   EXPECT_EQ(CorollaryOrigin().b_align, 1);
-  ASSERT_TRUE(g_DisplayHooks.strongMotionTimeOffset);
-  EXPECT_FLOAT_EQ(g_DisplayHooks.strongMotionTimeOffset(0), -1.0f);
+  EXPECT_FLOAT_EQ(StrongMotionTimeOffset(0), -1.0f);
   EXPECT_EQ(H(0).i_samples, 100);
   EXPECT_EQ(g_TraceStore.ppData[0][0], second);
-  EXPECT_EQ(g_DisplayHooks.strongMotionStationLabel(0).find(" : "), 6u);
+  EXPECT_EQ(StrongMotionStationLabel(0).find(" : "), 6u);
 }
 
 TEST_F(EarthquakeCommandTest, EarthquakeTimeAndDirectionWindow) {
@@ -198,7 +197,7 @@ TEST_F(EarthquakeCommandTest, EarthquakeTimeAndDirectionWindow) {
   int drawn = 0;
   for (int t = 0; t < 4; ++t) {
     const float a = g_pStrongMotion->p_records[t].f_angle;
-    const bool in = g_DisplayHooks.strongMotionInAngleWindow(t);
+    const bool in = StrongMotionTraceInAngleWindow(t);
     EXPECT_EQ(in, a >= 90.0f && a <= 180.0f) << a;
     drawn += in;
   }

@@ -17,7 +17,6 @@
 #include "core/store/trace_store.h"
 #include "display/display_state.h"
 #include "filelist/group/file_list.h"
-#include "links/link_services.h"
 #include "picking/automatic/pick_time_automatic.h"
 #include "picking/pick_data_set.h"
 #include "platform/drawing/canvas.h"
@@ -110,7 +109,7 @@ void CMarlock95View::OnAutomaticProcessingTick() {
           CPick_time_automatic().PickAllTraces(s.ppData, s.pHeaders, n, s.nMaxSamples, 0, parameter.pf_pick,
                                                parameter.pi_pick_flag, *m_AutoPickParams);
           g_PickDataSet.MergePicks(s.pHeaders, n, parameter.pf_pick, parameter.pi_pick_flag, 0);
-          if (g_LinkServices.publishPicksForDremlin) g_LinkServices.publishPicksForDremlin(*this);
+          g_PickDataSet.PublishToTraveltimeProgram();
         }
       }
     }

@@ -25,12 +25,6 @@
 
 using namespace platform;
 
-CDisplayCommandHooks g_DisplayCommandHooks;
-
-void RefreshAxisUnits() {
-  if (g_DisplayCommandHooks.axisUnits) g_DisplayCommandHooks.axisUnits(g_csUnit, VelocityUnitText(), g_bLongUnits);
-}
-
 namespace {
 
 // 0/1 switches: 1 when they were not 1, else 0.

@@ -20,6 +20,8 @@
 #include "display/plots/trace_curve.h"
 #include "display/plots/trace_drawing.h"
 #include "display/axes/trace_title.h"
+#include "formats/strong_motion/strong_motion_data_set.h"
+#include "formats/strong_motion/strong_motion_traces.h"
 
 using namespace platform;
 
@@ -247,7 +249,7 @@ int CMarlock95View::DrawTraceSet(Canvas& dc, int T, int Z, float* const* matrix,
   wiggle_plot_detail::ShownComponentRange(shown, headers, minComponent, maxComponent);
   const bool severalComponents = *maxComponent > *minComponent;
 
-  const bool strongMotion = g_DisplayHooks.strongMotionInUse && g_DisplayHooks.strongMotionInUse();
+  const bool strongMotion = StrongMotionInUse();
   const Rect clip = dc.ClipBox();
   const Pen oldPen = dc.GetPen();
   const Font oldFont = dc.GetFont();
@@ -272,7 +274,7 @@ int CMarlock95View::DrawTraceSet(Canvas& dc, int T, int Z, float* const* matrix,
     const CHeader& h = headers[t];
     const int component = h.i_component;
     if (IsComponentCode(component) && m_bShowComponent[component - kMinComponentCode] == 0) continue;
-    if (strongMotion && g_DisplayHooks.strongMotionInAngleWindow && !g_DisplayHooks.strongMotionInAngleWindow(t))
+    if (strongMotion && !StrongMotionTraceInAngleWindow(t))
       continue;
 
     int style = PS_SOLID;
@@ -301,9 +303,9 @@ int CMarlock95View::DrawTraceSet(Canvas& dc, int T, int Z, float* const* matrix,
 
     int o = 0;
     int k = 0;
-    const bool aligned = strongMotion && m_bAlignByStartTime == 1 && g_DisplayHooks.strongMotionTimeOffset;
+    const bool aligned = strongMotion && m_bAlignByStartTime == 1;
     if (aligned) {
-      const float offset = g_DisplayHooks.strongMotionTimeOffset(t);
+      const float offset = StrongMotionTimeOffset(t);
       o = PlotCoordinate(offset * 1000.0f * parameter.hscale);
       if (h.f_sampling > 0.0f) k = PlotCoordinate(offset / (h.f_sampling / 1000000.0f));
     }
@@ -346,12 +348,12 @@ int CMarlock95View::DrawTraceSet(Canvas& dc, int T, int Z, float* const* matrix,
       dc.TextOut(x, samePosition ? -b - 60 : -b - 5, text);
     }
 
-    if (strongMotion && m_bStationLabels == 1 && g_DisplayHooks.strongMotionStationLabel) {
+    if (strongMotion && m_bStationLabels == 1) {
       Font f;
       f.height = 0;
       f.weight = 45;
       dc.SelectFont(f);
-      dc.TextOut(timeEndX - 250, 50 - b, g_DisplayHooks.strongMotionStationLabel(t));
+      dc.TextOut(timeEndX - 250, 50 - b, StrongMotionStationLabel(t));
     }
 
     if (m_bShowEvents == 1 && g_DisplayHooks.eventTime)

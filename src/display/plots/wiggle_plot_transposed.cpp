@@ -15,6 +15,8 @@
 #include "display/plots/trace_curve.h"
 #include "display/plots/trace_drawing.h"
 #include "display/axes/trace_title.h"
+#include "formats/strong_motion/strong_motion_data_set.h"
+#include "formats/strong_motion/strong_motion_traces.h"
 
 using namespace platform;
 
@@ -58,8 +60,7 @@ int CMarlock95View::DrawWiggleTracesTransposed(Canvas& dc, int T, int Z) {
   float* const* matrix = parameter.i_data_domain == kDomainImaginary ? g_TraceStore.ppDataStack : g_TraceStore.ppData;
   if (static_cast<int>(m_pfTraceGain.size()) < g_TraceStore.nMaxTraces)
     m_pfTraceGain.resize(static_cast<std::size_t>(g_TraceStore.nMaxTraces), 0.0f);
-  const bool strongMotion = g_DisplayHooks.strongMotionInUse && g_DisplayHooks.strongMotionInUse() &&
-                            g_DisplayHooks.strongMotionTimeOffset;
+  const bool strongMotion = StrongMotionInUse();
   const Rect clip = dc.ClipBox();
 
   CTraceCurveBuilder curves;
@@ -83,7 +84,7 @@ int CMarlock95View::DrawWiggleTracesTransposed(Canvas& dc, int T, int Z) {
     int o = 0;
     int k = 0;
     if (strongMotion) {
-      const float offset = g_DisplayHooks.strongMotionTimeOffset(t);
+      const float offset = StrongMotionTimeOffset(t);
       o = PlotCoordinate(offset * 1000.0f * parameter.hscale);
       if (h.f_sampling > 0.0f) k = PlotCoordinate(offset / (h.f_sampling / 1000000.0f));
     }

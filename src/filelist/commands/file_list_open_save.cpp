@@ -167,7 +167,7 @@ int CMarlock95View::OpenFileList(int kind) {
   if (parameter.i_number_of_traces > 0) SaveUndoSnapshot();
   ShowGroupFile(0);
   UpdateDataExtents(0);
-  if (m_bArrayData == 1 && g_FileListHooks.setUpArrayGeometry && !g_FileListHooks.setUpArrayGeometry(*this)) return 1;
+  if (m_bArrayData == 1 && SetUpMamGeometry() != 1) return 1;
   Invalidate();
   return 1;
 }

@@ -7,7 +7,6 @@
 #include "filelist/commands/filelist_command_ids.h"
 #include "filelist/file_list_hooks.h"
 #include "filelist/group/file_list.h"
-#include "links/link_services.h"
 #include "platform/command.h"
 #include "platform/command_rows.h"
 
@@ -66,13 +65,6 @@ void FillHooks() {
     return IsComponentCode(code) ? g_FileGroup.csComponentName[code] : std::string();
   };
   g_DisplayHooks.openFileListOnFirstPaint = [](CMarlock95View& view) { return view.OpenFileList(1); };
-  // Only the two-receiver layouts are browsed depth by depth as component
-  // gathers whose picks belong to a file's row; a one-receiver group keeps
-  // its picks by depth.
-  g_LinkServices.groupHasComponents = [] {
-    const CFileList& g = g_FileList;
-    return g.CountComponentReceivers() > 0 && g.i_downhole_mode >= 2 && g.i_downhole_mode <= 4;
-  };
 }
 
 }  // namespace view_filelist_commands_detail

@@ -53,7 +53,6 @@ void CMarlock95View::RegisterGpsCommands() {
   g_DisplayHooks.drawGpsMap = [](CMarlock95View& view, platform::Canvas& dc, bool withClientRect) {
     view.DrawGpsMap(dc, withClientRect);
   };
-  g_DisplayHooks.addGpsMapPoint = [](CMarlock95View& view, int x, int y) { return view.AddGpsMapPoint(x, y); };
   platform::AddCommands<CMarlock95View>(m_commands, *this, view_gps_commands_detail::kCommands);
 }
 

@@ -15,8 +15,6 @@
 #include "platform/text.h"
 #include "platform/ui.h"
 
-CFileListHooks g_FileListHooks;
-
 namespace file_group_records_detail {
 
 // A folder as an absolute path without "." and ".." steps or a closing separator.

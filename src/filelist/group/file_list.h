@@ -86,6 +86,14 @@ class CFileList : public CFileGroup {
   int BuildGeometry(platform::Canvas* canvas, int showMessages);
   void LoadGatherTraces(platform::Canvas* canvas, int showMessages);
 
+  // ---- Downhole layouts
+  // Only the two-receiver layouts (modes 2 to 4) whose receivers carry
+  // component codes are browsed depth by depth as component gathers whose
+  // picks belong to a file's row; a one-receiver group keeps its picks by
+  // depth.
+  bool BrowsesComponentGathers() const {
+    return CountComponentReceivers() > 0 && i_downhole_mode >= 2 && i_downhole_mode <= 4;
+  }
 };
 
 extern CFileList g_FileList;

@@ -13,7 +13,6 @@
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "core/store/trace_store.h"
-#include "display/display_hooks.h"
 #include "formats/strong_motion/earthquake_command_ids.h"
 #include "formats/strong_motion/earthquake_time_correction.h"
 #include "formats/seg2/seg2_file.h"
@@ -214,20 +213,5 @@ const platform::CommandRow<View> kCommands[] = {
 }  // namespace earthquake_view_commands_detail
 
 void CMarlock95View::RegisterEarthquakeCommands() {
-  // The display reaches the records shown as traces through these.
-  g_DisplayHooks.strongMotionInUse = [] { return StrongMotionInUse(); };
-  g_DisplayHooks.strongMotionInAngleWindow = [](int trace) {
-    return !StrongMotionInUse() || g_pStrongMotion->IsInAngleWindow(trace) == 1;
-  };
-  g_DisplayHooks.strongMotionTimeOffset = [](int trace) {
-    const CStrongGroundMotionTraceHeader* r = StrongMotionInUse() ? g_pStrongMotion->Record(trace) : nullptr;
-    return r ? r->f_time_offset : 0.0f;
-  };
-  g_DisplayHooks.strongMotionStationLabel = [](int trace) {
-    const CStrongGroundMotionTraceHeader* r = StrongMotionInUse() ? g_pStrongMotion->Record(trace) : nullptr;
-    return r ? Format("%s : %s", SmText(r->sz_station_code).c_str(), SmText(r->sz_component_label).c_str())
-             : std::string();
-  };
-
   platform::AddCommands<CMarlock95View>(m_commands, *this, earthquake_view_commands_detail::kCommands);
 }

@@ -108,12 +108,8 @@ const platform::CommandRow<View> kCommands[] = {
 
 void CMarlock95View::RegisterPickCommands() {
   platform::AddCommands<CMarlock95View>(m_commands, *this, pick_commands_detail::kCommands);
-  g_LinkServices.mergeCurrentPicks = [](CMarlock95View& view) { view.MergeCurrentPicks(); };
   g_LinkServices.pickedShotCount = [] { return g_PickDataSet.ShotCount(); };
-  g_LinkServices.publishPicksForDremlin = [](CMarlock95View&) {
-    g_PickDataSet.MapSharedBlock();
-    g_PickDataSet.RefreshSharedBlock();
-  };
+  g_LinkServices.publishPicksForDremlin = [](CMarlock95View&) { g_PickDataSet.PublishToTraveltimeProgram(); };
   g_DisplayHooks.amplitudePicksInDataSet = [] { return g_bAmplitudePicks; };
   g_DisplayHooks.pickCurves = [] {
     std::vector<CShotCurve> curves;

@@ -204,7 +204,7 @@ void CMarlock95View::OnLButtonDown(unsigned flags, Point p) {
       }
       return;
     case kMouseSurveyLine:
-      if (g_DisplayHooks.addGpsMapPoint && g_DisplayHooks.addGpsMapPoint(*this, p.x, p.y) == 1) Invalidate();
+      if (AddGpsMapPoint(p.x, p.y) == 1) Invalidate();
       return;
     default:
       m.measuring = 1;

@@ -1,0 +1,3 @@
+#include "filelist/file_list_hooks.h"
+
+CFileListHooks g_FileListHooks;

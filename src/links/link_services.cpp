@@ -1,0 +1,3 @@
+#include "links/link_services.h"
+
+CLinkServices g_LinkServices;
