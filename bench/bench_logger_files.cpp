@@ -10,6 +10,7 @@
 
 #include "bench_store.h"
 #include "core/header.h"
+#include "core/read_report.h"
 #include "core/store/trace_store.h"
 #include "formats/recorders/data_loggers/logger_file_reader.h"
 #include "platform/paths.h"
@@ -62,7 +63,8 @@ void BM_ReadCsvFile(benchmark::State& state) {
   Fixture& f = Shared();
   const std::string path = (f.dir / "bench.csv").string();
   CLoggerFileReader reader;
-  for (auto _ : state) benchmark::DoNotOptimize(reader.ReadCsvFile(path, f.rows.data(), f.headers.data(), 0));
+  CReadReport report;
+  for (auto _ : state) benchmark::DoNotOptimize(reader.ReadCsvFile(path, f.rows.data(), f.headers.data(), 0, report));
   state.SetItemsProcessed(state.iterations() * kRows);
 }
 BENCHMARK(BM_ReadCsvFile)->Unit(benchmark::kMillisecond);
@@ -71,8 +73,9 @@ void BM_ReadLoggerTextFile(benchmark::State& state) {
   Fixture& f = Shared();
   const std::string path = (f.dir / "bench.txt").string();
   CLoggerFileReader reader;
+  CReadReport report;
   for (auto _ : state)
-    benchmark::DoNotOptimize(reader.ReadLoggerTextFile(path, f.rows.data(), f.headers.data(), 0));
+    benchmark::DoNotOptimize(reader.ReadLoggerTextFile(path, f.rows.data(), f.headers.data(), 0, report));
   state.SetItemsProcessed(state.iterations() * kRows);
 }
 BENCHMARK(BM_ReadLoggerTextFile)->Unit(benchmark::kMillisecond);

@@ -13,6 +13,7 @@
 
 #include "bench_store.h"
 #include "core/header.h"
+#include "core/read_report.h"
 #include "core/store/trace_store.h"
 #include "formats/radar/gpr_radar_read.h"
 #include "formats/seg2/seg2_file.h"
@@ -119,8 +120,9 @@ void BM_ReadGprText(benchmark::State& state) {
   CRadarRead radar;
   int samples = 0, scans = 0;
   float interval = 0.0f;
+  CReadReport report;
   for (auto _ : state)
-    benchmark::DoNotOptimize(radar.ReadRadarTextPath(f.gpr, samples, interval, scans, f.rows.data()));
+    benchmark::DoNotOptimize(radar.ReadRadarTextPath(f.gpr, samples, interval, scans, f.rows.data(), report));
 }
 void BM_CopyGprTextBytes(benchmark::State& state) { CopyBytes(state, F().gpr); }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/header.h"
+#include "core/read_report.h"
 #include "core/store/trace_store.h"
 #include "formats/radar/gpr_radar_read.h"
 #include "formats/seg2/seg2_file.h"
@@ -41,6 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   CRadarRead radar;
   int samples = 0, scans = 0;
   float interval = 0.0f;
-  radar.ReadRadarTextPath(store.input.path(), samples, interval, scans, rows);
+  CReadReport ignored;
+  radar.ReadRadarTextPath(store.input.path(), samples, interval, scans, rows, ignored);
   return 0;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/header.h"
+#include "core/read_report.h"
 #include "core/store/trace_store.h"
 #include "formats/recorders/data_loggers/logger_file_reader.h"
 #include "platform/paths.h"
@@ -18,6 +19,37 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// The reader as a command runs it: each reading's report is shown once the
+// reading is over.
+struct ShowingLoggerReader {
+  template <typename Read>
+  static auto Shown(Read read) {
+    CReadReport report;
+    auto result = read(report);
+    report.Show();
+    return result;
+  }
+  int ReadLoggerTextFile(const std::string& path, float** rows, CHeader* headers, int first) {
+    return Shown([&](CReadReport& r) { return reader.ReadLoggerTextFile(path, rows, headers, first, r); });
+  }
+  int ReadLoggerTextHeaders(const std::string& path, CHeader* headers) {
+    return Shown([&](CReadReport& r) { return reader.ReadLoggerTextHeaders(path, headers, r); });
+  }
+  CLoggerStartTime ReadLoggerChannel(const std::string& path, float** rows, CHeader* headers, int k, int maxSamples) {
+    return Shown([&](CReadReport& r) { return reader.ReadLoggerChannel(path, rows, headers, k, maxSamples, r); });
+  }
+  int ReadCsvFile(const std::string& path, float** rows, CHeader* headers, int first) {
+    return Shown([&](CReadReport& r) { return reader.ReadCsvFile(path, rows, headers, first, r); });
+  }
+  int ReadCsvChannel(const std::string& path, float** rows, CHeader* headers, int k) {
+    return Shown([&](CReadReport& r) { return reader.ReadCsvChannel(path, rows, headers, k, r); });
+  }
+  int ReadCsvHeaders(const std::string& path, CHeader* headers) {
+    return Shown([&](CReadReport& r) { return reader.ReadCsvHeaders(path, headers, r); });
+  }
+  CLoggerFileReader reader;
+};
 
 constexpr float kUntouched = 42.0f;
 
@@ -70,7 +102,7 @@ class LoggerReaderTest : public ::testing::Test {
   std::vector<std::vector<float>> data;
   std::vector<float*> rows;
   std::vector<CHeader> headers;
-  CLoggerFileReader reader;
+  ShowingLoggerReader reader;
 };
 
 // ---------------------------------------------------------------------------
@@ -249,7 +281,7 @@ TEST_F(LoggerReaderTest, AlignmentShiftsTheEarlierTraceAndZeroFillsItsEnd) {
   CLoggerStartTime times[2];
   times[0].hour = 12, times[0].minute = 15, times[0].seconds = 20.0f;
   times[1].hour = 12, times[1].minute = 15, times[1].seconds = 20.5f;
-  EXPECT_EQ(reader.AlignTracesByStartTime(2, rows.data(), headers.data(), times), 0);
+  EXPECT_EQ(reader.reader.AlignTracesByStartTime(2, rows.data(), headers.data(), times), 0);
   EXPECT_EQ(data[0][0], 51.0f);
   EXPECT_EQ(data[0][149], 200.0f);
   EXPECT_EQ(data[0][150], 0.0f);
@@ -260,7 +292,7 @@ TEST_F(LoggerReaderTest, AlignmentShiftsTheEarlierTraceAndZeroFillsItsEnd) {
 
   // A shift longer than the trace empties it without writing beyond it.
   times[1].minute = 16;
-  EXPECT_EQ(reader.AlignTracesByStartTime(2, rows.data(), headers.data(), times), 0);
+  EXPECT_EQ(reader.reader.AlignTracesByStartTime(2, rows.data(), headers.data(), times), 0);
   EXPECT_EQ(data[0][0], 0.0f);
   EXPECT_EQ(data[0][199], 0.0f);
 }
@@ -399,7 +431,7 @@ TEST_F(LoggerReaderTest, CsvRowsAcrossBufferRefillsAndOverlongLines) {
 
   // Bytes without a line end at all: no header, no data.
   EXPECT_EQ(reader.ReadCsvFile(Make("blob.csv", std::string(3 << 20, '1')), rows.data(), headers.data(), 0), 0);
-  EXPECT_EQ(reader.IsLoggerTextFile(path), 0);
+  EXPECT_EQ(reader.reader.IsLoggerTextFile(path), 0);
 }
 
 }  // namespace

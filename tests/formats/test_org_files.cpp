@@ -2,6 +2,7 @@
 // document's type 1), the header scan, and the "QEL Tarvex series" commands.
 #include <cmath>
 
+#include "core/read_report.h"
 #include "formats/recorders/tarvex/org_tarvex_read.h"
 #include "formats/recorders/recorder_command_ids.h"
 #include "formats/recorders/recorder_fields.h"
@@ -252,7 +253,8 @@ TEST_F(OrgTest, Save417fNormalisesACopyAndReadsBackWithItsSign) {
     int m = 0, n = 0;
     float interval = 0.0f;
     ui().QueueFile(File("TX_RL.ORG"));
-    ASSERT_EQ(reader.Read417fRLFile(m, interval, n, rows.data()), 1);
+    CReadReport report;
+    ASSERT_EQ(reader.Read417fRLFile(m, interval, n, rows.data(), report), 1);
     ASSERT_EQ(n, 12);
     EXPECT_EQ(m, 200);
     EXPECT_FLOAT_EQ(interval, 0.25f);

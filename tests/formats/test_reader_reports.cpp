@@ -12,6 +12,11 @@
 #include "core/read_report.h"
 #include "core/store/trace_store.h"
 #include "filelist/group/file_type_table.h"
+#include "formats/format_fixtures.h"
+#include "formats/radar/gpr_radar_read.h"
+#include "formats/recorders/tarvex/org_tarvex_read.h"
+#include "formats/recorders/tarvex/tarvex3_file.h"
+#include "formats/test_recorder_support.h"
 #include "formats/test_win_support.h"
 #include "platform/files/file.h"
 #include "support/scripted_ui.h"
@@ -103,5 +108,61 @@ TEST_F(ReaderReportTest, WinReadersSayWhatTheyRefused) {
       {"rate.win", wintest::File(2, 3, 500, 1), DocumentOpen(kFileWin), "Sampling rate = 500 Hz."},
       {"code.win", badCode, ListRead(kFileWin), "sample size code 7"},
       {"short.win", wintest::File(2, 3, 100, 1).substr(0, 8), DocumentOpen(kFileWin), "cannot be read"},
+  });
+}
+
+TEST_F(ReaderReportTest, RadarTextReaderSaysWhatItRefused) {
+  const Reader gpr = [](const std::string& path, float** rows, CHeader*, CReadReport& report) {
+    int samples = 0, scans = 0;
+    float interval = 0.0f;
+    return CRadarRead().ReadRadarTextPath(path, samples, interval, scans, rows, report);
+  };
+  const std::string good = fixtures::GprScan(10, 0.001, {0.0, 6.0}, 1);
+  ExpectRefusals({
+      {"gains.txt", fixtures::GprScan(10, 0.001, std::vector<double>(11, 0.0), 1), gpr, "11 gain points"},
+      {"cut.txt", good.substr(0, good.size() - 8), gpr, "cut.txt"},
+  });
+}
+
+TEST_F(ReaderReportTest, DataLoggerReadersSayWhatTheyRefused) {
+  auto csv = [](const std::string& frequency, const std::string& rows) {
+    return "Recorder,1\nFrequency," + frequency + ",Hz\nx\nx\nx\nChannels,3\nTime,CH1\n" + rows;
+  };
+  ExpectRefusals({
+      {"rate.csv", csv("0", "0,1,2,3\n"), DocumentOpen(kFileCsv), "Sampling frequency is not positive !"},
+      {"word.csv", csv("100", "0,abc,2,3\n"), ListRead(kFileCsv), "\"abc\""},
+      {"empty.txt", "", DocumentOpen(kFileLoggerText), "No data in the file !"},
+  });
+}
+
+// The partner maker's recorder files, each read after its own file dialog;
+// the suspension reader's question is answered by the report ("no") without
+// a word to the user.
+TEST_F(ReaderReportTest, TarvexReadersSayWhatTheyRefused) {
+  auto chosen = [this](auto read) {
+    return [this, read](const std::string& path, float** rows, CHeader* headers, CReadReport& report) {
+      scripted.ui.QueueFile(path);
+      return read(rows, headers, report);
+    };
+  };
+  const Reader org = chosen([](float** rows, CHeader*, CReadReport& report) {
+    int m = 0, n = 0;
+    float interval = 0.0f;
+    return CTarvexRead().Read417File(m, interval, n, rows, report);
+  });
+  const Reader suspension = chosen(
+      [](float** rows, CHeader* headers, CReadReport& report) { return CTarvexRead().ReadSuspensionFile(rows, headers, report); });
+  const Reader tarvex3 = [](const std::string& path, float**, CHeader*, CReadReport& report) {
+    std::vector<std::vector<float>> traces;
+    float interval = 0.0f;
+    int first = 0;
+    return tarvex3::ReadTarvex3Traces(path, 0, traces, interval, first, report);
+  };
+  rectest::OrgFile noTraces;
+  noTraces.traces = "ab";
+  ExpectRefusals({
+      {"TX001.ORG", noTraces.Bytes(), org, "TX001.ORG"},
+      {"SUSPE001.ORG", std::string(40, 'x'), suspension, "SUSPE001.ORG"},
+      {"t3.txt", "", tarvex3, "The Tarvex-3 file is empty."},
   });
 }

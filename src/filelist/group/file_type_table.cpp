@@ -131,10 +131,10 @@ int OpenSegy(CFileTypeRead& r) { return r.seg2->ReadSegy(*r.file, r.rows, r.head
 
 int OpenCsv(CFileTypeRead& r) {
   CloseFile(r);
-  return CLoggerFileReader().ReadCsvFile(r.path, r.rows, r.headers, r.index);
+  return CLoggerFileReader().ReadCsvFile(r.path, r.rows, r.headers, r.index, r.report);
 }
 
-int ReadLoggerText(CFileTypeRead& r) { return CLoggerFileReader().ReadLoggerTextFile(r.path, r.rows, r.headers, r.index); }
+int ReadLoggerText(CFileTypeRead& r) { return CLoggerFileReader().ReadLoggerTextFile(r.path, r.rows, r.headers, r.index, r.report); }
 
 int OpenLoggerText(CFileTypeRead& r) {
   CloseFile(r);
@@ -206,7 +206,7 @@ int ReadCdm(CFileTypeRead& r) {
   return CSeg2File().ReadCdmFile(r.path, r.headers[r.index], r.rows[r.index], g_TraceStore.nMaxSamples);
 }
 int ReadVelocityLog(CFileTypeRead& r) { return CSeg2File().OpenVelocityLogFile(r.path, r.rows, r.headers, r.index); }
-int ReadCsv(CFileTypeRead& r) { return CLoggerFileReader().ReadCsvFile(r.path, r.rows, r.headers, r.index); }
+int ReadCsv(CFileTypeRead& r) { return CLoggerFileReader().ReadCsvFile(r.path, r.rows, r.headers, r.index, r.report); }
 int ReadTextColumns(CFileTypeRead& r) { return CSeg2File().OpenTextColumnsFile(r.path, r.rows, r.headers, r.index); }
 int ReadWin(CFileTypeRead& r) {
   return CWinFileReader().OpenWinFile(r.path, 3, 1.0f, r.rows, r.headers, r.index, r.winMode, 0, r.report);
@@ -235,7 +235,7 @@ int OrgHeaders(CFileTypeRead& r) { return CSeg2File().OpenOrgHeaders(r.path, r.h
 int Headers8hd(CFileTypeRead& r) { return CSeg2File().Open8hdHeaders(r.path, r.headers); }
 int SegyHeaders(CFileTypeRead& r) { return CSeg2File().OpenSegyHeaders(r.path, r.headers, 0); }
 int VelocityLogHeaders(CFileTypeRead& r) { return CSeg2File().OpenVelocityLogHeaders(r.path, r.headers); }
-int CsvHeaders(CFileTypeRead& r) { return CLoggerFileReader().ReadCsvHeaders(r.path, r.headers); }
+int CsvHeaders(CFileTypeRead& r) { return CLoggerFileReader().ReadCsvHeaders(r.path, r.headers, r.report); }
 int TextColumnsHeaders(CFileTypeRead& r) { return CSeg2File().OpenTextColumnsHeaders(r.path, r.headers, 0); }
 int WinHeaders(CFileTypeRead& r) { return CWinFileReader().CountWinSamples(r.path, 3, r.headers); }
 int MicrotremorRecorderHeaders(CFileTypeRead& r) {

@@ -17,6 +17,7 @@
 #include "core/settings_section.h"
 #include "core/dialogs/generic_dialogs.h"
 #include "core/header.h"
+#include "core/read_report.h"
 #include "core/store/trace_store.h"
 #include "core/utilities.h"
 #include "filelist/group/file_list.h"
@@ -116,8 +117,12 @@ struct RecordTraces {
 int ExpectedTraces(const std::string& path, UnitFile kind) {
   std::vector<CHeader> h(static_cast<std::size_t>(std::max(g_TraceStore.nMaxTraces, 1)));
   switch (kind) {
-    case UnitFile::Csv:
-      return CLoggerFileReader().ReadCsvHeaders(path, h.data());
+    case UnitFile::Csv: {
+      CReadReport report = CReadReport::ForUser();
+      const int n = CLoggerFileReader().ReadCsvHeaders(path, h.data(), report);
+      report.Show();
+      return n;
+    }
     case UnitFile::LoggerText:
       return 3;
     case UnitFile::Seg2:
@@ -136,18 +141,19 @@ int ReadUnitFile(const std::string& path, UnitFile kind, int unitIndex, int maxS
   CSeg2File seg2;
   int n = 0;
   CLoggerStartTime start;
+  CReadReport report = CReadReport::ForUser();
   try {
     switch (kind) {
       case UnitFile::Csv:
-        n = logger.ReadCsvFile(path, t.rows.Rows(), t.headers.data(), first);
+        n = logger.ReadCsvFile(path, t.rows.Rows(), t.headers.data(), first, report);
         break;
       case UnitFile::LoggerText: {
-        n = logger.ReadLoggerTextFile(path, t.rows.Rows(), t.headers.data(), first);
+        n = logger.ReadLoggerTextFile(path, t.rows.Rows(), t.headers.data(), first, report);
         // The recording start: from the channel reader, into a row of its own.
         std::vector<float> scratch(static_cast<std::size_t>(std::max(g_TraceStore.nMaxSamples, 1)));
         std::vector<float*> one(static_cast<std::size_t>(std::max(g_TraceStore.nMaxTraces, 1)), scratch.data());
         std::vector<CHeader> h(one.size());
-        start = logger.ReadLoggerChannel(path, one.data(), h.data(), 0, g_TraceStore.nMaxSamples);
+        start = logger.ReadLoggerChannel(path, one.data(), h.data(), 0, g_TraceStore.nMaxSamples, report);
         break;
       }
       case UnitFile::Seg2:
@@ -165,9 +171,11 @@ int ReadUnitFile(const std::string& path, UnitFile kind, int unitIndex, int maxS
       }
     }
   } catch (const std::exception& e) {
+    report.Show();
     platform::AfxMessageBox(path + "\n\n" + e.what());
     n = 0;
   }
+  report.Show();
   n = std::clamp(n, 0, g_TraceStore.nMaxTraces - first);
   for (int k = 0; k < n; ++k) t.starts.push_back(start);
   t.count += n;

@@ -1,6 +1,7 @@
 // Option > etc. > GPR > Open GPR file: the radar text export into the
 // trace store, one scan per trace, with the time axis in nanoseconds.
 #include "app/view.h"
+#include "core/read_report.h"
 #include "core/trace_params.h"
 #include "core/store/trace_store.h"
 #include "formats/radar/gpr_radar_read.h"
@@ -15,7 +16,10 @@ void CMarlock95View::OnOpenGprFile() {
   };
   int samples = 0, scans = 0;
   float interval = 0.0f;
-  if (reader.ReadRadarTextFile(samples, interval, scans, s.ppData) == -1) return;
+  CReadReport report = CReadReport::ForUser();
+  const int read = reader.ReadRadarTextFile(samples, interval, scans, s.ppData, report);
+  report.Show();
+  if (read == -1) return;
   // The reader gives the interval in microseconds; the installation takes
   // milliseconds.
   const float intervalMs = interval / 1000.0f;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "core/read_report.h"
 #include "core/reader_text.h"
 #include "core/store/trace_store.h"
 #include "formats/text/import_export_text.h"
@@ -15,7 +16,6 @@
 #include "platform/files/safe_file.h"
 #include "platform/files/stdio_file.h"
 #include "platform/text.h"
-#include "platform/ui.h"
 
 using namespace platform;
 
@@ -73,20 +73,21 @@ class CGainCurve {
 }  // namespace
 
 
-int CRadarRead::ReadRadarTextFile(int& samples, float& interval, int& scans, float** rows) {
+int CRadarRead::ReadRadarTextFile(int& samples, float& interval, int& scans, float** rows, CReadReport& report) {
   FileDialogSpec spec;
   spec.title = "Open";
   spec.filter = "QEL GPR file(*.*)|*.*||";
   spec.initialName = "*.*";
   auto path = GetUi().GetOpenFileName(spec);
   m_csPath = path ? *path : std::string();
-  return ReadRadarTextPath(m_csPath, samples, interval, scans, rows);
+  return ReadRadarTextPath(m_csPath, samples, interval, scans, rows, report);
 }
 
-int CRadarRead::ReadRadarTextPath(const std::string& path, int& samples, float& interval, int& scans, float** rows) {
+int CRadarRead::ReadRadarTextPath(const std::string& path, int& samples, float& interval, int& scans, float** rows,
+                                  CReadReport& report) {
   FilePtr fp(path.empty() ? nullptr : platform::OpenStreamForReading(path, "rb"));
   if (!fp) {
-    AfxMessageBox("Data file could not be opened");
+    report.Refuse("Data file could not be opened");
     return -1;
   }
   platform::SafeStream echo(platform::LogPath("radar.txt"));
@@ -119,7 +120,7 @@ int CRadarRead::ReadRadarTextPath(const std::string& path, int& samples, float& 
       break;
     }
     if (traces.Count() >= maxScans) {
-      if (maxScans == room.traces) recorder::ShowTooManyTraces(g_TraceStore.nMaxTraces);
+      if (maxScans == room.traces) recorder::ShowTooManyTraces(report, g_TraceStore.nMaxTraces);
       break;
     }
     log(Format("%ld %f %f %f %ld", n, r1, r2, r3, g));
@@ -161,13 +162,13 @@ int CRadarRead::ReadRadarTextPath(const std::string& path, int& samples, float& 
   }
   // A token that is not a number of its field is named with its line.
   if (tokens.Refused()) problem = RefusalMessage(tokens.Refusal());
-  if (samplesCut) recorder::ShowTooManySamples(room.samples);
+  if (samplesCut) recorder::ShowTooManySamples(report, room.samples);
   if (traces.Count() == 0) {
-    recorder::ShowRefusal(path, problem.empty() ? "The file holds no scan." : problem);
+    recorder::ShowRefusal(report, path, problem.empty() ? "The file holds no scan." : problem);
     return -1;
   }
   // A damaged end (an incomplete last scan) is reported; the complete scans are kept.
-  if (!problem.empty()) recorder::ShowRefusal(path, problem + Format("\n\n%d scans were read.", traces.Count()));
+  if (!problem.empty()) report.Say(recorder::RefusalText(path, problem + Format("\n\n%d scans were read.", traces.Count())));
   if (m_onBeforeStore) m_onBeforeStore();
   traces.StoreInto(rows, nullptr, 0);
   samples = static_cast<int>(traces.rows.back().size());

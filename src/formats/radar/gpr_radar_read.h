@@ -16,6 +16,8 @@
 
 #include "platform/dialog.h"
 
+class CReadReport;
+
 class CRadarRead : public platform::CDialog {
  public:
   enum { IDD = 150 };
@@ -23,11 +25,13 @@ class CRadarRead : public platform::CDialog {
 
   // File dialog and reading. 1 when read: samples = the last scan's count,
   // interval = its sampling interval x 1000 (microseconds), scans = the
-  // number of scans; -1 when the file cannot be opened (after the message
-  // "Data file could not be opened") or holds no readable scan.
-  int ReadRadarTextFile(int& samples, float& interval, int& scans, float** rows);
+  // number of scans; -1 when the file cannot be opened ("Data file could
+  // not be opened") or holds no readable scan, with the reason in the
+  // report. A damaged end and what did not fit in memory are told there too.
+  int ReadRadarTextFile(int& samples, float& interval, int& scans, float** rows, CReadReport& report);
   // The reading alone, from a path.
-  int ReadRadarTextPath(const std::string& path, int& samples, float& interval, int& scans, float** rows);
+  int ReadRadarTextPath(const std::string& path, int& samples, float& interval, int& scans, float** rows,
+                        CReadReport& report);
 
   std::function<void()> m_onBeforeStore;
   std::string m_csPath;

@@ -13,6 +13,7 @@
 
 #include "core/globals.h"
 #include "core/header.h"
+#include "core/read_report.h"
 #include "core/reader_text.h"
 #include "core/record_values.h"
 #include "core/store/trace_store.h"
@@ -23,7 +24,6 @@
 #include "platform/files/safe_file.h"
 #include "platform/files/stdio_file.h"
 #include "platform/text.h"
-#include "platform/ui.h"
 
 namespace {
 
@@ -389,7 +389,7 @@ bool ScanLoggerText(std::FILE* fp, int limit, LoggerKeep keep, std::FILE* log, c
 // The end of the records of a full read said aloud: false (after "No data
 // in the file !") when nothing was read; a damaged record that ended the
 // records is named by its line, with the records read before it.
-bool ReportLoggerScan(const std::string& path, const LoggerScan& scan) {
+bool ReportLoggerScan(const std::string& path, const LoggerScan& scan, CReadReport& report) {
   const std::string damaged =
       scan.damagedLine > 0
           ? TextLinePrefix(path, scan.damagedLine) +
@@ -398,13 +398,12 @@ bool ReportLoggerScan(const std::string& path, const LoggerScan& scan) {
           : std::string();
   if (scan.records == 0) {
     const std::string none = "No data in the file !";
-    platform::AfxMessageBox(damaged.empty() ? none : none + "\n\n" + damaged);
-    return false;
+    return report.Refuse(damaged.empty() ? none : none + "\n\n" + damaged);
   }
   if (!damaged.empty())
-    platform::AfxMessageBox(damaged + platform::Format(Tr("\n\nThe data end there: %d samples are read.",
-                                                          "\n\nデータはそこで終わります: %d サンプルを読みました。"),
-                                                       scan.records));
+    report.Say(damaged + platform::Format(Tr("\n\nThe data end there: %d samples are read.",
+                                             "\n\nデータはそこで終わります: %d サンプルを読みました。"),
+                                          scan.records));
   return true;
 }
 
@@ -435,7 +434,7 @@ struct CsvHeader {
 
 // Lines 1 to 7. Shows its own message and returns false when the header
 // cannot be used.
-bool ReadCsvHeaderLines(const std::string& path, CLineSource& lines, CsvHeader& header, bool quiet) {
+bool ReadCsvHeaderLines(const std::string& path, CLineSource& lines, CsvHeader& header, CReadReport& report) {
   std::string_view line, field;
   bool frequencyRead = false, channelsRead = false;
   platform::CNumberRefusal refusal;
@@ -455,29 +454,24 @@ bool ReadCsvHeaderLines(const std::string& path, CLineSource& lines, CsvHeader& 
     }
   }
   if (refused) {
-    if (!quiet) platform::AfxMessageBox(RefusalMessage(refusal));
-    return false;
+    return report.Refuse(RefusalMessage(refusal));
   }
   if (!frequencyRead || header.frequency <= 0.0f) {
-    if (!quiet) platform::AfxMessageBox("Sampling frequency is not positive !");
-    return false;
+    return report.Refuse("Sampling frequency is not positive !");
   }
   // The interval of the frequency must be one a trace can have.
   const double intervalUs = 1.0e6 / header.frequency;
   if (!(intervalUs >= kMinSamplingMicroseconds && intervalUs <= kMaxSamplingMicroseconds)) {
-    if (!quiet)
-      platform::AfxMessageBox(platform::Format(
+    return report.Refuse(platform::Format(
           Tr("Frequency,%s: a sampling interval of %g microseconds; a sampling interval lies between %g and %g "
              "microseconds. The file is not read.",
              "Frequency,%s: サンプリング間隔が %g マイクロ秒になります。サンプリング間隔は %g から %g マイクロ秒の間です。"
              "ファイルを読みません。"),
           header.frequencyText.c_str(), intervalUs, static_cast<double>(kMinSamplingMicroseconds),
           static_cast<double>(kMaxSamplingMicroseconds)));
-    return false;
   }
   if (!channelsRead || header.channels <= 0) {
-    if (!quiet) platform::AfxMessageBox("Number of channels is not positive !");
-    return false;
+    return report.Refuse("Number of channels is not positive !");
   }
   return true;
 }
@@ -507,9 +501,9 @@ int CsvRowFields(int channels) { return channels < std::numeric_limits<int>::max
 // The refusal of a file whose rows the reader cannot use; true when there
 // is one (after its message). A row that is not blank and ended the data
 // after some were read is named by its line, and the rows before it kept.
-bool RefuseCsvRows(const std::string& path, const CsvRows& data, int channels) {
+bool RefuseCsvRows(const std::string& path, const CsvRows& data, int channels, CReadReport& report) {
   if (data.nonFiniteRow > 0) {
-    platform::AfxMessageBox(platform::Format(
+    report.Refuse(platform::Format(
         Tr("Data row %d holds a value that is not a finite number (NaN or infinity): the file is not read.",
            "データの %d 行目に有限でない値 (NaN または無限大) があります。ファイルを読みません。"),
         data.nonFiniteRow));
@@ -523,11 +517,11 @@ bool RefuseCsvRows(const std::string& path, const CsvRows& data, int channels) {
                                                                "%d 番目の値 (\"%s\") が数ではありません。"),
                                                             data.badField, data.badText.c_str());
   if (data.rows == 0 && data.badField > 0) {
-    platform::AfxMessageBox("No data in the file !\n\n" + damaged);
+    report.Refuse("No data in the file !\n\n" + damaged);
     return true;
   }
   if (data.rows == 0 && data.shortRowFields >= 1 && !data.shortRowBlank) {
-    platform::AfxMessageBox(platform::Format(
+    report.Refuse(platform::Format(
         Tr("No data in the file !\n\nChannels,%d: the first data row holds %d channel values.",
            "No data in the file !\n\nChannels,%d: 最初のデータ行のチャンネル値は %d 個です。"),
         channels, data.shortRowFields - 1));
@@ -538,9 +532,9 @@ bool RefuseCsvRows(const std::string& path, const CsvRows& data, int channels) {
               platform::Format(Tr("the row holds %d of the %d channel values.", "行のチャンネル値が %d 個です (%d 個のはず)。"),
                                data.shortRowFields - 1, channels);
   if (data.rows > 0 && !damaged.empty())
-    platform::AfxMessageBox(damaged + platform::Format(Tr("\n\nThe data end there: %d samples are read.",
-                                                          "\n\nデータはそこで終わります: %d サンプルを読みました。"),
-                                                       data.rows));
+    report.Say(damaged + platform::Format(Tr("\n\nThe data end there: %d samples are read.",
+                                             "\n\nデータはそこで終わります: %d サンプルを読みました。"),
+                                          data.rows));
   return false;
 }
 
@@ -613,24 +607,18 @@ struct CsvFile {
 
 // Opens the file and reads its header lines into `file`; false after the
 // message when it cannot be opened or its header is not one of a CSV file.
-bool OpenCsvFile(const std::string& path, CsvFile& file) {
+bool OpenCsvFile(const std::string& path, CsvFile& file, CReadReport& report) {
   file.fp = OpenForReading(path);
-  if (!file.fp) {
-    platform::AfxMessageBox(kOpenError);
-    return false;
-  }
+  if (!file.fp) return report.Refuse(kOpenError);
   file.lines = CLineSource(file.fp.get());
-  return ReadCsvHeaderLines(path, file.lines, file.header, false);
+  return ReadCsvHeaderLines(path, file.lines, file.header, report);
 }
 
 // Whether the data rows read from the file of `channels` channels can be
 // stored: false after the refusal's message, also when there is no row.
-bool AcceptCsvRows(const std::string& path, const CsvRows& data, int channels) {
-  if (RefuseCsvRows(path, data, channels)) return false;
-  if (data.rows == 0) {
-    platform::AfxMessageBox("No data in the file !");
-    return false;
-  }
+bool AcceptCsvRows(const std::string& path, const CsvRows& data, int channels, CReadReport& report) {
+  if (RefuseCsvRows(path, data, channels, report)) return false;
+  if (data.rows == 0) return report.Refuse("No data in the file !");
   return true;
 }
 
@@ -649,22 +637,20 @@ int CLoggerFileReader::IsLoggerTextFile(const std::string& path) {
   return head[11] == '@' ? 1 : 0;
 }
 
-int CLoggerFileReader::ReadLoggerTextFile(const std::string& path, float** rows, CHeader* headers, int first) {
+int CLoggerFileReader::ReadLoggerTextFile(const std::string& path, float** rows, CHeader* headers, int first,
+                                          CReadReport& report) {
   const int maxSamples = g_TraceStore.nMaxSamples;
   FilePtr fp = OpenForReading(path);
-  if (!fp) {
-    platform::AfxMessageBox(kOpenError);
-    return 0;
-  }
+  if (!fp) return report.Refuse(kOpenError);
   if (first < 0 || maxSamples <= 0 || first + 3 > g_TraceStore.nMaxTraces) {
-    recorder::ShowTooManyTraces(g_TraceStore.nMaxTraces);
+    recorder::RefuseTooManyTraces(report, g_TraceStore.nMaxTraces);
     return 0;
   }
   platform::SafeStream log(LogPath("Open16.txt"));
   LoggerScan scan;
   ScanLoggerText(fp.get(), maxSamples, LoggerKeep::AllChannels, log.get(), *this, scan);
-  if (!ReportLoggerScan(path, scan)) return 0;
-  if (scan.capacityReached) platform::AfxMessageBox(kTooLong);
+  if (!ReportLoggerScan(path, scan, report)) return 0;
+  if (scan.capacityReached) report.Say(kTooLong);
   const float dtMicro = static_cast<float>(1.0 / scan.header.rate * 1000000.0);
   for (int c = 0; c < 3; ++c) {
     RemoveMean(scan.channel[c]);
@@ -674,34 +660,31 @@ int CLoggerFileReader::ReadLoggerTextFile(const std::string& path, float** rows,
   return 3;
 }
 
-int CLoggerFileReader::ReadLoggerTextHeaders(const std::string& path, CHeader* headers) {
+int CLoggerFileReader::ReadLoggerTextHeaders(const std::string& path, CHeader* headers, CReadReport& report) {
   FilePtr fp = OpenForReading(path);
-  if (!fp) {
-    platform::AfxMessageBox(kOpenError);
-    return 0;
-  }
+  if (!fp) return report.Refuse(kOpenError);
   if (g_TraceStore.nMaxTraces < 3 || g_TraceStore.nMaxSamples <= 0) {
-    recorder::ShowTooManyTraces(g_TraceStore.nMaxTraces);
+    recorder::RefuseTooManyTraces(report, g_TraceStore.nMaxTraces);
     return 0;
   }
   LoggerScan scan;
   if (!ScanLoggerText(fp.get(), g_TraceStore.nMaxSamples, LoggerKeep::Count, nullptr, *this, scan)) return 0;
-  if (scan.capacityReached) platform::AfxMessageBox(kTooLong);
+  if (scan.capacityReached) report.Say(kTooLong);
   const float dtMicro = static_cast<float>(1.0 / scan.header.rate * 1000000.0);
   for (int c = 0; c < 3; ++c) FillLoggerHeader(headers[c], c, 100 * c, c + 1, dtMicro, scan.records);
   return 3;
 }
 
 CLoggerStartTime CLoggerFileReader::ReadLoggerChannel(const std::string& path, float** rows, CHeader* headers,
-                                                      int k, int maxSamples) {
+                                                      int k, int maxSamples, CReadReport& report) {
   CLoggerStartTime refused;
   FilePtr fp = OpenForReading(path);
   if (!fp) {
-    platform::AfxMessageBox(kOpenError);
+    report.Refuse(kOpenError);
     return refused;
   }
   if (k < 0 || k >= g_TraceStore.nMaxTraces) {
-    recorder::ShowTooManyTraces(g_TraceStore.nMaxTraces);
+    recorder::RefuseTooManyTraces(report, g_TraceStore.nMaxTraces);
     return refused;
   }
   const int limit = std::min(maxSamples, g_TraceStore.nMaxSamples);
@@ -709,8 +692,8 @@ CLoggerStartTime CLoggerFileReader::ReadLoggerChannel(const std::string& path, f
   platform::SafeStream log(LogPath("Open16.txt"));
   LoggerScan scan;
   ScanLoggerText(fp.get(), limit, LoggerKeep::ThirdChannel, log.get(), *this, scan);
-  if (!ReportLoggerScan(path, scan)) return refused;
-  if (scan.capacityReached) platform::AfxMessageBox(kTooLong);
+  if (!ReportLoggerScan(path, scan, report)) return refused;
+  if (scan.capacityReached) report.Say(kTooLong);
   RemoveMean(scan.channel[2]);
   std::copy(scan.channel[2].begin(), scan.channel[2].end(), rows[k]);
   const float dtMicro = static_cast<float>(1.0 / scan.header.rate * 1000000.0);
@@ -751,23 +734,24 @@ int CLoggerFileReader::AlignTracesByStartTime(int count, float** rows, CHeader* 
   return 0;
 }
 
-int CLoggerFileReader::ReadCsvFile(const std::string& path, float** rows, CHeader* headers, int first) {
+int CLoggerFileReader::ReadCsvFile(const std::string& path, float** rows, CHeader* headers, int first,
+                                   CReadReport& report) {
   CsvFile file;
-  if (!OpenCsvFile(path, file)) return 0;
+  if (!OpenCsvFile(path, file, report)) return 0;
   const CsvHeader& header = file.header;
   const int maxTraces = g_TraceStore.nMaxTraces;
   const int maxSamples = g_TraceStore.nMaxSamples;
   if (first < 0 || first >= maxTraces || maxSamples <= 0) {
-    recorder::ShowTooManyTraces(maxTraces);
+    recorder::RefuseTooManyTraces(report, maxTraces);
     return 0;
   }
   const int n = header.channels;
   const int used = std::min(n, maxTraces - first);
   std::vector<std::vector<float>> values(used);
   const CsvRows data = ReadCsvRows(file.lines, CsvRowFields(n), 1, values, maxSamples);
-  if (!AcceptCsvRows(path, data, n)) return 0;
-  if (used < n) recorder::ShowTooManyTraces(maxTraces);
-  if (data.capacityReached) platform::AfxMessageBox(kTooLong);
+  if (!AcceptCsvRows(path, data, n, report)) return 0;
+  if (used < n) recorder::ShowTooManyTraces(report, maxTraces);
+  if (data.capacityReached) report.Say(kTooLong);
   const float dtMicro = static_cast<float>(1.0 / header.frequency * 1000000.0);
   for (int j = 0; j < used; ++j) {
     std::copy(values[j].begin(), values[j].end(), rows[first + j]);
@@ -776,39 +760,40 @@ int CLoggerFileReader::ReadCsvFile(const std::string& path, float** rows, CHeade
   return used;
 }
 
-int CLoggerFileReader::ReadCsvChannel(const std::string& path, float** rows, CHeader* headers, int k) {
+int CLoggerFileReader::ReadCsvChannel(const std::string& path, float** rows, CHeader* headers, int k,
+                                      CReadReport& report) {
   CsvFile file;
-  if (!OpenCsvFile(path, file)) return 0;
+  if (!OpenCsvFile(path, file, report)) return 0;
   const CsvHeader& header = file.header;
   if (k < 0 || k >= g_TraceStore.nMaxTraces || g_TraceStore.nMaxSamples <= 0) {
-    recorder::ShowTooManyTraces(g_TraceStore.nMaxTraces);
+    recorder::RefuseTooManyTraces(report, g_TraceStore.nMaxTraces);
     return 0;
   }
   // Field 4 is the value read; a row must also hold it.
   std::vector<std::vector<float>> values(1);
   const CsvRows data =
       ReadCsvRows(file.lines, std::max(CsvRowFields(header.channels), 4), 3, values, g_TraceStore.nMaxSamples);
-  if (!AcceptCsvRows(path, data, header.channels)) return 0;
-  if (data.capacityReached) platform::AfxMessageBox(kTooLong);
+  if (!AcceptCsvRows(path, data, header.channels, report)) return 0;
+  if (data.capacityReached) report.Say(kTooLong);
   std::copy(values[0].begin(), values[0].end(), rows[k]);
   FillLoggerHeader(headers[k], 0, 0, 1, static_cast<float>(1.0 / header.frequency * 1000000.0), data.rows);
   return 1;
 }
 
-int CLoggerFileReader::ReadCsvHeaders(const std::string& path, CHeader* headers) {
+int CLoggerFileReader::ReadCsvHeaders(const std::string& path, CHeader* headers, CReadReport& report) {
   CsvFile file;
-  if (!OpenCsvFile(path, file)) return 0;
+  if (!OpenCsvFile(path, file, report)) return 0;
   const CsvHeader& header = file.header;
   const int maxTraces = g_TraceStore.nMaxTraces;
   if (maxTraces <= 0 || g_TraceStore.nMaxSamples <= 0) return 0;
   int n = header.channels;
   if (n > maxTraces) {
-    recorder::ShowTooManyTraces(maxTraces);
+    recorder::ShowTooManyTraces(report, maxTraces);
     n = maxTraces;
   }
   std::vector<std::vector<float>> none;
   const CsvRows data = ReadCsvRows(file.lines, CsvRowFields(header.channels), 1, none, g_TraceStore.nMaxSamples);
-  if (data.capacityReached) platform::AfxMessageBox(kTooLong);
+  if (data.capacityReached) report.Say(kTooLong);
   const float dtMicro = static_cast<float>(1.0 / header.frequency * 1000000.0);
   for (int j = 0; j < n; ++j) FillLoggerHeader(headers[j], j, 100 * j, j + 1, dtMicro, data.rows);
   return n;

@@ -17,6 +17,7 @@
 #include <string>
 
 class CHeader;
+class CReadReport;
 
 // Recording start time of a logger file (local time, UTC+9).
 struct CLoggerStartTime {
@@ -35,14 +36,16 @@ class CLoggerFileReader {
 
   // Reads the three channels into rows first .. first + 2 and their headers.
   // Returns 3, or 0 when the file cannot be opened, holds no record or the
-  // three traces do not fit behind `first`.
-  int ReadLoggerTextFile(const std::string& path, float** rows, CHeader* headers, int first = 0);
+  // three traces do not fit behind `first`. Each reader of this class
+  // says why it refused a file, and what it left out of a file it read, in
+  // the report.
+  int ReadLoggerTextFile(const std::string& path, float** rows, CHeader* headers, int first, CReadReport& report);
   // Counts the records and fills headers 0-2; returns 3 (0 on failure).
-  int ReadLoggerTextHeaders(const std::string& path, CHeader* headers);
+  int ReadLoggerTextHeaders(const std::string& path, CHeader* headers, CReadReport& report);
   // Reads the third channel into row k (at most maxSamples samples) and
   // header k; returns the recording start time (b_read 0 on failure).
   CLoggerStartTime ReadLoggerChannel(const std::string& path, float** rows, CHeader* headers, int k,
-                                     int maxSamples);
+                                     int maxSamples, CReadReport& report);
   // Shifts every trace earlier by the difference between the latest start
   // time and its own; writes the log "TimeShift.txt" among the program's logs.
   // Returns 0.
@@ -50,11 +53,11 @@ class CLoggerFileReader {
 
   // Reads all channels into rows first .. first + n - 1; returns the number
   // of traces read, 0 when the file is refused.
-  int ReadCsvFile(const std::string& path, float** rows, CHeader* headers, int first);
+  int ReadCsvFile(const std::string& path, float** rows, CHeader* headers, int first, CReadReport& report);
   // Reads field 4 of every data row into row k; 1 after reading, else 0.
-  int ReadCsvChannel(const std::string& path, float** rows, CHeader* headers, int k);
+  int ReadCsvChannel(const std::string& path, float** rows, CHeader* headers, int k, CReadReport& report);
   // Counts the data rows and fills n headers; returns n (0 on failure).
-  int ReadCsvHeaders(const std::string& path, CHeader* headers);
+  int ReadCsvHeaders(const std::string& path, CHeader* headers, CReadReport& report);
 
   // Sensor sensitivities chosen by the letter "a", "b" or "c" of the logger
   // header line.

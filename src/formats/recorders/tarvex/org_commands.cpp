@@ -8,6 +8,7 @@
 #include "core/globals.h"
 #include "app/view.h"
 #include "core/header.h"
+#include "core/read_report.h"
 #include "core/trace_params.h"
 #include "core/store/trace_maxima.h"
 #include "core/store/trace_store.h"
@@ -29,7 +30,10 @@ void OpenOrg(CMarlock95View& view, bool rl) {
   reader.m_onBeforeStore = imports::SnapshotBeforeReplacing;
   int m = 0, n = 0;
   float interval = 0.0f;
-  const int ok = rl ? reader.Read417fRLFile(m, interval, n, s.ppData) : reader.Read417File(m, interval, n, s.ppData);
+  CReadReport report = CReadReport::ForUser();
+  const int ok = rl ? reader.Read417fRLFile(m, interval, n, s.ppData, report)
+                    : reader.Read417File(m, interval, n, s.ppData, report);
+  report.Show();
   if (ok != 1) return;
   const CInstrumentScales scales{50.0f, 25.0f};
   view.InstallInstrumentTraces(n, m, interval, kHeaderStyleA, &scales, reader.m_csPath);
@@ -69,5 +73,7 @@ void CMarlock95View::OnSave417fRLFile() {
     for (int j = 0; j < m; ++j) work[i][j] = static_cast<float>(s.ppData[i][j] * factor);
     rows[i] = work[i].data();
   }
-  writer.Write417fRLFile(m, parameter.f_sampling_ms, n, rows.data());
+  CReadReport report = CReadReport::ForUser();
+  writer.Write417fRLFile(m, parameter.f_sampling_ms, n, rows.data(), report);
+  report.Show();
 }

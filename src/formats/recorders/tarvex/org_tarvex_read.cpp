@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/header.h"
+#include "core/read_report.h"
 #include "formats/recorders/tarvex/org_layout.h"
 #include "formats/recorders/recorder_fields.h"
 #include "formats/recorders/recorder_traces.h"
@@ -54,22 +55,22 @@ bool OpensForReading(const std::string& path) {
 
 // Writes through a temporary file; false after a message when it failed.
 template <typename Body>
-bool WriteSafely(const std::string& path, Body body) {
+bool WriteSafely(const std::string& path, CReadReport& report, Body body) {
   CSeg2SafeFile safe;
   std::string reason;
   try {
     if (!safe.Begin(path, &reason)) {
-      recorder::ShowRefusal(path, reason);
+      recorder::ShowRefusal(report, path, reason);
       return false;
     }
     body(safe.File());
     if (!safe.Commit(&reason)) {
-      recorder::ShowRefusal(path, reason);
+      recorder::ShowRefusal(report, path, reason);
       return false;
     }
   } catch (const CFileException& e) {
     safe.Abandon();
-    recorder::ShowRefusal(path, e.m_strReason);
+    recorder::ShowRefusal(report, path, e.m_strReason);
     return false;
   }
   return true;
@@ -83,31 +84,31 @@ void CTarvexRead::BeforeStore() {
   if (m_onBeforeStore) m_onBeforeStore();
 }
 
-int CTarvexRead::ReadOrgVariant(bool rl, int& m, float& intervalMs, int& n, float** rows) {
+int CTarvexRead::ReadOrgVariant(bool rl, int& m, float& intervalMs, int& n, float** rows, CReadReport& report) {
   m_csPath = rl ? AskOpenPath(kTarvexRlName, kTarvexRlLabel, "*.ORG;*.org")
                 : AskOpenPath("TX***.ORG", "Tarvex417(TX***.ORG)", "*.ORG;*.org");
   if (!OpensForReading(m_csPath)) {
-    AfxMessageBox(recorder::kCannotOpenDataFile);
+    report.Refuse(recorder::kCannotOpenDataFile);
     return 0;
   }
   CFile file;
   if (!file.Open(m_csPath, CFile::modeRead)) {
-    AfxMessageBox(recorder::kCannotOpenDataFile);
+    report.Refuse(recorder::kCannotOpenDataFile);
     return 0;
   }
   org::COrgHeader header;
   std::string reason;
   if (!org::ReadHeader(file, rl ? org::Width::Int32 : org::Width::Int16, !rl, header, reason)) {
-    recorder::ShowRefusal(m_csPath, reason);
+    recorder::ShowRefusal(report, m_csPath, reason);
     return 0;
   }
   CReadTraces traces;
   org::ReadSamples(file, header, rl ? header.n + 1 : header.n, !rl, 0, traces);
   if (traces.Count() == 0) {
-    recorder::ShowRefusal(m_csPath, "The file holds no complete trace.");
+    recorder::ShowRefusal(report, m_csPath, "The file holds no complete trace.");
     return 0;
   }
-  if (!rl) recorder::ShowTracesMissing(m_csPath, header.n, traces.Count(), recorder::ReadRoomFrom(0).traces);
+  if (!rl) recorder::ShowTracesMissing(report, m_csPath, header.n, traces.Count(), recorder::ReadRoomFrom(0).traces);
   BeforeStore();
   traces.StoreInto(rows, nullptr, 0);
   m = traces.rows.front().empty() ? 0 : static_cast<int>(traces.rows.front().size());
@@ -116,37 +117,38 @@ int CTarvexRead::ReadOrgVariant(bool rl, int& m, float& intervalMs, int& n, floa
   return 1;
 }
 
-int CTarvexRead::Read417File(int& m, float& intervalMs, int& n, float** rows) {
-  return ReadOrgVariant(false, m, intervalMs, n, rows);
+int CTarvexRead::Read417File(int& m, float& intervalMs, int& n, float** rows, CReadReport& report) {
+  return ReadOrgVariant(false, m, intervalMs, n, rows, report);
 }
 
-int CTarvexRead::Read417fRLFile(int& m, float& intervalMs, int& n, float** rows) {
-  return ReadOrgVariant(true, m, intervalMs, n, rows);
+int CTarvexRead::Read417fRLFile(int& m, float& intervalMs, int& n, float** rows, CReadReport& report) {
+  return ReadOrgVariant(true, m, intervalMs, n, rows, report);
 }
 
-int CTarvexRead::Write417fRLFile(int m, float intervalMs, int n, float** rows) {
+int CTarvexRead::Write417fRLFile(int m, float intervalMs, int n, float** rows, CReadReport& report) {
   m_csPath = AskSavePath(kTarvexRlName, kTarvexRlLabel, "*.ORG;*.org");
   if (m_csPath.empty()) {
-    AfxMessageBox(recorder::kCannotOpenDataFile);
+    report.Refuse(recorder::kCannotOpenDataFile);
     return 0;
   }
   std::string reason;
   if (!rows || !org::CheckWrite(n, m, intervalMs, &reason)) {
-    recorder::ShowRefusal(m_csPath, rows ? reason : "There are no traces to save.");
+    recorder::ShowRefusal(report, m_csPath, rows ? reason : "There are no traces to save.");
     return 0;
   }
-  const bool ok = WriteSafely(m_csPath, [&](CFile& file) {
+  const bool ok = WriteSafely(m_csPath, report, [&](CFile& file) {
     org::WriteFile(file, n, m, intervalMs,
                    [&](int i, int j) { return recorder::TruncateToInt32(-static_cast<double>(rows[i][j])); });
   });
   return ok ? 1 : 0;
 }
 
-int CTarvexRead::ReadShuttleFile(int& m, float& intervalMs, int& n, float** rows, unsigned char* held) {
+int CTarvexRead::ReadShuttleFile(int& m, float& intervalMs, int& n, float** rows, unsigned char* held,
+                                 CReadReport& report) {
   m_csPath = AskOpenPath(kShuttleName, kShuttleLabel, "*.ORG;*.org");
   CFile file;
   if (!OpensForReading(m_csPath) || !file.Open(m_csPath, CFile::modeRead)) {
-    AfxMessageBox(recorder::kCannotOpenDataFile);
+    report.Refuse(recorder::kCannotOpenDataFile);
     return 0;
   }
   unsigned char header[suspension::kHeaderSize];
@@ -154,7 +156,7 @@ int CTarvexRead::ReadShuttleFile(int& m, float& intervalMs, int& n, float** rows
   CReadTraces traces;
   std::string reason;
   if (!suspension::ReadShuttle(file, header, interval, traces, reason)) {
-    recorder::ShowRefusal(m_csPath, reason);
+    recorder::ShowRefusal(report, m_csPath, reason);
     return 0;
   }
   BeforeStore();
@@ -166,18 +168,18 @@ int CTarvexRead::ReadShuttleFile(int& m, float& intervalMs, int& n, float** rows
   return 1;
 }
 
-int CTarvexRead::ReadSuspensionFile(float** rows, CHeader* headers) {
+int CTarvexRead::ReadSuspensionFile(float** rows, CHeader* headers, CReadReport& report) {
   m_csPath = AskOpenPath("*.*", "Suspension file(*.ORG)", "*.ORG;*.org");
   CFile file;
   if (!OpensForReading(m_csPath) || !file.Open(m_csPath, CFile::modeRead)) {
-    AfxMessageBox("Cannot open the file");
+    report.Refuse("Cannot open the file");
     return 0;
   }
-  const bool depthOrder = AfxMessageBox("Sort by depth?", MB_YESNO) == IDYES;
+  const bool depthOrder = report.Ask("Sort by depth?");
   CReadTraces traces;
   std::string reason;
   if (!suspension::ReadSuspension(file, depthOrder, headers, 0, traces, reason)) {
-    recorder::ShowRefusal(m_csPath, reason);
+    recorder::ShowRefusal(report, m_csPath, reason);
     return 0;
   }
   BeforeStore();
@@ -185,20 +187,20 @@ int CTarvexRead::ReadSuspensionFile(float** rows, CHeader* headers) {
 }
 
 int CTarvexRead::WriteSuspensionFile(int m, float intervalMs, int n, float** rows, const unsigned char* held,
-                                     int heldFlag) {
+                                     int heldFlag, CReadReport& report) {
   m_csPath = AskSavePath(kShuttleName, kShuttleLabel, "*.ORG;*.org");
   if (m_csPath.empty()) {
-    AfxMessageBox(recorder::kCannotOpenDataFile);
+    report.Refuse(recorder::kCannotOpenDataFile);
     return 0;
   }
   const unsigned char* header = heldFlag == 1 ? held : nullptr;
   std::string reason;
   if (!rows || !suspension::CheckWrite(n, m, intervalMs, header != nullptr, &reason)) {
-    recorder::ShowRefusal(m_csPath, rows ? reason : "There are no traces to save.");
+    recorder::ShowRefusal(report, m_csPath, rows ? reason : "There are no traces to save.");
     return 0;
   }
   const bool ok =
-      WriteSafely(m_csPath, [&](CFile& file) { suspension::WriteFile(file, n, m, intervalMs, header, rows); });
+      WriteSafely(m_csPath, report, [&](CFile& file) { suspension::WriteFile(file, n, m, intervalMs, header, rows); });
   return ok ? 1 : 0;
 }
 

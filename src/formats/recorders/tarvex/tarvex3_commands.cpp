@@ -10,6 +10,7 @@
 #include "app/view_loading.h"
 #include "app/view_state.h"
 #include "core/header.h"
+#include "core/read_report.h"
 #include "core/trace_params.h"
 #include "core/store/trace_rows.h"
 #include "core/record_values.h"
@@ -55,7 +56,9 @@ void CMarlock95View::OnOpenTarvex3File() {
   std::vector<std::vector<float>> traces;
   float interval = 0.0f;
   int first = 0;
-  const int result = tarvex3::ReadTarvex3Traces(path, a, traces, interval, first);
+  CReadReport report = CReadReport::ForUser();
+  const int result = tarvex3::ReadTarvex3Traces(path, a, traces, interval, first, report);
+  report.Show();
   if (result == -1) return;
   if (result == 0) a = 0;
   int component = 1;

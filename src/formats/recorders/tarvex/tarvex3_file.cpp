@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "core/read_report.h"
 #include "core/reader_text.h"
 #include "core/store/trace_store.h"
 #include "formats/seg2/seg2_commands.h"
@@ -67,20 +68,20 @@ bool ParseTarvex3(std::string_view text, CTarvex3Data& out, imports::CLogFile& l
 namespace tarvex3 {
 
 int ReadTarvex3Traces(const std::string& path, int start, std::vector<std::vector<float>>& out, float& intervalMs,
-                      int& first) {
+                      int& first, CReadReport& report) {
   std::string text;
   if (!imports::LoadFile(path, text)) {
-    AfxMessageBox("error in opening file");
+    report.Refuse("error in opening file");
     return -1;
   }
   imports::CLogFile log("tarvex3.txt");
   CTarvex3Data data;
   if (!ParseTarvex3(text, data, log, path)) {
-    AfxMessageBox("The Tarvex-3 file is empty.");
+    report.Refuse("The Tarvex-3 file is empty.");
     return -1;
   }
   if (!data.refusal.empty()) {
-    AfxMessageBox(data.refusal);
+    report.Refuse(data.refusal);
     return -1;
   }
   log.Close();
@@ -92,12 +93,12 @@ int ReadTarvex3Traces(const std::string& path, int start, std::vector<std::vecto
     if (dlg.m_iChoice == 0) start = 0;
   }
   if (data.values.size() != kValues || data.tooMany) {
-    AfxMessageBox(Format("A Tarvex-3 file holds %d values; this one holds %s%d.", static_cast<int>(kValues),
+    report.Refuse(Format("A Tarvex-3 file holds %d values; this one holds %s%d.", static_cast<int>(kValues),
                          data.tooMany ? "more than " : "", static_cast<int>(data.values.size())));
     return -1;
   }
   if (start < 0 || start + kTarvex3Traces > imports::MaxTraces() || kTarvex3Samples > imports::MaxSamples()) {
-    AfxMessageBox(Format("The trace store has no room for three traces of %d samples behind trace %d.",
+    report.Refuse(Format("The trace store has no room for three traces of %d samples behind trace %d.",
                          kTarvex3Samples, start));
     return -1;
   }
@@ -112,17 +113,3 @@ int ReadTarvex3Traces(const std::string& path, int start, std::vector<std::vecto
 }
 
 }  // namespace tarvex3
-
-int ReadTarvex3File(const std::string& path, int& m, float& intervalMs, int& n, float** rows, int start) {
-  std::vector<std::vector<float>> traces;
-  int first = 0;
-  float interval = 0.0f;
-  const int result = tarvex3::ReadTarvex3Traces(path, start, traces, interval, first);
-  if (result < 0 || !rows) return -1;
-  for (int t = 0; t < kTarvex3Traces; ++t) std::copy(traces[t].begin(), traces[t].end(), rows[first + t]);
-  m = kTarvex3Samples;
-  intervalMs = interval;
-  n = kTarvex3Traces;
-  return result;
-}
-

@@ -14,6 +14,8 @@
 #include "formats/common/dlg_key_make.h"
 #include "platform/dialog.h"
 
+class CReadReport;
+
 inline constexpr int kTarvex3Traces = 3;
 inline constexpr int kTarvex3Samples = 990;
 
@@ -41,21 +43,17 @@ bool ParseTarvex3(std::string_view text, CTarvex3Data& out, imports::CLogFile& l
 // contains "k".
 int Tarvex3Field(std::string_view line, std::size_t offset);
 
-// The reading step of ReadTarvex3File without the store: the three traces
-// into `out` and the first index they go to (start, or 0 after "New file").
+// Reads the file's three traces into `out` and the first index they go to
+// (after the question "Append to present data" when start is not 0, whose
+// "New file" makes start 0). Returns 1 when the traces are to be appended,
+// 0 when they start a new set, -1 on failure (file not read, question not
+// confirmed, not exactly 2970 values, or no room for three traces of 990
+// samples), with the reason in the report. The interval is in ms. Writes
+// the log "tarvex3.txt" among the program's logs.
 int ReadTarvex3Traces(const std::string& path, int start, std::vector<std::vector<float>>& out, float& intervalMs,
-                      int& first);
+                      int& first, CReadReport& report);
 
 }  // namespace tarvex3
-
-// Reads the file into rows start .. start + 2 (after the question "Append
-// to present data" when start is not 0, whose "New file" makes start 0).
-// Returns 1 when the three traces were appended, 0 when they start a new
-// set, -1 on failure (file not read, question not confirmed, not exactly
-// 2970 values, or no room for three traces of 990 samples; rows unchanged).
-// m is 990, the interval is in ms, n is 3. Writes the log "tarvex3.txt"
-// among the program's logs.
-int ReadTarvex3File(const std::string& path, int& m, float& intervalMs, int& n, float** rows, int start);
 
 // The key-file geometry kept between commands (metres).
 struct CKeyFileGeometry {

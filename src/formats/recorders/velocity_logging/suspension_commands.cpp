@@ -9,6 +9,7 @@
 #include "core/globals.h"
 #include "app/view.h"
 #include "core/header.h"
+#include "core/read_report.h"
 #include "core/trace_params.h"
 #include "core/store/trace_store.h"
 #include "formats/recorders/instrument_post_read.h"
@@ -28,7 +29,10 @@ void CMarlock95View::OnOpenShuttleFile() {
   int m = 0, n = 0;
   float interval = 0.0f;
   std::vector<unsigned char> header(suspension::kHeaderSize);
-  if (reader.ReadShuttleFile(m, interval, n, s.ppData, header.data()) != 1) return;
+  CReadReport report = CReadReport::ForUser();
+  const int read = reader.ReadShuttleFile(m, interval, n, s.ppData, header.data(), report);
+  report.Show();
+  if (read != 1) return;
   m_heldShuttleHeader = std::move(header);
   const CInstrumentScales scales{50.0f, 25.0f};
   InstallInstrumentTraces(n, m, interval, kHeaderStyleA, &scales, reader.m_csPath);
@@ -39,7 +43,9 @@ void CMarlock95View::OnOpenSuspensionFile() {
   if (!s.ppData || !s.pHeaders) return;
   CTarvexRead reader;
   reader.m_onBeforeStore = imports::SnapshotBeforeReplacing;
-  const int n = reader.ReadSuspensionFile(s.ppData, s.pHeaders);
+  CReadReport report = CReadReport::ForUser();
+  const int n = reader.ReadSuspensionFile(s.ppData, s.pHeaders, report);
+  report.Show();
   // Nothing read (cancelled, unreadable or damaged file): the traces in
   // memory stay as they were.
   if (n < 1) return;
@@ -74,7 +80,9 @@ void CMarlock95View::OnSaveSuspensionFile() {
     for (int j = 0; j < m; ++j) work[i][j] = static_cast<float>(s.ppData[i][j] * factor);
     rows[i] = work[i].data();
   }
+  CReadReport report = CReadReport::ForUser();
   writer.WriteSuspensionFile(m, parameter.f_sampling_ms, n, rows.data(),
                              m_heldShuttleHeader.empty() ? nullptr : m_heldShuttleHeader.data(),
-                             m_heldShuttleHeader.empty() ? 0 : 1);
+                             m_heldShuttleHeader.empty() ? 0 : 1, report);
+  report.Show();
 }
