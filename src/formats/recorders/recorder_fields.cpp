@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 
+#include "core/read_report.h"
 #include "platform/number_reader.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -71,6 +72,23 @@ void ShowTracesMissing(const std::string& path, std::int64_t promised, int read,
   ShowRefusal(path, platform::Format("The file is shorter than its header says: it holds %d complete traces of "
                                      "the %lld it declares.",
                                      read, static_cast<long long>(promised)));
+}
+
+void ShowTooManyTraces(CReadReport& report, int maxTraces) {
+  report.Say(platform::Format("Number of traces is too large ! \n\n Maximum trace number is  %d", maxTraces));
+}
+
+void ShowTooManySamples(CReadReport& report, int maxSamples) {
+  report.Say(platform::Format("Number of samples is too large ! \n\n Maximum sample number is %d ", maxSamples));
+}
+
+void ShowTracesMissing(CReadReport& report, const std::string& path, std::int64_t promised, int read, int room) {
+  if (read >= promised || read >= room) return;
+  report.Say(platform::Format("%s\n\n%s", path.c_str(),
+                              platform::Format("The file is shorter than its header says: it holds %d complete traces "
+                                               "of the %lld it declares.",
+                                               read, static_cast<long long>(promised))
+                                  .c_str()));
 }
 
 }  // namespace recorder

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+class CReadReport;
+
 namespace recorder {
 
 // The text of a field: from `offset`, at most `width` bytes, ending early
@@ -62,6 +64,11 @@ void ShowRefusal(const std::string& path, const std::string& reason);
 // traces its header promises and those read. Shown only when fewer traces
 // were read than promised and than the room left in memory allows.
 void ShowTracesMissing(const std::string& path, std::int64_t promised, int read, int room);
+
+// The same messages said into a reader's report.
+void ShowTooManyTraces(CReadReport& report, int maxTraces);
+void ShowTooManySamples(CReadReport& report, int maxSamples);
+void ShowTracesMissing(CReadReport& report, const std::string& path, std::int64_t promised, int read, int room);
 
 // The message the partner maker's readers show when a file cannot be
 // opened; it exists in Japanese only.
