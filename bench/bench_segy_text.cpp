@@ -14,6 +14,7 @@
 #include "bench_store.h"
 #include "core/globals.h"
 #include "core/header.h"
+#include "core/read_report.h"
 #include "core/trace_params.h"
 #include "core/store/trace_store.h"
 #include "core/parallel/parallel_for.h"
@@ -131,7 +132,8 @@ void ReadSegy(benchmark::State& state, const char* name) {
   for (auto _ : state) {
     CSeg2File file;
     file.b_write_read_logs = 0;
-    if (file.OpenSegyFile(f.Path(name), f.rows.data(), f.headers.data(), 0, 0, 0) != kTraces)
+    CReadReport report;
+    if (file.OpenSegyFile(f.Path(name), f.rows.data(), f.headers.data(), 0, 0, 0, report) != kTraces)
       state.SkipWithError("read failed");
   }
   state.SetBytesProcessed(state.iterations() * f.Size(name));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/header.h"
+#include "core/read_report.h"
 #include "core/store/trace_store.h"
 #include "formats/seg2/seg2_file.h"
 
@@ -38,9 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   static Store store;
   CSeg2File file;
   file.b_write_read_logs = 0;
-  store.Paint(file.ReadSegyFromMemory(bytes, size, store.rows.data(), store.headers.data(), 0));
-  file.ReadSegyFromMemory(bytes, size, store.rows.data(), store.headers.data(), kTraces - 3);
-  store.Paint(file.ReadSuFromMemory(bytes, size, store.rows.data(), store.headers.data(), 0, 0, 0, 0.0f));
-  file.ReadSuFromMemory(bytes, size, store.rows.data(), store.headers.data(), 1, 5, 100, 1.0f);
+  CReadReport report;  // what the reader says is not shown
+  store.Paint(file.ReadSegyFromMemory(bytes, size, store.rows.data(), store.headers.data(), 0, report));
+  file.ReadSegyFromMemory(bytes, size, store.rows.data(), store.headers.data(), kTraces - 3, report);
+  store.Paint(file.ReadSuFromMemory(bytes, size, store.rows.data(), store.headers.data(), 0, 0, 0, 0.0f, report));
+  file.ReadSuFromMemory(bytes, size, store.rows.data(), store.headers.data(), 1, 5, 100, 1.0f, report);
   return 0;
 }

@@ -29,10 +29,6 @@ src/formats/seg2/seg2_reader.cpp
 src/formats/seg2/seg2_rewrite.cpp
 src/formats/seg2/seg2_robust_writer.cpp
 src/formats/seg2/seg2_writer.cpp
-src/formats/segy/segy_file.cpp
-src/formats/segy/segy_gather_files.cpp
-src/formats/segy/segy_gathers.cpp
-src/formats/segy/su_file.cpp
 src/formats/strong_motion/earthquake_simulation_export.cpp
 src/formats/strong_motion/earthquake_time_correction.cpp
 src/formats/strong_motion/strong_motion_data_set.cpp

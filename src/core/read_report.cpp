@@ -1,9 +1,11 @@
 #include "core/read_report.h"
 
 CReadReport CReadReport::ForUser() {
-  return CReadReport([](const std::string& question, unsigned style) {
+  CReadReport report([](const std::string& question, unsigned style) {
     return platform::AfxMessageBox(question, platform::MB_YESNO | style) == platform::IDYES;
   });
+  report.showsBeforeAsking_ = true;
+  return report;
 }
 
 void CReadReport::Say(std::string text, unsigned style) { messages_.push_back({std::move(text), style}); }
@@ -14,7 +16,10 @@ bool CReadReport::Refuse(std::string text, unsigned style) {
   return false;
 }
 
-bool CReadReport::Ask(const std::string& question, unsigned style) const { return ask_ && ask_(question, style); }
+bool CReadReport::Ask(const std::string& question, unsigned style) {
+  if (showsBeforeAsking_) Show();
+  return ask_ && ask_(question, style);
+}
 
 std::string CReadReport::Text() const {
   std::string text;

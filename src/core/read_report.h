@@ -23,7 +23,8 @@ class CReadReport {
   CReadReport() = default;
   explicit CReadReport(Asker ask) : ask_(std::move(ask)) {}
   // A report whose questions the user answers in a message box: the form a
-  // command passes to a reader.
+  // command passes to a reader. The messages said before a question are
+  // shown before it, so that the user reads them in the reader's order.
   static CReadReport ForUser();
 
   // A notice: the read goes on.
@@ -31,7 +32,7 @@ class CReadReport {
   // The reason the read failed. Returns false, so that a reader can
   // `return report.Refuse(...)`.
   bool Refuse(std::string text, unsigned style = platform::MB_OK);
-  bool Ask(const std::string& question, unsigned style = 0) const;
+  bool Ask(const std::string& question, unsigned style = 0);
 
   bool Refused() const { return refused_; }
   bool Empty() const { return messages_.empty(); }
@@ -45,5 +46,6 @@ class CReadReport {
  private:
   std::vector<CReadMessage> messages_;
   Asker ask_;
+  bool showsBeforeAsking_ = false;
   bool refused_ = false;
 };

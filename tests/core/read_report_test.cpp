@@ -24,7 +24,8 @@ TEST(ReadReport, ShowsItsMessagesOnlyWhenTheCommandShowsThem) {
 }
 
 // Questions: a report of its own answers "no" without a word; the user's
-// report asks in a yes/no box and takes the answer.
+// report asks in a yes/no box and takes the answer, after the messages said
+// before the question.
 TEST(ReadReport, QuestionsGoToWhoeverTheCommandNamed) {
   platform::ScopedScriptedUi scripted;
   EXPECT_FALSE(CReadReport().Ask("Sort by depth?"));
@@ -34,10 +35,14 @@ TEST(ReadReport, QuestionsGoToWhoeverTheCommandNamed) {
   CReadReport user = CReadReport::ForUser();
   scripted.ui.QueueAnswer(platform::IDYES);
   EXPECT_TRUE(user.Ask("Sort by depth?"));
+  user.Say("Number of samples = 4");
+  scripted.ui.QueueAnswer(platform::IDOK);
   scripted.ui.QueueAnswer(platform::IDNO);
   EXPECT_FALSE(user.Ask("Sort by depth?"));
-  ASSERT_EQ(scripted.ui.messages.size(), 2u);
+  ASSERT_EQ(scripted.ui.messages.size(), 3u);
   EXPECT_EQ(scripted.ui.messages[0].text, "Sort by depth?");
   EXPECT_EQ(scripted.ui.messages[0].style & 0xF, platform::MB_YESNO);
+  EXPECT_EQ(scripted.ui.messages[1].text, "Number of samples = 4");
+  EXPECT_EQ(scripted.ui.messages[2].text, "Sort by depth?");
   EXPECT_TRUE(user.Empty());
 }

@@ -20,6 +20,7 @@
 #include "formats/segy/su_dialogs.h"
 #include "formats/recorders/recorder_command_ids.h"
 #include "support/store_state.h"
+#include "support/user_report.h"
 #include "filelist/group/file_list.h"
 #include "formats/common/view_exchange_commands.h"
 #include "core/dialogs/generic_dialogs.h"
@@ -130,16 +131,16 @@ TEST_P(SegyFixtures, ReadsWhatSegyioReads) {
   CSeg2File reader;
   int count = 0;
   if (e.kind == "segy") {
-    count = reader.OpenSegyFile(path, rows.data(), headers.data(), 0, 0, 0);
+    count = reader.OpenSegyFile(path, rows.data(), headers.data(), 0, 0, 0, UserReport());
   } else if (e.header == 1) {
     // IEEE floats as they are; the counts; no gather files.
     for (int a : {IDNO, IDOK, IDOK, IDNO}) ui().QueueAnswer(a);
-    count = reader.OpenSuFile(path, rows.data(), headers.data(), 0, 0, 0, 0, 0.0f);
+    count = reader.OpenSuFile(path, rows.data(), headers.data(), 0, 0, 0, 0, 0.0f, UserReport());
   } else {
     // A standard SU file: the entered counts are wrong on purpose, the
     // trace headers describe the file.
     for (int a : {IDNO, IDOK, IDOK, IDNO}) ui().QueueAnswer(a);
-    count = reader.OpenSuFile(path, rows.data(), headers.data(), 0, 0, 24, 1024, 1.0f);
+    count = reader.OpenSuFile(path, rows.data(), headers.data(), 0, 0, 24, 1024, 1.0f, UserReport());
   }
   CheckAgainst(e, count);
 }
@@ -217,14 +218,20 @@ struct MalformedCase {
 
 class SegyMalformed : public StoreTest, public ::testing::WithParamInterface<MalformedCase> {};
 
+// The reader says why into its report and shows nothing itself.
 TEST_P(SegyMalformed, IsRefusedWithMemoryUnchanged) {
   testsupport::WriteFileBytes(File("bad.sgy"), GetParam().bytes());
   CSeg2File reader;
-  EXPECT_EQ(reader.OpenSegyFile(File("bad.sgy"), rows.data(), headers.data(), 0, 0, 0), 0);
-  EXPECT_EQ(reader.OpenSegyHeaders(File("bad.sgy"), headers.data(), 0), 0);
+  CReadReport read, counted;
+  EXPECT_EQ(reader.OpenSegyFile(File("bad.sgy"), rows.data(), headers.data(), 0, 0, 0, read), 0);
+  EXPECT_EQ(reader.OpenSegyHeaders(File("bad.sgy"), headers.data(), 0, counted), 0);
   EXPECT_TRUE(Untouched());
-  EXPECT_TRUE(MessageShown("Cannot read this SEG-Y file"));
-  EXPECT_TRUE(MessageShown(GetParam().message)) << ui().LastMessage();
+  EXPECT_TRUE(ui().messages.empty()) << ui().LastMessage();
+  for (const CReadReport* report : {&read, &counted}) {
+    EXPECT_TRUE(report->Refused());
+    EXPECT_NE(report->Text().find("Cannot read this SEG-Y file"), std::string::npos) << report->Text();
+    EXPECT_NE(report->Text().find(GetParam().message), std::string::npos) << report->Text();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -356,7 +363,7 @@ TEST_F(StoreTest, EveryLayoutTheStandardAllowsReadsAsLaidOut) {
     testsupport::WriteFileBytes(File("layout.sgy"), SegyBytes(c.spec));
     ui().messages.clear();
     CSeg2File reader;
-    ASSERT_EQ(reader.OpenSegyFile(File("layout.sgy"), rows.data(), headers.data(), 0, 0, 0), 3)
+    ASSERT_EQ(reader.OpenSegyFile(File("layout.sgy"), rows.data(), headers.data(), 0, 0, 0, UserReport()), 3)
         << c.name << ": " << ui().LastMessage();
     EXPECT_TRUE(ui().messages.empty()) << c.name << ": " << ui().LastMessage();
     for (int t = 0; t < 3; ++t) {
@@ -366,12 +373,13 @@ TEST_F(StoreTest, EveryLayoutTheStandardAllowsReadsAsLaidOut) {
       for (int k = 0; k < samples; ++k) ASSERT_EQ(data[t][k], Stored(c.spec, t, k)) << c.name << " " << t << " " << k;
     }
     std::vector<CHeader> counted(8);
-    EXPECT_EQ(reader.OpenSegyHeaders(File("layout.sgy"), counted.data(), 0), 3) << c.name;
+    EXPECT_EQ(reader.OpenSegyHeaders(File("layout.sgy"), counted.data(), 0, UserReport()), 3) << c.name;
     // The same file opened as SU with a file header (IEEE floats as they
     // are, two notes, no gather files).
     if (c.spec.code != 5) continue;
     for (int a : {IDNO, IDOK, IDOK, IDNO}) ui().QueueAnswer(a);
-    EXPECT_EQ(reader.OpenSuFile(File("layout.sgy"), rows.data(), headers.data(), 0, 0, 0, 0, 0.0f), 3) << c.name;
+    EXPECT_EQ(reader.OpenSuFile(File("layout.sgy"), rows.data(), headers.data(), 0, 0, 0, 0, 0.0f, UserReport()), 3)
+        << c.name;
     EXPECT_EQ(data[2][3], Stored(c.spec, 2, 3)) << c.name;
     EXPECT_EQ(ui().PendingAnswers(), 0u) << c.name;
   }
@@ -391,7 +399,7 @@ TEST_F(StoreTest, AFileHoldingFewerTracesThanItDeclaresSaysSo) {
     testsupport::WriteFileBytes(File("short.sgy"), SegyBytes(s));
     ui().messages.clear();
     CSeg2File reader;
-    ASSERT_EQ(reader.OpenSegyFile(File("short.sgy"), rows.data(), headers.data(), 0, 0, 0), 3) << declared;
+    ASSERT_EQ(reader.OpenSegyFile(File("short.sgy"), rows.data(), headers.data(), 0, 0, 0, UserReport()), 3) << declared;
     EXPECT_TRUE(MessageShown(said)) << ui().LastMessage();
   }
 }
@@ -404,12 +412,12 @@ TEST_F(StoreTest, AFileCutInsideATraceSaysHowManyTracesWereRead) {
   const std::string whole = SegyBytes(s);
   testsupport::WriteFileBytes(File("cut.sgy"), whole.substr(0, whole.size() - 7));
   CSeg2File reader;
-  ASSERT_EQ(reader.OpenSegyFile(File("cut.sgy"), rows.data(), headers.data(), 0, 0, 0), 5);
+  ASSERT_EQ(reader.OpenSegyFile(File("cut.sgy"), rows.data(), headers.data(), 0, 0, 0, UserReport()), 5);
   EXPECT_TRUE(MessageShown("5 complete traces of the 6")) << ui().LastMessage();
   // A whole file says nothing of the kind.
   ui().messages.clear();
   testsupport::WriteFileBytes(File("whole.sgy"), whole);
-  ASSERT_EQ(reader.OpenSegyFile(File("whole.sgy"), rows.data(), headers.data(), 0, 0, 0), 6);
+  ASSERT_EQ(reader.OpenSegyFile(File("whole.sgy"), rows.data(), headers.data(), 0, 0, 0, UserReport()), 6);
   EXPECT_FALSE(MessageShown("complete traces of the"));
 }
 
@@ -420,7 +428,7 @@ TEST_F(StoreTest, CapacityKeepsTheFirstTracesOneMetreApartAndSaysSo) {
   s.traces = 144;
   testsupport::WriteFileBytes(File("big.sgy"), SegyBytes(s));
   CSeg2File reader;
-  ASSERT_EQ(reader.OpenSegyFile(File("big.sgy"), rows.data(), headers.data(), 0, 0, 0), 100);
+  ASSERT_EQ(reader.OpenSegyFile(File("big.sgy"), rows.data(), headers.data(), 0, 0, 0, UserReport()), 100);
   EXPECT_TRUE(MessageShown("Caution : Could not read all traces into Marlock."));
   EXPECT_EQ(headers[99].i_receiver, 9900);
   EXPECT_EQ(headers[99].i_source, 0);
@@ -435,7 +443,7 @@ TEST_F(StoreTest, AppendFillsFromTheFirstIndexAndLeavesTheTracesBefore) {
   s.little = true;
   testsupport::WriteFileBytes(File("a.sgy"), SegyBytes(s));
   CSeg2File reader;
-  ASSERT_EQ(reader.OpenSegyFile(File("a.sgy"), rows.data(), headers.data(), 0, 5, 0), 3);
+  ASSERT_EQ(reader.OpenSegyFile(File("a.sgy"), rows.data(), headers.data(), 0, 5, 0, UserReport()), 3);
   for (int t = 0; t < 5; ++t) EXPECT_EQ(data[t][0], kMark) << t;
   EXPECT_EQ(headers[5].i_channel, 6);
   EXPECT_EQ(headers[5].i_receiver, 500);
@@ -451,7 +459,7 @@ TEST_F(StoreTest, SamplesBeyondTheRowsAreCutAndZeroTracesPerGatherMeansOne) {
   s.code = 3;
   testsupport::WriteFileBytes(File("long.sgy"), SegyBytes(s));
   CSeg2File reader;
-  ASSERT_EQ(reader.OpenSegyFile(File("long.sgy"), rows.data(), headers.data(), 0, 0, 0), 3);
+  ASSERT_EQ(reader.OpenSegyFile(File("long.sgy"), rows.data(), headers.data(), 0, 0, 0, UserReport()), 3);
   EXPECT_EQ(headers[2].i_samples, 16);
   EXPECT_EQ(data[2][15], Stored(s, 2, 15));
   EXPECT_TRUE(MessageShown("Maximum sample number is 16"));
@@ -465,7 +473,7 @@ TEST_F(StoreTest, SavedGathersAreSeg2FilesWithTheTraceHeaderPositions) {
   CSeg2File reader;
   // IEEE, three notes, save gathers, new list.
   for (int a : {IDYES, IDOK, IDOK, IDOK, IDYES, IDYES}) ui().QueueAnswer(a);
-  ASSERT_EQ(reader.OpenSegyFile(File("g.sgy"), rows.data(), headers.data(), 0, 0, 1), 5);
+  ASSERT_EQ(reader.OpenSegyFile(File("g.sgy"), rows.data(), headers.data(), 0, 0, 1, UserReport()), 5);
   for (int g = 0; g < 3; ++g) EXPECT_TRUE(platform::FileExists(File(platform::Format("WaveformData_Shot_%d.sg2", g))));
   EXPECT_TRUE(MessageShown("No file list was made"));
   std::vector<std::vector<float>> d(8, std::vector<float>(4096));
@@ -521,7 +529,7 @@ TEST_F(StoreTest, SuSplitByTraceCountWritesShotFiles) {
   // IEEE, two notes, many shots, save them, then the prompt with 4 traces.
   for (int a : {IDNO, IDOK, IDOK, IDYES, IDYES}) ui().QueueAnswer(a);
   ui().QueueDialog({CDlgIntegerInput::IDD, {{CDlgIntegerInput::IDC_VALUE, "4"}}, {}, nullptr, IDOK});
-  ASSERT_EQ(reader.OpenSuFile(path, rows.data(), headers.data(), 0, 0, 6, 40, 0.25f), 6);
+  ASSERT_EQ(reader.OpenSuFile(path, rows.data(), headers.data(), 0, 0, 6, 40, 0.25f, UserReport()), 6);
   EXPECT_TRUE(platform::FileExists(File("SU_WaveformData_Shot_0.sg2")));
   EXPECT_TRUE(platform::FileExists(File("SU_WaveformData_Shot_1.sg2")));
   EXPECT_FALSE(platform::FileExists(File("SU_WaveformData_Shot_2.sg2")));
@@ -535,7 +543,7 @@ TEST_F(StoreTest, SuPromptCancelReadsNothing) {
   CSeg2File reader;
   for (int a : {IDNO, IDOK, IDOK, IDYES, IDYES}) ui().QueueAnswer(a);
   ui().QueueDialog(CDlgIntegerInput::IDD, IDCANCEL);
-  EXPECT_EQ(reader.OpenSuFile(path, rows.data(), headers.data(), 0, 0, 6, 40, 0.25f), 0);
+  EXPECT_EQ(reader.OpenSuFile(path, rows.data(), headers.data(), 0, 0, 6, 40, 0.25f, UserReport()), 0);
   EXPECT_TRUE(Untouched());
 }
 
@@ -548,7 +556,7 @@ TEST_F(StoreTest, SuWithoutUsableHeadersTakesTheEnteredCounts) {
   testsupport::WriteFileBytes(File("raw.su"), SegyBytes(s).substr(3600));
   CSeg2File reader;
   for (int a : {IDNO, IDOK, IDOK, IDNO}) ui().QueueAnswer(a);
-  ASSERT_EQ(reader.OpenSuFile(File("raw.su"), rows.data(), headers.data(), 0, 0, 3, 4, 2.0f), 3);
+  ASSERT_EQ(reader.OpenSuFile(File("raw.su"), rows.data(), headers.data(), 0, 0, 3, 4, 2.0f, UserReport()), 3);
   EXPECT_EQ(headers[0].f_sampling, 2000.0f);  // the entered interval
   EXPECT_EQ(data[2][3], SampleValue(2, 3));
 }

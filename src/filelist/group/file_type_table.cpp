@@ -127,7 +127,7 @@ int OpenNsEwUdDat(CFileTypeRead& r) {
   return NsEwUdDatInto(*r.seg2, r);
 }
 
-int OpenSegy(CFileTypeRead& r) { return r.seg2->ReadSegy(*r.file, r.rows, r.headers, 1, r.index, 1); }
+int OpenSegy(CFileTypeRead& r) { return r.seg2->ReadSegy(*r.file, r.rows, r.headers, 1, r.index, 1, r.report); }
 
 int OpenCsv(CFileTypeRead& r) {
   CloseFile(r);
@@ -201,7 +201,9 @@ int ReadDzt(CFileTypeRead& r) {
   const int end = CSeg2File().OpenDztFile(r.path, r.rows, r.index, r.headers);
   return end < 0 ? end : end - r.index;
 }
-int ReadSegy(CFileTypeRead& r) { return CSeg2File().OpenSegyFile(r.path, r.rows, r.headers, 1, r.index, 0); }
+int ReadSegy(CFileTypeRead& r) {
+  return CSeg2File().OpenSegyFile(r.path, r.rows, r.headers, 1, r.index, 0, r.report);
+}
 int ReadCdm(CFileTypeRead& r) {
   return CSeg2File().ReadCdmFile(r.path, r.headers[r.index], r.rows[r.index], g_TraceStore.nMaxSamples);
 }
@@ -233,7 +235,7 @@ int Seg2Headers(CFileTypeRead& r) {
 }
 int OrgHeaders(CFileTypeRead& r) { return CSeg2File().OpenOrgHeaders(r.path, r.headers); }
 int Headers8hd(CFileTypeRead& r) { return CSeg2File().Open8hdHeaders(r.path, r.headers); }
-int SegyHeaders(CFileTypeRead& r) { return CSeg2File().OpenSegyHeaders(r.path, r.headers, 0); }
+int SegyHeaders(CFileTypeRead& r) { return CSeg2File().OpenSegyHeaders(r.path, r.headers, 0, r.report); }
 int VelocityLogHeaders(CFileTypeRead& r) { return CSeg2File().OpenVelocityLogHeaders(r.path, r.headers); }
 int CsvHeaders(CFileTypeRead& r) { return CLoggerFileReader().ReadCsvHeaders(r.path, r.headers, r.report); }
 int TextColumnsHeaders(CFileTypeRead& r) { return CSeg2File().OpenTextColumnsHeaders(r.path, r.headers, 0); }

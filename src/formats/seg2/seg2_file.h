@@ -29,6 +29,7 @@ class OutputRun;
 }
 class CHeader;
 class CHeaderXY;
+class CReadReport;
 class CTraceParams;
 class CSeg2Input;
 

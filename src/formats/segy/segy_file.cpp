@@ -1,8 +1,8 @@
 // Reading SEG-Y files into the trace store, gather by gather.
 //
 // The file headers are checked first (format code, byte order, samples,
-// complete traces against the file's size); a file that fails is refused
-// with a message before any row or header changes. Trace records are found
+// complete traces against the file's size); a file that fails is refused,
+// with the reason in the report, before any row or header changes. Trace records are found
 // by 64-bit offsets, so files beyond 2 GB read like small ones.
 #include <algorithm>
 #include <cmath>
@@ -11,6 +11,7 @@
 
 #include "core/globals.h"
 #include "core/header.h"
+#include "core/read_report.h"
 #include "core/sample_scan.h"
 #include "core/store/trace_store.h"
 #include "formats/seg2/seg2_input.h"
@@ -22,7 +23,6 @@
 #include "platform/text.h"
 #include "platform/ui.h"
 
-using platform::AfxMessageBox;
 using platform::Format;
 
 namespace {
@@ -31,9 +31,10 @@ namespace {
 // that the records are still in the cache when they are decoded.
 constexpr std::uint64_t kSegyChunkBytes = 256u << 10;
 
-void RefuseSegy(const std::string& reason) {
-  AfxMessageBox(Format("%s\n%s", Tr("Cannot read this SEG-Y file.", "このSEG-Yファイルは読めません。"), reason.c_str()),
+int RefuseSegy(CReadReport& report, const std::string& reason) {
+  report.Refuse(Format("%s\n%s", Tr("Cannot read this SEG-Y file.", "このSEG-Yファイルは読めません。"), reason.c_str()),
                 platform::MB_OK | platform::MB_ICONERROR);
+  return 0;
 }
 
 void LogFileHeader(std::FILE* log, CSeg2Input& input) {
@@ -44,7 +45,7 @@ void LogFileHeader(std::FILE* log, CSeg2Input& input) {
 }
 
 // The questions of an interactive read about the samples and the counts.
-void AskAboutSamples(segy::Layout& layout, int interactive) {
+void AskAboutSamples(segy::Layout& layout, int interactive, CReadReport& report) {
   if (!interactive) return;
   const bool ibmCode = layout.i_format_code == 1;
   bool askDecoding = layout.i_format_code == 5;
@@ -52,7 +53,7 @@ void AskAboutSamples(segy::Layout& layout, int interactive) {
     // Code 1 (IBM floats): No keeps the code and reads the samples as IBM
     // floats without a further question; Yes takes the code as 5 and lets
     // the next answer choose the decoding.
-    if (AfxMessageBox("Convert header from IEEE format ?", platform::MB_YESNO) == platform::IDYES) {
+    if (report.Ask("Convert header from IEEE format ?")) {
       layout.i_format_code = 5;
       askDecoding = true;
     }
@@ -60,41 +61,38 @@ void AskAboutSamples(segy::Layout& layout, int interactive) {
   if (askDecoding) {
     // The code says IBM (1) or IEEE (5); the answer may overrule it for
     // files whose code is wrong.
-    const unsigned style = platform::MB_YESNO | (ibmCode ? platform::MB_DEFBUTTON2 : 0u);
-    layout.i_decoding = AfxMessageBox("Convert data from IEEE format ?", style) == platform::IDYES ? 1 : 0;
+    layout.i_decoding =
+        report.Ask("Convert data from IEEE format ?", ibmCode ? platform::MB_DEFBUTTON2 : 0u) ? 1 : 0;
   }
-  AfxMessageBox(Format("Data sample format code = %d IEEE = %d", layout.i_format_code, layout.b_little_endian));
-  AfxMessageBox(Format("Number of traces in one shot= %d (%d)", layout.i_traces_per_gather,
-                       layout.i_traces_per_gather_stored));
-  AfxMessageBox(Format("Number of samples = %d Sampling time = %d (micro sec)", layout.i_samples, layout.i_interval_us));
+  report.Say(Format("Data sample format code = %d IEEE = %d", layout.i_format_code, layout.b_little_endian));
+  report.Say(Format("Number of traces in one shot= %d (%d)", layout.i_traces_per_gather,
+                    layout.i_traces_per_gather_stored));
+  report.Say(Format("Number of samples = %d Sampling time = %d (micro sec)", layout.i_samples, layout.i_interval_us));
 }
 
 int ReadSegyInput(CSeg2File& reader, CSeg2Input& input, const std::string& path, float** rows, CHeader* headers,
-                  int fileList, int first, int interactive) {
+                  int fileList, int first, int interactive, CReadReport& report) {
   segy::Layout layout;
   std::string reason;
-  if (!segy::LayoutFromFileHeader(input, layout, reason)) {
-    RefuseSegy(reason);
-    return 0;
-  }
+  if (!segy::LayoutFromFileHeader(input, layout, reason)) return RefuseSegy(report, reason);
   platform::SafeStream logFile;
   std::FILE* log = segy::OpenLog(reader, "segy_read.txt", logFile);
   LogFileHeader(log, input);
   if (log)
     std::fprintf(log, "Number of tracesr in one shot = %d (%d)\n", layout.i_traces_per_gather,
                  layout.i_traces_per_gather_stored);
-  AskAboutSamples(layout, interactive);
+  AskAboutSamples(layout, interactive, report);
   segy::GatherJob job;
-  if (interactive && AfxMessageBox("Save each shot gather to SEG2 file? ", platform::MB_YESNO) == platform::IDYES) {
+  if (interactive && report.Ask("Save each shot gather to SEG2 file? ")) {
     job.saveGathers = true;
-    job.newList = AfxMessageBox("Make new file list ?", platform::MB_YESNO) == platform::IDYES;
+    job.newList = report.Ask("Make new file list ?");
   }
   reader.m_traceScans.clear();
-  const int count = segy::ReadGathers(reader, input, layout, rows, headers, first, fileList, job);
+  const int count = segy::ReadGathers(reader, input, layout, rows, headers, first, fileList, job, report);
   if (reader.m_traceScans.size() > static_cast<std::size_t>(count)) reader.m_traceScans.resize(count);
   logFile.Commit();
   // A file cut inside a trace, or holding fewer traces than it declares.
-  recorder::ShowTracesMissing(path, segy::DeclaredTraces(layout, input.Size()), count,
+  recorder::ShowTracesMissing(report, path, segy::DeclaredTraces(layout, input.Size()), count,
                               std::max(g_TraceStore.nMaxTraces - std::max(first, 0), 0));
   return count;
 }
@@ -192,28 +190,24 @@ int CSeg2File::ReadSegyShotHeaders(int g, CHeader* gatherHeaders, int& runningCo
 }
 
 int CSeg2File::ReadSegy(platform::CFile& file, float** rows, CHeader* headers, int fileList, int first,
-                        int interactive) {
+                        int interactive, CReadReport& report) {
   CSeg2FileInput input(file);
-  if (!input.Ok()) {
-    RefuseSegy(Tr("The file cannot be read.", "ファイルを読めません。"));
-    return 0;
-  }
-  return ReadSegyInput(*this, input, file.GetFilePath(), rows, headers, fileList, first, interactive);
+  if (!input.Ok()) return RefuseSegy(report, Tr("The file cannot be read.", "ファイルを読めません。"));
+  return ReadSegyInput(*this, input, file.GetFilePath(), rows, headers, fileList, first, interactive, report);
 }
 
-int CSeg2File::ReadSegyFromMemory(const void* data, std::size_t size, float** rows, CHeader* headers, int first) {
+int CSeg2File::ReadSegyFromMemory(const void* data, std::size_t size, float** rows, CHeader* headers, int first,
+                                  CReadReport& report) {
   CSeg2MemoryInput input(data, size);
-  return ReadSegyInput(*this, input, "SEG-Y data", rows, headers, 0, first, 0);
+  return ReadSegyInput(*this, input, "SEG-Y data", rows, headers, 0, first, 0, report);
 }
 
-int CSeg2File::ReadSegyHeaders(platform::CFile& file, CHeader* headers, int interactive) {
+int CSeg2File::ReadSegyHeaders(platform::CFile& file, CHeader* headers, int interactive, CReadReport& report) {
   CSeg2FileInput input(file);
   segy::Layout layout;
   std::string reason;
-  if (!headers || !input.Ok() || !segy::LayoutFromFileHeader(input, layout, reason)) {
-    RefuseSegy(reason.empty() ? Tr("The file cannot be read.", "ファイルを読めません。") : reason);
-    return 0;
-  }
+  if (!headers || !input.Ok() || !segy::LayoutFromFileHeader(input, layout, reason))
+    return RefuseSegy(report, reason.empty() ? Tr("The file cannot be read.", "ファイルを読めません。") : reason);
   platform::SafeStream logFile;
   std::FILE* log = segy::OpenLog(*this, "segy_header_read.txt", logFile);
   LogFileHeader(log, input);
@@ -222,23 +216,23 @@ int CSeg2File::ReadSegyHeaders(platform::CFile& file, CHeader* headers, int inte
                  layout.i_traces_per_gather_stored);
     logFile.Commit();
   }
-  AskAboutSamples(layout, interactive);
+  AskAboutSamples(layout, interactive, report);
   const std::int64_t capacity = std::max(g_TraceStore.nMaxTraces, 0);
   const int count = static_cast<int>(std::min<std::int64_t>(layout.i_trace_count, capacity));
-  if (layout.i_trace_count > capacity) AfxMessageBox("Caution : Could not read all traces into Marlock.");
+  if (layout.i_trace_count > capacity) report.Say("Caution : Could not read all traces into Marlock.");
   segy::DefaultHeaders(headers, 0, count, layout);
   return count;
 }
 
 int CSeg2File::OpenSegyFile(const std::string& path, float** rows, CHeader* headers, int fileList, int first,
-                            int interactive) {
+                            int interactive, CReadReport& report) {
   platform::CFile file;
   if (!file.Open(path, platform::CFile::modeRead)) return -1;
-  return ReadSegy(file, rows, headers, fileList, first, interactive);
+  return ReadSegy(file, rows, headers, fileList, first, interactive, report);
 }
 
-int CSeg2File::OpenSegyHeaders(const std::string& path, CHeader* headers, int interactive) {
+int CSeg2File::OpenSegyHeaders(const std::string& path, CHeader* headers, int interactive, CReadReport& report) {
   platform::CFile file;
   if (!file.Open(path, platform::CFile::modeRead)) return -1;
-  return ReadSegyHeaders(file, headers, interactive);
+  return ReadSegyHeaders(file, headers, interactive, report);
 }

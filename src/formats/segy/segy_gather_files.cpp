@@ -2,12 +2,12 @@
 
 #include "core/globals.h"
 #include "core/output_report.h"
+#include "core/read_report.h"
 #include "core/store/trace_store.h"
 #include "core/group/file_group.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/files/output_gate.h"
 #include "platform/text.h"
-#include "platform/ui.h"
 
 namespace segy {
 
@@ -26,7 +26,12 @@ bool CGatherFiles::Write(CSeg2File& writer, const std::string& name, int g, floa
     if (CTraceStoreLoad* load = CTraceStoreLoad::Current()) {
       m_run = &load->Outputs();
       // The list changes once the files are in place: the read was kept.
-      load->AfterOutputs([gathers = m_gathers, list = m_list] { MakeList(*gathers, list); });
+      load->AfterOutputs([gathers = m_gathers, list = m_list] {
+        // The read is over and kept: the command that ran it is committing.
+        CReadReport report;
+        MakeList(*gathers, list, report);
+        report.Show();
+      });
     } else {
       m_ownRun = std::make_unique<platform::OutputRun>();
       m_run = m_ownRun.get();
@@ -41,17 +46,17 @@ bool CGatherFiles::Write(CSeg2File& writer, const std::string& name, int g, floa
   return true;
 }
 
-void CGatherFiles::Finish() {
+void CGatherFiles::Finish(CReadReport& report) {
   if (!m_ownRun) return;
   if (!m_ownRun->Commit()) {
-    if (!m_gathers->empty()) platform::AfxMessageBox(OutputRunReport(*m_ownRun));
+    if (!m_gathers->empty()) report.Say(OutputRunReport(*m_ownRun));
     return;
   }
-  if (const std::string renamed = OutputRunReport(*m_ownRun); !renamed.empty()) platform::AfxMessageBox(renamed);
-  MakeList(*m_gathers, m_list);
+  if (const std::string renamed = OutputRunReport(*m_ownRun); !renamed.empty()) report.Say(renamed);
+  MakeList(*m_gathers, m_list, report);
 }
 
-void CGatherFiles::MakeList(const std::vector<Gather>& gathers, const List& list) {
+void CGatherFiles::MakeList(const std::vector<Gather>& gathers, const List& list, CReadReport& report) {
   if (gathers.empty()) return;
   if (list.fileList && list.headerPositions) g_FileGroup.ApplyHeaderPositions(0);
   if (!list.newList) return;
@@ -63,7 +68,7 @@ void CGatherFiles::MakeList(const std::vector<Gather>& gathers, const List& list
         missing = true;
   }
   if (missing)
-    platform::AfxMessageBox(platform::Format(
+    report.Say(platform::Format(
         "%s\n%s",
         list.fileList ? Tr("Not every gather file was entered into the file list: a list holds at most 2000 files.",
                            "ファイルリストは2000ファイルまでのため、一部のファイルはリストに入っていません。")

@@ -12,6 +12,7 @@
 #include <vector>
 
 class CHeader;
+class CReadReport;
 class CSeg2File;
 namespace platform {
 class OutputRun;
@@ -39,12 +40,13 @@ class CGatherFiles {
   // True when the gathers written will make a new list.
   bool MakesList() const { return m_list.newList && m_list.fileList && !m_gathers->empty(); }
   // Without a read in progress: puts the files in place (and makes the
-  // list) now. With one, the read does it when it is kept.
-  void Finish();
+  // list) now, saying into the report what went wrong. With one, the read
+  // does it when it is kept, and shows what went wrong then.
+  void Finish(CReadReport& report);
 
  private:
   struct Gather;
-  static void MakeList(const std::vector<Gather>& gathers, const List& list);
+  static void MakeList(const std::vector<Gather>& gathers, const List& list, CReadReport& report);
 
   List m_list;
   platform::OutputRun* m_run = nullptr;  // the read's, or m_ownRun (from the first gather on)

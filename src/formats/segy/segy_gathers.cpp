@@ -6,6 +6,7 @@
 
 #include "core/globals.h"
 #include "core/header.h"
+#include "core/read_report.h"
 #include "core/arrays.h"
 #include "core/store/trace_store.h"
 #include "core/group/file_group.h"
@@ -17,7 +18,6 @@
 #include "platform/text.h"
 #include "platform/ui.h"
 
-using platform::AfxMessageBox;
 using platform::Format;
 
 namespace segy {
@@ -48,7 +48,7 @@ void DefaultHeaders(CHeader* headers, int first, int count, const Layout& layout
 }
 
 int ReadGathers(CSeg2File& reader, CSeg2Input& input, const Layout& layout, float** rows, CHeader* headers,
-                int first, int fileList, const GatherJob& job) {
+                int first, int fileList, const GatherJob& job, CReadReport& report) {
   const CTraceStore& s = g_TraceStore;
   if (!rows || !headers || first < 0 || first > s.nMaxTraces || layout.i_trace_count <= 0) return 0;
   const int capacity = s.nMaxTraces;
@@ -59,10 +59,10 @@ int ReadGathers(CSeg2File& reader, CSeg2Input& input, const Layout& layout, floa
   reader.b_new_list_made = 0;
   bool save = job.saveGathers;
   if (save && gatherRows > seg2::kMaxTraces) {
-    AfxMessageBox(Format("%s (%d > %d)",
-                         Tr("A gather holds more traces than one SEG-2 file can; the gathers are not saved.",
-                            "1ショットのトレース数がSEG2ファイルの上限を超えるため、ショットごとの保存はしません。"),
-                         gatherRows, seg2::kMaxTraces));
+    report.Say(Format("%s (%d > %d)",
+                      Tr("A gather holds more traces than one SEG-2 file can; the gathers are not saved.",
+                         "1ショットのトレース数がSEG2ファイルの上限を超えるため、ショットごとの保存はしません。"),
+                      gatherRows, seg2::kMaxTraces));
     save = false;
   }
   std::vector<CHeader> gatherHeaders(static_cast<std::size_t>(gatherRows));
@@ -116,12 +116,12 @@ int ReadGathers(CSeg2File& reader, CSeg2Input& input, const Layout& layout, floa
   }
   // The gathers make a new list when the read is kept.
   if (files.MakesList()) reader.b_new_list_made = 1;
-  files.Finish();
+  files.Finish(report);
 
   const int count = static_cast<int>(std::min<std::int64_t>(running, room));
-  if (layout.i_trace_count > room) AfxMessageBox("Caution : Could not read all traces into Marlock.");
+  if (layout.i_trace_count > room) report.Say("Caution : Could not read all traces into Marlock.");
   if (layout.i_samples > s.nMaxSamples)
-    recorder::ShowTooManySamples(s.nMaxSamples);
+    recorder::ShowTooManySamples(report, s.nMaxSamples);
   DefaultHeaders(headers, first, count, layout);
   return count;
 }

@@ -98,11 +98,11 @@ struct GatherJob {
 };
 
 // Reads the file into rows[first ...] and headers[first ...] (default
-// headers 1 m apart); returns the traces stored. Shows the caution message
-// when not all traces fit. With fileList 1 the gathers saved may be entered
-// into the file group (job.newList).
+// headers 1 m apart); returns the traces stored. Says the caution into the
+// report when not all traces fit. With fileList 1 the gathers saved may be
+// entered into the file group (job.newList).
 int ReadGathers(CSeg2File& reader, CSeg2Input& input, const Layout& layout, float** rows, CHeader* headers,
-                int first, int fileList, const GatherJob& job);
+                int first, int fileList, const GatherJob& job, CReadReport& report);
 
 // Default headers[first ... first + count - 1]: channel from 1, receivers
 // 1 m apart from first x 1 m, gain 10, component 1.

@@ -11,6 +11,7 @@
 #include "app/view.h"
 #include "core/dialogs/generic_dialogs.h"
 #include "core/header.h"
+#include "core/read_report.h"
 #include "core/trace_params.h"
 #include "core/store/trace_rows.h"
 #include "core/store/trace_store.h"
@@ -103,8 +104,10 @@ void CMarlock95View::OnOpenSuFile() {
   CSeg2File reader;
   // A file that names no counts of its own is read with the entered ones
   // (at least one trace and one sample).
+  CReadReport report = CReadReport::ForUser();
   const int n = reader.OpenSuFile(*path, s.ppData, s.pHeaders, 1, 0, std::max(traces, 1),
-                                  std::max(samples, 1), samplingMs);
+                                  std::max(samples, 1), samplingMs, report);
+  report.Show();
   if (n < 0) SayExchangeFileCannotBeOpened(*path);
   // The samples must be numbers the program can compute and draw with; the
   // interval is asked for when the file gives none.

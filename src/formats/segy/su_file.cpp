@@ -17,6 +17,7 @@
 #include "core/settings_section.h"
 #include "core/dialogs/generic_dialogs.h"
 #include "core/header.h"
+#include "core/read_report.h"
 #include "core/store/trace_store.h"
 #include "formats/seg2/seg2_input.h"
 #include "formats/segy/segy_gather_files.h"
@@ -27,24 +28,21 @@
 #include "platform/text.h"
 #include "platform/ui.h"
 
-using platform::AfxMessageBox;
 using platform::Format;
 using platform::IDOK;
-using platform::IDYES;
-using platform::MB_YESNO;
 
 namespace {
 
-void RefuseSu(const std::string& reason) {
-  AfxMessageBox(Format("%s\n%s", Tr("Cannot read this SU file.", "このSUファイルは読めません。"), reason.c_str()),
+int RefuseSu(CReadReport& report, const std::string& reason) {
+  report.Refuse(Format("%s\n%s", Tr("Cannot read this SU file.", "このSUファイルは読めません。"), reason.c_str()),
                 platform::MB_OK | platform::MB_ICONERROR);
+  return 0;
 }
-
-bool Yes(const char* question, unsigned extra = 0) { return AfxMessageBox(question, MB_YESNO | extra) == IDYES; }
 
 // Writes the traces in memory in groups of P as "SU_WaveformData_Shot_%d.sg2"
 // (segy_gather_files.h: only once the file read is accepted).
-void SplitIntoShotFiles(CSeg2File& reader, float** rows, const CHeader* headers, int first, int count, int p) {
+void SplitIntoShotFiles(CSeg2File& reader, float** rows, const CHeader* headers, int first, int count, int p,
+                        CReadReport& report) {
   if (p < 1 || count < 1) return;
   const std::string folder = g_csDataFolder.empty() ? platform::CurrentFolder() : g_csDataFolder;
   segy::CGatherFiles files({folder, false, false, false});
@@ -64,21 +62,18 @@ void SplitIntoShotFiles(CSeg2File& reader, float** rows, const CHeader* headers,
     if (c == 0) continue;
     if (!files.Write(reader, Format("SU_WaveformData_Shot_%d.sg2", h), h, gatherRows.data(), gather.data(), c)) break;
   }
-  files.Finish();
+  files.Finish(report);
 }
 
 int ReadSuInput(CSeg2File& reader, CSeg2Input& input, float** rows, CHeader* headers, int fileList, int first,
-                int traces, int samples, float samplingMs) {
+                int traces, int samples, float samplingMs, CReadReport& report) {
   if (!rows || !headers || first < 0 || first > g_TraceStore.nMaxTraces) return 0;
   segy::Layout layout;
   std::string reason;
   bool fileHeader = traces == 0 && samples == 0 && samplingMs == 0.0f;
   bool described = false;
   if (fileHeader) {
-    if (!segy::LayoutFromFileHeader(input, layout, reason)) {
-      RefuseSu(reason);
-      return 0;
-    }
+    if (!segy::LayoutFromFileHeader(input, layout, reason)) return RefuseSu(report, reason);
   } else {
     layout.i_format_code = 5;
     layout.i_traces_per_gather = layout.i_traces_per_gather_stored = std::max(traces, 1);
@@ -101,7 +96,8 @@ int ReadSuInput(CSeg2File& reader, CSeg2Input& input, float** rows, CHeader* hea
   // Yes: IBM floats, converted; No: IEEE floats as stored.
   const bool floats = layout.i_format_code == 1 || layout.i_format_code == 5;
   if (floats || !fileHeader) {
-    const bool ibm = Yes("Convert to IEEE format ?", layout.i_format_code == 1 && fileHeader ? 0u : platform::MB_DEFBUTTON2);
+    const bool ibm =
+        report.Ask("Convert to IEEE format ?", layout.i_format_code == 1 && fileHeader ? 0u : platform::MB_DEFBUTTON2);
     layout.i_decoding = ibm ? 0 : 1;
     if (!fileHeader && !described) layout.b_little_endian = ibm ? 0 : 1;
   }
@@ -110,21 +106,20 @@ int ReadSuInput(CSeg2File& reader, CSeg2Input& input, float** rows, CHeader* hea
     layout.u_header_bytes = 0;
     if (layout.i_samples <= 0 || !segy::CompleteLayout(layout, input.Size())) {
       logFile.Commit();
-      RefuseSu(Tr("The file holds no complete trace of the given number of samples.",
-                "指定のサンプル数の完全なトレースがありません。"));
-      return 0;
+      return RefuseSu(report, Tr("The file holds no complete trace of the given number of samples.",
+                                 "指定のサンプル数の完全なトレースがありません。"));
     }
   }
   if (log) std::fprintf(log, "trace_per_rec=%d \n", layout.i_traces_per_gather);
-  AfxMessageBox(Format(fileHeader ? "Number of traces in one shot= %d" : "Number of total traces = %d",
-                       layout.i_traces_per_gather));
-  AfxMessageBox(Format("Number of samples = %d", layout.i_samples));
+  report.Say(Format(fileHeader ? "Number of traces in one shot= %d" : "Number of total traces = %d",
+                    layout.i_traces_per_gather));
+  report.Say(Format("Number of samples = %d", layout.i_samples));
 
   segy::GatherJob job;
   job.suHeaders = true;
   int splitBy = 0;
   if (!fileHeader) {
-    if (Yes("Are there many shots in a file? ") && Yes("Save each shot gather to SEG2 file? ")) {
+    if (report.Ask("Are there many shots in a file? ") && report.Ask("Save each shot gather to SEG2 file? ")) {
       CSettingsSection settings;
       int value = 24;
       const auto exchange = [&](CSettingsExchange& x) { x.Int("SU_nTraceInShot", value); };
@@ -141,38 +136,35 @@ int ReadSuInput(CSeg2File& reader, CSeg2Input& input, float** rows, CHeader* hea
       WriteSettings(settings, exchange);
       splitBy = std::max(prompt.m_nValue, 1);
     }
-  } else if (Yes("Save each shot gather to SEG2 file? ")) {
+  } else if (report.Ask("Save each shot gather to SEG2 file? ")) {
     job.saveGathers = true;
-    job.newList = Yes("Make new file list ?");
+    job.newList = report.Ask("Make new file list ?");
   }
 
-  const int count = segy::ReadGathers(reader, input, layout, rows, headers, first, fileList, job);
+  const int count = segy::ReadGathers(reader, input, layout, rows, headers, first, fileList, job, report);
   logFile.Commit();
-  if (splitBy > 0) SplitIntoShotFiles(reader, rows, headers, first, count, splitBy);
+  if (splitBy > 0) SplitIntoShotFiles(reader, rows, headers, first, count, splitBy, report);
   return count;
 }
 
 }  // namespace
 
 int CSeg2File::ReadSu(platform::CFile& file, float** rows, CHeader* headers, int fileList, int first, int traces,
-                      int samples, float samplingMs) {
+                      int samples, float samplingMs, CReadReport& report) {
   CSeg2FileInput input(file);
-  if (!input.Ok()) {
-    RefuseSu(Tr("The file cannot be read.", "ファイルを読めません。"));
-    return 0;
-  }
-  return ReadSuInput(*this, input, rows, headers, fileList, first, traces, samples, samplingMs);
+  if (!input.Ok()) return RefuseSu(report, Tr("The file cannot be read.", "ファイルを読めません。"));
+  return ReadSuInput(*this, input, rows, headers, fileList, first, traces, samples, samplingMs, report);
 }
 
 int CSeg2File::ReadSuFromMemory(const void* data, std::size_t size, float** rows, CHeader* headers, int first,
-                                int traces, int samples, float samplingMs) {
+                                int traces, int samples, float samplingMs, CReadReport& report) {
   CSeg2MemoryInput input(data, size);
-  return ReadSuInput(*this, input, rows, headers, 0, first, traces, samples, samplingMs);
+  return ReadSuInput(*this, input, rows, headers, 0, first, traces, samples, samplingMs, report);
 }
 
 int CSeg2File::OpenSuFile(const std::string& path, float** rows, CHeader* headers, int fileList, int first,
-                          int traces, int samples, float samplingMs) {
+                          int traces, int samples, float samplingMs, CReadReport& report) {
   platform::CFile file;
   if (!file.Open(path, platform::CFile::modeRead)) return -1;
-  return ReadSu(file, rows, headers, fileList, first, traces, samples, samplingMs);
+  return ReadSu(file, rows, headers, fileList, first, traces, samples, samplingMs, report);
 }

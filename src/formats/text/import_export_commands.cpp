@@ -25,6 +25,7 @@
 #include "core/settings_section.h"
 #include "app/view.h"
 #include "core/header.h"
+#include "core/read_report.h"
 #include "core/trace_params.h"
 #include "core/record_values.h"
 #include "core/sample_scan.h"
@@ -419,7 +420,9 @@ void CMarlock95View::OnOpenSegyFile() {
   g_csDataFolder = GetFolderPart(*path);
   CSeg2File seg2;
   seg2.m_bFindPeaks = true;
-  const int n = seg2.OpenSegyFile(*path, s.ppData, s.pHeaders, 1, 0, 0);
+  CReadReport report = CReadReport::ForUser();
+  const int n = seg2.OpenSegyFile(*path, s.ppData, s.pHeaders, 1, 0, 0, report);
+  report.Show();
   if (n < 1) {
     if (n < 0) AfxMessageBox(kImportOpenError);
     return;
