@@ -24,6 +24,7 @@
 #include "core/receiver_extent.h"
 #include "core/trace_params.h"
 #include "core/store/trace_rows.h"
+#include "core/store/trace_maxima.h"
 #include "core/store/trace_store.h"
 #include "display/display_state.h"
 #include "filelist/group/file_list.h"
@@ -193,7 +194,7 @@ void CMarlock95View::UpdateDataExtents(int firstLoad) {
     parameter.StoreDisplaySet(parameter.DisplaySetForData());
     m_bInitialScalesSet = 1;
   }
-  if (n > 0) parameter.f_max_amplitude = CSeg2File::MaxAbsAmplitudes(n, parameter.pf_max_amplitude, s.ppData, s.pHeaders);
+  if (n > 0) RefreshMaxAmplitudes(n);
 }
 
 void CMarlock95View::ResetDataExtents() {
@@ -211,7 +212,7 @@ void CMarlock95View::ResetDataExtents() {
   parameter.f_time_start = 0.0f;
   parameter.f_time_end = parameter.i_max_samples * parameter.f_sampling_ms;
   SyncFirstShownSample();
-  parameter.f_max_amplitude = CSeg2File::MaxAbsAmplitudes(n, parameter.pf_max_amplitude, s.ppData, s.pHeaders);
+  RefreshMaxAmplitudes(n);
 }
 
 void CMarlock95View::OnBeginPrinting() {

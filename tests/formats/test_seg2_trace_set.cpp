@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "core/trace_params.h"
+#include "core/store/trace_maxima.h"
 #include "formats/seg2/seg2_file.h"
 #include "test_seg2_support.h"
 
@@ -118,7 +119,7 @@ TEST(Seg2TraceSet, SmallOperations) {
   std::fclose(f);
   EXPECT_STREQ(line, " -3 5 0\n");
   float maxima[3];
-  EXPECT_EQ(CSeg2File::MaxAbsAmplitudes(3, maxima, r.data(), t.data()), 4.0f);
+  EXPECT_EQ(MaxAbsAmplitudes(3, maxima, r.data(), t.data()), 4.0f);
   EXPECT_EQ(maxima[0], 4.0f);
   EXPECT_EQ(maxima[2], 0.0f);
   EXPECT_EQ(CSeg2File::MaxSampleCount(3, t.data()), 10);

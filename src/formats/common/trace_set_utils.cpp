@@ -108,10 +108,6 @@ int CSeg2File::HasDuplicatePositions(int count, const CHeader* headers) {
   return 0;
 }
 
-float CSeg2File::MaxAbsAmplitudes(int count, float* maxima, float** rows, const CHeader* headers) {
-  return ::MaxAbsAmplitudes(count, maxima, rows, headers);
-}
-
 int CSeg2File::MaxSampleCount(int count, const CHeader* headers) {
   int m = 0;
   for (int i = 0; i < count; ++i) m = std::max(m, headers[i].i_samples);

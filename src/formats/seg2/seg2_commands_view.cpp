@@ -17,6 +17,7 @@
 #include "core/record_values.h"
 #include "core/trace_params.h"
 #include "core/store/trace_rows.h"
+#include "core/store/trace_maxima.h"
 #include "core/store/trace_store.h"
 #include "core/utilities.h"
 #include "formats/common/ask_questions.h"
@@ -154,7 +155,7 @@ void CMarlock95View::OnSaveSeg2FileInt32() {
   // The full scale is the largest sample magnitude of the traces as they
   // are now, so that no sample is clipped by a stale maximum.
   std::vector<float> peaks(static_cast<std::size_t>(n));
-  const float peak = CSeg2File::MaxAbsAmplitudes(n, peaks.data(), s.ppData, s.pHeaders);
+  const float peak = MaxAbsAmplitudes(n, peaks.data(), s.ppData, s.pHeaders);
   CSeg2File seg2;
   seg2.WriteSeg2File(*path, s.ppData, s.pHeaders, n,
                      {.format = 2, .fullScale = std::max(peak, parameter.f_max_amplitude)});

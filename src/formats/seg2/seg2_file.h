@@ -245,7 +245,6 @@ class CSeg2File {
   static void ApplyTraceOrder(const std::vector<int>& order, CHeader* headers, float** rows, void* perTrace4,
                               CHeaderXY* coordinates);
   static int HasDuplicatePositions(int count, const CHeader* headers);
-  static float MaxAbsAmplitudes(int count, float* maxima, float** rows, const CHeader* headers);
   static int MaxSampleCount(int count, const CHeader* headers);
   // Each trace divided by its largest magnitude (a trough as well as a
   // peak), as the tau-p analyses normalise their traces.

@@ -12,6 +12,7 @@
 #include "app/view_loading.h"
 #include "core/header.h"
 #include "core/trace_params.h"
+#include "core/store/trace_maxima.h"
 #include "core/store/trace_store.h"
 #include "formats/strong_motion/earthquake_command_ids.h"
 #include "formats/strong_motion/earthquake_time_correction.h"
@@ -99,7 +100,7 @@ void CMarlock95View::ShowEarthquakeTraces(int stationFlag) {
   record.kind = CRecordKind{};
   record.strongMotion = true;
   InstallRecord(record);
-  parameter.f_max_amplitude = CSeg2File::MaxAbsAmplitudes(n, parameter.pf_max_amplitude, s.ppData, s.pHeaders);
+  RefreshMaxAmplitudes(n);
   // The lengths may have changed with the records shown and their alignment.
   if (n > 0) {
     parameter.i_max_samples = CSeg2File::MaxSampleCount(n, s.pHeaders);

@@ -11,6 +11,7 @@
 #include "app/view_state.h"
 #include "core/header.h"
 #include "core/trace_params.h"
+#include "core/store/trace_maxima.h"
 #include "core/store/trace_store.h"
 #include "downhole/downhole_services.h"
 #include "core/group/file_group.h"
@@ -82,7 +83,7 @@ void CMarlock95View::OnKillTraces() {
     std::fill_n(s.ppData[i], n, 0.0f);
     receivers.push_back(s.pHeaders[i].i_receiver);
   }
-  parameter.f_max_amplitude = CSeg2File::MaxAbsAmplitudes(count, parameter.pf_max_amplitude, s.ppData, s.pHeaders);
+  RefreshMaxAmplitudes(count);
   s.bDataModified = 1;
   Invalidate();
   if (g_FileGroup.nFiles > 0 && DownholeDisplayMode() == 1 && !receivers.empty() &&

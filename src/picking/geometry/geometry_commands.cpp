@@ -15,6 +15,7 @@
 #include "core/header.h"
 #include "core/receiver_extent.h"
 #include "core/trace_params.h"
+#include "core/store/trace_maxima.h"
 #include "core/store/trace_store.h"
 #include "formats/common/dlg_key_make.h"
 #include "formats/common/dlg_shot_location.h"
@@ -243,8 +244,7 @@ void CMarlock95View::OnReverseSpread24() {
   CMarlock95Functions(this).ReverseSpread24();
   const int count = picking_traces::Count();
   picking_traces::SortByReceiver(count);
-  CTraceStore& s = g_TraceStore;
-  parameter.f_max_amplitude = CSeg2File::MaxAbsAmplitudes(count, parameter.pf_max_amplitude, s.ppData, s.pHeaders);
+  RefreshMaxAmplitudes(count);
   picking_traces::SetRangeFromHeaders(count);
   Invalidate();
 }

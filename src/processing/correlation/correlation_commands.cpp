@@ -13,6 +13,7 @@
 #include "app/view.h"
 #include "core/header.h"
 #include "core/trace_params.h"
+#include "core/store/trace_maxima.h"
 #include "core/store/trace_store.h"
 #include "formats/seg2/seg2_file.h"
 #include "modelling/synthetics/wavelet_services.h"
@@ -70,7 +71,7 @@ void FinishTimeDomain(int count, int n) {
 // The end of a command that kept the lengths of the traces.
 void FinishKeepingLengths(int count) {
   CTraceStore& s = g_TraceStore;
-  parameter.f_max_amplitude = CSeg2File::MaxAbsAmplitudes(count, parameter.pf_max_amplitude, s.ppData, s.pHeaders);
+  RefreshMaxAmplitudes(count);
   parameter.i_data_domain = kDomainTime;
   s.bDataModified = 1;
 }
