@@ -14,12 +14,20 @@
 // the flags of the record shown (a gather, modified, the DFT's spectrum,
 // CMP data, the trigger offset).
 //
+// Nothing else installs: the other entries prepare a CNewRecord and hand it
+// over. CMarlock95View::InstallReadTraces takes a reader's traces (it
+// refuses a first trace without a sampling interval),
+// CMarlock95View::InstallInstrumentTraces first writes the headers of the
+// instrument formats that carry none, HandOverRecord and HandOverMadeSet
+// (below) serve the commands, with or without a view.
+//
 // The paths that go through it, by origin:
 //  - kFile: the generic open (document), Open SEG-2 (with and without
 //    sample skip), the 8-header opens (synthetic, text, oldest, old by
 //    converter, with skip), text columns, the text imports (text data, Arlo
 //    Venn, Nagoya, binary waveform, Ostby, Dornay, ...), the instrument
-//    readers' hand-over (InstallInstrumentTraces), Tarvex (Tx3 files and
+//    readers' hand-over (InstallInstrumentTraces, which writes their
+//    headers first), Tarvex (Tx3 files and
 //    folders), suspension PS-logging, SEG-Y and SU opens, the strong-motion
 //    (earthquake) views, Tamsel, WIN, the frequency-domain and lab2 imports.
 //  - kAppended: every append (document, SEG-2, 8-header, old 8-header,
@@ -122,12 +130,12 @@ struct CNewRecord {
 
 class CMarlock95View;
 
-// CMarlock95View::InstallRecord of the view given; without a view (a
-// command run on its own) only the count is set.
-void InstallNewRecord(CMarlock95View* view, const CNewRecord& record);
+// Hands a record to CMarlock95View::InstallRecord of the view given;
+// without a view (a command run on its own) only the count is set.
+void HandOverRecord(CMarlock95View* view, const CNewRecord& record);
 
-// The `count` traces a command made into the set that `p` describes,
-// installed as a record it made (of the kind given, else as the command set
-// it) when `p` is `parameter` and the view is known; otherwise only the
+// Hands the `count` traces a command made into the set that `p` describes
+// to the install as a record it made (of the kind given, else as the
+// command set it) when `p` is `parameter`; otherwise (another set) only the
 // count is set.
-void InstallMadeSet(CMarlock95View* view, CTraceParams& p, int count, std::optional<CRecordKind> kind = std::nullopt);
+void HandOverMadeSet(CMarlock95View* view, CTraceParams& p, int count, std::optional<CRecordKind> kind = std::nullopt);

@@ -285,12 +285,12 @@ void CMarlock95View::ClearShownRecord() {
   InstallRecord(none);
 }
 
-void InstallNewRecord(CMarlock95View* view, const CNewRecord& record) {
+void HandOverRecord(CMarlock95View* view, const CNewRecord& record) {
   if (view) view->InstallRecord(record);
   else parameter.i_number_of_traces = record.count;
 }
 
-void InstallMadeSet(CMarlock95View* view, CTraceParams& p, int count, std::optional<CRecordKind> kind) {
+void HandOverMadeSet(CMarlock95View* view, CTraceParams& p, int count, std::optional<CRecordKind> kind) {
   if (&p != &parameter) {
     p.i_number_of_traces = count;
     return;
@@ -299,7 +299,7 @@ void InstallMadeSet(CMarlock95View* view, CTraceParams& p, int count, std::optio
   record.origin = RecordOrigin::kMade;
   record.count = count;
   record.kind = kind;
-  InstallNewRecord(view, record);
+  HandOverRecord(view, record);
 }
 
 void CMarlock95View::FinishAppendedRecord(int count) {

@@ -355,7 +355,7 @@ void CMarlock95View::StopAcquisitionByEscape() {
   }
   // Records are stacked: show the stack and offer it for saving. Declined,
   // the stack stays: the next record adds to it, Esc offers it again.
-  InstallMadeSet(this, parameter, a->ShowStack(s.ppDataStack, s.pHeadersStack, s.ppData, s.pHeaders, s.nMaxSamples));
+  HandOverMadeSet(this, parameter, a->ShowStack(s.ppDataStack, s.pHeadersStack, s.ppData, s.pHeaders, s.nMaxSamples));
   UpdateDataExtents(0);
   a->m_bTimeScaleRequest = 1;
   Invalidate();

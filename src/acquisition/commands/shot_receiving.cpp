@@ -199,7 +199,7 @@ bool CMarlock95View::StackAndShowRecord(bool stack) {
     DropShownRecord();
     return false;
   }
-  InstallMadeSet(this, parameter, a->ShowStack(s.ppDataStack, s.pHeadersStack, s.ppData, s.pHeaders, s.nMaxSamples));
+  HandOverMadeSet(this, parameter, a->ShowStack(s.ppDataStack, s.pHeadersStack, s.ppData, s.pHeaders, s.nMaxSamples));
   UpdateDataExtents(0);
   SaveUndoSnapshot();
   a->m_bTimeScaleRequest = 1;

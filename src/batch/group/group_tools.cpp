@@ -66,6 +66,6 @@ int CMarlock95Functions::ReverseSpread24InGroup(CFileGroup& group) {
   CNewRecord record;
   record.origin = RecordOrigin::kGather;
   record.count = n;
-  InstallNewRecord(m_pView, record);
+  HandOverRecord(m_pView, record);
   return 1;
 }

@@ -38,7 +38,7 @@ void FinishDepthSection(CMarlock95View* view, int traces, int samples, float dz,
   record.count = traces;
   record.kind = CRecordKind{};
   record.scales = CRecordScales{parameter.plotscale, 25.0f};
-  InstallNewRecord(view, record);
+  HandOverRecord(view, record);
   parameter.i_normalize = 1;
   if (depthAxis) parameter.i_vertical_axis = -1;
   if (showAll) {

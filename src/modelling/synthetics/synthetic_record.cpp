@@ -132,5 +132,5 @@ void FinishSyntheticRecord(CMarlock95View* view, int traces, int samples, float 
   record.count = traces;
   record.kind = kind;
   record.scales = scales ? *scales : CRecordScales{50.0f, samples > 4096 ? 2.0f : samples > 2048 ? 5.0f : 25.0f};
-  InstallNewRecord(view, record);
+  HandOverRecord(view, record);
 }

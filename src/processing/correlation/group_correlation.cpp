@@ -141,7 +141,7 @@ int CMarlock95Functions::CrossCorrelateGroup() {
     store.pHeaders[w].i_samples = nfft;
     for (int m = 0; m < nfft; ++m) store.ppData[w][m] /= static_cast<float>(files);
   }
-  InstallMadeSet(m_pView, parameter, traces, CRecordKind{});
+  HandOverMadeSet(m_pView, parameter, traces, CRecordKind{});
   parameter.i_max_samples = nfft;
   RefreshSpectralMaxima(traces, nfft, false);
   store.bDataModified = 1;
@@ -233,7 +233,7 @@ int CMarlock95Functions::CoherenceGroup() {
       store.ppDataStack[j][l] /= static_cast<float>(files);
     }
   SetResultHeaders(traces, nfft / 2, 1000.0f * df);
-  InstallMadeSet(m_pView, parameter, traces, CRecordKind{kDataCoherence, kDomainFk, 0});
+  HandOverMadeSet(m_pView, parameter, traces, CRecordKind{kDataCoherence, kDomainFk, 0});
   RefreshSpectralMaxima(traces, nfft / 2, true);
   parameter.f_sampling_ms = df;
   parameter.f_time_start = 0.0f;

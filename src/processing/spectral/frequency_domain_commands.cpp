@@ -184,7 +184,7 @@ int CMarlock95Functions::FourierDecompose() {
     h.i_samples = n;
     st.pHeaders[k] = h;
   }
-  InstallMadeSet(m_pView, parameter, K);
+  HandOverMadeSet(m_pView, parameter, K);
   parameter.i_max_samples = n;
   return 1;
 }
@@ -407,7 +407,7 @@ void CMarlock95View::OnRefractionConvolution(int reversed) {
     st.pHeaders[c] = headers[j];
     ++c;
   }
-  InstallMadeSet(this, parameter, c);
+  HandOverMadeSet(this, parameter, c);
   RefreshSpectralMaxima(c, N, false);
   st.bDataModified = 1;
   Invalidate();

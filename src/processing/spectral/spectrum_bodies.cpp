@@ -240,7 +240,7 @@ int CMarlock95Functions::DivideSpectra(int bySelectedTrace) {
     s.pHeaders[t] = h;
   }
   const int groupCount = static_cast<int>(groups.size());
-  InstallMadeSet(m_pView, parameter, groupCount);
+  HandOverMadeSet(m_pView, parameter, groupCount);
   UpdateMaxAmplitudes();
   parameter.i_traces_shown = groupCount;
   g_iFirstTrace = 0;

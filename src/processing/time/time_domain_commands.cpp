@@ -153,7 +153,7 @@ void CMarlock95View::OnVerticalSummation() {
   // Fewer than three traces: the rows that were empty take the first header.
   for (int r = count; r < 3; ++r) s.pHeaders[r] = s.pHeaders[0];
   for (int r = 0; r < 3; ++r) std::copy(sum.begin(), sum.end(), s.ppData[r]);
-  InstallMadeSet(this, parameter, 3, CRecordKind{parameter.i_data_kind, kDomainTime, parameter.i_display_variant});
+  HandOverMadeSet(this, parameter, 3, CRecordKind{parameter.i_data_kind, kDomainTime, parameter.i_display_variant});
   RefreshMaxAmplitudes(3, n);
   parameter.f_first_receiver = CmToMetres(s.pHeaders[0].i_receiver);
   parameter.f_last_receiver = CmToMetres(s.pHeaders[2].i_receiver);

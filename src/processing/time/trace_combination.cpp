@@ -51,7 +51,7 @@ void GroupDifference(float** rows, int first, int last, int n, std::vector<float
 }
 
 void FinishCombination(CMarlock95View* view, int groups) {
-  InstallMadeSet(view, parameter, groups);
+  HandOverMadeSet(view, parameter, groups);
   CMarlock95Functions(view).UpdateMaxAmplitudes();
   parameter.i_traces_shown = groups;
   g_iFirstTrace = 0;

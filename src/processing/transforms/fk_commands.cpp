@@ -145,7 +145,7 @@ void CMarlock95View::OnFkVelocityFilterFileList() {
     transaction.Rollback();
   } else {
     // The last file filtered stays in memory as a record of its own.
-    InstallMadeSet(this, parameter, parameter.i_number_of_traces, CRecordKind{});
+    HandOverMadeSet(this, parameter, parameter.i_number_of_traces, CRecordKind{});
     CMarlock95Functions(this).UpdateMaxAmplitudes();
     parameter.i_normalize = 0;
     g_TraceStore.bDataModified = 1;
@@ -197,7 +197,7 @@ void CMarlock95View::OnTwoDimensionalDft() {
   SetResultHeaders(ntr, n, df * 1000.0f);
   // The wavenumber rows are the record shown: nothing of the traces stays
   // with them.
-  InstallMadeSet(this, parameter, ntr, CRecordKind{parameter.i_data_kind, kDomainFk, parameter.i_display_variant});
+  HandOverMadeSet(this, parameter, ntr, CRecordKind{parameter.i_data_kind, kDomainFk, parameter.i_display_variant});
   RefreshSpectralMaxima(ntr, n, true);
   parameter.f_sampling_ms = df;
   parameter.f_time_end = df * static_cast<float>(n);

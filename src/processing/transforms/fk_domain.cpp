@@ -101,7 +101,7 @@ int TransformToFkDomain(CTraceParams& p, float** data, float** stack, CHeader* h
   }
   // The wavenumber rows are the record shown: nothing of the traces stays
   // with them.
-  InstallMadeSet(view, p, nk, CRecordKind{p.i_data_kind, kDomainFk, 1});
+  HandOverMadeSet(view, p, nk, CRecordKind{p.i_data_kind, kDomainFk, 1});
   SetSpectralMaxima(nk, peaks.data(), peaksIm.data());
   ShowWavenumberRows(p, headers, nk, nh, df);
   g_TraceStore.bTransformedByDft = 0;
@@ -155,7 +155,7 @@ int InverseFromFkDomain(CTraceParams& p, float** data, float** stack, CHeader* h
   }
   p.f_max_amplitude = MaxAbsAmplitudes(ntr, p.pf_max_amplitude, data, nh);
   p.f_max_amplitude_im = 0.0f;
-  InstallMadeSet(view, p, ntr, CRecordKind{p.i_data_kind, kDomainTime, 0});
+  HandOverMadeSet(view, p, ntr, CRecordKind{p.i_data_kind, kDomainTime, 0});
   p.i_max_samples = nh;
   p.f_sampling_ms = dt;
   p.i_samples_shown = nh;

@@ -356,7 +356,7 @@ int CFkTransform::Spectrum(CTraceParams& p, float** rows, CHeader* headers, CMar
   FreeWorkArrays();
   // The wavenumber rows are the record shown: nothing of the traces stays
   // with them.
-  InstallMadeSet(view, p, nk);
+  HandOverMadeSet(view, p, nk);
   ShowWavenumberRows(p, headers, nk, ns, df);
   return 1;
 }

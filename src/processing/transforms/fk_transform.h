@@ -164,5 +164,5 @@ int WavenumberPosition(double dk, int m);
 CHeader WavenumberHeader(const CHeader* old, int ntr, int c, int m, double dk, float df, int samples);
 // The display values of a set of nk wavenumber rows of `samples` values
 // with the frequency step df (Hz), normalised over all traces (the rows are
-// installed as the set first, InstallMadeSet).
+// installed as the set first, HandOverMadeSet).
 void ShowWavenumberRows(CTraceParams& p, const CHeader* headers, int nk, int samples, float df);

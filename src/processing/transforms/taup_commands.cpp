@@ -179,7 +179,7 @@ void CMarlock95View::OnTaupTransform() {
     h.i_samples = n;
     g_TraceStore.pHeaders[i] = h;
   }
-  InstallMadeSet(this, parameter, np, CRecordKind{});
+  HandOverMadeSet(this, parameter, np, CRecordKind{});
   CMarlock95Functions(this).UpdateMaxAmplitudes();
   parameter.f_first_receiver = CmToMetres(g_TraceStore.pHeaders[0].i_receiver);
   parameter.f_last_receiver = CmToMetres(g_TraceStore.pHeaders[np - 1].i_receiver);

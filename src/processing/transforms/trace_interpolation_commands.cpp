@@ -132,7 +132,7 @@ void InstallResult(CMarlock95View* view, int count, int N, const std::vector<con
   record.origin = RecordOrigin::kMade;
   record.count = count;
   record.picksGiven = true;
-  InstallNewRecord(view, record);
+  HandOverRecord(view, record);
   parameter.i_max_samples = N;
   LowerShownSamples(N);
   RefreshSpectralMaxima(count, N, false);

@@ -102,7 +102,7 @@ void CMarlock95View::OnSuccessiveCrossCorrelation() {
   const int samples = std::min(parameter.i_max_samples, g_TraceStore.nMaxSamples);
   for (int i = 0; i < n - a; ++i)
     CrossCorrelateTraces(samples, i, i + a, i, g_TraceStore.ppData, g_TraceStore.ppDataUndo1);
-  InstallMadeSet(this, parameter, n - a);
+  HandOverMadeSet(this, parameter, n - a);
   parameter.i_traces_shown = std::min(parameter.i_traces_shown, n - a);
   CMarlock95Functions(this).UpdateMaxAmplitudes();
   g_TraceStore.bDataModified = 1;

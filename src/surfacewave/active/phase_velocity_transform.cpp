@@ -84,7 +84,7 @@ void InstallImage(CMarlock95View* view, const std::vector<float>& image, int F, 
   parameter.f_sampling_ms = perFrequency ? p.PV_INTERVAL * 1000.0f : static_cast<float>(df * 1000.0);
   parameter.f_max_amplitude = MaxAbsAmplitudes(traces, parameter.pf_max_amplitude, s.ppData, samples);
   // The image is the record shown: nothing of the traces stays with its rows.
-  InstallMadeSet(view, parameter, traces);
+  HandOverMadeSet(view, parameter, traces);
 }
 
 // True when the traces taken lie on both sides of their sources (each

@@ -68,7 +68,7 @@ void CMarlock95View::OnCalculateCca(int fileList) {
   g_SurfaceWaveParams.nCcaCount = circle;
   const float df = s.pHeaders[0].f_sampling / 1000.0f;
   const int n = s.pHeaders[0].i_samples;
-  InstallMadeSet(this, parameter, count, CRecordKind{kDataCcaRatio, kDomainFk, parameter.i_display_variant});
+  HandOverMadeSet(this, parameter, count, CRecordKind{kDataCcaRatio, kDomainFk, parameter.i_display_variant});
   parameter.i_traces_shown = count;
   parameter.i_max_samples = n;
   parameter.i_samples_shown = n / 4;
@@ -99,7 +99,7 @@ void CMarlock95View::OnCcaPhaseVelocity() {
     return;
   }
   CSurfaceWaveParams& p = g_SurfaceWaveParams;
-  InstallMadeSet(this, parameter, count);
+  HandOverMadeSet(this, parameter, count);
   parameter.i_traces_shown = count;
   parameter.i_max_samples = p.nOutputSamples;
   parameter.i_samples_shown = p.nOutputSamples;

@@ -87,7 +87,7 @@ int CMarlock95Functions::AverageSpectraOfFileList() {
   // The peaks over the first quarter of the bins.
   RefreshMaxAmplitudes(traces, std::min(bins, nfft / 8));
   ResetTraceScales(traces);
-  InstallMadeSet(m_pView, parameter, traces, CRecordKind{parameter.i_data_kind, kDomainFrequency, parameter.i_display_variant});
+  HandOverMadeSet(m_pView, parameter, traces, CRecordKind{parameter.i_data_kind, kDomainFrequency, parameter.i_display_variant});
   parameter.i_traces_shown = traces;
   parameter.i_max_samples = bins;
   parameter.i_samples_shown = bins / 4;

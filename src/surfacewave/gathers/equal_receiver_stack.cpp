@@ -58,7 +58,7 @@ int CMarlock95Functions::StackEqualReceiverTraces(int showDialog) {
     group.clear();
     ++k;
   }
-  InstallMadeSet(m_pView, parameter, k);
+  HandOverMadeSet(m_pView, parameter, k);
   parameter.i_traces_shown = k;
   UpdateMaxAmplitudes();
   for (int i = 0; i < k; ++i) parameter.pi_selected[i] = 1;

@@ -54,7 +54,7 @@ struct CSccGather {
   }
 
   // The gather's rows and headers become the first traces of the store.
-  void Install() const {
+  void CopyToStore() const {
     CTraceStore& store = g_TraceStore;
     for (int s = 0; s < count; ++s) {
       std::copy(rows[static_cast<std::size_t>(s)].begin(), rows[static_cast<std::size_t>(s)].end(), store.ppData[s]);
@@ -134,8 +134,8 @@ int CMarlock95Functions::CalculateSccGatherOfRecord() {
   if (!gather.Make(n, store.ppData, store.pHeaders)) return 0;
   CCommandTransaction transaction;
   transaction.Begin();
-  gather.Install();
-  InstallMadeSet(m_pView, parameter, gather.count);
+  gather.CopyToStore();
+  HandOverMadeSet(m_pView, parameter, gather.count);
   parameter.i_traces_shown = gather.count;
   UpdateMaxAmplitudes();
   return 1;
@@ -161,7 +161,7 @@ int CMarlock95Functions::CalculateSccGathersOfFileList() {
       parameter.i_number_of_traces = n;
       scc_gathers_detail::CSccGather gather;
       if (gather.Make(n, store.ppData, store.pHeaders)) {
-        gather.Install();
+        gather.CopyToStore();
         parameter.i_number_of_traces = gather.count;
         const auto* output = gathers.AddPath(CFileGroup::MakeSuffixedFileName(path, "_ccg"));
         gathers.Write(output, [&](const std::string& temporary) {
@@ -181,7 +181,7 @@ int CMarlock95Functions::CalculateSccGathersOfFileList() {
   }
   if (const std::string renamed = OutputRunReport(gathers); !renamed.empty()) platform::AfxMessageBox(renamed);
   // The last gather made stays in memory as a record of its own.
-  InstallMadeSet(m_pView, parameter, parameter.i_number_of_traces);
+  HandOverMadeSet(m_pView, parameter, parameter.i_number_of_traces);
   parameter.i_traces_shown = parameter.i_number_of_traces;
   UpdateMaxAmplitudes();
   return 1;

@@ -35,7 +35,7 @@ void CMarlock95View::OnCommonSpacingGather() {
     const int count = g_FileGroup.BuildCommonSpacingGather(g_FileGroup.fTargetOffset, s.ppData, s.pHeaders,
                                                            s.nMaxTraces, s.nMaxSamples);
     platform::AfxMessageBox(platform::Format("The number of traces = %d", count));
-    InstallMadeSet(this, parameter, count);
+    HandOverMadeSet(this, parameter, count);
   } else {
     platform::AfxMessageBox("Under construction !");
   }

@@ -28,7 +28,7 @@ void PublishCoherenceSet(const CCoherenceSet& set, CMarlock95View* view) {
   }
   JoinMaxAmplitudes(count);
   parameter.f_max_amplitude_im = LargestOf(parameter.pf_max_amplitude_im, count);
-  InstallMadeSet(view, parameter, count, CRecordKind{kDataCoherence, kDomainFk, parameter.i_display_variant});
+  HandOverMadeSet(view, parameter, count, CRecordKind{kDataCoherence, kDomainFk, parameter.i_display_variant});
   parameter.i_traces_shown = count;
   parameter.i_max_samples = set.samples;
   parameter.i_samples_shown = set.samples / 4;

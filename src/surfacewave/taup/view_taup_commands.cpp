@@ -159,7 +159,7 @@ int CMarlock95View::RunTaupSpectraOfFileList(int constantVelocity) {
     Invalidate();
     return 0;
   }
-  InstallMadeSet(this, parameter, made, CRecordKind{parameter.i_data_kind, kDomainFrequency, 3});
+  HandOverMadeSet(this, parameter, made, CRecordKind{parameter.i_data_kind, kDomainFrequency, 3});
   UpdateDataExtents(0);
   SetMaximumAmplitudeToOne();
   parameter.f_time_start = settings.TAUP_V_START;
