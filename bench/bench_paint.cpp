@@ -135,8 +135,7 @@ void BM_PaintQtImage(benchmark::State& state) {
   long long directLines = 0;
   for (auto _ : state) {
     image.fill(Qt::white);
-    gui::QtCanvas canvas(image, 96, 96);
-    canvas.SetDirectLines(direct);
+    gui::QtCanvas canvas(image, 96, 96, direct ? gui::QtCanvas::Lines::kDirect : gui::QtCanvas::Lines::kThroughPainter);
     f.view->DrawCurrentDisplay(canvas);
     directLines = canvas.DirectLineCount();
   }
@@ -174,8 +173,7 @@ void BM_CanvasLinesReplay(benchmark::State& state) {
   QImage image(kWidth, kHeight, QImage::Format_RGB32);
   for (auto _ : state) {
     image.fill(Qt::white);
-    gui::QtCanvas canvas(image, 96, 96);
-    canvas.SetDirectLines(direct);
+    gui::QtCanvas canvas(image, 96, 96, direct ? gui::QtCanvas::Lines::kDirect : gui::QtCanvas::Lines::kThroughPainter);
     for (const platform::CanvasCall* c : lines) {
       canvas.SelectPen(c->pen);
       canvas.SetROP2(c->rop2);

@@ -3,6 +3,7 @@
 // read from the X server's keyboard indicators (by their names, "Kana",
 // "Caps Lock", "Num Lock", "Scroll Lock") when the program runs on X; not
 // known elsewhere (the indicators then stay blank).
+#include <functional>
 #include <optional>
 
 namespace gui {
@@ -15,5 +16,7 @@ struct KeyboardLocks {
 };
 
 std::optional<KeyboardLocks> ReadKeyboardLocks();
+// Where the lock indicators learn the locks: ReadKeyboardLocks in the program.
+using KeyboardLockReader = std::function<std::optional<KeyboardLocks>()>;
 
 }  // namespace gui

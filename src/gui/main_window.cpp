@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <utility>
 
 #include "gui/key_codes.h"
 #include "gui/keyboard_locks.h"
@@ -33,7 +34,8 @@ constexpr int kStatusBarBarId = 59393;
 
 }  // namespace
 
-MainWindow::MainWindow(platform::FrameClient& frame, platform::ViewClient& view) : m_frame(&frame) {
+MainWindow::MainWindow(platform::FrameClient& frame, platform::ViewClient& view, KeyboardLockReader readLocks)
+    : m_frame(&frame), m_readLocks(std::move(readLocks)) {
   setObjectName("mainFrame");
   m_view = new ViewWidget(view, this);
   setCentralWidget(m_view);
@@ -53,7 +55,6 @@ MainWindow::MainWindow(platform::FrameClient& frame, platform::ViewClient& view)
   setWindowIcon(style()->standardIcon(QStyle::SP_ComputerIcon));
   m_view->setFocus();
   // The lock indicators follow the keyboard, looked at a few times a second.
-  m_readLocks = ReadKeyboardLocks;
   m_lockTimer = new QTimer(this);
   m_lockTimer->setInterval(300);
   connect(m_lockTimer, &QTimer::timeout, this, [this] { RefreshLockIndicators(); });
@@ -432,14 +433,6 @@ void MainWindow::RefreshLockIndicators() {
   if (!changed) return;
   for (std::size_t i = 0; i < m_paneLabels.size(); ++i)
     if (m_paneIndicators[i] != 0) ShowPaneText(i);
-}
-
-void MainWindow::SetKeyboardLockReader(std::function<std::optional<KeyboardLocks>()> reader) {
-  m_readLocks = std::move(reader);
-  m_locks.reset();
-  for (std::size_t i = 0; i < m_paneLabels.size(); ++i)
-    if (m_paneIndicators[i] != 0) ShowPaneText(i);
-  RefreshLockIndicators();
 }
 
 void MainWindow::ShowPaneText(std::size_t i) {

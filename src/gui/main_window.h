@@ -30,7 +30,10 @@ class MainWindow : public QMainWindow, public platform::FrameHost {
   Q_OBJECT
 
  public:
-  MainWindow(platform::FrameClient& frame, platform::ViewClient& view);
+  // readLocks: where the lock indicators learn the keyboard's locks (the X
+  // server's in the program).
+  MainWindow(platform::FrameClient& frame, platform::ViewClient& view,
+             KeyboardLockReader readLocks = ReadKeyboardLocks);
   ~MainWindow() override;
 
   // FrameHost.
@@ -73,9 +76,6 @@ class MainWindow : public QMainWindow, public platform::FrameHost {
   QToolBar* SecondToolBar() const { return m_secondToolbar; }
   // No more calls reach the frame and the view.
   void Detach();
-  // Where the lock indicators learn the keyboard's locks (the X server's by
-  // default); the panes are brought up to date at once.
-  void SetKeyboardLockReader(std::function<std::optional<KeyboardLocks>()> reader);
   // Reads the locks and updates the indicator panes when a lock changed.
   void RefreshLockIndicators();
 
@@ -115,7 +115,7 @@ class MainWindow : public QMainWindow, public platform::FrameHost {
   std::vector<int> m_paneWidths;  // fixed widths in device pixels (0: none)
   std::vector<bool> m_paneFits;   // as wide as the text, hidden while it is empty
   std::vector<int> m_paneIndicators;  // the lock a pane shows (platform::k*Indicator), 0 none
-  std::function<std::optional<KeyboardLocks>()> m_readLocks;
+  KeyboardLockReader m_readLocks;
   std::optional<KeyboardLocks> m_locks;
   QTimer* m_lockTimer = nullptr;
   std::function<void()> m_onDestroyed;

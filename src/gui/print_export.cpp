@@ -109,9 +109,6 @@ QPrinter& SharedPrinter() {
 }
 
 namespace print_export_detail {
-// Set once the user changed the page's orientation in a dialog.
-bool orientationChosenByUser = false;
-
 // The PDF file the print dialog offers is named after the data printed: a
 // name kept from an earlier print of other data becomes the new data's name
 // (without its extension), in the folder chosen then.
@@ -125,10 +122,8 @@ void OfferPdfNamedAfter(QPrinter& printer, const QString& documentName) {
 }
 }  // namespace print_export_detail
 
-void SetOrientationChosenByUser(bool chosen) { print_export_detail::orientationChosenByUser = chosen; }
-
-void ChoosePageOrientation(QPrinter& printer, int pictureWidth, int pictureHeight) {
-  if (print_export_detail::orientationChosenByUser || pictureWidth <= 0 || pictureHeight <= 0) return;
+void ChoosePageOrientation(QPrinter& printer, int pictureWidth, int pictureHeight, bool orientationChosenByUser) {
+  if (orientationChosenByUser || pictureWidth <= 0 || pictureHeight <= 0) return;
   printer.setPageOrientation(pictureWidth > pictureHeight ? QPageLayout::Landscape : QPageLayout::Portrait);
 }
 
@@ -207,13 +202,13 @@ int PaintOnPrinterOrFile(QPrinter& printer, const DrawCallback& draw, std::strin
   return result;
 }
 
-int PrintDrawing(QWidget* parent, const platform::PrintRequest& request, const DrawCallback& draw,
-                 std::string* error) {
+int PrintDrawing(QWidget* parent, const platform::PrintRequest& request, const DrawCallback& draw, std::string* error,
+                 bool& orientationChosenByUser) {
   QPrinter& printer = SharedPrinter();
   const QSize picture(request.pictureWidth, request.pictureHeight);
   printer.setDocName(ToQt(request.documentName));
   print_export_detail::OfferPdfNamedAfter(printer, ToQt(request.documentName));
-  ChoosePageOrientation(printer, request.pictureWidth, request.pictureHeight);
+  ChoosePageOrientation(printer, request.pictureWidth, request.pictureHeight, orientationChosenByUser);
   if (!request.pdfPath.empty()) {
     QPrinter pdf(QPrinter::HighResolution);
     pdf.setDocName(ToQt(request.documentName));
@@ -224,8 +219,8 @@ int PrintDrawing(QWidget* parent, const platform::PrintRequest& request, const D
   }
   // An orientation the user changes in a dialog is kept for later prints.
   const QPageLayout::Orientation offered = printer.pageLayout().orientation();
-  auto noteChoice = [&printer, offered] {
-    if (printer.pageLayout().orientation() != offered) print_export_detail::orientationChosenByUser = true;
+  auto noteChoice = [&printer, &orientationChosenByUser, offered] {
+    if (printer.pageLayout().orientation() != offered) orientationChosenByUser = true;
   };
   if (request.preview) {
     QPrintPreviewDialog preview(&printer, parent);
@@ -244,12 +239,12 @@ int PrintDrawing(QWidget* parent, const platform::PrintRequest& request, const D
   return PaintOnPrinterOrFile(printer, draw, error, picture);
 }
 
-bool PrintSetup(QWidget* parent) {
+bool PrintSetup(QWidget* parent, bool& orientationChosenByUser) {
   QPrinter& printer = SharedPrinter();
   const QPageLayout::Orientation before = printer.pageLayout().orientation();
   QPageSetupDialog dialog(&printer, parent);
   if (dialog.exec() != QDialog::Accepted) return false;
-  if (printer.pageLayout().orientation() != before) print_export_detail::orientationChosenByUser = true;
+  if (printer.pageLayout().orientation() != before) orientationChosenByUser = true;
   return true;
 }
 

@@ -35,9 +35,7 @@ QPrinter& SharedPrinter();
 // Turns the page for a picture of this logical extent: landscape when it is
 // wider than high, portrait otherwise, unless the user chose an orientation
 // (in the page set-up or the print dialog); an empty extent changes nothing.
-void ChoosePageOrientation(QPrinter& printer, int pictureWidth, int pictureHeight);
-// Whether the user chose the orientation: set when a dialog changed it.
-void SetOrientationChosenByUser(bool chosen);
+void ChoosePageOrientation(QPrinter& printer, int pictureWidth, int pictureHeight, bool orientationChosenByUser);
 // Draws once on the printer's first page; -1 with *error when the printer
 // cannot be opened. A picture of the given logical extent (0.1 mm) is
 // printed at true scale when it fits the page, else at the one smaller
@@ -47,8 +45,10 @@ int PaintOnPrinter(QPrinter& printer, const DrawCallback& draw, std::string* err
 // a temporary file that replaces the file only when it was written whole:
 // -1 with *error, the file as it was, when it was not.
 int PaintOnPrinterOrFile(QPrinter& printer, const DrawCallback& draw, std::string* error, QSize picture = QSize());
-int PrintDrawing(QWidget* parent, const platform::PrintRequest& request, const DrawCallback& draw,
-                 std::string* error);
-bool PrintSetup(QWidget* parent);
+// The print and the page set-up; orientationChosenByUser is set when the
+// user changes the orientation in their dialogs.
+int PrintDrawing(QWidget* parent, const platform::PrintRequest& request, const DrawCallback& draw, std::string* error,
+                 bool& orientationChosenByUser);
+bool PrintSetup(QWidget* parent, bool& orientationChosenByUser);
 
 }  // namespace gui

@@ -111,8 +111,9 @@ bool IsSerifJapaneseFace(const QString& face) {
 
 }  // namespace
 
-QtCanvas::QtCanvas(QImage& image, int dpiX, int dpiY)
+QtCanvas::QtCanvas(QImage& image, int dpiX, int dpiY, Lines lines)
     : m_ownedPainter(std::make_unique<QPainter>(&image)), m_deviceSize(image.size()) {
+  m_directLinesWanted = lines == Lines::kDirect;
   m_painter = m_ownedPainter.get();
   m_image = &image;
   m_dpiX = dpiX > 0 ? dpiX : DpiOfImage(image, true);
@@ -132,8 +133,9 @@ QtCanvas::QtCanvas(QPaintDevice* device, int dpiX, int dpiY)
   Init();
 }
 
-QtCanvas::QtCanvas(QPainter& painter, QSize deviceSize, int dpiX, int dpiY, bool rasterOps)
+QtCanvas::QtCanvas(QPainter& painter, QSize deviceSize, int dpiX, int dpiY, bool rasterOps, Lines lines)
     : m_painter(&painter), m_deviceSize(deviceSize), m_rasterOps(rasterOps) {
+  m_directLinesWanted = lines == Lines::kDirect;
   m_dpiX = std::max(1, dpiX);
   m_dpiY = std::max(1, dpiY);
   if (painter.isActive() && painter.device() && painter.device()->devType() == QInternal::Image)

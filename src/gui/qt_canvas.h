@@ -26,14 +26,18 @@ namespace gui {
 
 class QtCanvas : public platform::Canvas {
  public:
+  // Plain lines on an image go straight into its pixels (kDirect, the
+  // program's way) or, as everything else, through the painter (tests and
+  // benchmarks compare the two).
+  enum class Lines { kDirect, kThroughPainter };
   // Draws on an image; dpi 0 takes the image's own resolution (96 when unset).
-  explicit QtCanvas(QImage& image, int dpiX = 0, int dpiY = 0);
+  explicit QtCanvas(QImage& image, int dpiX = 0, int dpiY = 0, Lines lines = Lines::kDirect);
   // Draws on any paint device (printer, SVG generator, widget in its paint
   // event); dpi 0 takes the device's logical resolution.
   explicit QtCanvas(QPaintDevice* device, int dpiX = 0, int dpiY = 0);
   // Draws through a painter that the caller keeps active; `deviceSize` is
   // the drawable area in device pixels.
-  QtCanvas(QPainter& painter, QSize deviceSize, int dpiX, int dpiY, bool rasterOps);
+  QtCanvas(QPainter& painter, QSize deviceSize, int dpiX, int dpiY, bool rasterOps, Lines lines = Lines::kDirect);
   ~QtCanvas() override;
   QtCanvas(const QtCanvas&) = delete;
   QtCanvas& operator=(const QtCanvas&) = delete;
@@ -59,10 +63,8 @@ class QtCanvas : public platform::Canvas {
   bool IsActive() const { return m_painter != nullptr && m_painter->isActive(); }
   QPainter* Painter() { return m_painter; }
 
-  // Plain lines on an image go straight into its pixels (on by default);
-  // off, everything goes through the painter. The count of polylines and
-  // lines drawn directly is for the tests and benchmarks.
-  void SetDirectLines(bool on) { m_directLinesWanted = on; }
+  // The count of polylines and lines drawn straight into the image's pixels
+  // (for the tests and benchmarks).
   long long DirectLineCount() const { return m_directLineCount; }
 
   // The mapping, public for the hosts (mouse positions) and the tests.

@@ -38,7 +38,8 @@ namespace qt_ui_detail {
 constexpr int kIdleWhileModalMs = 50;
 }  // namespace qt_ui_detail
 
-QtUi::QtUi() {
+QtUi::QtUi(QtUiStart start)
+    : m_readKeyboardLocks(std::move(start.readKeyboardLocks)), m_orientationChosenByUser(start.orientationChosenByUser) {
   m_clock.start();
   m_idleTimer = new QTimer(this);
   m_idleTimer->setSingleShot(true);
@@ -345,15 +346,15 @@ bool QtUi::RenderImage(const platform::RenderRequest& request, const std::string
 
 int QtUi::PrintDrawing(const platform::PrintRequest& request, const std::function<void(platform::Canvas&)>& draw,
                        std::string* error) {
-  return gui::PrintDrawing(DialogParent(), request, draw, error);
+  return gui::PrintDrawing(DialogParent(), request, draw, error, m_orientationChosenByUser);
 }
 
-bool QtUi::PrintSetup() { return gui::PrintSetup(DialogParent()); }
+bool QtUi::PrintSetup() { return gui::PrintSetup(DialogParent(), m_orientationChosenByUser); }
 
 // -------------------------------------------------------------- main window
 
 bool QtUi::CreateMainWindow(platform::FrameClient& frame, platform::ViewClient& view) {
-  m_window = std::make_unique<MainWindow>(frame, view);
+  m_window = std::make_unique<MainWindow>(frame, view, m_readKeyboardLocks);
   m_window->resize(768, 537);
   m_window->SetOnDestroyed([this] {
     if (!m_quitRequested) Quit(0);

@@ -11,6 +11,7 @@
 #include <set>
 #include <utility>
 
+#include "gui/keyboard_locks.h"
 #include "platform/ui.h"
 
 class QSocketNotifier;
@@ -22,11 +23,21 @@ namespace gui {
 class DialogWindow;
 class MainWindow;
 
+// What the user interface starts from: the program's own unless a caller
+// gives its own.
+struct QtUiStart {
+  // Where the main window's lock indicators learn the keyboard's locks.
+  KeyboardLockReader readKeyboardLocks = ReadKeyboardLocks;
+  // The user has chosen the page's orientation (in the page set-up or the
+  // print dialog): prints keep it rather than turn the page to the picture.
+  bool orientationChosenByUser = false;
+};
+
 class QtUi : public QObject, public platform::Ui {
   Q_OBJECT
 
  public:
-  QtUi();
+  explicit QtUi(QtUiStart start = {});
   ~QtUi() override;
 
   int MessageBox(const std::string& text, const std::string& caption, unsigned style) override;
@@ -88,6 +99,8 @@ class QtUi : public QObject, public platform::Ui {
   void RestartIdle();
   void RunIdle();
 
+  KeyboardLockReader m_readKeyboardLocks;
+  bool m_orientationChosenByUser;
   std::unique_ptr<MainWindow> m_window;
   std::map<const platform::CDialog*, QPointer<DialogWindow>> m_dialogs;
   std::map<std::pair<void*, int>, TimerEntry> m_timers;

@@ -357,7 +357,8 @@ TEST(AcquisitionOnQt, LockIndicatorsFollowTheLocks) {
     SCOPED_TRACE(xp ? "XP" : "plain");
     testsupport::TempHome home;
     acquisition_qt_test::StartAcquisition(xp ? new CAcquisitionXP() : new CAcquisition(), 1);
-    gui::QtUi ui;
+    gui::KeyboardLocks locks;
+    gui::QtUi ui({.readKeyboardLocks = [&locks] { return std::optional<gui::KeyboardLocks>(locks); }});
     platform::Ui* previous = platform::SetUi(&ui);
     {
       CMarlock95Doc doc;
@@ -367,8 +368,6 @@ TEST(AcquisitionOnQt, LockIndicatorsFollowTheLocks) {
       view.SetFrame(&frame);
       ASSERT_TRUE(ui.CreateMainWindow(frame, view));
       gui::MainWindow* window = ui.Window();
-      gui::KeyboardLocks locks;
-      window->SetKeyboardLockReader([&locks] { return std::optional<gui::KeyboardLocks>(locks); });
       window->show();
       // The screen's paint sets the recorder's panes.
       ASSERT_TRUE(acquisition_qt_test::WaitFor([&] { return !window->GetStatusText(2).empty(); }));

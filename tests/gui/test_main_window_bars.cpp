@@ -34,6 +34,7 @@
 #include <map>
 #include <sys/resource.h>
 #include <memory>
+#include <utility>
 
 #include "app/command_ids.h"
 #include "app/document.h"
@@ -57,7 +58,7 @@ namespace {
 
 // The program's own frame and view in a Qt main window.
 struct ProgramWindow {
-  ProgramWindow() : previous(SetUi(&ui)) {
+  explicit ProgramWindow(gui::QtUiStart start = {}) : ui(std::move(start)), previous(SetUi(&ui)) {
     WriteProfileInt("General", "MAXTRACES", 16);
     WriteProfileInt("General", "MAX_SAMPLE", 1024);
     view = std::make_unique<CMarlock95View>(&doc);
@@ -169,7 +170,8 @@ TEST(MainWindowBars, TheTraveltimeQualityIsChosenOnThePickingRow) {
 // the screen's width. The lock indicators show their names while the lock
 // is on and keep their room while it is off.
 TEST(MainWindowBars, StatusPanesGrowToTheirTextsAndIndicatorsShowTheLocks) {
-  ProgramWindow p;
+  gui::KeyboardLocks locks;
+  ProgramWindow p({.readKeyboardLocks = [&locks] { return std::optional<gui::KeyboardLocks>(locks); }});
   ASSERT_TRUE(p.created);
   p.window->MoveWindow({0, 0, 1366, 700});
   p.window->ShowWindow(ShowState::Normal);
@@ -201,8 +203,7 @@ TEST(MainWindowBars, StatusPanesGrowToTheirTextsAndIndicatorsShowTheLocks) {
   EXPECT_EQ(pane(4)->width(), wide);
 
   const char* const names[4] = {"KANA", "CAP", "NUM", "SCRL"};
-  gui::KeyboardLocks locks;
-  p.window->SetKeyboardLockReader([&locks] { return std::optional<gui::KeyboardLocks>(locks); });
+  p.window->RefreshLockIndicators();
   QApplication::processEvents();
   std::vector<int> widths;
   for (int k = 0; k < 4; ++k) {

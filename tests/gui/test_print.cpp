@@ -52,7 +52,6 @@ TEST(PrintQt, APictureLargerThanThePageIsPrintedWholeOnIt) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   gui::QtUi ui;
-  gui::SetOrientationChosenByUser(false);
   struct Case {
     int width, height;
   } cases[] = {{9000, 2500}, {2500, 9000}, {1500, 1000}};
@@ -100,7 +99,6 @@ TEST(PrintQt, UnwritablePdfIsReportedAsAFailure) {
 TEST(PrintQt, ThePageTurnsWithThePictureUnlessTheUserChoseAnOrientation) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
-  gui::QtUi ui;
   struct Case {
     int width, height;
     bool userChose;
@@ -114,7 +112,7 @@ TEST(PrintQt, ThePageTurnsWithThePictureUnlessTheUserChoseAnOrientation) {
   for (const Case& c : cases) {
     SCOPED_TRACE(k);
     gui::SharedPrinter().setPageOrientation(c.userOrientation);
-    gui::SetOrientationChosenByUser(c.userChose);
+    gui::QtUi ui({.orientationChosenByUser = c.userChose});
     platform::PrintRequest request;
     request.pdfPath = (dir.path() + QString("/page%1.pdf").arg(k++)).toStdString();
     request.pictureWidth = c.width;
@@ -126,6 +124,5 @@ TEST(PrintQt, ThePageTurnsWithThePictureUnlessTheUserChoseAnOrientation) {
     const bool landscape = clip.right - clip.left > clip.top - clip.bottom;
     EXPECT_EQ(landscape, c.expected == QPageLayout::Landscape);
   }
-  gui::SetOrientationChosenByUser(false);
   gui::SharedPrinter().setPageOrientation(QPageLayout::Portrait);
 }

@@ -162,8 +162,7 @@ Pair DrawBothWays(Draw draw, QImage::Format format = QImage::Format_RGB32, int d
     result.directLines = dc.DirectLineCount();
   }
   {
-    QtCanvas dc(result.painter, dpi, dpi);
-    dc.SetDirectLines(false);
+    QtCanvas dc(result.painter, dpi, dpi, QtCanvas::Lines::kThroughPainter);
     draw(dc);
     EXPECT_EQ(dc.DirectLineCount(), 0);
   }
@@ -253,8 +252,7 @@ TEST(QtCanvasDirectLines, PainterOnAnImageAndPlainPenAfterSpecialOnes) {
   }
   {
     QPainter painter(&b);
-    QtCanvas dc(painter, b.size(), 96, 96, true);
-    dc.SetDirectLines(false);
+    QtCanvas dc(painter, b.size(), 96, 96, true, QtCanvas::Lines::kThroughPainter);
     dc.Polyline(trace.data(), static_cast<int>(trace.size()));
   }
   EXPECT_EQ(a, b);
