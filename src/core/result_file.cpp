@@ -33,8 +33,6 @@ void ReportRenamed(const platform::OutputRun& run) {
 
 }  // namespace result_file_detail
 
-std::string ResultFilePath(const std::string& name) { return platform::JoinPath(ResultFolderOfShownFile(), name); }
-
 CResultFile::CResultFile(const std::string& name, const char* mode) : CResultFile(ResultFolderOfShownFile(), name, mode) {}
 
 CResultFile::CResultFile(const std::string& folder, const std::string& name, const char* mode, Kind kind)

@@ -37,9 +37,6 @@ class SafeStream;
 
 // The results that name no folder go into the folder of the file shown
 // (ResultFolderOfShownFile, core/result_folder.h); never beside the program.
-// The path a fixed-name result there would have (before the gate chose a
-// free name).
-std::string ResultFilePath(const std::string& name);
 
 class CResultFile {
  public:

@@ -155,11 +155,6 @@ void CPickDataSet::Reset() {
   if (IsSharedBlockMapped()) RefreshSharedBlock();
 }
 
-void MergePicksIntoPickDataSet(const CHeader* headers, int count, float* picks, std::int32_t* flags,
-                               int dataKind, int positionsExchanged) {
-  g_PickDataSet.MergePicks(headers, count, picks, flags, dataKind, positionsExchanged);
-}
-
 float PickShotPosition(int dataKind, float sourcePosition, float sourceOffset, const CHeader* gather,
                        int gatherCount, int useSourcePosition) {
   if (dataKind != kDataPhaseVelocity || useSourcePosition == 1 || !gather || gatherCount < 1) return sourcePosition;

@@ -20,12 +20,6 @@ struct CShotPicks {
   void EvenColumns();
 };
 
-// CPickDataSet::MergePicks on the one pick data set: the positive picks of
-// count traces go each into its own shot (core/store/trace_shots.h); a trace
-// repeating its predecessor's position gets no pick (-1, flag 3).
-void MergePicksIntoPickDataSet(const CHeader* headers, int count, float* picks, std::int32_t* flags, int dataKind,
-                               int positionsExchanged);
-
 // Clears the picks of the traces in memory (time 0, flag 3) and copies into
 // each trace the pick of its own shot (core/store/trace_shots.h; within 0.011 m)
 // at its receiver position (within 0.0001 m). Returns 1 when a trace's

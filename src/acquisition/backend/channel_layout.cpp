@@ -45,16 +45,6 @@ CChannelLayout::CChannelLayout(int count, const CSpreadSettings& spread)
   m_rows = m_channels.empty() ? 0 : m_channels.back().receiver + 1;
 }
 
-std::vector<int> CChannelLayout::UnrecordedReceivers() const {
-  std::vector<int> gaps;
-  std::size_t next = 0;
-  for (int p = 0; p < m_rows; ++p) {
-    if (next < m_channels.size() && m_channels[next].receiver == p) ++next;
-    else gaps.push_back(p);
-  }
-  return gaps;
-}
-
 std::string CChannelLayout::UnrecordedNote() const {
   using namespace channel_layout_detail;
   static const char* kOrdinals[4] = {"first", "second", "third", "fourth"};

@@ -52,9 +52,6 @@ class CChannelLayout {
   int ReceiverRows() const { return m_rows; }
   // The receiver of an input (its own index beyond the cables).
   static int ReceiverOfInput(int input, const CSpreadSettings& spread);
-  // The receivers (first one 0) below the last recorded one that no
-  // channel records, ascending.
-  std::vector<int> UnrecordedReceivers() const;
   // What the measuring conditions say about a layout that leaves receivers
   // unrecorded: the cables recorded only in part, where their recorded
   // channels lie, and the receivers not recorded. Empty when there are none.

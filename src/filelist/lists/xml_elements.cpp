@@ -34,14 +34,6 @@ void AppendTextElement(pugi::xml_node& parent, const std::string& tag, const std
   xml_elements_detail::AppendWithNewline(parent, tag, text);
 }
 
-void AppendElementWithAttributes(pugi::xml_node& parent, const std::string& tag, const std::string& text, int count,
-                                 const std::string names[], const std::string values[]) {
-  pugi::xml_node e = parent.append_child(tag.c_str());
-  e.append_child(pugi::node_pcdata).set_value(text.c_str());
-  SetAttributes(e, count, names, values);
-  parent.append_child(pugi::node_pcdata).set_value("\n");
-}
-
 void AppendElementWithIntAttributes(pugi::xml_node& parent, const std::string& tag, const std::string& text,
                                     int count, const std::string names[], const int values[]) {
   pugi::xml_node e = parent.append_child(tag.c_str());
@@ -53,10 +45,6 @@ void AppendElementWithIntAttributes(pugi::xml_node& parent, const std::string& t
 void AppendIntElementWithIntAttributes(pugi::xml_node& parent, const std::string& tag, int value, int count,
                                        const std::string names[], const int values[]) {
   AppendElementWithIntAttributes(parent, tag, platform::Format("%d", value), count, names, values);
-}
-
-void SetAttributes(pugi::xml_node& element, int count, const std::string names[], const std::string values[]) {
-  for (int i = 0; i < count; ++i) SetTextAttribute(element, names[i], values[i]);
 }
 
 void SetIntAttributes(pugi::xml_node& element, int count, const std::string names[], const int values[]) {
@@ -107,15 +95,6 @@ int ReadIntElement(const pugi::xml_node& node, const std::string& tag, int* valu
   for (pugi::xml_node n = node; n; n = n.next_sibling()) {
     if (n.type() != pugi::node_element || tag != n.name()) continue;
     if (value) ScanInt(ElementValue(n), *value, numbers, tag);
-    return 1;
-  }
-  return 0;
-}
-
-int ReadFloatElement(const pugi::xml_node& node, const std::string& tag, float* value, CXmlNumbers* numbers) {
-  for (pugi::xml_node n = node; n; n = n.next_sibling()) {
-    if (n.type() != pugi::node_element || tag != n.name()) continue;
-    if (value) ScanFloat(ElementValue(n), *value, numbers, tag);
     return 1;
   }
   return 0;

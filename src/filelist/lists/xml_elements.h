@@ -15,13 +15,10 @@
 void AppendIntElement(pugi::xml_node& parent, const std::string& tag, int value);
 void AppendFloatElement(pugi::xml_node& parent, const std::string& tag, float value);
 void AppendTextElement(pugi::xml_node& parent, const std::string& tag, const std::string& text);
-void AppendElementWithAttributes(pugi::xml_node& parent, const std::string& tag, const std::string& text, int count,
-                                 const std::string names[], const std::string values[]);
 void AppendElementWithIntAttributes(pugi::xml_node& parent, const std::string& tag, const std::string& text,
                                     int count, const std::string names[], const int values[]);
 void AppendIntElementWithIntAttributes(pugi::xml_node& parent, const std::string& tag, int value, int count,
                                        const std::string names[], const int values[]);
-void SetAttributes(pugi::xml_node& element, int count, const std::string names[], const std::string values[]);
 void SetIntAttributes(pugi::xml_node& element, int count, const std::string names[], const int values[]);
 void SetIntAttribute(pugi::xml_node& element, const std::string& name, int value);
 void SetTextAttribute(pugi::xml_node& element, const std::string& name, const std::string& value);
@@ -77,7 +74,6 @@ std::string FirstWord(const std::string& text);
 // untouched when its text holds no number; with `numbers`, remembered
 // there), 0 when the siblings ran out.
 int ReadIntElement(const pugi::xml_node& node, const std::string& tag, int* value, CXmlNumbers* numbers = nullptr);
-int ReadFloatElement(const pugi::xml_node& node, const std::string& tag, float* value, CXmlNumbers* numbers = nullptr);
 // For each attribute in order: names[i] and the first word of its value,
 // at most capacity of them (the count of all attributes is returned).
 int ReadAttributes(const pugi::xml_node& element, std::string names[], std::string values[], int capacity = 16);

@@ -23,14 +23,6 @@ void CLsm::MultiplyMatrixVector(double** A, const double* x, double* y, int n, i
   }
 }
 
-void MultiplyTransposedMatrixVector(int n, const double* x, double** A, double* y) {
-  for (int i = 0; i < n; ++i) {
-    double sum = 0.0;
-    for (int j = 0; j < n; ++j) sum += A[j][i] * x[j];
-    y[i] = sum;
-  }
-}
-
 int CLsm::EliminateAugmented(double* a, int stride, int nRows, int nCols, double tolerance) {
   const int n = nRows, c = nCols, s = stride;
   if (!a || s < c || n < 2 || n >= c || !(tolerance >= 0.0)) return kInvalid;

@@ -54,6 +54,3 @@ class CLsm {
                                         float* distance, int iterations, float* rms, float* V, float sourcePosition,
                                         double stepFactor);
 };
-
-// y[i] = sum_j<n A[j][i] x[j] for i < n.
-void MultiplyTransposedMatrixVector(int n, const double* x, double** A, double* y);

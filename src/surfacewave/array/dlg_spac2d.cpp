@@ -131,7 +131,6 @@ void CDlgSpac2D::SetAdvancedShown(bool shown) {
 }
 
 void CDlgSpac2D::HideAdvancedControls() { SetAdvancedShown(false); }
-void CDlgSpac2D::ShowAdvancedControls() { SetAdvancedShown(true); }
 void CDlgSpac2D::OnAdvancedMenu() { SetAdvancedShown(m_bAdvancedShown != 1); }
 
 void CDlgSpac2D::OnOpenArrayFile() {

@@ -47,7 +47,6 @@ class CDlgSpac2D : public platform::CDialog {
   void OnOpenArrayFile();
   void OnSaveArrayFile();
   void HideAdvancedControls();
-  void ShowAdvancedControls();
 
   int m_bAdvancedShown = 0;
   int m_bKeepHeaderDistance = 0;

@@ -32,13 +32,6 @@ int CrossCoherence(int count, const float* a, const float* b, float* out) {
   return N;
 }
 
-int CrossCoherenceOfRows(int count, float** rows, int first, int second) {
-  std::vector<float> result(static_cast<std::size_t>(std::max(count, 0)));
-  const int N = CrossCoherence(count, rows[first], rows[second], result.data());
-  std::copy(result.begin(), result.end(), rows[0]);
-  return N;
-}
-
 float CoherenceFitQuality(int n, int bin, float frequency, float** rows, const CHeader* headers, float velocity,
                           int model, float limit) {
   using namespace spac_kernels_detail;

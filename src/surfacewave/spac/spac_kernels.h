@@ -25,8 +25,6 @@ inline double QuotientRealPart(double re1, double im1, double re2, double im2) {
 // samples zero-padded to N = NextPowerOfTwo(count, 1)) into out[0..count-1],
 // in single precision; 1.0 in a bin where either spectrum is 0. Returns N.
 int CrossCoherence(int count, const float* a, const float* b, float* out);
-// CrossCoherence of rows[first] and rows[second] into rows[0]. Returns N.
-int CrossCoherenceOfRows(int count, float** rows, int first, int second);
 
 // 1-D SPAC by index offset of nTraces traces of nSamples samples: row m of
 // traces (real part) and imaginary (imaginary part) becomes the mean
