@@ -13,6 +13,9 @@ bash scripts/check-function-length.sh
 bash scripts/check-test-braces.sh
 # Every value kept per trace is a column of the trace store.
 bash scripts/check-trace-columns.sh
+# No hook is called from a layer at or above the one that fills it; each
+# hook table is defined beside its header.
+bash scripts/check-hooks.sh
 # Every global and every member of the view has a declared lifetime.
 bash scripts/check-state-lifetimes.sh
 # Each section of the view's member fragments names the files that define

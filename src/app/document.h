@@ -13,6 +13,7 @@
 
 class CMarlock95View;
 class CHeader;
+class CMamArray;
 class CRecordInfo;
 class CSerialPortReader;
 class CSerialPortSettings;
@@ -70,6 +71,12 @@ class CMarlock95Doc {
   CSerialPortReader& SerialPortReader();
   CSerialPortSettings& GpsPortSettings();
 
+  // ---- Microtremor array (surfacewave/array/document_array.cpp)
+  // The document's array, made on first use: by the first command that
+  // needs it, or by a file list that carries an array geometry. It lives as
+  // long as the document (a new document starts without one).
+  CMamArray& MamArray();
+
   platform::CommandTable m_commands;
 
   int m_iFileType = 0;
@@ -81,6 +88,7 @@ class CMarlock95Doc {
   CGpsPoint m_GpsPoint;  // the last GPS fix
   std::shared_ptr<CSerialPortReader> m_pSerialPortReader;
   std::shared_ptr<CSerialPortSettings> m_pGpsPortSettings;
+  std::unique_ptr<CMamArray> pMamArray;  // null while no command made the array
 
  private:
   bool m_bOwnsCorollaryOrigin = false;

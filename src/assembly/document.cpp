@@ -30,7 +30,7 @@
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"
-#include "surfacewave/array/document_array.h"
+#include "surfacewave/array/mam_array.h"
 
 using namespace platform;
 
@@ -93,8 +93,6 @@ CMarlock95Doc::CMarlock95Doc() : m_pRecordInfo(std::make_unique<CRecordInfo>()) 
 }
 
 CMarlock95Doc::~CMarlock95Doc() {
-  // The microtremor array is the document's: a new document starts without one.
-  ReleaseDocumentMamArray();
   if (m_bOwnsCorollaryOrigin && g_pCorollaryOrigin) {
     g_pCorollaryOrigin->Save();
     delete g_pCorollaryOrigin;

@@ -39,6 +39,16 @@ constexpr float kMaxAxisValue = 1.0e8f;
 // The settings records of the view: each key once, with its variable and
 // the range a read brings it into, read as the program starts and written
 // when the view goes.
+// The amplitude scale, read again with the current configuration.
+void ExchangePlotScale(CSettingsExchange& x) { x.Float("plotscale", parameter.plotscale, -kMaxScale, kMaxScale); }
+
+// The unit of distances ("m", "km", "ft" or "kft").
+void ExchangeUnit(std::string& unit, CSettingsExchange& x) { x.String("UNIT", unit); }
+
+// The trace store's capacity (traces, samples per trace).
+void ExchangeMaxTraces(int& traces, CSettingsExchange& x) { x.Int("MAXTRACES", traces); }
+void ExchangeMaxSamples(int& samples, CSettingsExchange& x) { x.Int("MAX_SAMPLE", samples); }
+
 // The display: drawing sizes and origins, scales, colours and units.
 void ExchangeDisplaySettings(CMarlock95View& v, CSettingsExchange& x) {
   x.Float("BPFFL", g_interactiveBpf.BPFFL);
@@ -54,7 +64,7 @@ void ExchangeDisplaySettings(CMarlock95View& v, CSettingsExchange& x) {
   x.String("csUnit", parameter.cs_amplitude_unit);
   x.Float("fAmplitudeConstant", v.fAmplitudeConstant);
   x.Int("ShowAmplitude", v.ShowAmplitude);
-  x.Float("plotscale", parameter.plotscale, -kMaxScale, kMaxScale);
+  ExchangePlotScale(x);
   x.Float("hscale", parameter.hscale, -kMaxScale, kMaxScale);
   x.Int("i_color", i_color);
   x.Int("contour.i_color_mode", contour.i_color_mode);
@@ -142,7 +152,7 @@ void CMarlock95View::InitProgramWideState() {
   if (iAxisLabelMode == 2) iAxisLabelMode = 0;
 
   std::string unit = g_bHalbrookMode ? (g_bLongUnits == 1 ? "kft" : "ft") : (g_bLongUnits == 1 ? "km" : "m");
-  settings.GetString("UNIT", unit);
+  ReadSettings(settings, unit, view_settings_detail::ExchangeUnit);
   g_csUnit = unit;
 
   settings.GetInt("iPlotMode", parameter.i_plot_mode);
@@ -158,9 +168,8 @@ void CMarlock95View::InitProgramWideState() {
   } else {
     if (bApplyCurrentConfigurationDistance == 1) m_bFitRequest = 0;
     if (bApplyCurrentConfiguration == 1) {
-      const float scale = view_settings_detail::kMaxScale;
       view_settings_detail::ExchangeCurrentConfiguration(read);
-      settings.GetFloat("plotscale", parameter.plotscale, -scale, scale);
+      view_settings_detail::ExchangePlotScale(read);
       if (parameter.plotscale == 0.0f) parameter.plotscale = 20.0f;
     }
   }
@@ -194,8 +203,8 @@ void CMarlock95View::InitProgramWideState() {
 
 void CMarlock95View::ChooseTraceStoreCapacity(int& maxTraces, int& maxSamples) {
   CSettingsSection settings;
-  settings.GetInt("MAXTRACES", maxTraces);
-  settings.GetInt("MAX_SAMPLE", maxSamples);
+  ReadSettings(settings, maxTraces, view_settings_detail::ExchangeMaxTraces);
+  ReadSettings(settings, maxSamples, view_settings_detail::ExchangeMaxSamples);
   // Shift held while the program starts: the user may lower a capacity
   // that no longer fits the memory before anything is allocated.
   if (GetUi().IsKeyDown(VK_SHIFT)) {
@@ -256,8 +265,10 @@ void CMarlock95View::SaveSettings() {
   if (m_pTheoreticalTraveltime) m_pTheoreticalTraveltime->SaveSettings();
   if (m_AutoPickParams) m_AutoPickParams->SaveSettings();
   if (g_pLumiskLink) g_pLumiskLink->SaveSettings();
-  if (g_TraceStore.nMaxTraces > 0) settings.PutInt("MAXTRACES", g_TraceStore.nMaxTraces);
-  if (g_TraceStore.nMaxSamples > 0) settings.PutInt("MAX_SAMPLE", g_TraceStore.nMaxSamples);
+  if (g_TraceStore.nMaxTraces > 0)
+    WriteSettings(settings, g_TraceStore.nMaxTraces, view_settings_detail::ExchangeMaxTraces);
+  if (g_TraceStore.nMaxSamples > 0)
+    WriteSettings(settings, g_TraceStore.nMaxSamples, view_settings_detail::ExchangeMaxSamples);
   settings.PutInt("MAX_WORK_GROUP_FILE", g_FileGroup.nMaxWorkGroupFiles);
   view_settings_detail::ExchangeAxisOptions(*this, write);
   // The module list is kept by the frame's menu; written back as read.
@@ -269,7 +280,7 @@ void CMarlock95View::SaveSettings() {
     settings.PutString(key, GetProfileString("general", key, ""));
   }
   g_FileGroup.SaveNamingSettings();
-  settings.PutString("UNIT", g_csUnit);
+  WriteSettings(settings, g_csUnit, view_settings_detail::ExchangeUnit);
   settings.PutInt("COMPLETEMENU2010", g_bCompleteMenu);
 
   if (g_bAcquisitionMode && g_pSurveyLine) settings.PutInt("KVDMenu", g_pSurveyLine->m_iType);

@@ -43,7 +43,7 @@ struct CDisplayCommandHooks {
   // the geometry once it has been set up (false before). Filled by
   // surfacewave/array/document_array.cpp.
   std::function<bool(const CMarlock95View&)> holdsArrayGeometry;
-  std::function<bool(CArrayGeometry&)> arrayGeometry;
+  std::function<bool(const CMarlock95View&, CArrayGeometry&)> arrayGeometry;
 
   // Copies the length unit, the velocity unit and the long-units flag into
   // the axis-unit records of the surface-wave parameters. Filled by

@@ -7,7 +7,6 @@
 #include "filelist/file_list_hooks.h"
 #include "filelist/group/group_helpers.h"
 #include "filelist/group/file_list.h"
-#include "filelist/lists/mam_array_hooks.h"
 
 void CMarlock95View::DeclareFilelistState(CStateRegistry& r) {
   using L = Lifetime;
@@ -106,6 +105,6 @@ void CMarlock95View::DeclareFilelistState(CStateRegistry& r) {
        "g_FileGroup.fTargetOffset", "g_FileGroup.iWinOption", "g_FileGroup.csGainTableFolder",
        "g_FileGroup.bMaximumDataLength", "g_FileGroup.nMaximumDataLength", "g_FileGroup.csComponentName"});
   r.Declare(L::kSession, {"g_FileGroup.csSignature", "g_FileGroup.nMaxWorkGroupFiles", "g_FileGroup.beginNewFileList",
-                          "g_FileList", "g_FileListHooks", "g_MamArrayAccess", "m_pGpsMapPlot", "m_bArrayData",
+                          "g_FileList", "g_FileListHooks", "m_pGpsMapPlot", "m_bArrayData",
                           "m_SavedDisplayWindow", "m_iDataKindValue"});
 }

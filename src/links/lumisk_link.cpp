@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 
+#include "core/settings_exchange.h"
 #include "core/settings_section.h"
 #include "links/sibling_launch.h"
 #include "platform/paths.h"
@@ -35,11 +36,15 @@ bool PutLabel(CSharedBlock& block, std::size_t offset, const std::string& text) 
   return block.Write(offset, field, kLabelSize);
 }
 
+// Where the logging program is installed.
+void ExchangePath(std::string& path, CSettingsExchange& x) { x.String("Lumisk", path); }
+
 }  // namespace lumisk_link_detail
 
 CLumiskLink::CLumiskLink() {
   m_csPath = platform::JoinPath(platform::ProgramFolder(), "Lumisk.exe");
-  CSettingsSection().GetString("Lumisk", m_csPath);
+  CSettingsSection settings;
+  ReadSettings(settings, m_csPath, lumisk_link_detail::ExchangePath);
 }
 
 CLumiskLink::~CLumiskLink() {
@@ -47,7 +52,10 @@ CLumiskLink::~CLumiskLink() {
   m_SharedBlock.Close();
 }
 
-void CLumiskLink::SaveSettings() const { CSettingsSection().PutString("Lumisk", m_csPath); }
+void CLumiskLink::SaveSettings() const {
+  CSettingsSection settings;
+  WriteSettings(settings, m_csPath, lumisk_link_detail::ExchangePath);
+}
 
 std::uint8_t* CLumiskLink::Map(std::size_t needed) {
   if (!m_SharedBlock.IsMapped()) {

@@ -25,6 +25,6 @@ void CMarlock95View::DeclareSurfacewaveState(CStateRegistry& r) {
   r.Declare(L::kRecord, "g_SurfaceWaveParams.iImageMode", g_SurfaceWaveParams.iImageMode, 0);
   r.Declare(L::kCarried, {"m_pfPickValues"});
   r.Declare(L::kSession,
-            {"bArrayGeometry", "bFileListSpac", "g_LinearArrayCenter", "g_MaswKeySteps", "g_pDocumentArray"});
+            {"bArrayGeometry", "bFileListSpac", "g_LinearArrayCenter", "g_MaswKeySteps"});
   r.Declare(L::kPreference, {"fMaxSpacing", "g_SurfaceWaveParams"});
 }

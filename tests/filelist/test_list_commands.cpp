@@ -580,10 +580,10 @@ TEST_F(ListWithFrameTest, CancelAtAnyDialogOfOpeningOrMakingAListLeavesTheListOp
   g.AddNumberedFile("extra 12.sg2", 8, 0, 1);
   CMamArrayGeometry array;
   array.nReceiver = 4;
-  SetDocumentMamArray(array);
+  SetDocumentMamArray(doc.get(), array);
   const std::string xml = platform::JoinPath(other, "more.xml");
   ASSERT_EQ(CXmlFileList().Write(&g, xml, doc.get(), nullptr), 1);
-  SetDocumentMamArray(CMamArrayGeometry());
+  SetDocumentMamArray(doc.get(), CMamArrayGeometry());
   const std::string text = platform::JoinPath(other, "more.txt");
   ASSERT_EQ(g.WriteTextFileList(text), 1);
 
@@ -604,7 +604,7 @@ TEST_F(ListWithFrameTest, CancelAtAnyDialogOfOpeningOrMakingAListLeavesTheListOp
       m.shots.push_back(r ? r->shot_distance : CGroupFileRecord().shot_distance);
     }
     CMamArrayGeometry a;
-    m.arrayReceivers = GetDocumentMamArray(a) ? a.nReceiver : 0;
+    m.arrayReceivers = GetDocumentMamArray(doc.get(), a) ? a.nReceiver : 0;
     m.folder = l.CurrentFolder();
     m.title = parameter.cs_data_title;
     m.dataFolder = g_csDataFolder;

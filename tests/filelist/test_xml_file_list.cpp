@@ -298,9 +298,9 @@ TEST_F(XmlListTest, TheMicrotremorArrayTravelsWithTheList) {
   a.manualPositions[2].f_x = 4.5f;
   a.manualPositions[2].f_y = -1.25f;
   a.useFlags = {1, 0, 1, 1, 1, 1};
-  SetDocumentMamArray(a);
   CMarlock95Doc document;
   CMarlock95Doc* doc = &document;
+  SetDocumentMamArray(doc, a);
   ASSERT_EQ(CXmlFileList().Write(&g, List(), doc, nullptr), 1);
   EXPECT_EQ(Xmllint(List()), 0);
   const std::string text = ReadFileBytes(List());
@@ -308,10 +308,10 @@ TEST_F(XmlListTest, TheMicrotremorArrayTravelsWithTheList) {
   EXPECT_NE(text.find("<xy_location><x_location>4.500000</x_location><y_location>-1.250000</y_location></xy_location>"
                       "</manual_array><trace_use><n_no_use>2</n_no_use><use>1</use><use>0</use>"),
             std::string::npos);
-  SetDocumentMamArray(CMamArrayGeometry());
+  SetDocumentMamArray(doc, CMamArrayGeometry());
   ASSERT_EQ(CXmlFileList().ReadGroupWithArray(&g, List(), doc), 0);
   CMamArrayGeometry back;
-  ASSERT_TRUE(GetDocumentMamArray(back));
+  ASSERT_TRUE(GetDocumentMamArray(doc, back));
   EXPECT_EQ(back.iGeometry, 15);
   EXPECT_FLOAT_EQ(back.manualPositions[2].f_y, -1.25f);
   EXPECT_EQ(back.useFlags, a.useFlags);
@@ -329,20 +329,20 @@ TEST_F(XmlListTest, TheMicrotremorArrayTravelsWithTheList) {
   for (const Case& c : cases) {
     CMamArrayGeometry start;
     start.iGeometry = 7;
-    SetDocumentMamArray(start);
+    SetDocumentMamArray(doc, start);
     WriteRawList("", std::string("<mam_geometry>") + c.elements + "</mam_geometry>");
     ASSERT_EQ(CXmlFileList().ReadGroupWithArray(&g, List(), doc), 0) << c.elements;
-    GetDocumentMamArray(back);
+    GetDocumentMamArray(doc, back);
     EXPECT_EQ(back.iGeometry, c.geometry) << c.elements;
   }
   EXPECT_TRUE(MessageShown("Warning! Array name is invalid."));
   // Without the document the element is skipped.
   CMamArrayGeometry seven;
   seven.iGeometry = 7;
-  SetDocumentMamArray(seven);
+  SetDocumentMamArray(doc, seven);
   WriteRawList("", "<mam_geometry><iGeometry>9</iGeometry></mam_geometry>");
   CXmlFileList().ReadGroup(&g, List());
-  GetDocumentMamArray(back);
+  GetDocumentMamArray(doc, back);
   EXPECT_EQ(back.iGeometry, 7);
   WriteRawList("", "<mam_geometry><nReceiver>999999999</nReceiver></mam_geometry>");
   EXPECT_EQ(CXmlFileList().ReadGroupWithArray(&g, List(), doc), -1);

@@ -17,7 +17,6 @@
 #include "platform/paths.h"
 #include "processing/spectral/fft_engine.h"
 #include "surfacewave/array/dlg_spac2d.h"
-#include "surfacewave/array/document_array.h"
 
 using modellingtest::ModellingTest;
 using modellingtest::StoreState;
@@ -54,14 +53,6 @@ int CyclicDifference(int a, int b, int n) {
 
 class ArrayRecordTest : public ModellingTest {
  protected:
-  void SetUp() override {
-    ReleaseDocumentMamArray();
-    ModellingTest::SetUp();
-  }
-  void TearDown() override {
-    ModellingTest::TearDown();
-    ReleaseDocumentMamArray();
-  }
   // The answer of the "2D SPAC" dialog: the array's shape and size, and for
   // the linear array its receivers and their spacing.
   void AnswerShape(int shape, float size, int receivers = 0, float spacing = 0.0f) {

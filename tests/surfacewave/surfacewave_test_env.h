@@ -98,14 +98,8 @@ inline std::vector<std::vector<float>> DispersiveRows(const std::vector<double>&
 
 class SurfaceWaveTest : public testsupport::ViewHarness {
  protected:
-  void SetUp() override {
-    ReleaseDocumentMamArray();
-    OpenView(64, 8192);
-  }
-  void TearDown() override {
-    DestroyView();
-    ReleaseDocumentMamArray();
-  }
+  void SetUp() override { OpenView(64, 8192); }
+  void TearDown() override { DestroyView(); }
 
   // Installs traces of `samples` samples every dtUs microseconds, receivers
   // 1 m apart, samples from the function (trace, sample).

@@ -13,15 +13,12 @@
 #include "core/header.h"
 #include "support/scripted_ui.h"
 #include "support/temp_home.h"
-#include "surfacewave/array/document_array.h"
 #include "surfacewave/array/mam_array.h"
 
 namespace mam_array_test {
 
 class MamArrayTest : public testsupport::TempHomeTest {
  protected:
-  void SetUp() override { ReleaseDocumentMamArray(); }
-  void TearDown() override { ReleaseDocumentMamArray(); }
   // Builds the array's current shape for count traces whose receiver
   // positions are 100 cm apart.
   int Build(CMamArray& array, int count) {

@@ -84,10 +84,10 @@ TEST_F(SpacCommandTest, TheArrayGoesWithItsDocument) {
   LoadNoise(12, 500);
   Answer(CDlgSpac2D::IDD, spac_commands_test::SizeText(20.0f), spac_commands_test::Shape(CMamArray::kTriangle10));
   ASSERT_TRUE(Run(ID_SPAC_2D));
-  ASSERT_TRUE(DocumentMamArray());
+  ASSERT_TRUE(DocumentMamArray(*view));
   DestroyView();
-  EXPECT_EQ(DocumentMamArray(), nullptr);
   OpenView(64, 8192);
+  EXPECT_EQ(DocumentMamArray(*view), nullptr);
 }
 
 TEST_F(SpacCommandTest, TwoDimensionalSpacOfTheRecordReplacesItByCoherences) {
@@ -95,7 +95,7 @@ TEST_F(SpacCommandTest, TwoDimensionalSpacOfTheRecordReplacesItByCoherences) {
   Answer(CDlgSpac2D::IDD, spac_commands_test::SizeText(20.0f), spac_commands_test::Shape(CMamArray::kTriangle10));
   ASSERT_TRUE(Run(ID_SPAC_2D));
   EXPECT_TRUE(DialogErrors().empty());
-  const CMamArray* array = DocumentMamArray();
+  const CMamArray* array = DocumentMamArray(*view);
   ASSERT_TRUE(array);
   ASSERT_EQ(Count(), array->nSpacing);
   EXPECT_EQ(parameter.i_data_kind, kDataCoherence);
@@ -147,7 +147,7 @@ TEST_F(SpacCommandTest, FileListSpacAveragesFilesOfOneLengthAndLeavesOthersOut) 
   Answer(CDlgSpac2D::IDD, spac_commands_test::SizeText(20.0f), spac_commands_test::Shape(CMamArray::kTriangle10));
   ASSERT_TRUE(Run(ID_SPAC_2D_FILE_LIST));
   EXPECT_TRUE(MessageShown("2 of 4 files were left out of the 2D SPAC"));
-  const CMamArray* array = DocumentMamArray();
+  const CMamArray* array = DocumentMamArray(*view);
   ASSERT_TRUE(array);
   const int spacings = array->nSpacing;
   ASSERT_EQ(Count(), spacings);
@@ -292,7 +292,7 @@ TEST_F(SpacCommandTest, PhaseVelocitiesOfACoherenceTrace) {
 
 TEST_F(SpacCommandTest, TheArrayDialogStoresLengthsInTheStoredUnitAndCancelKeepsEverything) {
   LoadNoise(10, 64);
-  CMamArray& array = CreateDocumentMamArray();
+  CMamArray& array = *CreateDocumentMamArray(view.get());
   array.ArraySize = 20.0f;
   array.SpacingForLinearArray = 5.0f;
   array.nTracesOfRecord = 10;
@@ -338,7 +338,7 @@ TEST_F(SpacCommandTest, TheArrayDialogStoresLengthsInTheStoredUnitAndCancelKeeps
 
 TEST_F(SpacCommandTest, OpeningAnArrayFileSelectsTheManualArray) {
   LoadNoise(6, 64);
-  CMamArray& array = CreateDocumentMamArray();
+  CMamArray& array = *CreateDocumentMamArray(view.get());
   testsupport::WriteFileBytes(File("five.txt"), "0 0\n1 0\n2 0\n3 0\n4 0\nname\n2\n");
   array.iGeometry = CMamArray::kTriangle4;
   const int receiversBefore = array.nReceiver;
@@ -365,7 +365,7 @@ TEST_F(SpacCommandTest, OpeningAnArrayFileSelectsTheManualArray) {
 
 TEST_F(SpacCommandTest, TheXmlFileListKeepsTheDocumentsArray) {
   CMamArrayGeometry listed;
-  EXPECT_FALSE(GetDocumentMamArray(listed)) << "no array before one is made";
+  EXPECT_FALSE(GetDocumentMamArray(doc.get(), listed)) << "no array before one is made";
   listed.iGeometry = CMamArray::kManualArray;
   listed.nReceiver = 3;
   listed.nReceiver2 = 4;
@@ -375,14 +375,14 @@ TEST_F(SpacCommandTest, TheXmlFileListKeepsTheDocumentsArray) {
   listed.manualPositions.resize(3);
   listed.manualPositions[2].f_y = -1.25f;
   listed.useFlags = {1, 0, 1, 1, 0, 1};
-  SetDocumentMamArray(listed);
-  const CMamArray* array = DocumentMamArray();
+  SetDocumentMamArray(doc.get(), listed);
+  const CMamArray* array = DocumentMamArray(*view);
   ASSERT_TRUE(array);
   EXPECT_EQ(array->nLinearReceivers, 4);
   EXPECT_FLOAT_EQ(array->m_receivers[2].f_y, -1.25f);
   EXPECT_EQ(array->m_use[4], 0);
   CMamArrayGeometry back;
-  ASSERT_TRUE(GetDocumentMamArray(back));
+  ASSERT_TRUE(GetDocumentMamArray(doc.get(), back));
   EXPECT_EQ(back.useFlags, listed.useFlags);
   EXPECT_EQ(back.iGeometry, CMamArray::kManualArray);
   EXPECT_FLOAT_EQ(back.ArraySize, 25.0f);

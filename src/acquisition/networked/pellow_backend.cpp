@@ -13,6 +13,7 @@
 #include "acquisition/controller_link.h"
 #include "acquisition/networked/controller_session.h"
 #include "core/globals.h"
+#include "core/settings_exchange.h"
 #include "core/settings_section.h"
 #include "app/view.h"
 #include "core/header.h"
@@ -31,6 +32,14 @@ void WithViewCanvas(CMarlock95View* view, const std::function<void(platform::Can
   if (dc) draw(*dc);
 }
 
+// The samples recorded before the trigger.
+void ExchangePreTrigger(int& samples, CSettingsExchange& x) {
+  x.Int("n_pre_trigger", samples, 0, CDlgSignalTriggerLevelPellow::kPreTriggerMax);
+}
+
+// The channel count the recorder reported last.
+void ExchangeChannelCount(int& channels, CSettingsExchange& x) { x.Int("nPellowChanneles", channels); }
+
 }  // namespace pellow_backend_detail
 
 CAcquisitionPellow::CAcquisitionPellow()
@@ -48,7 +57,7 @@ CAcquisitionPellow::CAcquisitionPellow()
   // The pre-trigger is kept as "n_pre_trigger"; a profile of an earlier
   // version may have it only as "nPreTrigger".
   s.GetInt("nPreTrigger", n_pre_trigger, 0, CDlgSignalTriggerLevelPellow::kPreTriggerMax);
-  s.GetInt("n_pre_trigger", n_pre_trigger, 0, CDlgSignalTriggerLevelPellow::kPreTriggerMax);
+  ReadSettings(s, n_pre_trigger, pellow_backend_detail::ExchangePreTrigger);
   s.GetString("PellowControllerPath", m_csControllerPath);
   // The records go to the data folder, made here when it is missing.
   platform::MakeFolders(platform::MapWindowsPath("c:\\Data"));
@@ -71,7 +80,8 @@ void CAcquisitionPellow::LoadSettings() {
 }
 
 void CAcquisitionPellow::SaveSettings() {
-  CSettingsSection().PutInt("n_pre_trigger", n_pre_trigger);
+  CSettingsSection s;
+  WriteSettings(s, n_pre_trigger, pellow_backend_detail::ExchangePreTrigger);
   CAcquisition::SaveSettings();
 }
 
@@ -113,7 +123,7 @@ int CAcquisitionPellow::EditTriggerLevel() {
   std::copy_n(dialog.m_bActive, CDlgSignalTriggerLevelPellow::kTraces, bSignalTriggerActive);
   CSettingsSection s;
   s.PutFloat("SignalTriggerLevel", SignalTriggerLevel);
-  s.PutInt("n_pre_trigger", n_pre_trigger);
+  WriteSettings(s, n_pre_trigger, pellow_backend_detail::ExchangePreTrigger);
   SaveSettings();
   return 1;
 }
@@ -155,7 +165,8 @@ bool CAcquisitionPellow::LaunchController() {
   g_csControllerName = "Pellow";
   int count = 0;
   m_pSession->NoiseBlock().WriteAt(pellow::kNoiseChannelsOffset, &count, sizeof count);
-  CSettingsSection().GetInt("nPellowChanneles", count);
+  CSettingsSection s;
+  ReadSettings(s, count, pellow_backend_detail::ExchangeChannelCount);
   m_pSession->NoiseBlock().WriteAt(pellow::kNoiseChannelsOffset, &count, sizeof count);
   return true;
 }
@@ -229,11 +240,11 @@ void CAcquisitionPellow::SendTriggerOption() {
 int CAcquisitionPellow::OnChannelCountFound(CMarlock95View* view, int maximum) {
   CSettingsSection s;
   int previous = 0;
-  s.GetInt("nPellowChanneles", previous);
+  ReadSettings(s, previous, pellow_backend_detail::ExchangeChannelCount);
   std::int32_t blockCount = 0;
   m_pSession->NoiseBlock().ReadAt(pellow::kNoiseChannelsOffset, &blockCount, sizeof blockCount);
   nPellowChanneles = pellow::ChannelCountFromBlock(blockCount, maximum);
-  s.PutInt("nPellowChanneles", nPellowChanneles);
+  WriteSettings(s, nPellowChanneles, pellow_backend_detail::ExchangeChannelCount);
   bool setCode = previous <= 0;
   if (previous > 0 && previous < nPellowChanneles)
     setCode = platform::AfxMessageBox(Tr("Number of channels is larger than the last measurement.\n"

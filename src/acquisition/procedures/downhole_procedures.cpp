@@ -5,6 +5,7 @@
 #include "acquisition/acquisition.h"
 #include "acquisition/procedures/dlg_downhole_acquisition.h"
 #include "core/globals.h"
+#include "core/settings_exchange.h"
 #include "core/settings_section.h"
 #include "app/view.h"
 #include "core/header.h"
@@ -52,6 +53,23 @@ struct ProbeChannels {
 };
 constexpr ProbeChannels kProbeChannels[3] = {{3, {1, 3, 10}}, {3, {2, 4, 11}}, {2, {0, 8, 0}}};
 
+// What the downhole procedure's dialog starts from the next time: each key
+// once, with the range a read brings it into.
+struct CStoredStart {
+  float depth = 0.0f;
+  float interval = 1.0f;
+  int waveMode = CKVDProcedureDownhole::kWavePS;
+  int startDirection = CKVDProcedureDownhole::kLeft;
+};
+
+void ExchangeStart(CStoredStart& s, CSettingsExchange& x) {
+  using P = CKVDProcedureDownhole;
+  x.Float("Downhole_fCurrentDepth", s.depth);
+  x.Float("Downhole_fDepthInterval", s.interval);
+  x.Int("Downhole_iAcquisitionMenu", s.waveMode, P::kWaveP, P::kWavePS);
+  x.Int("Downhole_iStartDirection", s.startDirection, P::kLeft, P::kVertical);
+}
+
 }  // namespace downhole_procedures_detail
 
 // ---- Downhole seismic
@@ -86,16 +104,15 @@ int CKVDProcedureDownhole::EditSettings(CFileGroup& group, float& depth, float& 
   m_iDirection = kLeft;
   group.processing_mode = kDownholeProcessing;
 
+  namespace d = downhole_procedures_detail;
   CSettingsSection settings;
+  d::CStoredStart stored{m_fDepth, m_fDepthInterval, m_iWaveMode, m_iStartDirection};
+  ReadSettings(settings, stored, d::ExchangeStart);
   CDlgDownholeAcquisition dialog;
-  dialog.m_fDepth = m_fDepth;
-  dialog.m_fInterval = m_fDepthInterval;
-  dialog.m_iWaveMode = m_iWaveMode;
-  dialog.m_iStartDirection = m_iStartDirection;
-  settings.GetFloat("Downhole_fCurrentDepth", dialog.m_fDepth);
-  settings.GetFloat("Downhole_fDepthInterval", dialog.m_fInterval);
-  settings.GetInt("Downhole_iAcquisitionMenu", dialog.m_iWaveMode, kWaveP, kWavePS);
-  settings.GetInt("Downhole_iStartDirection", dialog.m_iStartDirection, kLeft, kVertical);
+  dialog.m_fDepth = stored.depth;
+  dialog.m_fInterval = stored.interval;
+  dialog.m_iWaveMode = stored.waveMode;
+  dialog.m_iStartDirection = stored.startDirection;
   group.LoadMonitorChannels();
   settings.PutInt("Component_X", 1);
   settings.PutInt("Component_Y", 2);
@@ -110,10 +127,8 @@ int CKVDProcedureDownhole::EditSettings(CFileGroup& group, float& depth, float& 
   if (g_pAcquisition) g_pAcquisition->fSourcePosition = m_fDepth;
   group.i_downhole_mode = 1;
   group.b_file_include_opposite_shots = 0;
-  settings.PutFloat("Downhole_fCurrentDepth", m_fDepth);
-  settings.PutFloat("Downhole_fDepthInterval", m_fDepthInterval);
-  settings.PutInt("Downhole_iAcquisitionMenu", m_iWaveMode);
-  settings.PutInt("Downhole_iStartDirection", m_iStartDirection);
+  WriteSettings(settings, d::CStoredStart{m_fDepth, m_fDepthInterval, m_iWaveMode, m_iStartDirection},
+                d::ExchangeStart);
   group.n_source_component = m_iWaveMode == kWaveP ? 1 : 2;
   if (m_iWaveMode == kWavePS) group.bAnalyzePWaveTogether = 1;
   depth = m_fDepth;

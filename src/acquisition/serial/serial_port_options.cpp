@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "core/settings_exchange.h"
 #include "core/settings_section.h"
 #include "platform/number_reader.h"
 #include "platform/paths.h"
@@ -40,16 +41,19 @@ std::vector<std::string> SplitPaths(const std::string& text) {
   return paths;
 }
 
+// The number of ports the table numbers.
+void ExchangePortCount(int& ports, CSettingsExchange& x) { x.Int("nComPort", ports); }
+
 }  // namespace serial_port_options_detail
 
 CSerialPortOptions::CSerialPortOptions() {
   namespace d = serial_port_options_detail;
   CSettingsSection s;
   int n = kMaxPorts;
-  s.GetInt("nComPort", n);
+  ReadSettings(s, n, d::ExchangePortCount);
   // Fewer ports are raised to the full table; the numbering has no more.
   m_nPorts = kMaxPorts;
-  if (n != m_nPorts) s.PutInt("nComPort", m_nPorts);
+  if (n != m_nPorts) WriteSettings(s, m_nPorts, d::ExchangePortCount);
   std::string terminals;
   s.GetString("SerialPseudoTerminals", terminals);
   m_pseudoTerminals = d::SplitPaths(terminals);

@@ -324,7 +324,7 @@ void CMarlock95View::DrawGeometryDisplay(Canvas& dc, int mode) {
     plot.DrawGroupGeometry(dc, group, XORG_0, YORG_0, g_csUnit, cmpcc);
   } else if (mode == kDisplayArrayGeometry) {
     CArrayGeometry array;
-    if (!g_DisplayCommandHooks.arrayGeometry || !g_DisplayCommandHooks.arrayGeometry(array)) return;
+    if (!g_DisplayCommandHooks.arrayGeometry || !g_DisplayCommandHooks.arrayGeometry(*this, array)) return;
     plot.DrawArrayGeometry(dc, array.stations, array.count, XORG_0, YORG_0, array.firstStation, array.useFlags,
                            array.useFlagCount);
   }

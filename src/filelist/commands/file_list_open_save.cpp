@@ -129,7 +129,7 @@ int CMarlock95View::OpenFileList(int kind) {
       }
     }
     CMamArrayGeometry array;
-    m_bArrayData = GetDocumentMamArray(array) && array.nReceiver >= 1 ? 1 : 0;
+    m_bArrayData = GetDocumentMamArray(GetDocument(), array) && array.nReceiver >= 1 ? 1 : 0;
     return true;
   };
   const bool lineTakesOver = xml && g_bAcquisitionMode == 1 && g_bRK9000MenuMode == 0 && start == 0;

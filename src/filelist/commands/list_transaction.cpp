@@ -27,7 +27,7 @@ CListTransaction::CListTransaction(CMarlock95View& view)
       m_extensionSeg2(ReadProfileValue("General", "bExtensionSeg2")),
       m_workingFolder(platform::CurrentFolder()) {
   if (g_FileListHooks.surveyLineFolder) m_lineFolder = g_FileListHooks.surveyLineFolder();
-  m_hadArray = GetDocumentMamArray(m_array);
+  m_hadArray = GetDocumentMamArray(m_view.GetDocument(), m_array);
   m_componentsGiven = g_FileGroup.nComponentsGiven;
   m_outputs = std::make_unique<platform::OutputRun>();
   m_outputs->HoldCommits();
@@ -93,7 +93,7 @@ void CListTransaction::Restore() {
   // A document without an array before gets an empty one back.
   CMamArrayGeometry now;
   if (m_hadArray)
-    SetDocumentMamArray(m_array);
-  else if (GetDocumentMamArray(now))
-    SetDocumentMamArray(CMamArrayGeometry());
+    SetDocumentMamArray(m_view.GetDocument(), m_array);
+  else if (GetDocumentMamArray(m_view.GetDocument(), now))
+    SetDocumentMamArray(m_view.GetDocument(), CMamArrayGeometry());
 }

@@ -26,7 +26,7 @@
 #include <string>
 
 #include "filelist/group/file_list_state.h"
-#include "filelist/lists/mam_array_hooks.h"
+#include "filelist/lists/xml_mam_geometry.h"
 #include "platform/files/output_gate.h"
 
 class CMarlock95View;

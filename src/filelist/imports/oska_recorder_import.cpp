@@ -8,6 +8,7 @@
 #include <ctime>
 #include <vector>
 
+#include "core/settings_exchange.h"
 #include "core/settings_section.h"
 #include "core/store/trace_store.h"
 #include "core/geo/geo_tools.h"
@@ -97,8 +98,10 @@ int CFileList::ImportOskaRecorders(const std::string& folder, int* kind, int rem
   const float interval = headers[0].f_sampling;
 
   CSettingsSection settings;
+  // The block length chosen last, offered again.
   int previous = 0;
-  settings.GetInt("nFFTSamples", previous);
+  const auto exchange = [&](CSettingsExchange& x) { x.Int("nFFTSamples", previous); };
+  ReadSettings(settings, exchange);
   int dividing = 1;
   int block = 0;
   for (;;) {
@@ -108,7 +111,10 @@ int CFileList::ImportOskaRecorders(const std::string& folder, int* kind, int rem
     platform::AfxMessageBox(
         platform::Format("Data length is too long. It must be shorter than < %d", g_TraceStore.nMaxSamples));
   }
-  if (dividing == 1) settings.PutInt("nFFTSamples", block);
+  if (dividing == 1) {
+    previous = block;
+    WriteSettings(settings, exchange);
+  }
   const int count = dividing == 1 ? (length / block) * 2 - 1 : 1;
 
   dLatitude = set.pLatitude.empty() ? dLatitude : set.pLatitude[0];

@@ -14,6 +14,7 @@
 #include <map>
 #include <vector>
 
+#include "core/settings_exchange.h"
 #include "core/settings_section.h"
 #include "core/dialogs/generic_dialogs.h"
 #include "core/header.h"
@@ -232,12 +233,13 @@ std::vector<int> BlockStarts(bool merrow, int samples0, int block, int maxBlocks
 int ImportUnitFolder(CFileGroup& group, bool merrow) {
   CSettingsSection settings;
   int maxSamples = 620000;
+  const auto exchange = [&](CSettingsExchange& x) { x.Int("nMaxSample", maxSamples); };
   // The blocks are put in place when the list is kept (CImportedFiles); the
   // run log goes among the program's logs.
   CImportedFiles files(group);
   std::FILE* log = nullptr;
   if (merrow) {
-    settings.GetInt("nMaxSample", maxSamples);
+    ReadSettings(settings, exchange);
     CDlgIntegerInput prompt;
     prompt.m_csPrompt = "Maximum samples !";
     prompt.m_nValue = maxSamples;
@@ -259,7 +261,7 @@ int ImportUnitFolder(CFileGroup& group, bool merrow) {
     return 0;
   }
   // The maximum is kept once there are files to import.
-  if (merrow) settings.PutInt("nMaxSample", maxSamples);
+  if (merrow) WriteSettings(settings, exchange);
   std::vector<int> units, records;
   NumberUnitsAndRecords(kept, units, records, log);
   std::map<std::pair<int, int>, const Kept*> table;  // (record, unit)

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/globals.h"
+#include "core/settings_exchange.h"
 #include "core/settings_section.h"
 #include "core/trace_params.h"
 #include "filelist/dialogs/file_list_small_dialogs.h"
@@ -92,8 +93,10 @@ int CFileList::AddFolderFiles() {
 int CFileList::AddFilesByDialog() {
   namespace d = folder_loading_detail;
   CSettingsSection settings;
+  // The extension the dialog filters by: that of the files chosen last.
   int extensionSeg2 = 1;
-  settings.GetInt("bExtensionSeg2", extensionSeg2);
+  const auto exchange = [&](CSettingsExchange& x) { x.Int("bExtensionSeg2", extensionSeg2); };
+  ReadSettings(settings, exchange);
   platform::FileDialogSpec spec;
   spec.filter = extensionSeg2 == 1 ? "Seg2 file(*.sg2)|*.sg2||" : "Seg2 file(*.dat)|*.dat||";
   spec.multiSelect = true;
@@ -121,10 +124,11 @@ int CFileList::AddFilesByDialog() {
   }
   SetCurrentFolder(folder);
   const std::string& last = paths.back();
-  if (last.find(".sg2") != std::string::npos || last.find(".SG2") != std::string::npos)
-    settings.PutInt("bExtensionSeg2", 1);
-  else if (last.find(".dat") != std::string::npos || last.find(".DAT") != std::string::npos)
-    settings.PutInt("bExtensionSeg2", 0);
+  const bool seg2 = last.find(".sg2") != std::string::npos || last.find(".SG2") != std::string::npos;
+  if (seg2 || last.find(".dat") != std::string::npos || last.find(".DAT") != std::string::npos) {
+    extensionSeg2 = seg2 ? 1 : 0;
+    WriteSettings(settings, exchange);
+  }
   d::SayOpened(static_cast<int>(found.size()));
   d::InstallFound(*this, found);
   return nFiles;

@@ -345,7 +345,7 @@ int CXmlFileList::Write(CFileGroup* group, const std::string& path, CMarlock95Do
     WriteFileEntry(file, &stored);
   }
   CMamArrayGeometry array;
-  if (doc && GetDocumentMamArray(array)) WriteMamGeometry(line, array);
+  if (GetDocumentMamArray(doc, array)) WriteMamGeometry(line, array);
   if (g.processing_mode == kDownholeProcessing && downhole) downhole->WriteXml(line);
 
   std::ostringstream body;
@@ -445,7 +445,7 @@ int CXmlFileList::Read(CFileGroup* group, const std::string& path, CMarlock95Doc
     } else if (name == "file_list") {
       leftOut += d::ReadFileEntries(n, g, startIndex, records, numbers);
     } else if (name == "mam_geometry" && doc) {
-      if (!arrayRead && !GetDocumentMamArray(array)) array = CMamArrayGeometry();
+      if (!arrayRead && !GetDocumentMamArray(doc, array)) array = CMamArrayGeometry();
       if (!ReadMamGeometry(n, array, &problem, &arrayWarning)) return refuse(problem);
       arrayRead = true;
     } else if (name == "downhole_seismic") {
@@ -489,7 +489,7 @@ int CXmlFileList::Read(CFileGroup* group, const std::string& path, CMarlock95Doc
   // group's folder; files appended from another folder keep their full paths.
   g.StoreRecordsFromFolder(records, listFolder, startIndex);
   if (leftOut > 0) ReportListEntriesLeftOut(path, leftOut);
-  if (arrayRead) SetDocumentMamArray(array);
+  if (arrayRead) SetDocumentMamArray(doc, array);
   if (!arrayWarning.empty()) platform::AfxMessageBox(arrayWarning);
   if (downholeElement && downholeMode && downhole) downhole->ReadXml(downholeElement.first_child());
   if (bSetTitle == 1 && g.nFiles > 0)

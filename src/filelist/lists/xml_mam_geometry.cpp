@@ -2,34 +2,62 @@
 
 #include <algorithm>
 
+#include "app/document.h"
 #include "core/store/trace_store.h"
 #include "filelist/lists/xml_elements.h"
 #include "platform/text.h"
+#include "surfacewave/array/mam_array.h"
 
 const char* const CMamArrayGeometry::kArrayNames[kTypes] = {
     "TRIANGLE4", "TRIANGLE7",     "TRIANGLE10",     "TRIANGLE13", "LSHAPE3", "LSHAPE5", "LSHAPE7",     "LSHAPE9",
     "LSHAPE11",  "LSHAPE13",      "SINGLECIRCLE9",  "DOUBLECIRCLE37", "CCA3", "CCA6", "LINEARARRAY", "MANUALARRAY"};
-
-CMamArrayAccess g_MamArrayAccess;
 
 namespace xml_mam_geometry_detail {
 // Counts an array may hold: one receiver or use flag per trace.
 int Capacity() { return std::max(g_TraceStore.nMaxTraces, kDefaultMaxTraces); }
 }  // namespace xml_mam_geometry_detail
 
-bool GetDocumentMamArray(CMamArrayGeometry& array) {
-  if (g_MamArrayAccess.get) return g_MamArrayAccess.get(array);
-  if (!g_MamArrayAccess.kept) return false;
-  array = *g_MamArrayAccess.kept;
+bool GetDocumentMamArray(const CMarlock95Doc* doc, CMamArrayGeometry& g) {
+  const CMamArray* a = doc ? doc->pMamArray.get() : nullptr;
+  if (!a) return false;
+  g.iGeometry = a->iGeometry;
+  g.ArraySize = a->ArraySize;
+  g.Angle = a->Angle;
+  g.nReceiver = a->nReceiver;
+  g.nReceiver2 = a->nLinearReceivers;
+  g.iStartChannel = a->iStartChannel;
+  g.Reverse = a->Reverse;
+  g.SpacingForLinearArray = a->SpacingForLinearArray;
+  g.bUseTraceHeaderDistanceInLinearArray = a->bUseTraceHeaderDistanceInLinearArray;
+  g.manualPositions.assign(static_cast<std::size_t>(std::max(a->nReceiver, 0)), CHeaderXY());
+  for (std::size_t k = 0; k < g.manualPositions.size() && k < a->m_receivers.size(); ++k)
+    g.manualPositions[k] = a->m_receivers[k];
+  g.n_no_use = a->nUnused;
+  const int flags = std::clamp(a->nUnused + a->nReceiver + a->iStartChannel, 0, a->Slots());
+  g.useFlags.assign(a->m_use.begin(), a->m_use.begin() + flags);
   return true;
 }
 
-void SetDocumentMamArray(const CMamArrayGeometry& array) {
-  if (g_MamArrayAccess.set) {
-    g_MamArrayAccess.set(array);
-    return;
+void SetDocumentMamArray(CMarlock95Doc* doc, const CMamArrayGeometry& g) {
+  if (!doc) return;
+  CMamArray& a = doc->MamArray();
+  a.iGeometry = std::clamp(g.iGeometry, 0, CMamArray::kShapes - 1);
+  a.ArraySize = g.ArraySize;
+  a.Angle = g.Angle;
+  a.nReceiver = std::clamp(g.nReceiver, 0, a.Slots());
+  a.nLinearReceivers = std::clamp(g.nReceiver2, 0, a.Slots());
+  a.iStartChannel = std::clamp(g.iStartChannel, 0, a.Slots());
+  a.Reverse = g.Reverse;
+  a.SpacingForLinearArray = g.SpacingForLinearArray;
+  a.bUseTraceHeaderDistanceInLinearArray = g.bUseTraceHeaderDistanceInLinearArray;
+  if (a.m_receivers.size() < g.manualPositions.size()) a.m_receivers.resize(g.manualPositions.size());
+  for (std::size_t k = 0; k < g.manualPositions.size(); ++k) {
+    a.m_receivers[k].f_x = g.manualPositions[k].f_x;
+    a.m_receivers[k].f_y = g.manualPositions[k].f_y;
   }
-  g_MamArrayAccess.kept = array;
+  std::fill(a.m_use.begin(), a.m_use.end(), 1);
+  for (std::size_t k = 0; k < g.useFlags.size() && k < a.m_use.size(); ++k) a.m_use[k] = g.useFlags[k];
+  a.nUnused = std::clamp(g.n_no_use, 0, a.Slots());
 }
 
 void WriteMamGeometry(pugi::xml_node& line, const CMamArrayGeometry& a) {

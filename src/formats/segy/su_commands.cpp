@@ -6,6 +6,7 @@
 #include "core/record_values.h"
 #include "core/arrays.h"
 #include "core/globals.h"
+#include "core/settings_exchange.h"
 #include "core/settings_section.h"
 #include "app/record_install.h"
 #include "app/view.h"
@@ -68,9 +69,14 @@ void CMarlock95View::OnOpenSuFile() {
   CSettingsSection settings;
   int traces = 24, samples = 1024;
   float samplingMs = 1.0f;
-  settings.GetInt("N_SU_TRACES", traces);
-  settings.GetInt("N_SU_SAMPLES", samples);
-  settings.GetFloat("N_SU_SAMPLING_TIME", samplingMs);
+  // Each answer is kept once its question is answered.
+  const auto storedCounts = [&](CSettingsExchange& x) {
+    x.Int("N_SU_TRACES", traces);
+    x.Int("N_SU_SAMPLES", samples);
+  };
+  const auto storedSampling = [&](CSettingsExchange& x) { x.Float("N_SU_SAMPLING_TIME", samplingMs); };
+  ReadSettings(settings, storedCounts);
+  ReadSettings(settings, storedSampling);
 
   auto path = AskExchangeOpenPath("SU file (*.su)|*.su|All files(*.*)|*.*||", "*.su");
   if (!path) return;
@@ -84,15 +90,14 @@ void CMarlock95View::OnOpenSuFile() {
   if (counts.DoModal() != IDOK) return;
   traces = counts.m_nValue1;
   samples = counts.m_nValue2;
-  settings.PutInt("N_SU_TRACES", traces);
-  settings.PutInt("N_SU_SAMPLES", samples);
+  WriteSettings(settings, storedCounts);
 
   CDlgFloatInput interval(kMinSamplingMicroseconds / 1000.0f, kMaxSamplingMicroseconds / 1000.0f);
   interval.m_csPrompt = "Sampling time (msec)";
   interval.m_fValue = samplingMs;
   if (interval.DoModal() != IDOK) return;
   samplingMs = interval.m_fValue;
-  settings.PutFloat("N_SU_SAMPLING_TIME", samplingMs);
+  WriteSettings(settings, storedSampling);
 
   // The file is read into a set of its own: a file refused, by the reader
   // or by the check of its values, or a cancelled interval question leaves
@@ -131,14 +136,17 @@ void CMarlock95View::OnOpenSuFile() {
 void CMarlock95View::OnOpenInterPacificFiles() {
   CTraceStore& s = g_TraceStore;
   if (!s.ppData || !s.pHeaders) return;
-  int preset = 2;
-  CSettingsSection().GetInt("INTER_PACIFIC_COMPONENT", preset);
+  int component = 2;
+  // The dialog offers the component chosen last.
+  CSettingsSection settings;
+  const auto exchange = [&](CSettingsExchange& x) { x.Int("INTER_PACIFIC_COMPONENT", component); };
+  ReadSettings(settings, exchange);
   CDlgSelectReceiverComponent select;
-  select.m_iChoice = std::clamp(preset, 0, 3);
+  select.m_iChoice = std::clamp(component, 0, 3);
   if (select.DoModal() != IDOK) return;
   const int choice = select.m_iChoice;
-  // The dialog offers the component chosen last.
-  CSettingsSection().PutInt("INTER_PACIFIC_COMPONENT", choice);
+  component = choice;
+  WriteSettings(settings, exchange);
 
   // The names read, appended to the log once the files are read.
   std::string log;

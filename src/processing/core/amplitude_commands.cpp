@@ -6,6 +6,7 @@
 
 #include "core/globals.h"
 #include "core/reader_text.h"
+#include "core/settings_exchange.h"
 #include "core/settings_section.h"
 #include "app/view.h"
 #include "core/arrays.h"
@@ -29,6 +30,9 @@ int TracesInMemory() {
 }
 
 int SamplesPerTrace() { return std::clamp(parameter.i_max_samples, 0, g_TraceStore.nMaxSamples); }
+
+// The truncation's threshold (percent), offered again the next time.
+void ExchangeThreshold(float& percent, CSettingsExchange& x) { x.Float("fThresholdValue", percent); }
 
 }  // namespace amplitude_commands_detail
 
@@ -168,7 +172,8 @@ void CMarlock95View::OnAmplitudeOpenCorrectionFile() {
 
 bool CMarlock95Functions::AskTruncationPercent(float& percent) {
   float threshold = 50.0f;
-  CSettingsSection().GetFloat("fThresholdValue", threshold);
+  CSettingsSection settings;
+  ReadSettings(settings, threshold, amplitude_commands_detail::ExchangeThreshold);
   CDlgFloatInput dlg;
   dlg.m_csPrompt = "Enter threshold ratio(percent:0 to 100)";
   dlg.m_fValue = std::fabs(threshold);
@@ -184,7 +189,8 @@ void CMarlock95View::OnTruncateTraces(int mode) {
   // The value is tested before the snapshot: a refused value uses no undo level.
   if (!CMarlock95Functions::AskTruncationPercent(value)) return;
   if (amplitude_commands_detail::TracesInMemory() == 0) return;
-  CSettingsSection().PutFloat("fThresholdValue", value);
+  CSettingsSection settings;
+  WriteSettings(settings, value, amplitude_commands_detail::ExchangeThreshold);
   int selectedOnly = 0;
   if (parameter.AnySelected() &&
       platform::AfxMessageBox("Apply truncation to only selected traces ?", platform::MB_YESNO) == platform::IDYES)

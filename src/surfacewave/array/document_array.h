@@ -1,20 +1,19 @@
 #pragma once
-// The document's microtremor array: made by the first command that needs
-// it (or by a file list that carries an array geometry) and kept until the
-// program ends. The XML file list stores and restores it, and the geometry
-// display draws it, through the bindings made here.
+// The document's microtremor array (CMarlock95Doc::MamArray, defined here):
+// the XML file list stores and restores it (filelist/lists/xml_mam_geometry.h),
+// and the geometry display draws it through the bindings made here.
 class CMamArray;
 class CMarlock95View;
 
-// The array, or null while none was made.
-CMamArray* DocumentMamArray();
-// The array, made on first use.
-CMamArray& CreateDocumentMamArray();
-// Lets the array go (a new session starts without one).
-void ReleaseDocumentMamArray();
+// The array of the view's document, or null while none was made (or the
+// view has no document).
+CMamArray* DocumentMamArray(const CMarlock95View& view);
+// The array of the view's document, made on first use; null without a view
+// or a document (the command then does nothing).
+CMamArray* CreateDocumentMamArray(CMarlock95View* view);
 
-// Binds the file list's array access and the geometry display to the
-// document's array (the view's array flag starts at 0).
+// Binds the geometry display to the document's array (the view's array
+// flag starts at 0).
 void BindDocumentMamArray(CMarlock95View& view);
 // Sets the view's array flag (bArrayGeometry), which lets the geometry
 // display draw the array.

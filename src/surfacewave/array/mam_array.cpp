@@ -8,7 +8,6 @@
 #include "core/settings_section.h"
 #include "core/store/trace_store.h"
 #include "core/utilities.h"
-#include "filelist/lists/mam_array_hooks.h"
 #include "platform/paths.h"
 #include "platform/files/safe_file.h"
 #include "platform/ui.h"

@@ -34,7 +34,9 @@ void ExchangeSpectrumSettings(CDlgFKSpectrum& dlg, CSettingsExchange& x) {
 void CMarlock95View::OnFkSpectrum2D(int fileList) {
   if (!CheckTracesForProcessing(2)) return;
   RefreshAxisUnits();
-  CMamArray& array = CreateDocumentMamArray();
+  CMamArray* made = CreateDocumentMamArray(this);
+  if (!made) return;
+  CMamArray& array = *made;
   array.ResetChannelUse();
   const int traces = TracesInMemory();
   if (array.nTracesOfRecord == 0) array.nTracesOfRecord = traces;

@@ -82,7 +82,7 @@ int CMarlock95Functions::CalculateLinearArraySpac(int replaceList, int, int show
   dlg.m_nMinimum = std::max(std::min(minimum, dlg.m_nTraces), 1);
   dlg.m_fSpacSpacing = interval;
   dlg.m_bHeaderDistance = headerDistance;
-  if (const CMamArray* array = DocumentMamArray()) {
+  if (const CMamArray* array = m_pView ? DocumentMamArray(*m_pView) : nullptr) {
     dlg.m_fReceiverSpacing = array->SpacingForLinearArray;
     dlg.m_bHeaderDistance = array->bUseTraceHeaderDistanceInLinearArray;
     dlg.m_csUnused = UnusedChannelText(*array, array->nUnused + array->nReceiver);
@@ -115,7 +115,9 @@ int CMarlock95Functions::CalculateLinearArraySpac(int replaceList, int, int show
   CCommandProgress progress(m_pView, windows + 1,
                             Tr("Calculating Spatial Auto Correlation", "空間自己相関を計算しています"));
 
-  CMamArray& array = CreateDocumentMamArray();
+  CMamArray* made = CreateDocumentMamArray(m_pView);
+  if (!made) return 0;
+  CMamArray& array = *made;
   array.iGeometry = CMamArray::kLinearArray;
   array.SpacingForLinearArray = d;
   array.bUseTraceHeaderDistanceInLinearArray = dlg.m_bHeaderDistance;

@@ -40,12 +40,15 @@ void ResetSpacExtents() {
 
 // The document's array prepared for count traces: every channel in use
 // unless some are excluded, and no more receivers than traces.
-CMamArray& PrepareArray(int count) {
-  CMamArray& array = CreateDocumentMamArray();
+// Null without a document (the command then does nothing).
+CMamArray* PrepareArray(CMarlock95View* view, int count) {
+  CMamArray* made = CreateDocumentMamArray(view);
+  if (!made) return nullptr;
+  CMamArray& array = *made;
   array.ResetChannelUse();
   if (array.nTracesOfRecord == 0) array.nTracesOfRecord = count;
   array.nReceiver = std::min(array.nReceiver, count);
-  return array;
+  return made;
 }
 
 // One file of the list as it enters the average.
@@ -65,7 +68,9 @@ int CMarlock95Functions::CalculateSpac2DOfRecord() {
   ResetSpacExtents();
   g_nDisplayMode = kDisplayArrayGeometry;
   const int traces = TracesInMemory();
-  CMamArray& array = PrepareArray(traces);
+  CMamArray* made = PrepareArray(m_pView, traces);
+  if (!made) return 0;
+  CMamArray& array = *made;
   if (RunSpac2DDialog(&array) != 1) {
     g_nDisplayMode = kDisplayTraces;
     return 0;
@@ -96,13 +101,13 @@ int CMarlock95Functions::CalculateSpac2DOfFileList(int showDialog) {
   CTraceStore& s = g_TraceStore;
   ResetSpacExtents();
   std::vector<CHeader> headers(static_cast<std::size_t>(s.nMaxTraces));
-  const int traces = TracesInMemory();
-  CMamArray& array = PrepareArray(traces);
+  CMamArray* const array = PrepareArray(m_pView, TracesInMemory());
+  if (!array) return 0;
   int perPair = 0, pairs = 0;
   if (showDialog == 1) {
-    if (RunSpac2DDialog(&array) != 1) return 0;
-    array.nLinearReceivers = array.nReceiver;
-    pairs = CountSpacPairs(array.nReceiver);
+    if (RunSpac2DDialog(array) != 1) return 0;
+    array->nLinearReceivers = array->nReceiver;
+    pairs = CountSpacPairs(array->nReceiver);
     perPair = pairs > 0 && pairs < s.nMaxTraces ? 1 : 0;
   }
   CCommandTransaction transaction;
@@ -125,7 +130,7 @@ int CMarlock95Functions::CalculateSpac2DOfFileList(int showDialog) {
     platform::AfxMessageBox("Memory allocation error");
     perPair = 0;
   }
-  if (array.bWindowMode == 0) array.nReceiver = array.nLinearReceivers;
+  if (array->bWindowMode == 0) array->nReceiver = array->nLinearReceivers;
 
   // Files enter the average only when their bins are the first file's
   // frequencies: the same FFT length and sampling interval.
@@ -145,14 +150,14 @@ int CMarlock95Functions::CalculateSpac2DOfFileList(int showDialog) {
     if (file.traces < 1 || file.samples < 1 || !(file.samplingUs > 0.0f) || !fits) {
       ++leftOut;
     } else {
-      array.nTracesOfRecord = file.traces;
+      array->nTracesOfRecord = file.traces;
       int receivers = file.traces;
-      if (array.BuildGeometry(&receivers, headers.data(), SurfaceWaveDataFolder()) != 1) return rollback();
-      N = array.CalculateSpac2D(receivers, file.samples, samples.Rows(), imaginary.Rows(), headers.data(), 1, perPair,
-                                pairRe.Rows(), pairIm.Rows(), SurfaceWaveDataFolder(), file.traces, ViewThreads(m_pView));
+      if (array->BuildGeometry(&receivers, headers.data(), SurfaceWaveDataFolder()) != 1) return rollback();
+      N = array->CalculateSpac2D(receivers, file.samples, samples.Rows(), imaginary.Rows(), headers.data(), 1, perPair,
+                                 pairRe.Rows(), pairIm.Rows(), SurfaceWaveDataFolder(), file.traces, ViewThreads(m_pView));
       if (used == 0) first = file;
       first.samples = std::min(first.samples, file.samples);
-      const int spacings = std::min(array.nSpacing, s.nMaxTraces);
+      const int spacings = std::min(array->nSpacing, s.nMaxTraces);
       for (int r = rowsTouched; r < spacings; ++r) {
         keptImaginary.emplace_back(s.ppDataStack[r], s.ppDataStack[r] + s.nMaxSamples);
         std::fill(s.ppData[r], s.ppData[r] + s.nMaxSamples, 0.0f);
@@ -172,7 +177,7 @@ int CMarlock95Functions::CalculateSpac2DOfFileList(int showDialog) {
     platform::AfxMessageBox("No file of the list could be used for the 2D SPAC.");
     return rollback();
   }
-  const int count = std::min(array.nSpacing, s.nMaxTraces);
+  const int count = std::min(array->nSpacing, s.nMaxTraces);
   const int n = first.samples;
   const float files = static_cast<float>(used);
   for (int r = 0; r < count; ++r)
@@ -186,7 +191,7 @@ int CMarlock95Functions::CalculateSpac2DOfFileList(int showDialog) {
     h = CHeader();
     h.i_channel = r + 1;
     h.i_source = 0;
-    h.i_receiver = static_cast<int>(MetresToCm(array.m_spacings[static_cast<std::size_t>(r)]));
+    h.i_receiver = static_cast<int>(MetresToCm(array->m_spacings[static_cast<std::size_t>(r)]));
     h.f_receiver = static_cast<float>(h.i_receiver);
     h.i_gain = 1;
     h.i_component = 1;
@@ -204,7 +209,7 @@ int CMarlock95Functions::CalculateSpac2DOfFileList(int showDialog) {
   if (perPair == 1) {
     std::vector<CHeader> pairHeaders(static_cast<std::size_t>(pairs));
     for (int p = 0; p < pairs; ++p) {
-      const float d = p < static_cast<int>(array.m_pairDistances.size()) ? array.m_pairDistances[static_cast<std::size_t>(p)] : 0.0f;
+      const float d = p < static_cast<int>(array->m_pairDistances.size()) ? array->m_pairDistances[static_cast<std::size_t>(p)] : 0.0f;
       for (int b = 0; b < n; ++b) {
         pairRe[p][b] /= files;
         pairIm[p][b] /= files;

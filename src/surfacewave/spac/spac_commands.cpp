@@ -91,7 +91,9 @@ bool ReadCoherenceFile(const std::string& path, int capacity, std::vector<float>
 
 int CMarlock95Functions::SetUpMamGeometry() {
   const int traces = TracesInMemory();
-  CMamArray& array = CreateDocumentMamArray();
+  CMamArray* made = CreateDocumentMamArray(m_pView);
+  if (!made) return 0;
+  CMamArray& array = *made;
   array.ResetChannelUse();
   if (array.nTracesOfRecord == 0) array.nTracesOfRecord = traces;
   if (RunSpac2DDialog(&array) != 1) return 0;
@@ -102,7 +104,9 @@ int CMarlock95Functions::SetUpMamGeometry() {
 }
 
 int CMarlock95Functions::SetUpMamGeometryFromGps(CHeaderXY* positions, int coordinateSystem) {
-  CMamArray& array = CreateDocumentMamArray();
+  CMamArray* made = CreateDocumentMamArray(m_pView);
+  if (!made) return 0;
+  CMamArray& array = *made;
   array.ResetChannelUse();
   array.SetGeometryFromGps(TracesInMemory(), g_TraceStore.pHeaders, positions, coordinateSystem);
   g_nDisplayMode = kDisplayArrayGeometry;

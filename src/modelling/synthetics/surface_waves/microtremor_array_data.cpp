@@ -60,7 +60,9 @@ class CPendingRecords {
 int CMarlock95Functions::MakeMicrotremorArrayData() {
   using namespace microtremor_array_data_detail;
   const int capacity = std::min(g_TraceStore.nMaxTraces, parameter.i_capacity);
-  CMamArray& array = CreateDocumentMamArray();
+  CMamArray* made = CreateDocumentMamArray(m_pView);
+  if (!made) return 0;
+  CMamArray& array = *made;
   array.ResetChannelUse();
   if (array.nTracesOfRecord == 0) array.nTracesOfRecord = capacity;
   array.nReceiver = std::min(array.nReceiver, capacity);
