@@ -102,7 +102,8 @@ void CopyBytes(benchmark::State& state, const std::string& path) {
 void BM_ReadOrg(benchmark::State& state) {
   Fixture& f = F();
   CSeg2File seg2;
-  for (auto _ : state) benchmark::DoNotOptimize(seg2.OpenOrgFile(f.org, f.rows.data(), f.headers.data(), 0));
+  CReadReport report;
+  for (auto _ : state) benchmark::DoNotOptimize(seg2.OpenOrgFile(f.org, f.rows.data(), f.headers.data(), 0, report));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * (6144 + 99 * 9999 * 4));
 }
 void BM_CopyOrgBytes(benchmark::State& state) { CopyBytes(state, F().org); }
@@ -110,7 +111,8 @@ void BM_CopyOrgBytes(benchmark::State& state) { CopyBytes(state, F().org); }
 void BM_ReadDzt(benchmark::State& state) {
   Fixture& f = F();
   CSeg2File seg2;
-  for (auto _ : state) benchmark::DoNotOptimize(seg2.OpenDztFile(f.dzt, f.rows.data(), 0, f.headers.data()));
+  CReadReport report;
+  for (auto _ : state) benchmark::DoNotOptimize(seg2.OpenDztFile(f.dzt, f.rows.data(), 0, f.headers.data(), report));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * (1024 + 1000 * 512 * 2));
 }
 void BM_CopyDztBytes(benchmark::State& state) { CopyBytes(state, F().dzt); }

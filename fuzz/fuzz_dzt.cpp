@@ -37,12 +37,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   CSeg2File seg2;
   float** rows = store.rows.data();
   CHeader* headers = store.headers.data();
-  store.Paint(seg2.OpenDztFile(store.input.path(), rows, 0, headers));
-  seg2.OpenDztFile(store.input.path(), rows, kTraces - 3, headers);
+  CReadReport ignored;
+  store.Paint(seg2.OpenDztFile(store.input.path(), rows, 0, headers, ignored));
+  seg2.OpenDztFile(store.input.path(), rows, kTraces - 3, headers, ignored);
   CRadarRead radar;
   int samples = 0, scans = 0;
   float interval = 0.0f;
-  CReadReport ignored;
   radar.ReadRadarTextPath(store.input.path(), samples, interval, scans, rows, ignored);
   return 0;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/header.h"
+#include "core/read_report.h"
 #include "core/store/trace_store.h"
 #include "formats/seg2/seg2_file.h"
 
@@ -39,12 +40,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     auto taken = [&](int n) {
       if (first == 0) store.Paint(n);
     };
-    taken(seg2.OpenOrgFile(store.input.path(), rows, headers, first));
-    taken(seg2.OpenSeg1File(store.input.path(), rows, headers, first));
-    taken(seg2.OpenVelocityLogFile(store.input.path(), rows, headers, first));
-    taken(seg2.OpenSuspensionFile(store.input.path(), rows, headers, 0, first));
+    CReadReport ignored;
+    taken(seg2.OpenOrgFile(store.input.path(), rows, headers, first, ignored));
+    taken(seg2.OpenSeg1File(store.input.path(), rows, headers, first, ignored));
+    taken(seg2.OpenVelocityLogFile(store.input.path(), rows, headers, first, ignored));
+    taken(seg2.OpenSuspensionFile(store.input.path(), rows, headers, 0, first, ignored));
   }
   seg2.OpenOrgHeaders(store.input.path(), headers);
-  seg2.OpenSuspensionHeaders(store.input.path(), headers, 0);
+  CReadReport ignored;
+  seg2.OpenSuspensionHeaders(store.input.path(), headers, 0, ignored);
   return 0;
 }

@@ -14,17 +14,13 @@ cd "$(dirname "$0")/.."
 waiting="
 src/formats/eight_header/eight_header_file.cpp
 src/formats/eight_header/eight_header_layouts.cpp
-src/formats/radar/dzt_file.cpp
 src/formats/recorders/data_loggers/accelerometer_log.cpp
-src/formats/recorders/data_loggers/cdm_file.cpp
 src/formats/recorders/data_loggers/mtd_file.cpp
 src/formats/recorders/hioki/hioki_file.cpp
 src/formats/recorders/instrument_post_read.cpp
 src/formats/recorders/instruments/pemry_file.cpp
 src/formats/recorders/instruments/seismometer_file.cpp
 src/formats/recorders/recorder_fields.cpp
-src/formats/recorders/recorder_named_files.cpp
-src/formats/recorders/velocity_logging/suspension_file.cpp
 src/formats/seg2/seg2_reader.cpp
 src/formats/seg2/seg2_rewrite.cpp
 src/formats/seg2/seg2_robust_writer.cpp

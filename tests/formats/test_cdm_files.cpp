@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "core/read_report.h"
 #include "platform/files/output_gate.h"
 #include "formats/test_recorder_support.h"
 #include "platform/paths.h"
@@ -16,7 +17,10 @@ class CdmTest : public RecorderViewTest {
  protected:
   int Read(const std::string& name, CHeader& h, int maxLines = viewtest::kTestMaxSamples) {
     CSeg2File seg2;
-    return seg2.ReadCdmFile(File(name), h, g_TraceStore.ppData[0], maxLines);
+    CReadReport report;
+    const int n = seg2.ReadCdmFile(File(name), h, g_TraceStore.ppData[0], maxLines, report);
+    report.Show();
+    return n;
   }
 };
 
@@ -90,7 +94,8 @@ TEST_F(CdmTest, WrittenFilesAreNamedByTheTitleAndReadBackAsWritten) {
 
     CHeader h;
     std::vector<float> row(viewtest::kTestMaxSamples);
-    ASSERT_EQ(seg2.ReadCdmFile(File("xy123403.cdm"), h, row.data(), viewtest::kTestMaxSamples), 1);
+    CReadReport report;
+    ASSERT_EQ(seg2.ReadCdmFile(File("xy123403.cdm"), h, row.data(), viewtest::kTestMaxSamples, report), 1);
     EXPECT_EQ(h.i_samples, H(2).i_samples);
     EXPECT_EQ(h.f_sampling, interval);
     for (int j = 0; j < h.i_samples; ++j) ASSERT_EQ(row[j], S(2, j)) << interval << " " << j;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "formats/format_fixtures.h"
+#include "core/read_report.h"
 #include "formats/test_recorder_support.h"
 
 using namespace rectest;
@@ -16,7 +17,10 @@ class DztTest : public RecorderViewTest {
   int Read(const std::string& name, int first = 0) {
     headers.assign(viewtest::kTestMaxTraces, CHeader());
     CSeg2File seg2;
-    return seg2.OpenDztFile(File(name), g_TraceStore.ppData, first, headers.data());
+    CReadReport report;
+    const int end = seg2.OpenDztFile(File(name), g_TraceStore.ppData, first, headers.data(), report);
+    report.Show();
+    return end;
   }
   std::vector<CHeader> headers;
 };

@@ -21,7 +21,10 @@ class OrgTest : public RecorderViewTest {
   int ReadOrg(const std::string& name, int first = 0) {
     headers.assign(viewtest::kTestMaxTraces, CHeader());
     CSeg2File seg2;
-    return seg2.OpenOrgFile(File(name), g_TraceStore.ppData, headers.data(), first);
+    CReadReport report;
+    const int n = seg2.OpenOrgFile(File(name), g_TraceStore.ppData, headers.data(), first, report);
+    report.Show();
+    return n;
   }
   std::vector<CHeader> headers;
 };

@@ -121,6 +121,8 @@ TEST_F(ReaderReportTest, RadarTextReaderSaysWhatItRefused) {
   ExpectRefusals({
       {"gains.txt", fixtures::GprScan(10, 0.001, std::vector<double>(11, 0.0), 1), gpr, "11 gain points"},
       {"cut.txt", good.substr(0, good.size() - 8), gpr, "cut.txt"},
+      {"short.dzt", std::string(100, '\0'), DocumentOpen(kFileDzt), "short.dzt"},
+      {"scanless.dzt", fixtures::DztFile(0, 16, 10.0f, 0), DocumentOpen(kFileDzt), "no samples per scan"},
   });
 }
 
@@ -132,12 +134,14 @@ TEST_F(ReaderReportTest, DataLoggerReadersSayWhatTheyRefused) {
       {"rate.csv", csv("0", "0,1,2,3\n"), DocumentOpen(kFileCsv), "Sampling frequency is not positive !"},
       {"word.csv", csv("100", "0,abc,2,3\n"), ListRead(kFileCsv), "\"abc\""},
       {"empty.txt", "", DocumentOpen(kFileLoggerText), "No data in the file !"},
+      {"bad.cdm", "h1\nh2\n       0 00:00:00.000   abcdefgh\n", DocumentOpen(kFileCdm), "bad.cdm"},
   });
 }
 
-// The partner maker's recorder files, each read after its own file dialog;
-// the suspension reader's question is answered by the report ("no") without
-// a word to the user.
+// The partner maker's recorder and logging files, through their own commands'
+// readers (after a file dialog) and through the file-type table; the
+// suspension readers' question is answered by the report ("no") without a
+// word to the user.
 TEST_F(ReaderReportTest, TarvexReadersSayWhatTheyRefused) {
   auto chosen = [this](auto read) {
     return [this, read](const std::string& path, float** rows, CHeader* headers, CReadReport& report) {
@@ -163,6 +167,10 @@ TEST_F(ReaderReportTest, TarvexReadersSayWhatTheyRefused) {
   ExpectRefusals({
       {"TX001.ORG", noTraces.Bytes(), org, "TX001.ORG"},
       {"SUSPE001.ORG", std::string(40, 'x'), suspension, "SUSPE001.ORG"},
+      {"SUSPE002.ORG", std::string(40, 'x'), DocumentOpen(kFileSuspension), "SUSPE002.ORG"},
       {"t3.txt", "", tarvex3, "The Tarvex-3 file is empty."},
+      {"TX002.ORG", noTraces.Bytes(), DocumentOpen(kFileOrg), "TX002.ORG"},
+      {"a.dat", std::string(20, ' '), DocumentOpen(kFileSeg1), "too short for a SEG1 header"},
+      {"v.log", std::string(20, ' '), ListRead(kFileVelocityLog), "v.log"},
   });
 }

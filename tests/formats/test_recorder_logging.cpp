@@ -3,6 +3,7 @@
 // shared installation of the instrument-file commands.
 #include <cmath>
 
+#include "core/read_report.h"
 #include "formats/format_fixtures.h"
 #include "formats/recorders/instrument_post_read.h"
 #include "formats/recorders/tarvex/org_tarvex_read.h"
@@ -83,7 +84,8 @@ class LoggingTest : public RecorderViewTest {
 TEST_F(LoggingTest, Seg1DividesByTheGainAndReadsOneTraceMore) {
   Write("a.dat", Seg1File(3, 5, {"20", "0", "6"}, 4));
   CSeg2File seg2;
-  ASSERT_EQ(seg2.OpenSeg1File(File("a.dat"), g_TraceStore.ppData, headers.data(), 0), 4);
+  CReadReport report;
+  ASSERT_EQ(seg2.OpenSeg1File(File("a.dat"), g_TraceStore.ppData, headers.data(), 0, report), 4);
   EXPECT_FLOAT_EQ(S(0, 2), 12.0f / 10.0f);
   EXPECT_FLOAT_EQ(S(1, 2), 22.0f);
   EXPECT_NEAR(S(2, 0), 30.0 / std::pow(10.0, 6.0 / 20.0), 1e-4);
@@ -93,7 +95,7 @@ TEST_F(LoggingTest, Seg1DividesByTheGainAndReadsOneTraceMore) {
   EXPECT_FLOAT_EQ(headers[0].f_delay, 2000.0f);
   EXPECT_EQ(headers[3].i_receiver, 400);
   Write("b.dat", Seg1File(28, 5, std::vector<std::string>(28, "0"), 1));  // blocks past offset 1024
-  EXPECT_EQ(seg2.OpenSeg1File(File("b.dat"), g_TraceStore.ppData, headers.data(), 0), 0);
+  EXPECT_EQ(seg2.OpenSeg1File(File("b.dat"), g_TraceStore.ppData, headers.data(), 0, report), 0);
 }
 
 TEST_F(LoggingTest, VelocityLogTraceCountComesFromByte65) {
@@ -104,7 +106,8 @@ TEST_F(LoggingTest, VelocityLogTraceCountComesFromByte65) {
   for (const Case& c : cases) {
     Write("v.log", VelocityLogFile(c.byte65, 6, c.held));
     CSeg2File seg2;
-    ASSERT_EQ(seg2.OpenVelocityLogFile(File("v.log"), g_TraceStore.ppData, headers.data(), 0), c.expected);
+    CReadReport report;
+    ASSERT_EQ(seg2.OpenVelocityLogFile(File("v.log"), g_TraceStore.ppData, headers.data(), 0, report), c.expected);
     for (int i = 0; i < c.expected; ++i) {
       EXPECT_EQ(headers[i].i_receiver, (i + 1) * 100);
       EXPECT_FLOAT_EQ(S(i, 5), -(i + 1.0f));
@@ -124,9 +127,10 @@ TEST_F(LoggingTest, SuspensionFieldsAreReadEachOnItsOwn) {
 TEST_F(LoggingTest, SuspensionReaderOrdersByDepthOrByFile) {
   Write("s.ORG", SuspensionFile("250", "125", "200", 200, 4));
   CSeg2File seg2;
+  CReadReport report = CReadReport::ForUser();
   // Asked and answered Yes: depth order.
   ui().QueueAnswer(IDYES);
-  ASSERT_EQ(seg2.OpenSuspensionFile(File("s.ORG"), g_TraceStore.ppData, headers.data(), 1), 4);
+  ASSERT_EQ(seg2.OpenSuspensionFile(File("s.ORG"), g_TraceStore.ppData, headers.data(), 1, 0, report), 4);
   const int components[] = {1, 2, 1, 1};
   const int receivers[] = {0, 0, 300, 100};
   for (int i = 0; i < 4; ++i) {
@@ -137,11 +141,12 @@ TEST_F(LoggingTest, SuspensionReaderOrdersByDepthOrByFile) {
     EXPECT_FLOAT_EQ(S(i, 0), -(i * 10 + 1.0f));
   }
   ui().QueueAnswer(IDNO);
-  ASSERT_EQ(seg2.OpenSuspensionFile(File("s.ORG"), g_TraceStore.ppData, headers.data(), 1), 4);
+  ASSERT_EQ(seg2.OpenSuspensionFile(File("s.ORG"), g_TraceStore.ppData, headers.data(), 1, 0, report), 4);
   EXPECT_EQ(headers[2].i_receiver, 200);
   EXPECT_EQ(headers[1].i_component, 1);
-  EXPECT_EQ(seg2.OpenSuspensionHeaders(File("s.ORG"), headers.data(), 0), 4);
-  EXPECT_EQ(seg2.OpenSuspensionFile(File("missing.ORG"), g_TraceStore.ppData, headers.data(), 0), 0);
+  EXPECT_EQ(seg2.OpenSuspensionHeaders(File("s.ORG"), headers.data(), 0, report), 4);
+  EXPECT_EQ(seg2.OpenSuspensionFile(File("missing.ORG"), g_TraceStore.ppData, headers.data(), 0, 0, report), 0);
+  report.Show();
   EXPECT_TRUE(MessageShown("Cannot open a QEL suspension file"));
 }
 

@@ -79,20 +79,20 @@ void CloseQuietly(CFileTypeRead& r) {
   }
 }
 
-int OpenOrg(CFileTypeRead& r) { return CSeg2File().ReadOrg(*r.file, r.rows, r.headers, r.index); }
-int OpenSeg1(CFileTypeRead& r) { return CSeg2File().ReadSeg1(*r.file, r.rows, r.headers, r.index); }
-int OpenDzt(CFileTypeRead& r) { return CSeg2File().ReadDzt(*r.file, r.rows, r.index, r.headers) - r.index; }
+int OpenOrg(CFileTypeRead& r) { return CSeg2File().ReadOrg(*r.file, r.rows, r.headers, r.index, r.report); }
+int OpenSeg1(CFileTypeRead& r) { return CSeg2File().ReadSeg1(*r.file, r.rows, r.headers, r.index, r.report); }
+int OpenDzt(CFileTypeRead& r) { return CSeg2File().ReadDzt(*r.file, r.rows, r.index, r.headers, r.report) - r.index; }
 // A logger file lies at the metre of its index.
 int OpenCdm(CFileTypeRead& r) {
   CloseQuietly(r);
-  const int n = CSeg2File().ReadCdmFile(r.path, r.headers[r.index], r.rows[r.index], g_TraceStore.nMaxSamples);
+  const int n = CSeg2File().ReadCdmFile(r.path, r.headers[r.index], r.rows[r.index], g_TraceStore.nMaxSamples, r.report);
   if (n > 0) r.headers[r.index].i_receiver = r.index * 100;
   return n;
 }
-int OpenVelocityLog(CFileTypeRead& r) { return CSeg2File().ReadVelocityLogFile(*r.file, r.rows, r.headers, r.index); }
+int OpenVelocityLog(CFileTypeRead& r) { return CSeg2File().ReadVelocityLogFile(*r.file, r.rows, r.headers, r.index, r.report); }
 int OpenSuspension(CFileTypeRead& r) {
   CloseQuietly(r);
-  return CSeg2File().OpenSuspensionFile(r.path, r.rows, r.headers, 1, r.index);
+  return CSeg2File().OpenSuspensionFile(r.path, r.rows, r.headers, 1, r.index, r.report);
 }
 
 int Open8hd(CFileTypeRead& r) { return r.seg2->Read8hd(*r.file, r.rows, r.headers, r.index, 1); }
@@ -190,24 +190,24 @@ int OpenMtd(CFileTypeRead& r) {
 int ReadSeg2(CFileTypeRead& r) {
   return CSeg2File().OpenSeg2FileWithCoordinates(r.path, r.rows, r.headers, r.index, 1, r.coordinates);
 }
-int ReadOrg(CFileTypeRead& r) { return CSeg2File().OpenOrgFile(r.path, r.rows, r.headers, r.index); }
+int ReadOrg(CFileTypeRead& r) { return CSeg2File().OpenOrgFile(r.path, r.rows, r.headers, r.index, r.report); }
 int Read8hd(CFileTypeRead& r) { return CSeg2File().Open8hdFile(r.path, r.rows, r.headers, r.index, 1); }
-int ReadSeg1(CFileTypeRead& r) { return CSeg2File().OpenSeg1File(r.path, r.rows, r.headers, r.index); }
+int ReadSeg1(CFileTypeRead& r) { return CSeg2File().OpenSeg1File(r.path, r.rows, r.headers, r.index, r.report); }
 int ReadNsEwUdDat(CFileTypeRead& r) {
   CSeg2File seg2;
   return NsEwUdDatInto(seg2, r);
 }
 int ReadDzt(CFileTypeRead& r) {
-  const int end = CSeg2File().OpenDztFile(r.path, r.rows, r.index, r.headers);
+  const int end = CSeg2File().OpenDztFile(r.path, r.rows, r.index, r.headers, r.report);
   return end < 0 ? end : end - r.index;
 }
 int ReadSegy(CFileTypeRead& r) {
   return CSeg2File().OpenSegyFile(r.path, r.rows, r.headers, 1, r.index, 0, r.report);
 }
 int ReadCdm(CFileTypeRead& r) {
-  return CSeg2File().ReadCdmFile(r.path, r.headers[r.index], r.rows[r.index], g_TraceStore.nMaxSamples);
+  return CSeg2File().ReadCdmFile(r.path, r.headers[r.index], r.rows[r.index], g_TraceStore.nMaxSamples, r.report);
 }
-int ReadVelocityLog(CFileTypeRead& r) { return CSeg2File().OpenVelocityLogFile(r.path, r.rows, r.headers, r.index); }
+int ReadVelocityLog(CFileTypeRead& r) { return CSeg2File().OpenVelocityLogFile(r.path, r.rows, r.headers, r.index, r.report); }
 int ReadCsv(CFileTypeRead& r) { return CLoggerFileReader().ReadCsvFile(r.path, r.rows, r.headers, r.index, r.report); }
 int ReadTextColumns(CFileTypeRead& r) { return CSeg2File().OpenTextColumnsFile(r.path, r.rows, r.headers, r.index); }
 int ReadWin(CFileTypeRead& r) {
@@ -219,7 +219,7 @@ int ReadMicrotremorRecorder(CFileTypeRead& r) {
   // Its amplitudes are in Gal: the record install says so from the type.
   return CWaveformSet(r.gainTableFolder).ReadOskaFile(r.path, r.rows, r.headers, r.index, r.removeTrend, 0);
 }
-int ReadSuspension(CFileTypeRead& r) { return CSeg2File().OpenSuspensionFile(r.path, r.rows, r.headers, 0, r.index); }
+int ReadSuspension(CFileTypeRead& r) { return CSeg2File().OpenSuspensionFile(r.path, r.rows, r.headers, 0, r.index, r.report); }
 int ReadMtd(CFileTypeRead& r) {
   // An .mtd file fills the rows from the first.
   if (r.index != 0) return 0;
@@ -243,7 +243,7 @@ int WinHeaders(CFileTypeRead& r) { return CWinFileReader().CountWinSamples(r.pat
 int MicrotremorRecorderHeaders(CFileTypeRead& r) {
   return CWaveformSet(r.gainTableFolder).ReadOskaFileHeaders(r.path, r.headers);
 }
-int SuspensionHeaders(CFileTypeRead& r) { return CSeg2File().OpenSuspensionHeaders(r.path, r.headers, 0); }
+int SuspensionHeaders(CFileTypeRead& r) { return CSeg2File().OpenSuspensionHeaders(r.path, r.headers, 0, r.report); }
 int MtdHeaders(CFileTypeRead& r) { return OpenMtdHeaders(r.path, r.headers); }
 
 // ---- Content probes.

@@ -163,7 +163,7 @@ int ReadUnitFile(const std::string& path, UnitFile kind, int unitIndex, int maxS
         break;
       case UnitFile::Cdm: {
         CHeader& h = t.headers[static_cast<std::size_t>(first)];
-        n = seg2.ReadCdmFile(path, h, t.rows.Rows()[first], std::min(maxSamples, g_TraceStore.nMaxSamples));
+        n = seg2.ReadCdmFile(path, h, t.rows.Rows()[first], std::min(maxSamples, g_TraceStore.nMaxSamples), report);
         if (n == 1) {
           h.i_receiver = 100 * unitIndex;
           h.f_receiver = static_cast<float>(h.i_receiver);

@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "core/header.h"
+#include "core/read_report.h"
 #include "core/store/trace_store.h"
 #include "formats/recorders/recorder_fields.h"
 #include "formats/recorders/recorder_traces.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/files/file.h"
 #include "platform/text.h"
-#include "platform/ui.h"
 
 namespace {
 
@@ -19,11 +19,11 @@ constexpr int kDztHeaderSize = 1024;
 
 }  // namespace
 
-int CSeg2File::ReadDzt(platform::CFile& file, float** rows, int first, CHeader* headers) {
+int CSeg2File::ReadDzt(platform::CFile& file, float** rows, int first, CHeader* headers, CReadReport& report) {
   const std::string& path = file.GetFilePath();
   unsigned char head[kDztHeaderSize];
   if (recorder::ReadBytesAt(file, 0, head, sizeof head) != sizeof head) {
-    recorder::ShowRefusal(path, "The file is too short for a GPR (.dzt) header.");
+    recorder::ShowRefusal(report, path, "The file is too short for a GPR (.dzt) header.");
     return first;
   }
   const int n = recorder::LoadU16(head + 4);
@@ -31,14 +31,14 @@ int CSeg2File::ReadDzt(platform::CFile& file, float** rows, int first, CHeader* 
   const float scansPerSecond = recorder::LoadF32(head + 10);
   const float scansPerMetre = recorder::LoadF32(head + 14);
   if (n < 1) {
-    recorder::ShowRefusal(path, "The GPR file has no samples per scan.");
+    recorder::ShowRefusal(report, path, "The GPR file has no samples per scan.");
     return first;
   }
   const double spacing = scansPerMetre > 0.1f ? 1.0 / scansPerMetre : 0.02;
   const int width = bits == 8 ? 1 : 2;
   const recorder::CReadRoom room = recorder::ReadRoomFrom(first);
   const int keep = std::min(n, room.samples);
-  if (keep < n) recorder::ShowTooManySamples(room.samples);
+  if (keep < n) recorder::ShowTooManySamples(report, room.samples);
 
   // Complete scans only: each is read whole before its row is written, so a
   // scan cut off by the end of the file leaves its row as it was.
@@ -76,14 +76,13 @@ int CSeg2File::ReadDzt(platform::CFile& file, float** rows, int first, CHeader* 
   }
   if (read == room.traces && room.traces > 0) {
     unsigned char probe = 0;
-    if (file.Read(&probe, 1) == 1) recorder::ShowTooManyTraces(g_TraceStore.nMaxTraces);
+    if (file.Read(&probe, 1) == 1) recorder::ShowTooManyTraces(report, g_TraceStore.nMaxTraces);
   }
   if (read == 0) {
-    recorder::ShowRefusal(path, "The GPR file holds no complete scan.");
+    recorder::ShowRefusal(report, path, "The GPR file holds no complete scan.");
     return first;
   }
-  platform::AfxMessageBox(platform::Format("# of traces=%d # of samples=%d bits=%d Trace spacing=%f %f %f", read, n, bits,
-                                           spacing, static_cast<double>(scansPerMetre),
-                                           static_cast<double>(scansPerSecond)));
+  report.Say(platform::Format("# of traces=%d # of samples=%d bits=%d Trace spacing=%f %f %f", read, n, bits, spacing,
+                              static_cast<double>(scansPerMetre), static_cast<double>(scansPerSecond)));
   return first + read;
 }

@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "core/header.h"
+#include "core/read_report.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/files/file.h"
-#include "platform/ui.h"
 
 namespace {
 
@@ -17,21 +17,18 @@ int WithOpenFile(const std::string& path, Reader read) {
 }
 
 // The suspension forms first try the path with a C stream, as the old
-// readers did; when that fails the message is shown and the result is 0.
-bool SuspensionFileOpens(const std::string& path) {
+// readers did; when that fails the reason is said and the result is 0.
+bool SuspensionFileOpens(const std::string& path, CReadReport& report) {
   std::FILE* fp = platform::OpenStreamForReading(path, "rb");
-  if (!fp) {
-    platform::AfxMessageBox("Cannot open a QEL suspension file");
-    return false;
-  }
+  if (!fp) return report.Refuse("Cannot open a QEL suspension file");
   std::fclose(fp);
   return true;
 }
 
 }  // namespace
 
-int CSeg2File::OpenOrgFile(const std::string& path, float** rows, CHeader* headers, int first) {
-  return WithOpenFile(path, [&](platform::CFile& f) { return ReadOrg(f, rows, headers, first); });
+int CSeg2File::OpenOrgFile(const std::string& path, float** rows, CHeader* headers, int first, CReadReport& report) {
+  return WithOpenFile(path, [&](platform::CFile& f) { return ReadOrg(f, rows, headers, first, report); });
 }
 
 int CSeg2File::OpenOrgHeaders(const std::string& path, CHeader* headers) {
@@ -40,12 +37,13 @@ int CSeg2File::OpenOrgHeaders(const std::string& path, CHeader* headers) {
   return n;
 }
 
-int CSeg2File::OpenSeg1File(const std::string& path, float** rows, CHeader* headers, int first) {
-  return WithOpenFile(path, [&](platform::CFile& f) { return ReadSeg1(f, rows, headers, first); });
+int CSeg2File::OpenSeg1File(const std::string& path, float** rows, CHeader* headers, int first, CReadReport& report) {
+  return WithOpenFile(path, [&](platform::CFile& f) { return ReadSeg1(f, rows, headers, first, report); });
 }
 
-int CSeg2File::OpenVelocityLogFile(const std::string& path, float** rows, CHeader* headers, int first) {
-  return WithOpenFile(path, [&](platform::CFile& f) { return ReadVelocityLogFile(f, rows, headers, first); });
+int CSeg2File::OpenVelocityLogFile(const std::string& path, float** rows, CHeader* headers, int first,
+                                   CReadReport& report) {
+  return WithOpenFile(path, [&](platform::CFile& f) { return ReadVelocityLogFile(f, rows, headers, first, report); });
 }
 
 int CSeg2File::OpenVelocityLogHeaders(const std::string& path, CHeader* headers) {
@@ -54,18 +52,20 @@ int CSeg2File::OpenVelocityLogHeaders(const std::string& path, CHeader* headers)
   return WithOpenFile(path, [&](platform::CFile& f) { return ReadVelocityLogHeader(f); });
 }
 
-int CSeg2File::OpenSuspensionFile(const std::string& path, float** rows, CHeader* headers, int ask, int first) {
-  if (!SuspensionFileOpens(path)) return 0;
-  const int n = WithOpenFile(path, [&](platform::CFile& f) { return ReadSuspensionFile(f, rows, headers, ask, first); });
+int CSeg2File::OpenSuspensionFile(const std::string& path, float** rows, CHeader* headers, int ask, int first,
+                                  CReadReport& report) {
+  if (!SuspensionFileOpens(path, report)) return 0;
+  const int n =
+      WithOpenFile(path, [&](platform::CFile& f) { return ReadSuspensionFile(f, rows, headers, ask, first, report); });
   return n < 0 ? 0 : n;
 }
 
-int CSeg2File::OpenSuspensionHeaders(const std::string& path, CHeader* headers, int ask) {
-  if (!SuspensionFileOpens(path)) return 0;
-  const int n = WithOpenFile(path, [&](platform::CFile& f) { return ReadSuspensionHeaders(f, headers, ask); });
+int CSeg2File::OpenSuspensionHeaders(const std::string& path, CHeader* headers, int ask, CReadReport& report) {
+  if (!SuspensionFileOpens(path, report)) return 0;
+  const int n = WithOpenFile(path, [&](platform::CFile& f) { return ReadSuspensionHeaders(f, headers, ask, report); });
   return n < 0 ? 0 : n;
 }
 
-int CSeg2File::OpenDztFile(const std::string& path, float** rows, int first, CHeader* headers) {
-  return WithOpenFile(path, [&](platform::CFile& f) { return ReadDzt(f, rows, first, headers); });
+int CSeg2File::OpenDztFile(const std::string& path, float** rows, int first, CHeader* headers, CReadReport& report) {
+  return WithOpenFile(path, [&](platform::CFile& f) { return ReadDzt(f, rows, first, headers, report); });
 }

@@ -16,6 +16,7 @@
 
 #include "core/globals.h"
 #include "core/header.h"
+#include "core/read_report.h"
 #include "core/reader_text.h"
 #include "core/trace_params.h"
 #include "core/store/trace_store.h"
@@ -28,7 +29,6 @@
 #include "platform/files/safe_file.h"
 #include "platform/files/stdio_file.h"
 #include "platform/text.h"
-#include "platform/ui.h"
 
 namespace {
 
@@ -142,7 +142,7 @@ int WriteTraces(platform::OutputRun& run, const std::string& folder, const std::
 
 }  // namespace
 
-int CSeg2File::ReadCdmFile(const std::string& path, CHeader& header, float* row, int maxLines) {
+int CSeg2File::ReadCdmFile(const std::string& path, CHeader& header, float* row, int maxLines, CReadReport& report) {
   FilePtr fp(platform::OpenStreamForReading(path, "rb"));
   if (!fp || !row) return 0;
   std::string line;
@@ -176,8 +176,7 @@ int CSeg2File::ReadCdmFile(const std::string& path, CHeader& header, float* row,
           {path, lines + 3, {}},
           std::string(secondLayout ? Columns(line, 22, kLineChars) : Columns(line, 26, 8)),
           platform::NumberForm<float>()};
-      platform::AfxMessageBox(RefusalMessage(refusal));
-      return 0;
+      return report.Refuse(RefusalMessage(refusal));
     }
     if (samples < 2 && time) {
       times[samples] = *time;
@@ -191,7 +190,7 @@ int CSeg2File::ReadCdmFile(const std::string& path, CHeader& header, float* row,
   if (samples == 0) return 0;
   // Samples beyond the row are said, not dropped without a word.
   if (lines == maxLines && NextLine(fp.get(), line))
-    platform::AfxMessageBox(platform::Format(
+    report.Say(platform::Format(
         Tr("%s holds more lines than the trace store's %d samples: the first %d samples are read.",
            "%s の行数がトレースの最大サンプル数 %d を超えています。最初の %d サンプルを読みます。"),
         platform::FileNameOf(path).c_str(), maxLines, samples));

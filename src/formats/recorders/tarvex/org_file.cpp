@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/header.h"
+#include "core/read_report.h"
 #include "core/store/trace_store.h"
 #include "formats/recorders/tarvex/org_layout.h"
 #include "formats/recorders/recorder_fields.h"
@@ -46,20 +47,20 @@ bool CheckOrgTraces(float** rows, const CHeader* headers, int count, std::string
 
 }  // namespace
 
-int CSeg2File::ReadOrg(platform::CFile& file, float** rows, CHeader* headers, int first) {
+int CSeg2File::ReadOrg(platform::CFile& file, float** rows, CHeader* headers, int first, CReadReport& report) {
   org::COrgHeader header;
   std::string reason;
   if (!org::ReadHeader(file, org::Width::FromTag, true, header, reason)) {
-    recorder::ShowRefusal(file.GetFilePath(), reason);
+    recorder::ShowRefusal(report, file.GetFilePath(), reason);
     return 0;
   }
   CReadTraces traces;
-  org::ReadSamples(file, header, header.n + 2, true, first, traces);
+  org::ReadSamples(file, header, header.n + 2, true, first, traces, report);
   if (traces.Count() == 0) {
-    recorder::ShowRefusal(file.GetFilePath(), "The file holds no complete trace.");
+    recorder::ShowRefusal(report, file.GetFilePath(), "The file holds no complete trace.");
     return 0;
   }
-  recorder::ShowTracesMissing(file.GetFilePath(), header.n, traces.Count(), recorder::ReadRoomFrom(first).traces);
+  recorder::ShowTracesMissing(report, file.GetFilePath(), header.n, traces.Count(), recorder::ReadRoomFrom(first).traces);
   return traces.StoreInto(rows, headers, first);
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/header.h"
+#include "core/read_report.h"
 #include "core/store/trace_store.h"
 #include "formats/recorders/recorder_fields.h"
 #include "platform/number_reader.h"
@@ -95,19 +96,19 @@ bool ReadHeader(platform::CFile& file, Width width, bool readGains, COrgHeader& 
 }
 
 void ReadSamples(platform::CFile& file, const COrgHeader& header, int maxTraces, bool applyGains, int first,
-                 CReadTraces& out) {
+                 CReadTraces& out, CReadReport& report) {
   out.Clear();
   const recorder::CReadRoom room = recorder::ReadRoomFrom(first);
   const std::int64_t length = recorder::FileLength(file);
   const std::size_t traceBytes = static_cast<std::size_t>(header.m) * static_cast<std::size_t>(header.sampleBytes);
   const int keep = std::min(header.m, room.samples);
-  if (keep < header.m) recorder::ShowTooManySamples(room.samples);
+  if (keep < header.m) recorder::ShowTooManySamples(report, room.samples);
   std::vector<unsigned char> buffer(traceBytes);
   for (int i = 0; i < maxTraces; ++i) {
     const std::int64_t at = kDataOffset + static_cast<std::int64_t>(i) * static_cast<std::int64_t>(traceBytes);
     if (length >= 0 && at + static_cast<std::int64_t>(traceBytes) > length) break;
     if (i >= room.traces) {
-      recorder::ShowTooManyTraces(g_TraceStore.nMaxTraces);
+      recorder::ShowTooManyTraces(report, g_TraceStore.nMaxTraces);
       break;
     }
     if (recorder::ReadBytesAt(file, at, buffer.data(), traceBytes) != traceBytes) break;

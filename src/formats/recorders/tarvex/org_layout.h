@@ -17,6 +17,8 @@
 
 #include "formats/recorders/recorder_traces.h"
 
+class CReadReport;
+
 namespace platform {
 class CFile;
 }
@@ -62,10 +64,10 @@ bool ReadHeader(platform::CFile& file, Width width, bool readGains, COrgHeader& 
 // a block), else -stored. Rows keep at most the store's nMaxSamples
 // samples; traces beyond the store's room (from `first`) are not read.
 // Headers: channel i + 1, receiver (i + 1) x 100 cm, gain g_i, component 1,
-// delay and interval in microseconds, samples. Shows the capacity message
-// when the file holds more than fits.
+// delay and interval in microseconds, samples. Says the capacity message
+// in the report when the file holds more than fits.
 void ReadSamples(platform::CFile& file, const COrgHeader& header, int maxTraces, bool applyGains, int first,
-                 CReadTraces& out);
+                 CReadTraces& out, CReadReport& report);
 
 // Checks that n traces of m samples at the interval (ms) fit the fields.
 bool CheckWrite(int n, int m, double intervalMs, std::string* reason);

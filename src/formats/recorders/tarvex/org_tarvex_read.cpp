@@ -103,7 +103,7 @@ int CTarvexRead::ReadOrgVariant(bool rl, int& m, float& intervalMs, int& n, floa
     return 0;
   }
   CReadTraces traces;
-  org::ReadSamples(file, header, rl ? header.n + 1 : header.n, !rl, 0, traces);
+  org::ReadSamples(file, header, rl ? header.n + 1 : header.n, !rl, 0, traces, report);
   if (traces.Count() == 0) {
     recorder::ShowRefusal(report, m_csPath, "The file holds no complete trace.");
     return 0;
@@ -155,7 +155,7 @@ int CTarvexRead::ReadShuttleFile(int& m, float& intervalMs, int& n, float** rows
   double interval = 0.0;
   CReadTraces traces;
   std::string reason;
-  if (!suspension::ReadShuttle(file, header, interval, traces, reason)) {
+  if (!suspension::ReadShuttle(file, header, interval, traces, reason, report)) {
     recorder::ShowRefusal(report, m_csPath, reason);
     return 0;
   }
@@ -178,7 +178,7 @@ int CTarvexRead::ReadSuspensionFile(float** rows, CHeader* headers, CReadReport&
   const bool depthOrder = report.Ask("Sort by depth?");
   CReadTraces traces;
   std::string reason;
-  if (!suspension::ReadSuspension(file, depthOrder, headers, 0, traces, reason)) {
+  if (!suspension::ReadSuspension(file, depthOrder, headers, 0, traces, reason, report)) {
     recorder::ShowRefusal(report, m_csPath, reason);
     return 0;
   }

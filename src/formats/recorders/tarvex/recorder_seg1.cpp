@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/header.h"
+#include "core/read_report.h"
 #include "core/store/trace_store.h"
 #include "formats/recorders/recorder_fields.h"
 #include "formats/recorders/recorder_traces.h"
@@ -31,19 +32,20 @@ struct CInt16Layout {
 
 // Reads up to `traces` traces of m signed 16-bit samples, stopping at the
 // first incomplete trace, each sample divided by the trace's divisor.
-void ReadInt16Traces(platform::CFile& file, const CInt16Layout& layout, int traces, int first, CReadTraces& out) {
+void ReadInt16Traces(platform::CFile& file, const CInt16Layout& layout, int traces, int first, CReadTraces& out,
+                     CReadReport& report) {
   out.Clear();
   const recorder::CReadRoom room = recorder::ReadRoomFrom(first);
   const std::int64_t length = recorder::FileLength(file);
   const std::size_t traceBytes = static_cast<std::size_t>(layout.m) * 2;
   const int keep = std::min(layout.m, room.samples);
-  if (keep < layout.m) recorder::ShowTooManySamples(room.samples);
+  if (keep < layout.m) recorder::ShowTooManySamples(report, room.samples);
   std::vector<unsigned char> buffer(traceBytes);
   for (int i = 0; i < traces; ++i) {
     const std::int64_t at = layout.offset + static_cast<std::int64_t>(i) * static_cast<std::int64_t>(traceBytes);
     if (length >= 0 && at + static_cast<std::int64_t>(traceBytes) > length) break;
     if (i >= room.traces) {
-      recorder::ShowTooManyTraces(g_TraceStore.nMaxTraces);
+      recorder::ShowTooManyTraces(report, g_TraceStore.nMaxTraces);
       break;
     }
     if (recorder::ReadBytesAt(file, at, buffer.data(), traceBytes) != traceBytes) break;
@@ -98,11 +100,11 @@ bool ReadVelocityHeader(platform::CFile& file, CVelocityLogHeader& header, std::
 
 }  // namespace
 
-int CSeg2File::ReadSeg1(platform::CFile& file, float** rows, CHeader* headers, int first) {
+int CSeg2File::ReadSeg1(platform::CFile& file, float** rows, CHeader* headers, int first, CReadReport& report) {
   const std::string& path = file.GetFilePath();
   unsigned char head[kSeg1HeaderSize];
   if (recorder::ReadBytesAt(file, 0, head, sizeof head) != sizeof head) {
-    recorder::ShowRefusal(path, "The file is too short for a SEG1 header.");
+    recorder::ShowRefusal(report, path, "The file is too short for a SEG1 header.");
     return 0;
   }
   const auto n = recorder::FieldLong(head, sizeof head, 99, 3);
@@ -110,15 +112,15 @@ int CSeg2File::ReadSeg1(platform::CFile& file, float** rows, CHeader* headers, i
   const auto interval = recorder::FieldDouble(head, sizeof head, 107, 7);
   const auto delay = recorder::FieldDouble(head, sizeof head, 114, 20);
   if (!n || *n < 1 || *n > kSeg1MaxTraces) {
-    recorder::ShowRefusal(path, "The number of traces of the SEG1 file is missing or out of range (1 to 27).");
+    recorder::ShowRefusal(report, path, "The number of traces of the SEG1 file is missing or out of range (1 to 27).");
     return 0;
   }
   if (!m || *m < 1) {
-    recorder::ShowRefusal(path, "The number of samples of the SEG1 file is missing or not above zero.");
+    recorder::ShowRefusal(report, path, "The number of samples of the SEG1 file is missing or not above zero.");
     return 0;
   }
   if (!interval || !std::isfinite(*interval) || *interval <= 0.0) {
-    recorder::ShowRefusal(path, "The sampling interval of the SEG1 file is missing or not above zero.");
+    recorder::ShowRefusal(report, path, "The sampling interval of the SEG1 file is missing or not above zero.");
     return 0;
   }
   CInt16Layout layout;
@@ -128,7 +130,7 @@ int CSeg2File::ReadSeg1(platform::CFile& file, float** rows, CHeader* headers, i
   layout.delayUs = static_cast<float>((delay && std::isfinite(*delay) ? *delay : 0.0) * 1000.0);
   std::vector<unsigned char> blocks(static_cast<std::size_t>(*n) * kSeg1BlockSize);
   if (recorder::ReadBytesAt(file, kSeg1HeaderSize, blocks.data(), blocks.size()) != blocks.size()) {
-    recorder::ShowRefusal(path, "The file is too short for its channel blocks.");
+    recorder::ShowRefusal(report, path, "The file is too short for its channel blocks.");
     return 0;
   }
   for (int i = 0; i < *n; ++i) {
@@ -138,20 +140,21 @@ int CSeg2File::ReadSeg1(platform::CFile& file, float** rows, CHeader* headers, i
     layout.divisors.push_back(std::pow(10.0, gain / 20.0));
   }
   CReadTraces traces;
-  ReadInt16Traces(file, layout, static_cast<int>(*n) + 1, first, traces);
+  ReadInt16Traces(file, layout, static_cast<int>(*n) + 1, first, traces, report);
   if (traces.Count() == 0) {
-    recorder::ShowRefusal(path, "The file holds no complete trace.");
+    recorder::ShowRefusal(report, path, "The file holds no complete trace.");
     return 0;
   }
-  recorder::ShowTracesMissing(path, *n, traces.Count(), recorder::ReadRoomFrom(first).traces);
+  recorder::ShowTracesMissing(report, path, *n, traces.Count(), recorder::ReadRoomFrom(first).traces);
   return traces.StoreInto(rows, headers, first);
 }
 
-int CSeg2File::ReadVelocityLogFile(platform::CFile& file, float** rows, CHeader* headers, int first) {
+int CSeg2File::ReadVelocityLogFile(platform::CFile& file, float** rows, CHeader* headers, int first,
+                                   CReadReport& report) {
   CVelocityLogHeader header;
   std::string reason;
   if (!ReadVelocityHeader(file, header, reason)) {
-    recorder::ShowRefusal(file.GetFilePath(), reason);
+    recorder::ShowRefusal(report, file.GetFilePath(), reason);
     return 0;
   }
   CInt16Layout layout;
@@ -161,12 +164,12 @@ int CSeg2File::ReadVelocityLogFile(platform::CFile& file, float** rows, CHeader*
   layout.intervalUs = static_cast<float>(header.intervalMs * 1000.0);
   layout.delayUs = static_cast<float>(header.delayMs * 1000.0);
   CReadTraces traces;
-  ReadInt16Traces(file, layout, header.traces, first, traces);
+  ReadInt16Traces(file, layout, header.traces, first, traces, report);
   if (traces.Count() == 0) {
-    recorder::ShowRefusal(file.GetFilePath(), "The file holds no complete trace.");
+    recorder::ShowRefusal(report, file.GetFilePath(), "The file holds no complete trace.");
     return 0;
   }
-  recorder::ShowTracesMissing(file.GetFilePath(), header.traces, traces.Count(), recorder::ReadRoomFrom(first).traces);
+  recorder::ShowTracesMissing(report, file.GetFilePath(), header.traces, traces.Count(), recorder::ReadRoomFrom(first).traces);
   return traces.StoreInto(rows, headers, first);
 }
 

@@ -144,7 +144,9 @@ void CMarlock95View::OnOpen416MXSeg1File() {
   // memory and both undo levels as they were.
   CTraceStoreLoad load(appending, true);
   CSeg2File seg1;
-  const int read = seg1.OpenSeg1File(path, s.ppData, s.pHeaders, a);
+  CReadReport report = CReadReport::ForUser();
+  const int read = seg1.OpenSeg1File(path, s.ppData, s.pHeaders, a, report);
+  report.Show();
   if (read == -1) AfxMessageBox("error in opening file");
   // Nothing read, or values the program cannot live with (an interval of
   // nothing is asked for): memory stays as it was.

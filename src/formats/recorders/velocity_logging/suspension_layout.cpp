@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/header.h"
+#include "core/read_report.h"
 #include "core/store/trace_store.h"
 #include "formats/recorders/recorder_fields.h"
 #include "platform/files/file.h"
@@ -21,19 +22,19 @@ constexpr int kDepthComponents[6] = {1, 2, 1, 1, 2, 1};
 constexpr int kDepthReceivers[6] = {0, 0, 300, 100, 100, 400};
 
 // Reads complete traces of m 16-bit samples from offset 1024.
-void ReadTraces(platform::CFile& file, int m, int sign, int first, CReadTraces& out) {
+void ReadTraces(platform::CFile& file, int m, int sign, int first, CReadTraces& out, CReadReport& report) {
   out.Clear();
   const recorder::CReadRoom room = recorder::ReadRoomFrom(first);
   const std::int64_t length = recorder::FileLength(file);
   const std::size_t traceBytes = static_cast<std::size_t>(m) * 2;
   const int keep = std::min(m, room.samples);
-  if (keep < m) recorder::ShowTooManySamples(room.samples);
+  if (keep < m) recorder::ShowTooManySamples(report, room.samples);
   std::vector<unsigned char> buffer(traceBytes);
   for (int i = 0; i < kMaxTraces; ++i) {
     const std::int64_t at = kHeaderSize + static_cast<std::int64_t>(i) * static_cast<std::int64_t>(traceBytes);
     if (length >= 0 && at + static_cast<std::int64_t>(traceBytes) > length) break;
     if (i >= room.traces) {
-      recorder::ShowTooManyTraces(g_TraceStore.nMaxTraces);
+      recorder::ShowTooManyTraces(report, g_TraceStore.nMaxTraces);
       break;
     }
     if (recorder::ReadBytesAt(file, at, buffer.data(), traceBytes) != traceBytes) break;
@@ -61,14 +62,14 @@ CSuspensionFields ParseSuspensionFields(const unsigned char* head, std::size_t s
 }
 
 bool ReadSuspension(platform::CFile& file, bool depthOrder, const CHeader* previous, int first, CReadTraces& out,
-                    std::string& reason) {
+                    std::string& reason, CReadReport& report) {
   unsigned char head[kFieldBytes];
   if (recorder::ReadBytesAt(file, 0, head, sizeof head) != sizeof head) {
     reason = "The file is too short for a suspension header.";
     return false;
   }
   const CSuspensionFields f = ParseSuspensionFields(head, sizeof head);
-  ReadTraces(file, f.m, -1, first, out);
+  ReadTraces(file, f.m, -1, first, out, report);
   if (out.Count() == 0) {
     reason = "The file holds no complete trace.";
     return false;
@@ -98,14 +99,14 @@ bool ReadSuspension(platform::CFile& file, bool depthOrder, const CHeader* previ
 }
 
 bool ReadShuttle(platform::CFile& file, unsigned char held[kHeaderSize], double& intervalMs, CReadTraces& out,
-                 std::string& reason) {
+                 std::string& reason, CReadReport& report) {
   unsigned char head[kHeaderSize];
   if (recorder::ReadBytesAt(file, 0, head, sizeof head) != sizeof head) {
     reason = "The file is too short for a shuttle header.";
     return false;
   }
   const auto us = recorder::FieldLong(head, sizeof head, 76, 5);
-  ReadTraces(file, kShuttleSamples, 1, 0, out);
+  ReadTraces(file, kShuttleSamples, 1, 0, out, report);
   if (out.Count() == 0) {
     reason = "The file holds no complete trace.";
     return false;

@@ -14,6 +14,8 @@
 
 #include "formats/recorders/recorder_traces.h"
 
+class CReadReport;
+
 class CHeader;
 namespace platform {
 class CFile;
@@ -39,15 +41,16 @@ CSuspensionFields ParseSuspensionFields(const unsigned char* head, std::size_t s
 // 1 2 1 1 2 1, receivers 0 0 300 100 100 400 cm; later traces keep the
 // component and receiver of `previous`, which may be null) or in file
 // order (component 1, receiver i x 100 cm). False with the reason when the
-// file holds no complete trace.
+// file holds no complete trace; what did not fit in memory is said in the
+// report.
 bool ReadSuspension(platform::CFile& file, bool depthOrder, const CHeader* previous, int first, CReadTraces& out,
-                    std::string& reason);
+                    std::string& reason, CReadReport& report);
 
 // Reads a shuttle file: the 1024 header bytes into `held`, the interval
 // (ms) = the number at bytes 76-80 / 1000 + 0.0000001, traces of 1024
 // samples unchanged. False with the reason when it holds no complete trace.
 bool ReadShuttle(platform::CFile& file, unsigned char held[kHeaderSize], double& intervalMs, CReadTraces& out,
-                 std::string& reason);
+                 std::string& reason, CReadReport& report);
 
 // Checks a write: n traces of m samples at the interval (ms); the interval
 // field has five characters.
