@@ -70,8 +70,9 @@ struct Fixture {
     }
     CSeg2File file;
     file.WriteSeg2File(Path("shot.sg2"), rows.data(), headers.data(), kTraces);
-    file.Write8hdFile(Path("shot.8hd"), rows.data(), headers.data(), kTraces);
-    file.WriteTextColumnsFile(Path("shot.txt"), kTraces, kSamples, headers.data(), rows.data(), 0);
+    CReadReport report;
+    file.Write8hdFile(Path("shot.8hd"), rows.data(), headers.data(), kTraces, report);
+    file.WriteTextColumnsFile(Path("shot.txt"), kTraces, kSamples, headers.data(), rows.data(), 0, report);
     WriteSegy("ieee_be.sgy", 5, false);
     WriteSegy("ieee_le.sgy", 5, true);
     WriteSegy("ibm_be.sgy", 1, false);
@@ -149,7 +150,8 @@ void BM_Read8hd(benchmark::State& state) {
   Fixture& f = Shared();
   for (auto _ : state) {
     CSeg2File file;
-    if (file.Open8hdFile(f.Path("shot.8hd"), f.rows.data(), f.headers.data(), 0, 1) != kTraces)
+    CReadReport report;
+    if (file.Open8hdFile(f.Path("shot.8hd"), f.rows.data(), f.headers.data(), 0, 1, report) != kTraces)
       state.SkipWithError("read failed");
   }
   state.SetBytesProcessed(state.iterations() * f.Size("shot.8hd"));
@@ -162,7 +164,8 @@ void BM_ReadTextColumns(benchmark::State& state) {
   const int threads = static_cast<int>(state.range(0));
   for (auto _ : state) {
     CSeg2File file;
-    if (file.OpenTextColumnsFile(f.Path("shot.txt"), f.rows.data(), f.headers.data(), 0, threads) != kTraces)
+    CReadReport report;
+    if (file.OpenTextColumnsFile(f.Path("shot.txt"), f.rows.data(), f.headers.data(), 0, report, threads) != kTraces)
       state.SkipWithError("read failed");
   }
   state.SetBytesProcessed(state.iterations() * f.Size("shot.txt"));

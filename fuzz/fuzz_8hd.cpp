@@ -10,6 +10,7 @@
 
 #include "core/header.h"
 #include "core/store/trace_store.h"
+#include "core/read_report.h"
 #include "formats/seg2/seg2_file.h"
 
 #include "fuzz_store.h"
@@ -26,10 +27,12 @@ using Store = FuzzStore<kTraces, kSamples>;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
   static Store store;
   CSeg2File file;
-  store.Paint(file.Read8hdFromMemory(bytes, size, store.rows.data(), store.headers.data(), 0, 1));
-  const int appended = file.Read8hdFromMemory(bytes, size, store.rows.data(), store.headers.data(), kTraces / 2, 3);
+  CReadReport report;  // what the reader says is not shown
+  store.Paint(file.Read8hdFromMemory(bytes, size, store.rows.data(), store.headers.data(), 0, 1, report));
+  const int appended =
+      file.Read8hdFromMemory(bytes, size, store.rows.data(), store.headers.data(), kTraces / 2, 3, report);
   if (appended > 0) store.Paint(kTraces / 2 + appended);
-  store.Paint(
-      file.Read8hdTextFromMemory(reinterpret_cast<const char*>(bytes), size, store.rows.data(), store.headers.data(), 3));
+  store.Paint(file.Read8hdTextFromMemory(reinterpret_cast<const char*>(bytes), size, store.rows.data(),
+                                         store.headers.data(), 3, report));
   return 0;
 }

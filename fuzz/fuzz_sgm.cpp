@@ -13,6 +13,7 @@
 
 #include "core/header.h"
 #include "core/store/trace_store.h"
+#include "core/read_report.h"
 #include "formats/strong_motion/strong_motion_data_set.h"
 #include "platform/files/file.h"
 #include "platform/paths.h"
@@ -37,7 +38,8 @@ void Exercise(CStrongMotionDataSet& set, Harness& h) {
     const int filled = set.FillTraces(0, h.headers.data(), h.rows.data(), 0);
     if (mode == 0) h.Paint(filled);
     set.ComputeTimeOffsets();
-    set.ApplyTimeAlignment(h.rows.data(), h.headers.data());
+    CReadReport report;  // what is said is not shown
+    set.ApplyTimeAlignment(h.rows.data(), h.headers.data(), report);
     for (int t = 0; t <= kTraces; ++t) set.IsInAngleWindow(t);
   }
   platform::CFile out;
@@ -57,15 +59,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   if (!h.input.Fill(bytes, size)) return 0;
   CStrongMotionDataSet set;
   set.Allocate();
+  CReadReport report;  // what the readers say is not shown
   platform::CFile in;
-  if (in.Open(h.input.path(), platform::CFile::modeRead)) set.Load(in);
+  if (in.Open(h.input.path(), platform::CFile::modeRead)) set.Load(in, report);
   in.Close();
   Exercise(set, h);
 
   CStrongMotionDataSet text;
   text.Allocate();
-  text.OpenKNetTextFile(h.input.path());
-  text.OpenKNetTextFile(h.input.path());
+  text.OpenKNetTextFile(h.input.path(), report);
+  text.OpenKNetTextFile(h.input.path(), report);
   Exercise(text, h);
   return 0;
 }

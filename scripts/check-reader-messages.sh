@@ -12,8 +12,6 @@ cd "$(dirname "$0")/.."
 # Readers that still show their own messages: each leaves this list when its
 # messages go through a CReadReport.
 waiting="
-src/formats/eight_header/eight_header_file.cpp
-src/formats/eight_header/eight_header_layouts.cpp
 src/formats/recorders/data_loggers/accelerometer_log.cpp
 src/formats/recorders/data_loggers/mtd_file.cpp
 src/formats/recorders/hioki/hioki_file.cpp
@@ -22,16 +20,7 @@ src/formats/recorders/instruments/pemry_file.cpp
 src/formats/recorders/instruments/seismometer_file.cpp
 src/formats/recorders/recorder_fields.cpp
 src/formats/seg2/seg2_reader.cpp
-src/formats/seg2/seg2_rewrite.cpp
-src/formats/seg2/seg2_robust_writer.cpp
 src/formats/seg2/seg2_writer.cpp
-src/formats/strong_motion/earthquake_simulation_export.cpp
-src/formats/strong_motion/earthquake_time_correction.cpp
-src/formats/strong_motion/strong_motion_data_set.cpp
-src/formats/strong_motion/strong_motion_text_import.cpp
-src/formats/text/text_formats_file.cpp
-src/formats/text/text_imports.cpp
-src/formats/text/text_imports_support.cpp
 "
 
 bad=0

@@ -20,6 +20,7 @@
 #include "support/recording_canvas.h"
 #include "support/store_state.h"
 #include "surfacewave/surfacewave_command_ids.h"
+#include "support/user_report.h"
 
 using namespace viewtest;
 
@@ -81,7 +82,7 @@ class BadValuesTest : public ViewTest {
     auto rows = shot.Rows();
     std::vector<float*> p{rows[0].data(), rows[1].data()};
     CSeg2File seg2;
-    EXPECT_EQ(seg2.Write8hdFile(File("made.8hd"), p.data(), headers.data(), 2), 1);
+    EXPECT_EQ(seg2.Write8hdFile(File("made.8hd"), p.data(), headers.data(), 2, UserReport()), 1);
     return testsupport::ReadFileBytes(File("made.8hd"));
   }
   // A float SEG-2 shot whose third trace holds a NaN at sample 6 (the

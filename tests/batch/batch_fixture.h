@@ -19,6 +19,7 @@
 #include "support/scripted_ui.h"
 #include "platform/text.h"
 #include "support/temp_home.h"
+#include "support/user_report.h"
 
 namespace batchtest {
 
@@ -61,7 +62,7 @@ inline bool WriteRecord(const std::string& path, Record r) {
   std::vector<float*> rows = r.Rows();
   CSeg2File writer;
   const std::string ext = platform::ExtensionOf(path);
-  if (ext == "8hd") return writer.Write8hdFile(path, rows.data(), r.headers.data(), r.Count()) == 1;
+  if (ext == "8hd") return writer.Write8hdFile(path, rows.data(), r.headers.data(), r.Count(), UserReport()) == 1;
   if (ext == "org" || ext == "ORG") return writer.WriteOrgFile(path, rows.data(), r.headers.data(), r.Count()) == 1;
   return writer.WriteSeg2File(path, rows.data(), r.headers.data(), r.Count()) == 1;
 }
@@ -75,8 +76,9 @@ inline Record ReadRecord(const std::string& path) {
   r.rows.assign(static_cast<std::size_t>(capacity), std::vector<float>(static_cast<std::size_t>(samples) + 1, 0.0f));
   std::vector<float*> rows = r.Rows();
   CSeg2File reader;
-  const int n = platform::ExtensionOf(path) == "8hd" ? reader.Open8hdFile(path, rows.data(), r.headers.data(), 0, 1)
-                                                     : reader.OpenSeg2File(path, rows.data(), r.headers.data(), 0, 1);
+  const int n = platform::ExtensionOf(path) == "8hd"
+                    ? reader.Open8hdFile(path, rows.data(), r.headers.data(), 0, 1, UserReport())
+                    : reader.OpenSeg2File(path, rows.data(), r.headers.data(), 0, 1);
   r.headers.resize(static_cast<std::size_t>(std::max(n, 0)));
   r.rows.resize(static_cast<std::size_t>(std::max(n, 0)));
   for (int t = 0; t < r.Count(); ++t) r.rows[static_cast<std::size_t>(t)].resize(static_cast<std::size_t>(r.headers[t].i_samples));

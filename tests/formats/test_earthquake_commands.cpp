@@ -13,6 +13,7 @@
 #include "formats/test_earthquake_support.h"
 #include "formats/test_strong_motion_support.h"
 #include "platform/paths.h"
+#include "support/user_report.h"
 
 using eqtest::CommandTest;
 using platform::IDCANCEL;
@@ -37,7 +38,7 @@ class EarthquakeCommandTest : public CommandTest {
       for (const char* ext : extensions) {
         const std::string path = File("s" + std::to_string(s) + ext);
         f.Write(path);
-        ASSERT_EQ(set.OpenKNetTextFile(path), 1);
+        ASSERT_EQ(set.OpenKNetTextFile(path, UserReport()), 1);
       }
     }
   }
@@ -272,7 +273,7 @@ TEST_F(SimulationExportTest, StationsOnTheGridWriteNdataFilesThatReadBack) {
 
   // The strong-motion import reads the interval back.
   CStrongMotionDataSet& set = UseStrongMotionDataSet();
-  ASSERT_EQ(set.OpenKNetTextFile(File("B_FD3D.ud")), 1);
+  ASSERT_EQ(set.OpenKNetTextFile(File("B_FD3D.ud"), UserReport()), 1);
   EXPECT_FLOAT_EQ(set.Station(0)->records[2].f_sampling, 2500.0f);
   EXPECT_EQ(set.Station(0)->samples[2].i_count, 20);
 }

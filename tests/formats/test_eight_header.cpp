@@ -15,6 +15,7 @@
 #include "platform/files/file.h"
 #include "platform/paths.h"
 #include "test_eight_header_env.h"
+#include "support/user_report.h"
 
 using namespace exchtest;
 using platform::IDCANCEL;
@@ -43,7 +44,7 @@ TEST_F(StoreTest, ReadsRecordsOfDifferentLengthsWithEveryStoredMember) {
   const auto records = ThreeTraces();
   testsupport::WriteFileBytes(File("a.8hd"), EightHeaderBytes(records));
   CSeg2File f;
-  ASSERT_EQ(f.Open8hdFile(File("a.8hd"), rows.data(), headers.data(), 0, 1), 3);
+  ASSERT_EQ(f.Open8hdFile(File("a.8hd"), rows.data(), headers.data(), 0, 1, UserReport()), 3);
   for (int i = 0; i < 3; ++i) {
     const Record& r = records[i];
     EXPECT_EQ(headers[i].i_channel, r.channel);
@@ -63,8 +64,8 @@ TEST_F(StoreTest, WriteThenReadGivesTheSameTraces) {
   const auto records = ThreeTraces();
   testsupport::WriteFileBytes(File("a.8hd"), EightHeaderBytes(records));
   CSeg2File f;
-  ASSERT_EQ(f.Open8hdFile(File("a.8hd"), rows.data(), headers.data(), 0, 1), 3);
-  ASSERT_EQ(f.Write8hdFile(File("b.8hd"), rows.data(), headers.data(), 3), 1);
+  ASSERT_EQ(f.Open8hdFile(File("a.8hd"), rows.data(), headers.data(), 0, 1, UserReport()), 3);
+  ASSERT_EQ(f.Write8hdFile(File("b.8hd"), rows.data(), headers.data(), 3, UserReport()), 1);
   EXPECT_EQ(testsupport::ReadFileBytes(File("b.8hd")), EightHeaderBytes(records));
 }
 
@@ -73,7 +74,7 @@ TEST_F(StoreTest, SampleSkipKeepsEveryStepthSampleAndScalesTheInterval) {
   r.samples = Ramp(1000);
   testsupport::WriteFileBytes(File("a.8hd"), EightHeaderBytes({r}));
   CSeg2File f;
-  ASSERT_EQ(f.Open8hdFile(File("a.8hd"), rows.data(), headers.data(), 2, 3), 1);
+  ASSERT_EQ(f.Open8hdFile(File("a.8hd"), rows.data(), headers.data(), 2, 3, UserReport()), 1);
   EXPECT_EQ(headers[2].i_samples, 333);
   EXPECT_EQ(headers[2].f_sampling, 750.0f);
   for (int k = 0; k < 333; ++k) ASSERT_EQ(data[2][k], r.samples[3 * k]);
@@ -81,7 +82,8 @@ TEST_F(StoreTest, SampleSkipKeepsEveryStepthSampleAndScalesTheInterval) {
   EXPECT_EQ(headers[0].i_samples, -7);  // before the first index: untouched
 }
 
-// Damaged and edge files: traces read, whether memory stays, a message part.
+// Damaged and edge files: traces read, whether memory stays, a part of what
+// the reader says. The reader shows nothing itself: its report holds it.
 struct DamageCase {
   const char* name;
   int traces;  // records written
@@ -104,10 +106,12 @@ TEST_P(EightHeaderDamage, ReadsTheCompleteTracesAndSaysWhy) {
   if (c.cutAt >= 0) bytes.resize(static_cast<std::size_t>(c.cutAt));
   testsupport::WriteFileBytes(File("d.8hd"), bytes);
   CSeg2File f;
-  EXPECT_EQ(f.Open8hdFile(File("d.8hd"), rows.data(), headers.data(), 0, 1), c.expected) << c.name;
+  CReadReport report;
+  EXPECT_EQ(f.Open8hdFile(File("d.8hd"), rows.data(), headers.data(), 0, 1, report), c.expected) << c.name;
+  EXPECT_TRUE(ui().messages.empty()) << c.name;
   if (c.expected == 0) { EXPECT_TRUE(Untouched()) << c.name; }
-  if (*c.message) { EXPECT_TRUE(MessageShown(c.message)) << c.name; }
-  if (!*c.message) { EXPECT_TRUE(ui().messages.empty()) << c.name; }
+  if (*c.message) { EXPECT_NE(report.Text().find(c.message), std::string::npos) << c.name << ": " << report.Text(); }
+  if (!*c.message) { EXPECT_TRUE(report.Empty()) << c.name << ": " << report.Text(); }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -136,7 +140,7 @@ TEST_F(StoreTest, CutTraceKeepsTheSamplesPresentAndLongTraceIsTruncatedToTheRows
   bytes.resize(bytes.size() - 4 * 12);  // the second trace keeps 8 samples
   testsupport::WriteFileBytes(File("c.8hd"), bytes);
   CSeg2File f;
-  ASSERT_EQ(f.Open8hdFile(File("c.8hd"), rows.data(), headers.data(), 0, 1), 2);
+  ASSERT_EQ(f.Open8hdFile(File("c.8hd"), rows.data(), headers.data(), 0, 1, UserReport()), 2);
   EXPECT_EQ(headers[0].i_samples, 16);
   EXPECT_EQ(headers[1].i_samples, 8);
   for (int k = 0; k < 8; ++k) EXPECT_EQ(data[1][k], cut.samples[k]);
@@ -146,7 +150,7 @@ TEST_F(StoreTest, CutTraceKeepsTheSamplesPresentAndLongTraceIsTruncatedToTheRows
 
 TEST_F(StoreTest, AMissingFileIsMinusOneAndChangesNothing) {
   CSeg2File f;
-  EXPECT_EQ(f.Open8hdFile(File("none.8hd"), rows.data(), headers.data(), 0, 1), -1);
+  EXPECT_EQ(f.Open8hdFile(File("none.8hd"), rows.data(), headers.data(), 0, 1, UserReport()), -1);
   EXPECT_EQ(f.Open8hdHeaders(File("none.8hd"), headers.data()), -1);
   EXPECT_TRUE(Untouched());
 }
@@ -164,9 +168,9 @@ TEST_F(StoreTest, WriterRefusesATraceLongerThanItsRowAndLeavesTheFile) {
   const auto records = ThreeTraces();
   testsupport::WriteFileBytes(File("a.8hd"), EightHeaderBytes(records));
   CSeg2File f;
-  ASSERT_EQ(f.Open8hdFile(File("a.8hd"), rows.data(), headers.data(), 0, 1), 3);
+  ASSERT_EQ(f.Open8hdFile(File("a.8hd"), rows.data(), headers.data(), 0, 1, UserReport()), 3);
   headers[1].i_samples = 5000;  // beyond the 4096-sample rows
-  EXPECT_EQ(f.Write8hdFile(File("a.8hd"), rows.data(), headers.data(), 3), 0);
+  EXPECT_EQ(f.Write8hdFile(File("a.8hd"), rows.data(), headers.data(), 3, UserReport()), 0);
   EXPECT_EQ(testsupport::ReadFileBytes(File("a.8hd")), EightHeaderBytes(records));
   platform::CFile out;
   ASSERT_TRUE(out.Open(File("open.8hd"), platform::CFile::modeWrite | platform::CFile::modeCreate));
@@ -182,7 +186,7 @@ TEST_F(StoreTest, OldestLayoutHasIntegerDelayAndInterval) {
   testsupport::WriteFileBytes(File("old"), EightHeaderBytes({r, r}));
   EXPECT_EQ(CSeg2File::Detect8hdLayout(File("old")), 1);
   CSeg2File f;
-  ASSERT_EQ(f.ReadOldest8hdFile(File("old"), rows.data(), headers.data(), 0), 2);
+  ASSERT_EQ(f.ReadOldest8hdFile(File("old"), rows.data(), headers.data(), 0, UserReport()), 2);
   EXPECT_EQ(headers[1].f_delay, 500.0f);
   EXPECT_EQ(headers[1].f_sampling, 250.0f);
   EXPECT_EQ(data[1][11], r.samples[11]);
@@ -196,7 +200,7 @@ TEST_F(StoreTest, TextFormReadsBlocksOfTheirOwnLength) {
   testsupport::WriteFileBytes(File("fd.txt"), text);
   EXPECT_EQ(CSeg2File::Detect8hdLayout(File("fd.txt")), 2);
   CSeg2File f;
-  ASSERT_EQ(f.Read8hdTextFile(File("fd.txt"), rows.data(), headers.data(), 0), 2);
+  ASSERT_EQ(f.Read8hdTextFile(File("fd.txt"), rows.data(), headers.data(), 0, UserReport()), 2);
   EXPECT_EQ(headers[0].i_samples, 3);
   EXPECT_EQ(headers[1].i_samples, 5);
   EXPECT_EQ(headers[1].i_receiver, 200);
@@ -282,6 +286,14 @@ TEST_F(EightHeaderCommandTest, SyntheticOpenOfAFileWithoutIntervalSaysSoAndKeeps
   EXPECT_EQ(Count(), 0);
   EXPECT_EQ(parameter.i_data_kind, kDataSpectrum);
   EXPECT_EQ(g_nLoadCount, 0);
+}
+
+TEST_F(EightHeaderCommandTest, SyntheticOpenShowsWhyTheReaderRefusedTheFile) {
+  testsupport::WriteFileBytes(File("e.8hd"), std::string());
+  ui().QueueFile(File("e.8hd"));
+  Run(ID_FILE_OPEN_SYNTHETIC_8HD);
+  EXPECT_TRUE(MessageShown("fewer than the 32 bytes of a trace header"));
+  EXPECT_EQ(Count(), 0);
 }
 
 TEST_F(EightHeaderCommandTest, SkipOpenAppendsOrReplaces) {

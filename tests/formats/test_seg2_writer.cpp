@@ -11,6 +11,7 @@
 #include "formats/seg2/seg2_layout.h"
 #include "platform/files/file.h"
 #include "test_seg2_support.h"
+#include "support/user_report.h"
 
 using seg2test::Seg2Test;
 
@@ -255,7 +256,7 @@ TEST_F(Seg2Test, FailedSaveLeavesTheExistingFile) {
           << ui.messages.back();
       EXPECT_EQ(ReadBytes(File("keep.sg2")), (std::vector<unsigned char>{'o', 'l', 'd'})) << bad;
     }
-    EXPECT_EQ(writer.SaveRobustSeg2(File("robust.sg2"), t.rows.data(), t.headers.data(), 2), 0) << bad;
+    EXPECT_EQ(writer.SaveRobustSeg2(File("robust.sg2"), t.rows.data(), t.headers.data(), 2, UserReport()), 0) << bad;
     EXPECT_NE(ui.messages.back().find("Sample 3 of trace 2 is "), std::string::npos) << ui.messages.back();
     ui.messages.clear();
     t.rows[1][2] = kept;
@@ -332,8 +333,8 @@ TEST_F(Seg2Test, RobustSaveNumbersFilesAndReadsBack) {
   for (auto& h : t.headers) h.i_samples = 100;
   mode_t old = ::umask(027);
   CSeg2File a, b;
-  ASSERT_EQ(a.SaveRobustSeg2("test.sg2", t.rows.data(), t.headers.data(), 4), 1);
-  ASSERT_EQ(b.SaveRobustSeg2("test.sg2", t.rows.data(), t.headers.data(), 4), 1);
+  ASSERT_EQ(a.SaveRobustSeg2("test.sg2", t.rows.data(), t.headers.data(), 4, UserReport()), 1);
+  ASSERT_EQ(b.SaveRobustSeg2("test.sg2", t.rows.data(), t.headers.data(), 4, UserReport()), 1);
   ::umask(old);
   EXPECT_EQ(a.cs_robust_path, dir + "/Data/0.dat");
   EXPECT_EQ(b.cs_robust_path, dir + "/Data/0a.dat");
@@ -366,7 +367,7 @@ TEST_F(Seg2Test, RobustSaveReportsFailure) {
   CSeg2File busy;
   float* row = t.rows[0];
   busy.pp_channel_data = &row;
-  EXPECT_EQ(busy.SaveRobustSeg2("x", t.rows.data(), t.headers.data(), 2), 0);
+  EXPECT_EQ(busy.SaveRobustSeg2("x", t.rows.data(), t.headers.data(), 2, UserReport()), 0);
   busy.pp_channel_data = nullptr;
   EXPECT_FALSE(std::filesystem::exists(dir + "/Data/0.dat"));
 
@@ -374,7 +375,7 @@ TEST_F(Seg2Test, RobustSaveReportsFailure) {
   WriteBytes(dir + "/Data/0.dat", {1});
   for (char c = 'a'; c <= 'x'; ++c) WriteBytes(dir + "/Data/0" + std::string(1, c) + ".dat", {1});
   CSeg2File full;
-  EXPECT_EQ(full.SaveRobustSeg2("x", t.rows.data(), t.headers.data(), 2), 0);
+  EXPECT_EQ(full.SaveRobustSeg2("x", t.rows.data(), t.headers.data(), 2, UserReport()), 0);
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ReadBytes(dir + "/Data/0x.dat").size(), 1u);
 }

@@ -18,6 +18,7 @@
 #include "support/scripted_ui.h"
 #include "support/temp_home.h"
 #include "platform/paths.h"
+#include "support/user_report.h"
 
 using smtest::KNetFile;
 
@@ -36,7 +37,7 @@ class StrongMotionTest : public ::testing::Test {
   }
   int Import(const KNetFile& f, const std::string& name) {
     f.Write(home.Path(name));
-    return set.OpenKNetTextFile(home.Path(name));
+    return set.OpenKNetTextFile(home.Path(name), UserReport());
   }
   int Fill(int mode) {
     set.i_view_mode = mode;
@@ -60,7 +61,7 @@ class StrongMotionTest : public ::testing::Test {
     testsupport::WriteFileBytes(path, bytes);
     platform::CFile file;
     EXPECT_TRUE(file.Open(path, platform::CFile::modeRead));
-    return into.Load(file);
+    return into.Load(file, UserReport());
   }
 
   testsupport::TempHome home;
@@ -155,9 +156,9 @@ TEST_F(StrongMotionTest, NdataAndBinaryForms) {
   // "NDATA=": the station is named like the file; the interval keeps its digits.
   testsupport::WriteFileBytes(home.Path("K001_FD3D.ns"),
                               "NDATA=    4 dT=0.0025 Finite-difference waveform NS\n1.5 2.5\n3.5 4.5\n");
-  ASSERT_EQ(set.OpenKNetTextFile(home.Path("K001_FD3D.ns")), 1);
+  ASSERT_EQ(set.OpenKNetTextFile(home.Path("K001_FD3D.ns"), UserReport()), 1);
   testsupport::WriteFileBytes(home.Path("K002_FD3D.ns"), "NDATA=    2 dT= 0.010 x\n1 2\n");
-  ASSERT_EQ(set.OpenKNetTextFile(home.Path("K002_FD3D.ns")), 1);
+  ASSERT_EQ(set.OpenKNetTextFile(home.Path("K002_FD3D.ns"), UserReport()), 1);
   ASSERT_EQ(set.StationCount(), 2);  // an NDATA record never joins another station
   const CStrongGroundMotionTraceHeader& r = set.Station(0)->records[0];
   EXPECT_STREQ(r.sz_station_code, "K001_FD3D");
@@ -174,7 +175,7 @@ TEST_F(StrongMotionTest, NdataAndBinaryForms) {
     bin += w;
   }
   testsupport::WriteFileBytes(home.Path("53394611.ud"), bin);
-  ASSERT_EQ(set.OpenKNetTextFile(home.Path("53394611.ud")), 1);
+  ASSERT_EQ(set.OpenKNetTextFile(home.Path("53394611.ud"), UserReport()), 1);
   const CStrongMotionStation& b = *set.Station(2);
   EXPECT_STREQ(b.sz_name, "53394611");
   EXPECT_EQ(b.records[2].i_samples, 3);
@@ -241,11 +242,15 @@ TEST_F(StrongMotionTest, UnreadableFilesAddNothing) {
   for (const Case& c : cases) {
     const std::string path = home.Path("bad" + std::to_string(k++) + ".ns");
     testsupport::WriteFileBytes(path, c.text);
+    // The reader says why into its report and shows nothing itself.
     scripted.ui.messages.clear();
-    EXPECT_EQ(set.OpenKNetTextFile(path), 0) << c.message;
-    EXPECT_TRUE(Shown(c.message)) << c.message << " / " << scripted.ui.LastMessage();
+    CReadReport report;
+    EXPECT_EQ(set.OpenKNetTextFile(path, report), 0) << c.message;
+    EXPECT_TRUE(report.Refused()) << c.message;
+    EXPECT_NE(report.Text().find(c.message), std::string::npos) << c.message << " / " << report.Text();
+    EXPECT_TRUE(scripted.ui.messages.empty()) << c.message << " / " << scripted.ui.LastMessage();
   }
-  EXPECT_EQ(set.OpenKNetTextFile(home.Path("missing.ns")), 0);
+  EXPECT_EQ(set.OpenKNetTextFile(home.Path("missing.ns"), UserReport()), 0);
   EXPECT_TRUE(Shown("cannot be opened"));
   EXPECT_EQ(set.StationCount(), 0);
   EXPECT_EQ(set.p_set_header->i_traces, 0);
@@ -395,7 +400,7 @@ TEST_F(StrongMotionTest, TimeOffsetsAndSampleAlignment) {
   }
   std::vector<std::vector<float>> before;
   for (int t = 0; t < 3; ++t) before.emplace_back(g_TraceStore.ppData[t], g_TraceStore.ppData[t] + 400);
-  set.ApplyTimeAlignment(g_TraceStore.ppData, g_TraceStore.pHeaders);
+  set.ApplyTimeAlignment(g_TraceStore.ppData, g_TraceStore.pHeaders, UserReport());
   for (int t = 0; t < 3; ++t) {
     const int k = (set.p_records[t].dt_record_start.second - 15) * 100;
     const float* row = g_TraceStore.ppData[t];
@@ -415,7 +420,7 @@ TEST_F(StrongMotionTest, TimeOffsetsAndSampleAlignment) {
   for (int t = 0; t < 3; ++t)
     EXPECT_FLOAT_EQ(set.p_records[t].f_time_offset, static_cast<float>(set.p_records[t].dt_record_start.second - 14));
   const int samples = g_TraceStore.pHeaders[0].i_samples;
-  set.ApplyTimeAlignment(g_TraceStore.ppData, g_TraceStore.pHeaders);
+  set.ApplyTimeAlignment(g_TraceStore.ppData, g_TraceStore.pHeaders, UserReport());
   EXPECT_TRUE(Shown("Earthquake time is not correct !"));
   EXPECT_EQ(g_TraceStore.pHeaders[0].i_samples, samples);
 }

@@ -17,6 +17,7 @@
 #include "platform/text.h"
 #include "platform/files/file.h"
 #include "test_eight_header_env.h"
+#include "support/user_report.h"
 
 using namespace exchtest;
 
@@ -64,7 +65,7 @@ class ColumnRowsTest : public StoreTest {
     testsupport::WriteFileBytes(File("t.txt"), text);
     CSeg2File f;
     Result r;
-    r.count = f.ReadTextColumns(File("t.txt"), rows.data(), headers.data(), 0, 1, threads);
+    r.count = f.ReadTextColumns(File("t.txt"), rows.data(), headers.data(), 0, 1, UserReport(), threads);
     r.data = data;
     for (const CHeader& h : headers) r.samples.push_back(h.i_samples);
     r.samplingMs = parameter.f_sampling_ms;

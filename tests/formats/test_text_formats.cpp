@@ -2,6 +2,7 @@
 // store's capacity, component and InterPacific files, the values file, the
 // number scanner, and the text commands.
 #include <cstdio>
+#include <functional>
 #include <sstream>
 
 #include "formats/text/text_formats_scan.h"
@@ -10,6 +11,7 @@
 #include "platform/files/file.h"
 #include "platform/paths.h"
 #include "test_eight_header_env.h"
+#include "support/user_report.h"
 
 using namespace exchtest;
 using platform::IDOK;
@@ -65,7 +67,7 @@ TEST_F(StoreTest, TableOfTwoTracesWritesTimesAndReadsBack) {
   for (int j = 0; j < 2; ++j)
     for (int i = 0; i < 3; ++i) data[j][i] = values[j][i];
   CSeg2File f;
-  ASSERT_EQ(f.WriteTextColumnsFile(File("t.txt"), 2, 3, headers.data(), rows.data(), 0), 2);
+  ASSERT_EQ(f.WriteTextColumnsFile(File("t.txt"), 2, 3, headers.data(), rows.data(), 0, UserReport()), 2);
   const auto lines = Lines(testsupport::ReadFileBytes(File("t.txt")));
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[0], "2 3");
@@ -74,7 +76,7 @@ TEST_F(StoreTest, TableOfTwoTracesWritesTimesAndReadsBack) {
   EXPECT_EQ(lines[3].rfind(" 2.000000e-03 ", 0), 0u);
 
   Capacity(8, 4096);
-  ASSERT_EQ(f.ReadTextColumns(File("t.txt"), rows.data(), headers.data(), 0, 1), 2);
+  ASSERT_EQ(f.ReadTextColumns(File("t.txt"), rows.data(), headers.data(), 0, 1, UserReport()), 2);
   EXPECT_FLOAT_EQ(parameter.f_sampling_ms, 1.0f);
   EXPECT_EQ(parameter.i_max_samples, 3);
   for (int j = 0; j < 2; ++j) {
@@ -93,10 +95,10 @@ TEST_F(StoreTest, CommaTableReadsBackTooAndAppendsFromTheFirstIndex) {
   data[0][0] = 1.0f;
   data[0][1] = 2.0f;
   CSeg2File f;
-  ASSERT_EQ(f.WriteTextColumnsFile(File("c.txt"), 1, 2, headers.data(), rows.data(), 1), 1);
+  ASSERT_EQ(f.WriteTextColumnsFile(File("c.txt"), 1, 2, headers.data(), rows.data(), 1, UserReport()), 1);
   EXPECT_EQ(Lines(testsupport::ReadFileBytes(File("c.txt")))[0], "1, 2");
   Capacity(8, 4096);
-  ASSERT_EQ(f.ReadTextColumns(File("c.txt"), rows.data(), headers.data(), 5, 1), 1);
+  ASSERT_EQ(f.ReadTextColumns(File("c.txt"), rows.data(), headers.data(), 5, 1, UserReport()), 1);
   EXPECT_EQ(headers[5].i_channel, 6);
   EXPECT_EQ(headers[5].i_receiver, 500);
   EXPECT_EQ(data[5][1], 2.0f);
@@ -109,7 +111,7 @@ TEST_F(StoreTest, TableBeyondTheCapacityKeepsWhatFitsAndSaysSo) {
   testsupport::WriteFileBytes(File("big.txt"),
                               "3 4\n0 1 2 3\n0.001 4 5 6\n0.002 7 8 9\n0.003 10 11 12\n");
   CSeg2File f;
-  ASSERT_EQ(f.ReadTextColumns(File("big.txt"), rows.data(), headers.data(), 0, 1), 2);
+  ASSERT_EQ(f.ReadTextColumns(File("big.txt"), rows.data(), headers.data(), 0, 1, UserReport()), 2);
   EXPECT_EQ(headers[1].i_samples, 3);
   EXPECT_EQ(data[1][2], 8.0f);
   EXPECT_TRUE(MessageShown("Maximum trace number is  2"));
@@ -126,8 +128,8 @@ class TextColumnsRefused : public StoreTest, public ::testing::WithParamInterfac
 TEST_P(TextColumnsRefused, LeavesMemoryAsItWas) {
   testsupport::WriteFileBytes(File("bad.txt"), GetParam().text);
   CSeg2File f;
-  EXPECT_EQ(f.ReadTextColumns(File("bad.txt"), rows.data(), headers.data(), 0, 1), 0);
-  EXPECT_EQ(f.ReadTextColumnsHeaders(File("bad.txt"), headers.data(), 0, 1), 0);
+  EXPECT_EQ(f.ReadTextColumns(File("bad.txt"), rows.data(), headers.data(), 0, 1, UserReport()), 0);
+  EXPECT_EQ(f.ReadTextColumnsHeaders(File("bad.txt"), headers.data(), 0, 1, UserReport()), 0);
   EXPECT_TRUE(Untouched());
   EXPECT_FALSE(ui().messages.empty());
 }
@@ -144,9 +146,42 @@ INSTANTIATE_TEST_SUITE_P(Table, TextColumnsRefused,
                            return n;
                          });
 
+// Each text reader refuses a damaged file with the reason, naming the value
+// it could not read, in its report: nothing is shown until the command
+// shows the report, and nothing read is kept.
+TEST_F(StoreTest, TextReadersSayWhyTheyRefuseADamagedFile) {
+  using Read = std::function<int(CSeg2File&, const std::string&, CReadReport&)>;
+  CHeader h;
+  struct Case {
+    const char* name;
+    const char* text;
+    Read read;
+  };
+  const Case cases[] = {
+      {"table.txt", "2 3\n0.0 1 qx\n0.1 2 3\n",
+       [&](CSeg2File& f, const std::string& p, CReadReport& r) {
+         return f.ReadTextColumns(p, rows.data(), headers.data(), 0, 1, r);
+       }},
+      {"STA_NS.DAT", "0.00 100\n0.01 qx\n",
+       [&](CSeg2File& f, const std::string& p, CReadReport& r) { return f.ReadNsEwUdFile(p, rows[0], 0, h, r); }},
+      {"line1_Z.dat", "InterPacific\nSTATION ABC_CN05 x\na b c 4\nDT = 0.001s\nDATA\n1.0\nqx\n",
+       [&](CSeg2File& f, const std::string& p, CReadReport& r) { return f.ReadInterPacificFile(p, h, rows[0], r); }},
+  };
+  for (const Case& c : cases) {
+    testsupport::WriteFileBytes(File(c.name), c.text);
+    CSeg2File f;
+    CReadReport report;
+    EXPECT_EQ(c.read(f, File(c.name), report), 0) << c.name;
+    EXPECT_TRUE(report.Refused()) << c.name;
+    EXPECT_NE(report.Text().find("qx"), std::string::npos) << c.name << ": " << report.Text();
+    EXPECT_TRUE(ui().messages.empty()) << c.name << ": " << ui().LastMessage();
+    EXPECT_TRUE(Untouched()) << c.name;
+  }
+}
+
 TEST_F(StoreTest, MissingTableSaysErrorInOpeningFile) {
   CSeg2File f;
-  EXPECT_EQ(f.OpenTextColumnsFile(File("none.txt"), rows.data(), headers.data(), 0), 0);
+  EXPECT_EQ(f.OpenTextColumnsFile(File("none.txt"), rows.data(), headers.data(), 0, UserReport()), 0);
   EXPECT_TRUE(MessageShown("Error in opening file"));
   EXPECT_TRUE(Untouched());
 }
@@ -157,7 +192,7 @@ TEST_F(StoreTest, ComponentFileTakesItsComponentFromTheName) {
     testsupport::WriteFileBytes(File("STA_UD.DAT"), text);
     CHeader h;
     CSeg2File f;
-    ASSERT_EQ(f.ReadNsEwUdFile(File("STA_UD.DAT"), rows[0], 0, h), 1);
+    ASSERT_EQ(f.ReadNsEwUdFile(File("STA_UD.DAT"), rows[0], 0, h, UserReport()), 1);
     EXPECT_EQ(h.i_component, 3);
     EXPECT_EQ(h.i_samples, 4);
     EXPECT_NEAR(h.f_sampling, 10000.0f, 0.01f);
@@ -168,7 +203,7 @@ TEST_F(StoreTest, ComponentFileTakesItsComponentFromTheName) {
   testsupport::WriteFileBytes(File("nothing.dat"), "x y\n");
   CHeader h;
   CSeg2File f;
-  EXPECT_EQ(f.ReadNsEwUdFile(File("nothing.dat"), rows[1], 1, h), 0);
+  EXPECT_EQ(f.ReadNsEwUdFile(File("nothing.dat"), rows[1], 1, h, UserReport()), 0);
   EXPECT_EQ(data[1][0], kMark);
 }
 
@@ -178,14 +213,14 @@ TEST_F(StoreTest, InterPacificFilePlacesTheTraceAtItsChannel) {
   CHeader h;
   h.i_gain = 33;
   CSeg2File f;
-  ASSERT_EQ(f.ReadInterPacificFile(File("line1_Z.dat"), h, rows[0]), 3);
+  ASSERT_EQ(f.ReadInterPacificFile(File("line1_Z.dat"), h, rows[0], UserReport()), 3);
   EXPECT_EQ(h.i_receiver, 500);
   EXPECT_FLOAT_EQ(h.f_receiver, 500.0f);
   EXPECT_FLOAT_EQ(h.f_sampling, 1000.0f);
   EXPECT_EQ(h.i_samples, 3);
   EXPECT_EQ(h.i_gain, 33);
   EXPECT_EQ(data[0][1], -25.0f);
-  EXPECT_EQ(f.ReadInterPacificFile(File("none.dat"), h, rows[1]), 0);
+  EXPECT_EQ(f.ReadInterPacificFile(File("none.dat"), h, rows[1], UserReport()), 0);
 }
 
 TEST_F(StoreTest, ValuesFileHoldsEightValuesPerLine) {
@@ -214,6 +249,20 @@ TEST_F(TextCommandTest, SaveColumnsThenOpenColumnsRoundTrip) {
   Run(ID_FILE_SAVE_TEXT_COLUMNS);
   ui().QueueFile(File("out.txt"));
   Run(ID_FILE_OPEN_TEXT_COLUMNS);
+  EXPECT_TRUE(Take() == before);
+}
+
+TEST_F(TextCommandTest, OpenColumnsShowsWhyTheTableWasRefusedAndKeepsTheTraces) {
+  testsupport::WriteFileBytes(File("in.txt"), "2 2\n0 1 2\n0.002 3 4\n");
+  ui().QueueFile(File("in.txt"));
+  Run(ID_FILE_OPEN_TEXT_COLUMNS);
+  ASSERT_EQ(Count(), 2);
+  const Snapshot before = Take();
+  testsupport::WriteFileBytes(File("bad.txt"), "2 2\n0 1 qx\n0.002 3 4\n");
+  ui().messages.clear();
+  ui().QueueFile(File("bad.txt"));
+  Run(ID_FILE_OPEN_TEXT_COLUMNS);
+  EXPECT_TRUE(MessageShown("qx")) << ui().LastMessage();
   EXPECT_TRUE(Take() == before);
 }
 

@@ -13,6 +13,7 @@
 
 #include "core/header.h"
 #include "core/store/trace_store.h"
+#include "core/read_report.h"
 #include "filelist/group/file_list.h"
 #include "formats/format_fixtures.h"
 #include "formats/seg2/seg2_file.h"
@@ -130,7 +131,9 @@ int main(int argc, char** argv) {
     CSeg2File file;
     fs::create_directories(out / "8hd");
     fs::create_directories(out / "org");
-    if (!file.Write8hdFile((out / "8hd" / "three_traces.8hd").string(), t.rows.data(), t.headers.data(), t.count()) ||
+    CReadReport report;
+    if (!file.Write8hdFile((out / "8hd" / "three_traces.8hd").string(), t.rows.data(), t.headers.data(), t.count(),
+                           report) ||
         !file.WriteOrgFile((out / "org" / "three_channels_rl.ORG").string(), t.rows.data(), t.headers.data(),
                            t.count())) {
       std::fprintf(stderr, "make_fuzz_seeds: a writer refused\n");
@@ -187,7 +190,8 @@ int main(int argc, char** argv) {
     WriteBytes(text, knet.Text());
     CStrongMotionDataSet set;
     set.Allocate();
-    set.OpenKNetTextFile(text.string());
+    CReadReport report;
+    set.OpenKNetTextFile(text.string(), report);
     platform::CFile file;
     const std::string sgm = (out / "sgm" / "one_station.sgm").string();
     if (!file.Open(sgm, platform::CFile::modeCreate | platform::CFile::modeWrite)) return 1;

@@ -22,6 +22,7 @@
 #include "support/scripted_ui.h"
 #include "support/store_bytes.h"
 #include "support/view_harness.h"
+#include "support/user_report.h"
 
 namespace pickingtest {
 
@@ -116,7 +117,7 @@ class GroupFilesTest : public PickingTest {
     CSeg2File writer;
     const std::string path = File(name);
     const std::string ext = platform::ExtensionOf(path);
-    const int written = ext == "8hd"   ? writer.Write8hdFile(path, rows.data(), headers.data(), traces)
+    const int written = ext == "8hd"   ? writer.Write8hdFile(path, rows.data(), headers.data(), traces, UserReport())
                         : ext == "org" ? writer.WriteOrgFile(path, rows.data(), headers.data(), traces)
                                        : writer.WriteSeg2File(path, rows.data(), headers.data(), traces);
     ASSERT_EQ(written, 1) << name;

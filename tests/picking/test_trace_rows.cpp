@@ -34,6 +34,7 @@
 #include "processing/processing_command_ids.h"
 #include "support/store_state.h"
 #include "support/undo_redo_check.h"
+#include "support/user_report.h"
 
 namespace trace_rows_tests {
 
@@ -136,7 +137,7 @@ class TraceRowsTest : public pickingtest::PickingTest {
       h[k].i_samples = 40;
     }
     CSeg2File writer;
-    const int written = eightHeader ? writer.Write8hdFile(path, rows.data(), h.data(), 4)
+    const int written = eightHeader ? writer.Write8hdFile(path, rows.data(), h.data(), 4, UserReport())
                                     : writer.WriteSeg2File(path, rows.data(), h.data(), 4);
     ASSERT_EQ(written, 1) << path;
   }

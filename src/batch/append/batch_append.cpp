@@ -8,6 +8,7 @@
 #include "core/globals.h"
 #include "batch/frame/batch_run.h"
 #include "core/header.h"
+#include "core/read_report.h"
 #include "core/status_text.h"
 #include "core/trace_params.h"
 #include "core/store/trace_store.h"
@@ -66,7 +67,9 @@ struct CAppendRun {
     if (type == kFileStrongMotionText) {
       CStrongMotionDataSet& set = strongMotion ? *strongMotion : UseStrongMotionDataSet();
       set.Allocate();
-      if (set.OpenKNetTextFile(path) > 0) ++strongMotionFiles;
+      CReadReport report;
+      if (set.OpenKNetTextFile(path, report) > 0) ++strongMotionFiles;
+      report.Show();
       return true;
     }
     n = ReadFileOfType(path, type, rows, headers, first, coordinates);

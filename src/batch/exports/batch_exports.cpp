@@ -16,6 +16,7 @@
 #include "core/status_text.h"
 #include "core/trace_params.h"
 #include "core/store/trace_store.h"
+#include "core/read_report.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/number_reader.h"
 #include "platform/paths.h"
@@ -65,7 +66,11 @@ int CBatchProcessing::BatchConvertToAscii(platform::Canvas* dc) {
           CHeader* headers = buffers.Headers();
           const int samples = std::clamp(headers[0].i_samples, 0, buffers.Samples());
           const bool written = run.WriteOutput(path, target, [&](const std::string& temporary) {
-            return CSeg2File().WriteTextColumnsFile(temporary, n, samples, headers, buffers.Rows(), csv ? 1 : 0) == n;
+            CReadReport report;
+            const bool whole = CSeg2File().WriteTextColumnsFile(temporary, n, samples, headers, buffers.Rows(),
+                                                                csv ? 1 : 0, report) == n;
+            report.Show();
+            return whole;
           }) != nullptr;
           if (!written) return;
           ++converted;

@@ -11,6 +11,7 @@
 #include "core/arrays.h"
 #include "core/dialogs/generic_dialogs.h"
 #include "core/store/trace_store.h"
+#include "core/read_report.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/drawing/canvas.h"
 #include "platform/paths.h"
@@ -202,7 +203,10 @@ const CBatchRun::Output* WriteBatchSeg2(CBatchRun& run, const std::string& input
 const CBatchRun::Output* WriteBatch8hd(CBatchRun& run, const std::string& input, const std::string& target,
                                        float** rows, const CHeader* headers, int count) {
   return run.WriteOutput(input, target, [&](const std::string& temporary) {
-    return CSeg2File().Write8hdFile(temporary, rows, headers, count) == 1;
+    CReadReport report;
+    const bool written = CSeg2File().Write8hdFile(temporary, rows, headers, count, report) == 1;
+    report.Show();
+    return written;
   });
 }
 

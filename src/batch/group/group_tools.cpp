@@ -17,6 +17,7 @@
 #include "filelist/group/file_list.h"
 #include "formats/seg2/seg2_file.h"
 #include "core/commands/marlock95_functions.h"
+#include "core/read_report.h"
 
 int CMarlock95Functions::ConvertGroupFilesToText(CFileGroup& group) {
   CBatchBuffers buffers;
@@ -32,7 +33,11 @@ int CMarlock95Functions::ConvertGroupFilesToText(CFileGroup& group) {
     CHeader* headers = buffers.Headers();
     const int samples = std::clamp(headers[0].i_samples, 0, buffers.Samples());
     const bool written = run.WriteOutput(path, target, [&](const std::string& temporary) {
-      return CSeg2File().WriteTextColumnsFile(temporary, n, samples, headers, buffers.Rows(), 0) == n;
+      CReadReport report;
+      const bool whole =
+          CSeg2File().WriteTextColumnsFile(temporary, n, samples, headers, buffers.Rows(), 0, report) == n;
+      report.Show();
+      return whole;
     }) != nullptr;
     if (written) ++converted;
   }

@@ -13,6 +13,7 @@
 #include "core/trace_params.h"
 #include "core/store/trace_rows.h"
 #include "core/store/trace_store.h"
+#include "core/read_report.h"
 #include "filelist/file_list_hooks.h"
 #include "filelist/group/file_list.h"
 #include "formats/seg2/seg2_file.h"
@@ -117,8 +118,11 @@ bool CMarlock95View::OverwriteShownRecord() {
   auto written = std::make_shared<CKeptFile>();
   platform::OutputRun run;
   const bool done = run.Write(run.Rewrite(path, &kept->state), [&](const std::string& temporary) {
-    return CSeg2File().RewriteKeptFile(*kept, temporary, s.ppData, s.pHeaders, places.data(), n, s.pHeadersXY,
-                                       written.get()) == 1;
+    CReadReport report;
+    const bool rewritten = CSeg2File().RewriteKeptFile(*kept, temporary, s.ppData, s.pHeaders, places.data(), n,
+                                                       s.pHeadersXY, report, written.get()) == 1;
+    report.Show();
+    return rewritten;
   });
   if (!done || !run.Commit()) {
     platform::AfxMessageBox(OutputRunReport(run));

@@ -95,19 +95,19 @@ int OpenSuspension(CFileTypeRead& r) {
   return CSeg2File().OpenSuspensionFile(r.path, r.rows, r.headers, 1, r.index, r.report);
 }
 
-int Open8hd(CFileTypeRead& r) { return r.seg2->Read8hd(*r.file, r.rows, r.headers, r.index, 1); }
+int Open8hd(CFileTypeRead& r) { return r.seg2->Read8hd(*r.file, r.rows, r.headers, r.index, 1, r.report); }
 
 int OpenStrongMotionText(CFileTypeRead& r) {
   CloseFile(r);
   CStrongMotionDataSet& set = UseStrongMotionDataSet();
-  if (set.OpenKNetTextFile(r.path) < 1) return 0;
+  if (set.OpenKNetTextFile(r.path, r.report) < 1) return 0;
   set.WriteSummary();
   return set.FillTraces(r.index, r.headers, r.rows, 0) - r.index;
 }
 
 int OpenStrongMotionSet(CFileTypeRead& r) {
   CStrongMotionDataSet& set = UseStrongMotionDataSet();
-  if (set.Load(*r.file) < 0) return 0;
+  if (set.Load(*r.file, r.report) < 0) return 0;
   return set.FillTraces(r.index, r.headers, r.rows, 0) - r.index;
 }
 
@@ -118,7 +118,7 @@ int OpenTraceTable(CFileTypeRead& r) {
 
 // One component file, one trace.
 int NsEwUdDatInto(CSeg2File& seg2, CFileTypeRead& r) {
-  return seg2.ReadNsEwUdFile(r.path, r.rows[r.index], r.index, r.headers[r.index]) > 0 ? 1 : 0;
+  return seg2.ReadNsEwUdFile(r.path, r.rows[r.index], r.index, r.headers[r.index], r.report) > 0 ? 1 : 0;
 }
 
 int OpenNsEwUdDat(CFileTypeRead& r) {
@@ -143,7 +143,7 @@ int OpenLoggerText(CFileTypeRead& r) {
 
 int OpenTextColumns(CFileTypeRead& r) {
   CloseFile(r);
-  return r.seg2->OpenTextColumnsFile(r.path, r.rows, r.headers, r.index);
+  return r.seg2->OpenTextColumnsFile(r.path, r.rows, r.headers, r.index, r.report);
 }
 
 int OpenWin(CFileTypeRead& r) {
@@ -191,7 +191,7 @@ int ReadSeg2(CFileTypeRead& r) {
   return CSeg2File().OpenSeg2FileWithCoordinates(r.path, r.rows, r.headers, r.index, 1, r.coordinates);
 }
 int ReadOrg(CFileTypeRead& r) { return CSeg2File().OpenOrgFile(r.path, r.rows, r.headers, r.index, r.report); }
-int Read8hd(CFileTypeRead& r) { return CSeg2File().Open8hdFile(r.path, r.rows, r.headers, r.index, 1); }
+int Read8hd(CFileTypeRead& r) { return CSeg2File().Open8hdFile(r.path, r.rows, r.headers, r.index, 1, r.report); }
 int ReadSeg1(CFileTypeRead& r) { return CSeg2File().OpenSeg1File(r.path, r.rows, r.headers, r.index, r.report); }
 int ReadNsEwUdDat(CFileTypeRead& r) {
   CSeg2File seg2;
@@ -209,7 +209,9 @@ int ReadCdm(CFileTypeRead& r) {
 }
 int ReadVelocityLog(CFileTypeRead& r) { return CSeg2File().OpenVelocityLogFile(r.path, r.rows, r.headers, r.index, r.report); }
 int ReadCsv(CFileTypeRead& r) { return CLoggerFileReader().ReadCsvFile(r.path, r.rows, r.headers, r.index, r.report); }
-int ReadTextColumns(CFileTypeRead& r) { return CSeg2File().OpenTextColumnsFile(r.path, r.rows, r.headers, r.index); }
+int ReadTextColumns(CFileTypeRead& r) {
+  return CSeg2File().OpenTextColumnsFile(r.path, r.rows, r.headers, r.index, r.report);
+}
 int ReadWin(CFileTypeRead& r) {
   return CWinFileReader().OpenWinFile(r.path, 3, 1.0f, r.rows, r.headers, r.index, r.winMode, 0, r.report);
 }
@@ -238,7 +240,7 @@ int Headers8hd(CFileTypeRead& r) { return CSeg2File().Open8hdHeaders(r.path, r.h
 int SegyHeaders(CFileTypeRead& r) { return CSeg2File().OpenSegyHeaders(r.path, r.headers, 0, r.report); }
 int VelocityLogHeaders(CFileTypeRead& r) { return CSeg2File().OpenVelocityLogHeaders(r.path, r.headers); }
 int CsvHeaders(CFileTypeRead& r) { return CLoggerFileReader().ReadCsvHeaders(r.path, r.headers, r.report); }
-int TextColumnsHeaders(CFileTypeRead& r) { return CSeg2File().OpenTextColumnsHeaders(r.path, r.headers, 0); }
+int TextColumnsHeaders(CFileTypeRead& r) { return CSeg2File().OpenTextColumnsHeaders(r.path, r.headers, 0, r.report); }
 int WinHeaders(CFileTypeRead& r) { return CWinFileReader().CountWinSamples(r.path, 3, r.headers); }
 int MicrotremorRecorderHeaders(CFileTypeRead& r) {
   return CWaveformSet(r.gainTableFolder).ReadOskaFileHeaders(r.path, r.headers);
@@ -275,7 +277,10 @@ int SaveOrg(CFileTypeWrite& w, const CHeader* headers) {
   return CSeg2File().WriteOrgFile(w.path, w.rows, headers, w.count) == 1;
 }
 int Save8hd(CFileTypeWrite& w, const CHeader* headers) {
-  return CSeg2File().Write8hdFile(w.path, w.rows, headers, w.count) == 1;
+  CReadReport report;
+  const bool written = CSeg2File().Write8hdFile(w.path, w.rows, headers, w.count, report) == 1;
+  report.Show();
+  return written;
 }
 // A SEG1 name is saved as a SEG-2 file of the rows in memory; the document
 // then holds a SEG-2 file.

@@ -18,6 +18,7 @@
 #include "core/store/trace_rows.h"
 #include "core/store/trace_store.h"
 #include "core/utilities.h"
+#include "core/read_report.h"
 #include "formats/seg2/seg2_commands.h"
 #include "formats/seg2/seg2_file.h"
 #include "formats/common/view_exchange_dialogs.h"
@@ -46,7 +47,9 @@ void CMarlock95View::OnOpenSynthetic8hdFile() {
   // said below); a file kept makes the traces before it undo level 1.
   CTraceStoreLoad load(false);
   CSeg2File file;
-  const int n = file.Open8hdFile(*path, s.ppData, s.pHeaders, 0, 1);
+  CReadReport report;
+  const int n = file.Open8hdFile(*path, s.ppData, s.pHeaders, 0, 1, report);
+  report.Show();
   if (n < 0) SayExchangeFileCannotBeOpened(*path);
   if (n < 1 || !AdmitRecordValues(*path, s.pHeaders, s.ppData, n, nullptr, true)) return;
   // A file without a sampling interval is not kept.
@@ -87,7 +90,9 @@ void CMarlock95View::OnOpen8hdFileWithSkip() {
   // undo levels and the folder as they were.
   CTraceStoreLoad load(first > 0);
   CSeg2File file;
-  const int n = file.Open8hdFile(*path, s.ppData, s.pHeaders, first, NSkip);
+  CReadReport report;
+  const int n = file.Open8hdFile(*path, s.ppData, s.pHeaders, first, NSkip, report);
+  report.Show();
   if (n < 0) SayExchangeFileCannotBeOpened(*path);
   if (n < 1 || !AdmitRecordValues(*path, s.pHeaders + first, s.ppData + first, n, nullptr, true)) return;
 
@@ -111,7 +116,9 @@ void CMarlock95View::OnSave8hdFile() {
   auto path = AskExchangeSavePath("8 header file(*.8hd)|*.8hd|All files(*.*)|*.*||", "*.8hd");
   if (!path) return;
   CSeg2File file;
-  file.Write8hdFile(*path, g_TraceStore.ppData, g_TraceStore.pHeaders, parameter.i_number_of_traces);
+  CReadReport report;
+  file.Write8hdFile(*path, g_TraceStore.ppData, g_TraceStore.pHeaders, parameter.i_number_of_traces, report);
+  report.Show();
 }
 
 void CMarlock95View::OnConnect8hdFiles() {

@@ -15,6 +15,7 @@
 #include "core/header.h"
 #include "core/kept_file.h"
 #include "core/store/trace_store.h"
+#include "core/read_report.h"
 #include "formats/eight_header/eight_header_reader.h"
 #include "formats/seg2/seg2_file.h"
 #include "formats/seg2/seg2_input.h"
@@ -23,9 +24,7 @@
 #include "formats/recorders/recorder_fields.h"
 #include "platform/files/file.h"
 #include "platform/text.h"
-#include "platform/ui.h"
 
-using platform::AfxMessageBox;
 using platform::Format;
 
 namespace eighthd {
@@ -104,7 +103,7 @@ CPlan PlanRecords(CSeg2Input& input, std::uint64_t start, int maxRecords, bool i
 }
 
 int ReadRecords(CSeg2Input& input, std::uint64_t start, float** rows, CHeader* headers, int first,
-                const CReadOptions& options, std::vector<unsigned char>& scratch) {
+                const CReadOptions& options, std::vector<unsigned char>& scratch, CReadReport& report) {
   const CTraceStore& s = g_TraceStore;
   if (!rows || !headers || first < 0 || first > s.nMaxTraces) return 0;
   const int step = std::max(options.step, 1);
@@ -112,15 +111,15 @@ int ReadRecords(CSeg2Input& input, std::uint64_t start, float** rows, CHeader* h
   CPlan plan = PlanRecords(input, start, s.nMaxTraces - first, options.intTimes);
   const std::uint64_t size = input.Size();
   if (plan.records.empty() && !plan.negativeCount && !plan.moreRecords) {
-    AfxMessageBox(Format(Tr("No trace in the file: it holds %llu bytes, fewer than the %d bytes of a trace header.",
+    report.Refuse(Format(Tr("No trace in the file: it holds %llu bytes, fewer than the %d bytes of a trace header.",
                             "ファイルにトレースがありません: %llu バイトで、トレースヘッダー (%d バイト) より短いです。"),
                          static_cast<unsigned long long>(size > start ? size - start : 0), kRecordBytes));
     return 0;
   }
   if (plan.negativeCount)
-    AfxMessageBox(Format("%s %d (%s)", Tr("A trace record with a negative number of samples ends the file at trace",
-                                          "サンプル数が負のトレースで読み込みを終了しました: トレース"),
-                         plan.negativeRecord, Tr("the traces before it are read", "それ以前のトレースを読みます")));
+    report.Say(Format("%s %d (%s)", Tr("A trace record with a negative number of samples ends the file at trace",
+                                       "サンプル数が負のトレースで読み込みを終了しました: トレース"),
+                      plan.negativeRecord, Tr("the traces before it are read", "それ以前のトレースを読みます")));
 
   // How many samples each trace keeps, and the largest stretch to read.
   bool samplesCut = false;
@@ -137,9 +136,9 @@ int ReadRecords(CSeg2Input& input, std::uint64_t start, float** rows, CHeader* h
 
   const int count = static_cast<int>(plan.records.size());
   if (plan.moreRecords && options.fullMessage)
-    AfxMessageBox(Format("The number of traces was too large ! \n Maximum trace number is  %d", s.nMaxTraces));
+    report.Say(Format("The number of traces was too large ! \n Maximum trace number is  %d", s.nMaxTraces));
   if (samplesCut)
-    recorder::ShowTooManySamples(maxSamples);
+    recorder::ShowTooManySamples(report, maxSamples);
   // The pages the samples go to are put into memory at once, as the SEG-2
   // reader puts them, instead of one page fault each.
   if (count > 0) {
@@ -171,7 +170,8 @@ int ReadRecords(CSeg2Input& input, std::uint64_t start, float** rows, CHeader* h
 
 }  // namespace eighthd
 
-int CSeg2File::Read8hd(platform::CFile& file, float** rows, CHeader* headers, int first, int step) {
+int CSeg2File::Read8hd(platform::CFile& file, float** rows, CHeader* headers, int first, int step,
+                       CReadReport& report) {
   m_keptFile.reset();
   CSeg2FileInput input(file);
   if (!input.Ok()) return 0;
@@ -186,8 +186,8 @@ int CSeg2File::Read8hd(platform::CFile& file, float** rows, CHeader* headers, in
   std::shared_ptr<CKeptFile> kept = step == 1 && start == 0 ? StartKeeping(file, kFile8hd) : nullptr;
   eighthd::CReadOptions options;
   options.step = step;
-  const int n =
-      eighthd::ReadRecords(input, static_cast<std::uint64_t>(start), rows, headers, first, options, m_readBuffer);
+  const int n = eighthd::ReadRecords(input, static_cast<std::uint64_t>(start), rows, headers, first, options,
+                                     m_readBuffer, report);
   if (kept && n > 0) {
     kept->traces.assign(static_cast<std::size_t>(n), CKeptTrace{});
     for (int i = 0; i < n; ++i) {
@@ -201,17 +201,18 @@ int CSeg2File::Read8hd(platform::CFile& file, float** rows, CHeader* headers, in
 }
 
 int CSeg2File::Read8hdFromMemory(const void* data, std::size_t size, float** rows, CHeader* headers, int first,
-                                 int step) {
+                                 int step, CReadReport& report) {
   CSeg2MemoryInput input(data, size);
   eighthd::CReadOptions options;
   options.step = step;
-  return eighthd::ReadRecords(input, 0, rows, headers, first, options, m_readBuffer);
+  return eighthd::ReadRecords(input, 0, rows, headers, first, options, m_readBuffer, report);
 }
 
-int CSeg2File::Open8hdFile(const std::string& path, float** rows, CHeader* headers, int first, int step) {
+int CSeg2File::Open8hdFile(const std::string& path, float** rows, CHeader* headers, int first, int step,
+                           CReadReport& report) {
   platform::CFile file;
   if (!file.Open(path, platform::CFile::modeRead)) return -1;
-  return Read8hd(file, rows, headers, first, step);
+  return Read8hd(file, rows, headers, first, step, report);
 }
 
 int CSeg2File::Scan8hdHeaders(platform::CFile& file, CHeader* headers) {
@@ -277,13 +278,15 @@ int CSeg2File::Write8hd(platform::CFile& file, float** rows, const CHeader* head
   return count;
 }
 
-int CSeg2File::Write8hdFile(const std::string& path, float** rows, const CHeader* headers, int count) {
-  const std::string reason = Check8hdWrite(rows, headers, count);
-  if (!reason.empty()) {
-    AfxMessageBox(Format("%s\n%s\n%s", Tr("Cannot save the 8 header file.", "8ヘッダーファイルを保存できません。"),
-                         path.c_str(), reason.c_str()));
+int CSeg2File::Write8hdFile(const std::string& path, float** rows, const CHeader* headers, int count,
+                            CReadReport& report) {
+  const auto refuse = [&](const std::string& why) {
+    report.Refuse(Format("%s\n%s\n%s", Tr("Cannot save the 8 header file.", "8ヘッダーファイルを保存できません。"),
+                         path.c_str(), why.c_str()));
     return 0;
-  }
+  };
+  const std::string reason = Check8hdWrite(rows, headers, count);
+  if (!reason.empty()) return refuse(reason);
   CSeg2SafeFile out;
   std::string error;
   bool ok = out.Begin(path, &error);
@@ -296,10 +299,6 @@ int CSeg2File::Write8hdFile(const std::string& path, float** rows, const CHeader
       ok = false;
     }
   }
-  if (!ok) {
-    AfxMessageBox(Format("%s\n%s\n%s", Tr("Cannot save the 8 header file.", "8ヘッダーファイルを保存できません。"),
-                         path.c_str(), error.c_str()));
-    return 0;
-  }
+  if (!ok) return refuse(error);
   return 1;
 }

@@ -12,6 +12,7 @@
 
 #include "core/globals.h"
 #include "core/header.h"
+#include "core/read_report.h"
 #include "core/reader_text.h"
 #include "core/store/trace_store.h"
 #include "formats/eight_header/eight_header_reader.h"
@@ -24,9 +25,7 @@
 #include "platform/files/file.h"
 #include "platform/number_scanner.h"
 #include "platform/text.h"
-#include "platform/ui.h"
 
-using platform::AfxMessageBox;
 using platform::Format;
 
 namespace {
@@ -100,16 +99,16 @@ CParsedText ParseText(std::string_view text, const std::string& source, int maxT
 
 // Stores what was parsed, after saying what was left out; a refused text
 // stores nothing (-1).
-int StoreParsed(const CParsedText& parsed, float** rows, CHeader* headers, int first) {
+int StoreParsed(const CParsedText& parsed, float** rows, CHeader* headers, int first, CReadReport& report) {
   if (!parsed.refusal.empty()) {
-    platform::AfxMessageBox(parsed.refusal);
+    report.Refuse(parsed.refusal);
     return -1;
   }
   const int count = static_cast<int>(parsed.traces.size());
-  if (!parsed.shortBlock.empty()) platform::AfxMessageBox(parsed.shortBlock);
-  if (parsed.tracesCut) recorder::ShowTooManyTraces(g_TraceStore.nMaxTraces);
+  if (!parsed.shortBlock.empty()) report.Say(parsed.shortBlock);
+  if (parsed.tracesCut) recorder::ShowTooManyTraces(report, g_TraceStore.nMaxTraces);
   if (parsed.samplesCut)
-    recorder::ShowTooManySamples(g_TraceStore.nMaxSamples);
+    recorder::ShowTooManySamples(report, g_TraceStore.nMaxSamples);
   for (int i = 0; i < count; ++i) {
     const CParsedTrace& t = parsed.traces[static_cast<std::size_t>(i)];
     if (t.count) std::memcpy(rows[first + i], parsed.values.data() + t.offset, 4 * t.count);
@@ -152,7 +151,8 @@ bool ReadPrefix(const std::string& path, std::vector<unsigned char>& bytes) {
 
 }  // namespace
 
-int CSeg2File::ReadOldest8hdFile(const std::string& path, float** rows, CHeader* headers, int first) {
+int CSeg2File::ReadOldest8hdFile(const std::string& path, float** rows, CHeader* headers, int first,
+                                 CReadReport& report) {
   platform::CFile file;
   if (!file.Open(path, platform::CFile::modeRead)) return -1;
   CSeg2FileInput input(file);
@@ -160,28 +160,31 @@ int CSeg2File::ReadOldest8hdFile(const std::string& path, float** rows, CHeader*
   eighthd::CReadOptions options;
   options.intTimes = true;
   options.fullMessage = false;
-  return eighthd::ReadRecords(input, 0, rows, headers, first, options, m_readBuffer);
+  return eighthd::ReadRecords(input, 0, rows, headers, first, options, m_readBuffer, report);
 }
 
 namespace {
 
-int ReadEightHeaderText(std::string_view text, const std::string& source, float** rows, CHeader* headers, int first) {
+int ReadEightHeaderText(std::string_view text, const std::string& source, float** rows, CHeader* headers, int first,
+                        CReadReport& report) {
   const CTraceStore& s = g_TraceStore;
   if (!rows || !headers || first < 0 || first > s.nMaxTraces) return 0;
   const CParsedText parsed = ParseText(text, source, s.nMaxTraces - first, std::max(s.nMaxSamples, 0));
-  return StoreParsed(parsed, rows, headers, first);
+  return StoreParsed(parsed, rows, headers, first, report);
 }
 
 }  // namespace
 
-int CSeg2File::Read8hdTextFromMemory(const char* text, std::size_t size, float** rows, CHeader* headers, int first) {
-  return ReadEightHeaderText(std::string_view(text, size), std::string(), rows, headers, first);
+int CSeg2File::Read8hdTextFromMemory(const char* text, std::size_t size, float** rows, CHeader* headers, int first,
+                                     CReadReport& report) {
+  return ReadEightHeaderText(std::string_view(text, size), std::string(), rows, headers, first, report);
 }
 
-int CSeg2File::Read8hdTextFile(const std::string& path, float** rows, CHeader* headers, int first) {
+int CSeg2File::Read8hdTextFile(const std::string& path, float** rows, CHeader* headers, int first,
+                               CReadReport& report) {
   std::string text;
   if (!platform::ReadWholeFile(path, text)) return -1;
-  return ReadEightHeaderText(text, path, rows, headers, first);
+  return ReadEightHeaderText(text, path, rows, headers, first, report);
 }
 
 int CSeg2File::Detect8hdLayout(const std::string& path) {
@@ -190,12 +193,13 @@ int CSeg2File::Detect8hdLayout(const std::string& path) {
   return LayoutOfBytes(bytes.data(), bytes.size());
 }
 
-int CSeg2File::ReadAny8hdFile(const std::string& path, float** rows, CHeader* headers, int first) {
+int CSeg2File::ReadAny8hdFile(const std::string& path, float** rows, CHeader* headers, int first,
+                              CReadReport& report) {
   switch (Detect8hdLayout(path)) {
     case kText:
-      return Read8hdTextFile(path, rows, headers, first);
+      return Read8hdTextFile(path, rows, headers, first, report);
     case kOldest:
-      return ReadOldest8hdFile(path, rows, headers, first);
+      return ReadOldest8hdFile(path, rows, headers, first, report);
     case kCurrent: {
       platform::CFile file;
       if (!file.Open(path, platform::CFile::modeRead)) return -1;
@@ -203,7 +207,7 @@ int CSeg2File::ReadAny8hdFile(const std::string& path, float** rows, CHeader* he
       if (!input.Ok()) return -1;
       eighthd::CReadOptions options;
       options.fullMessage = false;
-      return eighthd::ReadRecords(input, 0, rows, headers, first, options, m_readBuffer);
+      return eighthd::ReadRecords(input, 0, rows, headers, first, options, m_readBuffer, report);
     }
     default:
       return -1;

@@ -24,6 +24,7 @@
 #include "core/store/trace_rows.h"
 #include "core/store/trace_store.h"
 #include "core/utilities.h"
+#include "core/read_report.h"
 #include "formats/common/ask_questions.h"
 #include "formats/seg2/seg2_file.h"
 #include "formats/common/view_exchange_dialogs.h"
@@ -85,7 +86,9 @@ void CMarlock95View::OnOpen8hdTextFile() {
   if (!path) return;
   CTraceStoreLoad load(false);
   CSeg2File file;
-  const int n = file.Read8hdTextFile(*path, s.ppData, s.pHeaders, 0);
+  CReadReport report;
+  const int n = file.Read8hdTextFile(*path, s.ppData, s.pHeaders, 0, report);
+  report.Show();
   if (n < 0) {
     AfxMessageBox("Could not open the file");
     return;
@@ -105,7 +108,9 @@ void CMarlock95View::OnOpenOldest8hdFile() {
   if (!path) return;
   CTraceStoreLoad load(false);
   CSeg2File file;
-  const int n = file.ReadOldest8hdFile(*path, s.ppData, s.pHeaders, 0);
+  CReadReport report;
+  const int n = file.ReadOldest8hdFile(*path, s.ppData, s.pHeaders, 0, report);
+  report.Show();
   if (n < 0) SayExchangeFileCannotBeOpened(*path);
   if (n < 1 || !AdmitRecordValues(*path, s.pHeaders, s.ppData, n)) return;
   load.Commit();
@@ -126,7 +131,9 @@ void CMarlock95View::OnAppendOld8hdFile() {
   // a cancelled shot location leaves memory and both undo levels as they were.
   CTraceStoreLoad load(true);
   CSeg2File file;
-  const int m = file.ReadAny8hdFile(*path, s.ppData, s.pHeaders, before);
+  CReadReport report;
+  const int m = file.ReadAny8hdFile(*path, s.ppData, s.pHeaders, before, report);
+  report.Show();
   if (m < 0) {
     AfxMessageBox("Can not open file");
     return;
@@ -151,7 +158,9 @@ void CMarlock95View::OnOpenOld8hdFileByConverter() {
   if (!path) return;
   CTraceStoreLoad load(false);
   CSeg2File file;
-  const int n = file.ReadAny8hdFile(*path, s.ppData, s.pHeaders, 0);
+  CReadReport report;
+  const int n = file.ReadAny8hdFile(*path, s.ppData, s.pHeaders, 0, report);
+  report.Show();
   if (n < 1) {
     AfxMessageBox("Could not open the file !");
     return;

@@ -8,6 +8,7 @@
 
 #include "core/header.h"
 
+class CReadReport;
 class CSeg2Input;
 
 namespace eighthd {
@@ -39,15 +40,15 @@ CPlan PlanRecords(CSeg2Input& input, std::uint64_t start, int maxRecords, bool i
 struct CReadOptions {
   int step = 1;
   bool intTimes = false;
-  // Show "The number of traces was too large ! ..." when records remain.
+  // Say "The number of traces was too large ! ..." when records remain.
   bool fullMessage = true;
 };
 
 // Reads the records from offset start into rows[first ...] and
 // headers[first ...] (capacity nMaxTraces x nMaxSamples of the trace
 // store). Nothing is stored unless the whole plan is sound. Returns the
-// number of traces stored.
+// number of traces stored; what was left out is said into the report.
 int ReadRecords(CSeg2Input& input, std::uint64_t start, float** rows, CHeader* headers, int first,
-                const CReadOptions& options, std::vector<unsigned char>& scratch);
+                const CReadOptions& options, std::vector<unsigned char>& scratch, CReadReport& report);
 
 }  // namespace eighthd

@@ -20,6 +20,7 @@
 #include "core/store/trace_maxima.h"
 #include "core/store/trace_store.h"
 #include "core/utilities.h"
+#include "core/read_report.h"
 #include "formats/common/ask_questions.h"
 #include "formats/seg2/seg2_commands.h"
 #include "formats/seg2/seg2_file.h"
@@ -164,7 +165,9 @@ void CMarlock95View::OnSaveSeg2FileInt32() {
 void CMarlock95View::OnSaveRobustSeg2File() {
   if (RefuseEmptySave()) return;
   CSeg2File seg2;
-  seg2.SaveRobustSeg2("test.sg2", g_TraceStore.ppData, g_TraceStore.pHeaders, parameter.i_number_of_traces);
+  CReadReport report;
+  seg2.SaveRobustSeg2("test.sg2", g_TraceStore.ppData, g_TraceStore.pHeaders, parameter.i_number_of_traces, report);
+  report.Show();
 }
 
 void CMarlock95View::OnOpenSeg2FileWithSkip() {

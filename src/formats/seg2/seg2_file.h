@@ -204,9 +204,9 @@ class CSeg2File {
   // ------------------------------------------------------------------
   // Saves the traces as a new numbered file in the data folder ("c:\Data",
   // that is ~/Data); never overwrites a file. Returns 1 when written; 0
-  // after a message when it failed, and 0 without writing when a robust
-  // write is already under way (pp_channel_data set).
-  int SaveRobustSeg2(const std::string& path, float** rows, const CHeader* headers, int count);
+  // with the reason in the report when it failed, and 0 without writing
+  // when a robust write is already under way (pp_channel_data set).
+  int SaveRobustSeg2(const std::string& path, float** rows, const CHeader* headers, int count, CReadReport& report);
   // Writes the object's channels to <folder>/<number>.dat (or <number>a.dat
   // ... <number>x.dat when it exists). Returns 0 and the file's size, or an
   // error number.
@@ -301,12 +301,13 @@ class CSeg2File {
   // channel numbers) except the values the traces now hold otherwise than
   // as they were installed, and the samples. Integer samples keep their
   // format and descaling factor while they still fit them. 1 when written;
-  // 0 after the writer's message. `written` receives what the file holds
+  // 0 with the reason in the report. `written` receives what the file holds
   // now, its traces in the order written (its state is the caller's to
   // take once the file is in place).
   static bool CanRewriteInOwnFormat(int type) { return type == kFileSeg2 || type == kFile8hd; }
   int RewriteKeptFile(const CKeptFile& kept, const std::string& output, float** rows, const CHeader* headers,
-                      const int* places, int count, const CHeaderXY* coordinates, CKeptFile* written = nullptr);
+                      const int* places, int count, const CHeaderXY* coordinates, CReadReport& report,
+                      CKeptFile* written = nullptr);
   // The order a rewrite writes traces in: by their places in the file
   // (places[i], -1 or past `kept`: not the file's, after them).
   static std::vector<int> FileOrderOf(const int* places, int count, int kept);

@@ -16,6 +16,7 @@
 #include "core/globals.h"
 #include "core/header.h"
 #include "core/kept_file.h"
+#include "core/read_report.h"
 #include "formats/eight_header/eight_header_reader.h"
 #include "formats/seg2/seg2_file.h"
 #include "formats/seg2/seg2_layout.h"
@@ -378,7 +379,7 @@ std::vector<int> CSeg2File::FileOrderOf(const int* places, int count, int kept) 
 
 int CSeg2File::RewriteKeptFile(const CKeptFile& kept, const std::string& output, float** rows,
                                const CHeader* headers, const int* places, int count, const CHeaderXY* coordinates,
-                               CKeptFile* written) {
+                               CReadReport& report, CKeptFile* written) {
   namespace d = seg2_rewrite_detail;
   CKeptFile after;
   after.path = kept.path;
@@ -410,8 +411,8 @@ int CSeg2File::RewriteKeptFile(const CKeptFile& kept, const std::string& output,
     if (written) *written = std::move(after);
     return 1;
   }
-  platform::AfxMessageBox(Format("%s\n%s\n%s", Tr("Failed to save the file.", "ファイルを保存できませんでした。"),
-                                 kept.path.c_str(), reason.c_str()),
-                          platform::MB_OK | platform::MB_ICONERROR);
+  report.Refuse(Format("%s\n%s\n%s", Tr("Failed to save the file.", "ファイルを保存できませんでした。"),
+                       kept.path.c_str(), reason.c_str()),
+                platform::MB_OK | platform::MB_ICONERROR);
   return 0;
 }

@@ -15,6 +15,7 @@
 
 #include "core/globals.h"
 #include "core/header.h"
+#include "core/read_report.h"
 #include "formats/seg2/seg2_file.h"
 #include "formats/seg2/seg2_layout.h"
 #include "platform/files/output_gate.h"
@@ -47,10 +48,11 @@ int PointerBlockSize(int channels) { return 4 * std::max(channels, kRobustPointe
 
 }  // namespace
 
-int CSeg2File::SaveRobustSeg2(const std::string& path, float** rows, const CHeader* headers, int count) {
+int CSeg2File::SaveRobustSeg2(const std::string& path, float** rows, const CHeader* headers, int count,
+                              CReadReport& report) {
   if (pp_channel_data) return 0;
-  auto failed = [](const std::string& why) {
-    platform::AfxMessageBox(
+  auto failed = [&](const std::string& why) {
+    report.Refuse(
         platform::Format("%s\n%s", Tr("The robust SEG-2 save failed.", "SEG-2ファイル(robust)を保存できませんでした。"),
                          why.c_str()),
         platform::MB_OK | platform::MB_ICONERROR);

@@ -185,7 +185,10 @@ void CMarlock95View::OnOpenInterPacificFiles() {
     h.f_receiver = static_cast<float>(h.i_receiver);
     h.i_gain = 1;
     CSeg2File reader;
-    if (reader.ReadInterPacificFile(path, h, s.ppData[i]) < 1) {
+    CReadReport report;
+    const int read = reader.ReadInterPacificFile(path, h, s.ppData[i], report);
+    report.Show();
+    if (read < 1) {
       ++skipped;
       continue;
     }

@@ -10,10 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/view.h"
 #include "core/header.h"
+#include "core/read_report.h"
 #include "core/reader_text.h"
-#include "core/trace_params.h"
 #include "core/store/trace_store.h"
 #include "formats/strong_motion/earthquake_command_ids.h"
 #include "formats/strong_motion/strong_motion_log.h"
@@ -36,12 +35,12 @@ const char* const kComponentExtensions[3] = {"ns", "ew", "ud"};
 
 }  // namespace
 
-int CObservationStationTable::ReadStationFile(const std::string& path) {
+int CObservationStationTable::ReadStationFile(const std::string& path, CReadReport& report) {
   stations.clear();
   i_station_count = 0;
   std::string text;
   if (!platform::ReadWholeFile(path, text)) {
-    AfxMessageBox(Format("%s\n\nThe file cannot be opened.", path.c_str()));
+    report.Refuse(Format("%s\n\nThe file cannot be opened.", path.c_str()));
     return 0;
   }
   // The count, then per station its name and three numbers; a number that
@@ -50,15 +49,15 @@ int CObservationStationTable::ReadStationFile(const std::string& path) {
   int stated = 0;
   scan.Number(stated, 0, INT_MAX);
   if (stated > kMaxStations)
-    AfxMessageBox(Format("The station file lists %d stations; the first %d are used.", stated, kMaxStations));
+    report.Say(Format("The station file lists %d stations; the first %d are used.", stated, kMaxStations));
   const int wanted = std::clamp(stated, 0, kMaxStations);
   std::vector<CObservationStation> read;
   for (int k = 0; k < wanted && !scan.Refused(); ++k) {
     std::string_view name;
     CObservationStation st;
     if (!scan.Word(name)) {
-      AfxMessageBox(Format("%s\n\nThe station file lists %d stations and holds %d: the %d are used.", path.c_str(),
-                           stated, k, k));
+      report.Say(Format("%s\n\nThe station file lists %d stations and holds %d: the %d are used.", path.c_str(),
+                        stated, k, k));
       break;
     }
     st.name = std::string(name);
@@ -67,7 +66,7 @@ int CObservationStationTable::ReadStationFile(const std::string& path) {
       scan.RefuseNext(platform::NumberForm<float>());
   }
   if (scan.Refused()) {
-    AfxMessageBox(RefusalMessage(scan.Refusal()));
+    report.Refuse(RefusalMessage(scan.Refusal()));
     return 0;
   }
   stations = std::move(read);
@@ -122,7 +121,8 @@ bool CObservationStationTable::WriteStationFile(const std::string& path, int com
   return file.Commit(nullptr);
 }
 
-int CObservationStationTable::WriteSimulationFiles(int traces, float** rows, const CHeader* headers) {
+int CObservationStationTable::WriteSimulationFiles(int traces, float** rows, const CHeader* headers,
+                                                   CReadReport& report) {
   CDlgSelectComponent component;
   component.m_iComponent = 0;
   if (component.DoModal() != IDOK) return 0;
@@ -169,10 +169,10 @@ int CObservationStationTable::WriteSimulationFiles(int traces, float** rows, con
     }
   }
   if (!run.Commit()) {
-    AfxMessageBox(Format("%s\n%s", Tr("No file was written.", "ファイルを書き込みませんでした。"), run.Error().c_str()));
+    report.Refuse(Format("%s\n%s", Tr("No file was written.", "ファイルを書き込みませんでした。"), run.Error().c_str()));
     return -1;
   }
-  if (const std::string renamed = OutputRunReport(run); !renamed.empty()) AfxMessageBox(renamed);
+  if (const std::string renamed = OutputRunReport(run); !renamed.empty()) report.Say(renamed);
   return written;
 }
 
@@ -194,17 +194,4 @@ CDlgObservationStation::CDlgObservationStation() : CDialog(IDD, "Observation sta
   BindEdit(IDC_MAX_DIFFERENCE, "Maximum difference  (m)", m_fMaxDifference);
   AddControl(IDOK, ControlKind::Button, "OK");
   AddControl(IDCANCEL, ControlKind::Button, "Cancel");
-}
-
-void CMarlock95View::OnSaveEarthquakeSimulationFiles() {
-  CObservationStationTable table;
-  FileDialogSpec spec;
-  spec.title = "Observation station file";
-  spec.filter = "Observation station file(*.*)|*.*||";
-  spec.initialName = "*.*";
-  auto path = GetUi().GetOpenFileName(spec);
-  if (!path || path->empty()) return;
-  table.ReadStationFile(*path);
-  const int n = table.WriteSimulationFiles(parameter.i_number_of_traces, g_TraceStore.ppData, g_TraceStore.pHeaders);
-  if (n >= 0) AfxMessageBox(Format("%d files have been saved !", n));
 }

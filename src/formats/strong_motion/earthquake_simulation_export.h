@@ -17,6 +17,8 @@ struct CObservationStation {
   float third = 0.0f;  // kept, not used
 };
 
+class CReadReport;
+
 class CObservationStationTable {
  public:
   static constexpr int kMaxStations = 200;
@@ -24,16 +26,16 @@ class CObservationStationTable {
   // Reads the station file (count, then per station name, latitude,
   // longitude and a third value) and echoes it into "station.txt" in the
   // working folder. Stops at the first entry it cannot read; at most
-  // kMaxStations are kept (a message says so when the file states more).
+  // kMaxStations are kept (the report says so when the file states more).
   // Returns the number of stations read.
-  int ReadStationFile(const std::string& path);
+  int ReadStationFile(const std::string& path, CReadReport& report);
   // Latitude and longitude (degrees) replaced by the grid position in
   // centimetres: the nearest grid point, halves rounded up.
   void GridPosition(float& latitude, float& longitude) const;
   // The dialogs and the export, all files through one run of the output
-  // gate; returns the number of files written, -1 after a message when
-  // none could be (a file could not be written).
-  int WriteSimulationFiles(int traces, float** rows, const CHeader* headers);
+  // gate; returns the number of files written, -1 with the reason in the
+  // report when none could be (a file could not be written).
+  int WriteSimulationFiles(int traces, float** rows, const CHeader* headers, CReadReport& report);
   // Writes one simulation file; false when it cannot be created.
   bool WriteStationFile(const std::string& path, int component, const float* row, const CHeader& header) const;
   // The output file of a station in the working folder; folder separators

@@ -14,6 +14,7 @@
 #include "core/header.h"
 #include "core/geo/japan_plane_xy.h"
 #include "core/store/trace_store.h"
+#include "core/read_report.h"
 #include "formats/strong_motion/strong_motion_data_set.h"
 #include "formats/strong_motion/strong_motion_log.h"
 #include "platform/ui.h"
@@ -100,13 +101,13 @@ void CStrongMotionDataSet::ComputeTimeOffsets() {
   }
 }
 
-void CStrongMotionDataSet::ApplyTimeAlignment(float** rows, CHeader* headers) {
+void CStrongMotionDataSet::ApplyTimeAlignment(float** rows, CHeader* headers, CReadReport& report) {
   if (b_allocated != 1 || !rows || !headers) return;
   CStrongMotionLog log("StartEarthquakeTime.txt");
   const std::int64_t e = EarliestRecordTime().ToSeconds();
   const std::int64_t q = p_set_header->dt_earthquake.ToSeconds();
   if (std::llabs(e - q) > 14) {
-    AfxMessageBox("Earthquake time is not correct !");
+    report.Say("Earthquake time is not correct !");
     return;
   }
   const std::int64_t maxSamples = g_TraceStore.nMaxSamples;

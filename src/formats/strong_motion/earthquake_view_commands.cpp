@@ -11,10 +11,12 @@
 #include "app/view.h"
 #include "app/view_loading.h"
 #include "core/header.h"
+#include "core/read_report.h"
 #include "core/trace_params.h"
 #include "core/store/trace_maxima.h"
 #include "core/store/trace_store.h"
 #include "formats/strong_motion/earthquake_command_ids.h"
+#include "formats/strong_motion/earthquake_simulation_export.h"
 #include "formats/strong_motion/earthquake_time_correction.h"
 #include "formats/seg2/seg2_file.h"
 #include "formats/strong_motion/strong_motion_data_set.h"
@@ -91,7 +93,11 @@ void CMarlock95View::ShowEarthquakeTraces(int stationFlag) {
   SaveUndoSnapshot();
   const int n = std::max(set.FillTraces(0, s.pHeaders, s.ppData, stationFlag), 0);
   set.ComputeTimeOffsets();
-  if (CorollaryOrigin().b_align == 1) set.ApplyTimeAlignment(s.ppData, s.pHeaders);
+  if (CorollaryOrigin().b_align == 1) {
+    CReadReport report;
+    set.ApplyTimeAlignment(s.ppData, s.pHeaders, report);
+    report.Show();
+  }
   // The records shown are waveforms of their own: nothing of the traces
   // shown before stays with them.
   CNewRecord record;
@@ -116,6 +122,22 @@ void CMarlock95View::ShowEarthquakeTraces(int stationFlag) {
     parameter.f_last_receiver = CmToMetres(s.pHeaders[n - 1].i_receiver);
   }
   Invalidate();
+}
+
+void CMarlock95View::OnSaveEarthquakeSimulationFiles() {
+  CObservationStationTable table;
+  FileDialogSpec spec;
+  spec.title = "Observation station file";
+  spec.filter = "Observation station file(*.*)|*.*||";
+  spec.initialName = "*.*";
+  auto path = GetUi().GetOpenFileName(spec);
+  if (!path || path->empty()) return;
+  CReadReport report;
+  table.ReadStationFile(*path, report);
+  const int n =
+      table.WriteSimulationFiles(parameter.i_number_of_traces, g_TraceStore.ppData, g_TraceStore.pHeaders, report);
+  report.Show();
+  if (n >= 0) AfxMessageBox(Format("%d files have been saved !", n));
 }
 
 namespace earthquake_view_commands_detail {

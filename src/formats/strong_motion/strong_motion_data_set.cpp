@@ -11,6 +11,7 @@
 #include "core/store/trace_columns.h"
 #include "core/store/trace_rows.h"
 #include "core/store/trace_store.h"
+#include "core/read_report.h"
 #include "formats/seg2/seg2_file.h"
 #include "formats/strong_motion/strong_motion_log.h"
 #include "platform/files/file.h"
@@ -160,7 +161,7 @@ void CStrongMotionDataSet::Save(platform::CFile& file) {
   for (const auto& station : pp_stations) station->Write(file);
 }
 
-int CStrongMotionDataSet::Load(platform::CFile& file) {
+int CStrongMotionDataSet::Load(platform::CFile& file, CReadReport& report) {
   Allocate();
   std::int64_t bytesLeft = file.GetLength() - file.GetPosition();
   auto header = std::make_unique<CStrongMotionSetHeader>();
@@ -179,8 +180,8 @@ int CStrongMotionDataSet::Load(platform::CFile& file) {
     }
   }
   if (!reason.empty()) {
-    platform::AfxMessageBox(platform::Format("%s\n\nThe strong-motion data set cannot be read: %s.",
-                                             file.GetFilePath().c_str(), reason.c_str()));
+    report.Refuse(platform::Format("%s\n\nThe strong-motion data set cannot be read: %s.", file.GetFilePath().c_str(),
+                                   reason.c_str()));
     return -1;
   }
   header->i_traces = std::max(header->i_traces, 0);

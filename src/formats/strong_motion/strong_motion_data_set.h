@@ -16,6 +16,7 @@ namespace platform {
 class CFile;
 }
 class CCorollaryOrigin;
+class CReadReport;
 
 class CStrongMotionDataSet {
  public:
@@ -33,10 +34,10 @@ class CStrongMotionDataSet {
   // The set file (".sgm"). Save throws platform::CFileException on a write
   // error. Load reads the whole file into a new set and replaces the
   // stations in memory only when it is sound; it returns the record count,
-  // or -1 after a message when the file is damaged (the set is then as it
-  // was).
+  // or -1 with the reason in the report when the file is damaged (the set
+  // is then as it was).
   void Save(platform::CFile& file);
-  int Load(platform::CFile& file);
+  int Load(platform::CFile& file, CReadReport& report);
 
   // Copies the records chosen by i_view_mode into rows[first ...] and
   // headers[first ...]; returns the index after the last trace written.
@@ -54,15 +55,16 @@ class CStrongMotionDataSet {
   void WriteSummary();
 
   // Reads one strong-motion text file into the set (strong_motion_text_import.cpp).
-  // 1 when a record with samples was added, else 0 (after a message when
-  // the file could not be read).
-  int OpenKNetTextFile(const std::string& path);
+  // 1 when a record with samples was added, else 0 (with the reason in the
+  // report when the file could not be read).
+  int OpenKNetTextFile(const std::string& path, CReadReport& report);
 
   // Time correction and station coordinates (earthquake_time_correction.cpp).
   int ToPlaneXY(double latitude, double longitude, double& x, double& y, int manualOrigin) const;
   CSmDateTime EarliestRecordTime() const;
   void ComputeTimeOffsets();
-  void ApplyTimeAlignment(float** rows, CHeader* headers);
+  // Says into the report when the earthquake time does not fit the records.
+  void ApplyTimeAlignment(float** rows, CHeader* headers, CReadReport& report);
   int SetCorollary(CCorollaryOrigin& origin);
 
   // Questions of the earthquake commands (earthquake_view_commands.cpp).

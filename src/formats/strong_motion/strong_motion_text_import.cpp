@@ -16,6 +16,7 @@
 #include "core/geo/japan_plane_xy.h"
 #include "core/reader_text.h"
 #include "core/store/trace_store.h"
+#include "core/read_report.h"
 #include "formats/seg2/seg2_file.h"
 #include "formats/strong_motion/earthquake_time_correction.h"
 #include "formats/strong_motion/strong_motion_data_set.h"
@@ -26,7 +27,6 @@
 #include "platform/text.h"
 #include "platform/ui.h"
 
-using platform::AfxMessageBox;
 using platform::Format;
 
 namespace {
@@ -420,11 +420,11 @@ int CStrongGroundMotionTraceHeader::DecodeBinaryHeader(const std::string& path, 
   return 1;
 }
 
-int CStrongMotionDataSet::OpenKNetTextFile(const std::string& path) {
+int CStrongMotionDataSet::OpenKNetTextFile(const std::string& path, CReadReport& report) {
   Allocate();
   std::FILE* stream = platform::OpenStreamForReading(path, "r");
   if (!stream) {
-    AfxMessageBox(Format("%s\n\nThe file cannot be opened.", path.c_str()));
+    report.Refuse(Format("%s\n\nThe file cannot be opened.", path.c_str()));
     return 0;
   }
   std::int64_t fileSize = 0;
@@ -454,7 +454,7 @@ int CStrongMotionDataSet::OpenKNetTextFile(const std::string& path) {
   // A header field that is not its number refuses the file, naming it.
   if (!headerRefusal.empty()) {
     if (stream) std::fclose(stream);
-    AfxMessageBox(Format("%s\n\nThe strong-motion file cannot be read: %s", path.c_str(), headerRefusal.c_str()));
+    report.Refuse(Format("%s\n\nThe strong-motion file cannot be read: %s", path.c_str(), headerRefusal.c_str()));
     return 0;
   }
 
@@ -481,7 +481,7 @@ int CStrongMotionDataSet::OpenKNetTextFile(const std::string& path) {
     problem = "its scale factor cannot be read";
   if (!problem.empty()) {
     if (stream) std::fclose(stream);
-    AfxMessageBox(Format("%s\n\nThe strong-motion file cannot be read: %s.", path.c_str(), problem.c_str()));
+    report.Refuse(Format("%s\n\nThe strong-motion file cannot be read: %s.", path.c_str(), problem.c_str()));
     return 0;
   }
 
@@ -498,7 +498,7 @@ int CStrongMotionDataSet::OpenKNetTextFile(const std::string& path) {
                                       counts ? kKNetCountsPerLine : 0, path, values, largest, problem);
     std::fclose(stream);
     if (!read) {
-      AfxMessageBox(Format("%s\n\nThe strong-motion file cannot be read: %s.", path.c_str(), problem.c_str()));
+      report.Refuse(Format("%s\n\nThe strong-motion file cannot be read: %s.", path.c_str(), problem.c_str()));
       return 0;
     }
     if (!counts) largest = 0.0f;
@@ -515,7 +515,7 @@ int CStrongMotionDataSet::OpenKNetTextFile(const std::string& path) {
       }
     }
     if (!read) {
-      AfxMessageBox(Format("%s\n\nThe samples of the file cannot be read.", path.c_str()));
+      report.Refuse(Format("%s\n\nThe samples of the file cannot be read.", path.c_str()));
       return 0;
     }
     for (std::int64_t i = 0; i < n; ++i) {
@@ -524,7 +524,7 @@ int CStrongMotionDataSet::OpenKNetTextFile(const std::string& path) {
                                                    (std::uint32_t(b[2]) << 16) | (std::uint32_t(b[3]) << 24));
       const double v = static_cast<double>(count) / record->f_scale_factor / 100.0;
       if (!(std::fabs(v) <= std::numeric_limits<float>::max())) {
-        AfxMessageBox(Format("%s\n\nThe strong-motion file cannot be read: sample %lld (count %d divided by the "
+        report.Refuse(Format("%s\n\nThe strong-motion file cannot be read: sample %lld (count %d divided by the "
                              "scale factor %g) is beyond the range of a sample.",
                              path.c_str(), static_cast<long long>(i + 1), count,
                              static_cast<double>(record->f_scale_factor)));
@@ -539,7 +539,7 @@ int CStrongMotionDataSet::OpenKNetTextFile(const std::string& path) {
   int index = FindStation(code);
   if (index < 0) {
     if (StationCount() >= kMaxStations) {
-      AfxMessageBox(Format("%s\n\nThe data set holds %d stations, the most it can hold.", path.c_str(), kMaxStations));
+      report.Refuse(Format("%s\n\nThe data set holds %d stations, the most it can hold.", path.c_str(), kMaxStations));
       return 0;
     }
     pp_stations.push_back(std::make_unique<CStrongMotionStation>(code));

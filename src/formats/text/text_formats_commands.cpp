@@ -13,6 +13,7 @@
 #include "core/trace_params.h"
 #include "core/store/trace_store.h"
 #include "core/utilities.h"
+#include "core/read_report.h"
 #include "formats/seg2/seg2_file.h"
 #include "formats/common/view_exchange_dialogs.h"
 #include "platform/paths.h"
@@ -69,7 +70,9 @@ void CMarlock95View::OnOpenTextColumnsFile() {
   // level 1.
   CTraceStoreLoad load(false);
   CSeg2File reader;
-  const int k = reader.ReadTextColumns(*path, s.ppData, s.pHeaders, 0, 1, m_nParallelThreads);
+  CReadReport report;
+  const int k = reader.ReadTextColumns(*path, s.ppData, s.pHeaders, 0, 1, report, m_nParallelThreads);
+  report.Show();
   if (k < 1 || !AdmitRecordValues(*path, s.pHeaders, s.ppData, k)) return;
   load.Commit();
   g_csDataFolder = GetFolderPart(*path);
@@ -93,9 +96,11 @@ void CMarlock95View::OnSaveTextColumnsFile() {
   auto path = AskExchangeSavePath("Text file(*.*)|*.*||", "*.*");
   if (!path) return;
   CSeg2File writer;
+  CReadReport report;
   writer.WriteTextColumnsFile(*path, parameter.i_number_of_traces,
                               std::clamp(parameter.i_max_samples, 0, g_TraceStore.nMaxSamples), g_TraceStore.pHeaders,
-                              g_TraceStore.ppData, 0);
+                              g_TraceStore.ppData, 0, report);
+  report.Show();
 }
 
 void CMarlock95View::OnSaveTextDataFile() { SaveDump(false); }

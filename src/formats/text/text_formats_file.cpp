@@ -19,6 +19,7 @@
 #include "core/globals.h"
 #include "core/dialogs/generic_dialogs.h"
 #include "core/header.h"
+#include "core/read_report.h"
 #include "core/reader_text.h"
 #include "core/record_values.h"
 #include "core/trace_params.h"
@@ -35,7 +36,6 @@
 #include "platform/text.h"
 #include "platform/ui.h"
 
-using platform::AfxMessageBox;
 using platform::Format;
 
 namespace {
@@ -186,32 +186,27 @@ bool AskTextInput(float& samplingMs, int& samples) {
 }
 
 int ReadColumns(const std::string& path, float** rows, CHeader* headers, int first,
-                int intervalFromFile, bool keepValues, int threads) {
+                int intervalFromFile, bool keepValues, int threads, CReadReport& report) {
   const CTraceStore& s = g_TraceStore;
   if (!headers || (keepValues && !rows) || first < 0 || first > s.nMaxTraces) return 0;
   platform::CFile file;
-  if (!file.Open(path, platform::CFile::modeRead)) {
-    AfxMessageBox("Error in opening file");
-    return 0;
-  }
+  if (!file.Open(path, platform::CFile::modeRead)) return report.Refuse("Error in opening file");
   float samplingMs = parameter.f_sampling_ms;
   int askedSamples = parameter.i_max_samples;
   if (intervalFromFile == 0 && !AskTextInput(samplingMs, askedSamples)) return 0;
 
   CColumnsTable table;
   std::string reason;
-  if (!ReadColumnsFrom(file, path, keepValues ? rows : nullptr, first, s.nMaxTraces - first, table, reason, threads)) {
-    AfxMessageBox(Format("%s\n%s", path.c_str(), reason.c_str()));
-    return 0;
-  }
+  if (!ReadColumnsFrom(file, path, keepValues ? rows : nullptr, first, s.nMaxTraces - first, table, reason, threads))
+    return report.Refuse(Format("%s\n%s", path.c_str(), reason.c_str()));
   if (table.keptTraces < table.traces)
-    AfxMessageBox(Format("The number of traces was too large ! \n Maximum trace number is  %d", s.nMaxTraces));
+    report.Say(Format("The number of traces was too large ! \n Maximum trace number is  %d", s.nMaxTraces));
   if (table.keptSamples < table.rows)
-    recorder::ShowTooManySamples(s.nMaxSamples);
+    recorder::ShowTooManySamples(report, s.nMaxSamples);
   if (table.rows < table.declaredRows)
-    AfxMessageBox(Format(Tr("%s\nThe table ends after %d of the %d rows its first line gives: the %d are read.",
-                            "%1$s\n表は 1 行目の %3$d 行のうち %2$d 行で終わっています。%4$d 行を読みます。"),
-                         path.c_str(), table.rows, table.declaredRows, table.rows));
+    report.Say(Format(Tr("%s\nThe table ends after %d of the %d rows its first line gives: the %d are read.",
+                         "%1$s\n表は 1 行目の %3$d 行のうち %2$d 行で終わっています。%4$d 行を読みます。"),
+                      path.c_str(), table.rows, table.declaredRows, table.rows));
 
   const int n = table.keptTraces, m = table.keptSamples;
   if (intervalFromFile == 1 && table.rows > 1)
@@ -246,13 +241,10 @@ int ReadColumns(const std::string& path, float** rows, CHeader* headers, int fir
 }  // namespace
 
 int CSeg2File::WriteTextColumnsFile(const std::string& path, int n, int s, const CHeader* headers, float** rows,
-                                    int commaForm) {
+                                    int commaForm, CReadReport& report) {
   const bool sound = n >= 0 && s >= 0 && s <= std::max(g_TraceStore.nMaxSamples, 0) && (n == 0 || (rows && headers));
   CSeg2SafeFile out;
-  if (!sound || !out.Begin(path, nullptr)) {
-    AfxMessageBox("error in opening file");
-    return 0;
-  }
+  if (!sound || !out.Begin(path, nullptr)) return report.Refuse("error in opening file");
   std::string text = Format(commaForm == 1 ? "%d, %d\n" : "%d %d\n", n, s);
   const double interval = n > 0 ? headers[0].f_sampling / 1000000.0 : 0.0;
   const char* separator = commaForm == 1 ? ", " : " ";
@@ -269,30 +261,31 @@ int CSeg2File::WriteTextColumnsFile(const std::string& path, int n, int s, const
     out.File().Write(text.data(), text.size());
     if (!out.Commit(nullptr)) throw platform::CFileException(path, "cannot be written");
   } catch (const platform::CFileException&) {
-    AfxMessageBox("error in opening file");
-    return 0;
+    return report.Refuse("error in opening file");
   }
   return n;
 }
 
 int CSeg2File::ReadTextColumns(const std::string& path, float** rows, CHeader* headers, int first,
-                               int intervalFromFile, int threads) {
-  return ReadColumns(path, rows, headers, first, intervalFromFile, true, threads);
+                               int intervalFromFile, CReadReport& report, int threads) {
+  return ReadColumns(path, rows, headers, first, intervalFromFile, true, threads, report);
 }
 
-int CSeg2File::ReadTextColumnsHeaders(const std::string& path, CHeader* headers, int first, int intervalFromFile) {
-  return ReadColumns(path, nullptr, headers, first, intervalFromFile, false, kEveryCore);
+int CSeg2File::ReadTextColumnsHeaders(const std::string& path, CHeader* headers, int first, int intervalFromFile,
+                                      CReadReport& report) {
+  return ReadColumns(path, nullptr, headers, first, intervalFromFile, false, kEveryCore, report);
 }
 
-int CSeg2File::OpenTextColumnsFile(const std::string& path, float** rows, CHeader* headers, int first, int threads) {
-  return ReadTextColumns(path, rows, headers, first, 1, threads);
+int CSeg2File::OpenTextColumnsFile(const std::string& path, float** rows, CHeader* headers, int first,
+                                   CReadReport& report, int threads) {
+  return ReadTextColumns(path, rows, headers, first, 1, report, threads);
 }
 
-int CSeg2File::OpenTextColumnsHeaders(const std::string& path, CHeader* headers, int first) {
-  return ReadTextColumnsHeaders(path, headers, first, 1);
+int CSeg2File::OpenTextColumnsHeaders(const std::string& path, CHeader* headers, int first, CReadReport& report) {
+  return ReadTextColumnsHeaders(path, headers, first, 1, report);
 }
 
-int CSeg2File::ReadNsEwUdFile(const std::string& path, float* row, int index, CHeader& header) {
+int CSeg2File::ReadNsEwUdFile(const std::string& path, float* row, int index, CHeader& header, CReadReport& report) {
   // The component from the file's name (a later match wins).
   const std::string name = platform::FileNameOf(path);
   auto has = [&](const char* a, const char* b) {
@@ -317,12 +310,9 @@ int CSeg2File::ReadNsEwUdFile(const std::string& path, float* row, int index, CH
   }
   // Pairs of time and value to the end: a token that is not a number
   // refuses the file, pairs beyond the trace store are said.
-  if (scan.Refused()) {
-    AfxMessageBox(RefusalMessage(scan.Refusal()));
-    return 0;
-  }
+  if (scan.Refused()) return report.Refuse(RefusalMessage(scan.Refusal()));
   if (values.empty()) return 0;
-  if (!scan.AtEnd()) recorder::ShowTooManySamples(maxSamples);
+  if (!scan.AtEnd()) recorder::ShowTooManySamples(report, maxSamples);
   const int n = static_cast<int>(values.size());
   std::memcpy(row, values.data(), sizeof(float) * values.size());
   CHeader h;
@@ -341,7 +331,7 @@ int CSeg2File::ReadNsEwUdFile(const std::string& path, float* row, int index, CH
   return 1;
 }
 
-int CSeg2File::ReadInterPacificFile(const std::string& path, CHeader& header, float* row) {
+int CSeg2File::ReadInterPacificFile(const std::string& path, CHeader& header, float* row, CReadReport& report) {
   std::string text;
   if (!row || !platform::ReadWholeFile(path, text)) return 0;
   CTextLineReader lines(text);
@@ -349,10 +339,7 @@ int CSeg2File::ReadInterPacificFile(const std::string& path, CHeader& header, fl
   int channel = -1, declared = 0;
   double interval = 0.0;
   platform::CNumberRefusal refusal;
-  auto refuse = [&]() {
-    AfxMessageBox(RefusalMessage(refusal));
-    return 0;
-  };
+  auto refuse = [&]() -> int { return report.Refuse(RefusalMessage(refusal)); };
   for (int k = 1; k <= 5; ++k) {
     if (!lines.Next(line)) return 0;
     if (k == 2) {
@@ -383,12 +370,12 @@ int CSeg2File::ReadInterPacificFile(const std::string& path, CHeader& header, fl
   // A file holding fewer samples than it declares, or more than the store
   // holds, says so.
   if (static_cast<int>(values.size()) < declared && samples.AtEnd())
-    AfxMessageBox(Format(Tr("%s holds %d of the %d samples it declares: the %d are read.",
-                            "%1$s には宣言された %3$d サンプルのうち %2$d しかありません。%4$d サンプルを読みます。"),
-                         platform::FileNameOf(path).c_str(), static_cast<int>(values.size()), declared,
-                         static_cast<int>(values.size())));
+    report.Say(Format(Tr("%s holds %d of the %d samples it declares: the %d are read.",
+                         "%1$s には宣言された %3$d サンプルのうち %2$d しかありません。%4$d サンプルを読みます。"),
+                      platform::FileNameOf(path).c_str(), static_cast<int>(values.size()), declared,
+                      static_cast<int>(values.size())));
   else if (declared > wanted)
-    recorder::ShowTooManySamples(wanted);
+    recorder::ShowTooManySamples(report, wanted);
   std::memcpy(row, values.data(), sizeof(float) * values.size());
   header.f_sampling = static_cast<float>(interval * 1000000.0);
   header.i_samples = static_cast<int>(values.size());

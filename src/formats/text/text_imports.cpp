@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/read_report.h"
 #include "core/reader_text.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -94,7 +95,8 @@ void ReadBinaryWordTraces(std::string_view bytes, int m, int maxTraces, CScratch
   }
 }
 
-int ReadOstbyText(std::string_view text, const std::string& path, int maxTraces, int maxSamples, COstbyData& out) {
+int ReadOstbyText(std::string_view text, const std::string& path, int maxTraces, int maxSamples, COstbyData& out,
+                  CReadReport& report) {
   out = COstbyData();
   CTextScanner scan(text, path);
   std::string_view line;
@@ -109,11 +111,8 @@ int ReadOstbyText(std::string_view text, const std::string& path, int maxTraces,
     n = static_cast<int>(std::count(line.begin(), line.end(), 'V'));
   }
   out.traces = n;
-  AfxMessageBox(Format("Number of traces=%d", n));
-  if (n < 1) {
-    AfxMessageBox("Ostby's file names no trace column.");
-    return 0;
-  }
+  report.Say(Format("Number of traces=%d", n));
+  if (n < 1) return report.Refuse("Ostby's file names no trace column.");
   const int nStore = std::min(n, std::max(maxTraces, 0));
   out.values.rows.assign(static_cast<std::size_t>(nStore), {});
   double first = 0.0, last = 0.0;
@@ -139,16 +138,11 @@ int ReadOstbyText(std::string_view text, const std::string& path, int maxTraces,
     for (int k = 0; k < nStore; ++k) out.values.rows[k].push_back(row[k]);
     ++rows;
   }
-  if (scan.Refused()) {
-    AfxMessageBox(RefusalMessage(scan.Refusal()));
-    return 0;
-  }
-  if (rows < 2) {
-    AfxMessageBox("Ostby's file holds fewer than two rows: no sampling interval.");
-    return 0;
-  }
-  if (n > maxTraces) imports::ShowTracesCut(n, maxTraces);
-  if (more) AfxMessageBox(Format("Ostby's file holds more rows than the trace store's capacity: the first %d are read.", rows));
+  if (scan.Refused()) return report.Refuse(RefusalMessage(scan.Refusal()));
+  if (rows < 2) return report.Refuse("Ostby's file holds fewer than two rows: no sampling interval.");
+  if (n > maxTraces) imports::ShowTracesCut(report, n, maxTraces);
+  if (more)
+    report.Say(Format("Ostby's file holds more rows than the trace store's capacity: the first %d are read.", rows));
   out.rows = rows;
   // The interval between the first and the last of `rows` rows.
   out.intervalUs = (last - first) / (rows - 1) * 1000000.0;

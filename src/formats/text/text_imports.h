@@ -63,14 +63,15 @@ int ReadTimeValuePairs(imports::CTextScanner& scan, int maxPairs, std::vector<fl
 void ReadBinaryWordTraces(std::string_view bytes, int m, int maxTraces, imports::CScratchTraces& out, bool& more);
 // Ostby's file: the traces (at most maxTraces of the n the file names, at
 // most maxSamples rows) and n headers' interval; returns n, 0 when the file
-// holds fewer than two rows (message).
+// holds fewer than two rows (the reason in the report).
 struct COstbyData {
   int traces = 0;       // n of the file
   int rows = 0;
   double intervalUs = 0.0;
   imports::CScratchTraces values;
 };
-int ReadOstbyText(std::string_view text, const std::string& path, int maxTraces, int maxSamples, COstbyData& out);
+int ReadOstbyText(std::string_view text, const std::string& path, int maxTraces, int maxSamples, COstbyData& out,
+                  CReadReport& report);
 // Dornay Fennick's file after its first line: n traces of m values,
 // inverted; values missing at the end of the file are 0.
 // Returns the values read (n x m when the file holds them all).

@@ -13,6 +13,7 @@
 #include "core/trace_params.h"
 #include "core/store/trace_rows.h"
 #include "core/store/trace_store.h"
+#include "core/read_report.h"
 #include "formats/common/ask_questions.h"
 #include "formats/recorders/instrument_post_read.h"
 #include "formats/seg2/seg2_file.h"
@@ -154,7 +155,10 @@ void ReadNagoyaTextFile(CMarlock95View& view, int m) {
     h.i_samples = m;
     float* row = values.data();
     files.WriteNew(CurrentFolder(), Format("mam%d_%s.8hd", t, name.c_str()), [&](const std::string& temporary) {
-      return CSeg2File().Write8hdFile(temporary, &row, &h, 1) == 1;
+      CReadReport report;
+      const bool written = CSeg2File().Write8hdFile(temporary, &row, &h, 1, report) == 1;
+      report.Show();
+      return written;
     });
     traces.rows.push_back(std::move(values));
     if (!more) break;
@@ -217,7 +221,10 @@ int ReadOstbyFennickFile(float** rows, CHeader* headers, std::string* chosen) {
     return 0;
   }
   textimport::COstbyData data;
-  if (textimport::ReadOstbyText(text, path, imports::MaxTraces(), imports::MaxSamples(), data) < 1) return 0;
+  CReadReport report;
+  const int traces = textimport::ReadOstbyText(text, path, imports::MaxTraces(), imports::MaxSamples(), data, report);
+  report.Show();
+  if (traces < 1) return 0;
   imports::SnapshotBeforeReplacing();
   data.values.StoreInto(rows, 0);
   const int n = data.values.Count();

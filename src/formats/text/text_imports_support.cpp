@@ -7,6 +7,7 @@
 
 #include "core/globals.h"
 #include "core/header.h"
+#include "core/read_report.h"
 #include "core/record_values.h"
 #include "core/trace_params.h"
 #include "core/store/trace_store.h"
@@ -64,22 +65,47 @@ bool CScratchTraces::Admit(const std::string& path, int samples, float intervalM
 int MaxTraces() { return g_TraceStore.ppData ? std::max(g_TraceStore.nMaxTraces, 0) : 0; }
 int MaxSamples() { return g_TraceStore.ppData ? std::max(g_TraceStore.nMaxSamples, 0) : 0; }
 
+void ShowTracesCut(CReadReport& report, int inFile, int capacity) {
+  report.Say(Format("The file holds %d traces; the trace store holds %d: the first %d are read.", inFile, capacity,
+                    capacity));
+}
+
+void ShowSamplesCut(CReadReport& report, int inFile, int capacity) {
+  report.Say(Format("The file holds %d samples per trace; the trace store holds %d: the first %d are read.", inFile,
+                    capacity, capacity));
+}
+
+void ShowTooManySamples(CReadReport& report, int samples, int capacity) {
+  report.Say(Format("%d samples per trace is larger than the capacity of the trace store (%d).", samples, capacity));
+}
+
+void ShowTooManyTraces(CReadReport& report, int traces, int capacity) {
+  report.Say(Format("%d traces is larger than the capacity of the trace store (%d).", traces, capacity));
+}
+
+namespace {
+
+// A capacity message said into a report of its own and shown at once.
+template <typename Say>
+void ShowNow(Say say) {
+  CReadReport report;
+  say(report);
+  report.Show();
+}
+
+}  // namespace
+
 void ShowTracesCut(int inFile, int capacity) {
-  AfxMessageBox(Format("The file holds %d traces; the trace store holds %d: the first %d are read.", inFile, capacity,
-                       capacity));
+  ShowNow([&](CReadReport& r) { ShowTracesCut(r, inFile, capacity); });
 }
-
 void ShowSamplesCut(int inFile, int capacity) {
-  AfxMessageBox(Format("The file holds %d samples per trace; the trace store holds %d: the first %d are read.", inFile,
-                       capacity, capacity));
+  ShowNow([&](CReadReport& r) { ShowSamplesCut(r, inFile, capacity); });
 }
-
 void ShowTooManySamples(int samples, int capacity) {
-  AfxMessageBox(Format("%d samples per trace is larger than the capacity of the trace store (%d).", samples, capacity));
+  ShowNow([&](CReadReport& r) { ShowTooManySamples(r, samples, capacity); });
 }
-
 void ShowTooManyTraces(int traces, int capacity) {
-  AfxMessageBox(Format("%d traces is larger than the capacity of the trace store (%d).", traces, capacity));
+  ShowNow([&](CReadReport& r) { ShowTooManyTraces(r, traces, capacity); });
 }
 
 namespace {

@@ -20,6 +20,7 @@
 #include "platform/files/safe_file.h"
 
 class CHeader;
+class CReadReport;
 
 namespace imports {
 
@@ -59,11 +60,16 @@ int MaxTraces();
 int MaxSamples();
 
 // The text " The file holds %d traces; the trace store holds %d: the first %d
-// are read." and its twins for samples, shown when a file is cut at the
+// are read." and its twins for samples, said when a file is cut at the
 // capacity.
+void ShowTracesCut(CReadReport& report, int inFile, int capacity);
+void ShowSamplesCut(CReadReport& report, int inFile, int capacity);
+// "... is larger than the capacity of the trace store" refusals.
+void ShowTooManySamples(CReadReport& report, int samples, int capacity);
+void ShowTooManyTraces(CReadReport& report, int traces, int capacity);
+// The same shown at once, by a command.
 void ShowTracesCut(int inFile, int capacity);
 void ShowSamplesCut(int inFile, int capacity);
-// "... is larger than the capacity of the trace store" refusals.
 void ShowTooManySamples(int samples, int capacity);
 void ShowTooManyTraces(int traces, int capacity);
 

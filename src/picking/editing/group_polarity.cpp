@@ -38,6 +38,7 @@
 #include "platform/ui.h"
 #include "core/commands/command_progress.h"
 #include "core/output_report.h"
+#include "core/read_report.h"
 
 namespace group_polarity_detail {
 
@@ -74,7 +75,12 @@ int ReadOwnTraces(CSeg2File& reader, int type, const std::string& path, CFileRow
   try {
     if (type == kSeg2Type)
       return reader.OpenSeg2FileWithCoordinates(path, file.Rows(), file.Headers(), 0, 1, file.Coordinates());
-    if (type == kEightHeaderType) return reader.Open8hdFile(path, file.Rows(), file.Headers(), 0, 1);
+    if (type == kEightHeaderType) {
+      CReadReport report;
+      const int n = reader.Open8hdFile(path, file.Rows(), file.Headers(), 0, 1, report);
+      report.Show();
+      return n;
+    }
   } catch (const std::exception&) {
   }
   return 0;
@@ -141,8 +147,12 @@ void CMarlock95View::OnReverseGroupFiles() {
         std::vector<int> places(static_cast<std::size_t>(traces));
         std::iota(places.begin(), places.end(), 0);
         done = outputs.Write(outputs.Rewrite(path, &kept.state), [&](const std::string& temporary) {
-          return writer.RewriteKeptFile(kept, temporary, file.Rows(), file.Headers(), places.data(), traces,
-                                        type == kSeg2Type ? file.Coordinates() : nullptr) == 1;
+          CReadReport report;
+          const bool rewritten = writer.RewriteKeptFile(kept, temporary, file.Rows(), file.Headers(), places.data(),
+                                                        traces, type == kSeg2Type ? file.Coordinates() : nullptr,
+                                                        report) == 1;
+          report.Show();
+          return rewritten;
         });
       }
     }

@@ -6,6 +6,7 @@
 
 #include "core/header.h"
 #include "core/group/file_group.h"
+#include "core/read_report.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/files/output_gate.h"
 #include "platform/paths.h"
@@ -215,7 +216,11 @@ void CCmpCorrelator::WritePairFile(float cmp, int cls, const std::vector<std::ve
   const char* form = m_settings.method == 2 ? "cmp%f_separation%d.coh" : "cmp%f_separation%d.8hd";
   if (!m_settings.pairFiles) return;
   m_settings.pairFiles->WriteNew(m_settings.pairFolder, platform::Format(form, cmp, cls), [&](const std::string& temporary) {
-    return CSeg2File().Write8hdFile(temporary, rows.data(), headers.data(), static_cast<int>(rows.size())) == 1;
+    CReadReport report;
+    const bool written =
+        CSeg2File().Write8hdFile(temporary, rows.data(), headers.data(), static_cast<int>(rows.size()), report) == 1;
+    report.Show();
+    return written;
   });
 }
 
