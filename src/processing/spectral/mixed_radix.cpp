@@ -18,7 +18,7 @@
 // can: for processors with AVX2 and FMA, and for any other; the loader
 // picks the one the processor runs.
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
-#define MARLOCK_VECTOR_CLONES __attribute__((target_clones("arch=haswell", "default")))
+#define MARLOCK_VECTOR_CLONES __attribute__((target_clones("arch=x86-64-v3", "default")))
 #define MARLOCK_INLINE_BODY __attribute__((always_inline)) inline
 #else
 #define MARLOCK_VECTOR_CLONES
@@ -46,7 +46,7 @@ namespace mixed_radix_detail {
 // Values of a block of a chunk of groups handled at once: 64 bytes, two
 // AVX2 vectors.
 template <typename T>
-inline constexpr int kChunk = 64 / static_cast<int>(sizeof(T));
+inline constexpr int kChunk = 32 / static_cast<int>(sizeof(T));
 
 // The roots of one step, for the chunk's sums.
 template <typename T>
@@ -56,138 +56,147 @@ struct CStepView {
   const T* sines;
 };
 
+// kChunk values as one vector of the compiler's (split into the
+// processor's own vectors), loaded and stored without alignment.
+typedef float FloatVector __attribute__((vector_size(32)));
+typedef double DoubleVector __attribute__((vector_size(32)));
+template <typename T>
+using Vector = std::conditional_t<std::is_same_v<T, float>, FloatVector, DoubleVector>;
+
+// (Through references: a vector of 64 bytes passed by value would be an
+// ABI of its own.)
+template <typename T>
+MARLOCK_INLINE_BODY void Load(Vector<T>& v, const T* p) {
+  __builtin_memcpy(&v, p, sizeof v);
+}
+
+template <typename T>
+MARLOCK_INLINE_BODY void Store(T* p, const Vector<T>& v) {
+  __builtin_memcpy(p, &v, sizeof v);
+}
+
 // The p-point transforms of kChunk groups: value j of group row a at
 // in[a * inStride + j], bin k's value j to out[k * outStride + j] times the
-// twiddle (tc, ts)[k * twStride + j]. `scratch` holds 4 (p - 1)/2 x kChunk
-// values. With sign -1 the sines are negative: X_k = A_k - i B_k, X_{p-k} =
-// A_k + i B_k for A_k = x_0 + sum_a (x_a + x_{p-a}) cos(2 pi a k/p) and
-// B_k = sum_a (x_a - x_{p-a}) sin(2 pi a k/p).
+// twiddle (tc, ts)[k * twStride + j]. `scratch` holds (p - 1)/2 x 4 vectors.
+// With sign -1 the sines are negative: X_k = A_k - i B_k, X_{p-k} = A_k +
+// i B_k for A_k = x_0 + sum_a (x_a + x_{p-a}) cos(2 pi a k/p) and B_k =
+// sum_a (x_a - x_{p-a}) sin(2 pi a k/p).
 template <typename T>
 MARLOCK_INLINE_BODY void Chunk(const CStepView<T>& s, const T* inRe, const T* inIm, std::ptrdiff_t inStride, T* outRe,
                                T* outIm, std::ptrdiff_t outStride, const T* tc, const T* ts, std::ptrdiff_t twStride,
-                               T* scratch) {
-  constexpr int C = kChunk<T>;
+                               Vector<T>* scratch) {
+  using V = Vector<T>;
   const int p = s.p, h = (p - 1) / 2;
-  T* sumRe = scratch;
-  T* sumIm = sumRe + h * C;
-  T* diffRe = sumIm + h * C;
-  T* diffIm = diffRe + h * C;
-  T x0Re[C], x0Im[C], totalRe[C], totalIm[C];
-  for (int j = 0; j < C; ++j) {
-    x0Re[j] = totalRe[j] = inRe[j];
-    x0Im[j] = totalIm[j] = inIm[j];
-  }
+  // Per a: the sums' and the differences' real and imaginary parts.
+  V* pairs = scratch;
+  V x0Re, x0Im;
+  Load(x0Re, inRe);
+  Load(x0Im, inIm);
+  V totalRe = x0Re, totalIm = x0Im;
   for (int a = 1; a <= h; ++a) {
-    const T* ar = inRe + a * inStride;
-    const T* ai = inIm + a * inStride;
-    const T* br = inRe + (p - a) * inStride;
-    const T* bi = inIm + (p - a) * inStride;
-    T* sr = sumRe + (a - 1) * C;
-    T* si = sumIm + (a - 1) * C;
-    T* dr = diffRe + (a - 1) * C;
-    T* di = diffIm + (a - 1) * C;
-    for (int j = 0; j < C; ++j) {
-      sr[j] = ar[j] + br[j];
-      si[j] = ai[j] + bi[j];
-      dr[j] = ar[j] - br[j];
-      di[j] = ai[j] - bi[j];
-      totalRe[j] += sr[j];
-      totalIm[j] += si[j];
-    }
+    V ar, ai, br, bi;
+    Load(ar, inRe + a * inStride);
+    Load(ai, inIm + a * inStride);
+    Load(br, inRe + (p - a) * inStride);
+    Load(bi, inIm + (p - a) * inStride);
+    V* pair = pairs + 4 * (a - 1);
+    pair[0] = ar + br;
+    pair[1] = ai + bi;
+    pair[2] = ar - br;
+    pair[3] = ai - bi;
+    totalRe += pair[0];
+    totalIm += pair[1];
   }
-  for (int j = 0; j < C; ++j) {
-    outRe[j] = totalRe[j];
-    outIm[j] = totalIm[j];
-  }
+  Store(outRe, totalRe);
+  Store(outIm, totalIm);
   for (int k = 1; k <= h; ++k) {
-    T aRe[C], aIm[C], bRe[C], bIm[C];
-    for (int j = 0; j < C; ++j) {
-      aRe[j] = x0Re[j];
-      aIm[j] = x0Im[j];
-      bRe[j] = 0;
-      bIm[j] = 0;
-    }
+    V aRe = x0Re, aIm = x0Im, bRe = {}, bIm = {};
     int index = 0;
     for (int a = 0; a < h; ++a) {
       index += k;
       if (index >= p) index -= p;
       const T c = s.cosines[index], sn = s.sines[index];
-      const T* sr = sumRe + a * C;
-      const T* si = sumIm + a * C;
-      const T* dr = diffRe + a * C;
-      const T* di = diffIm + a * C;
-      for (int j = 0; j < C; ++j) {
-        aRe[j] += c * sr[j];
-        aIm[j] += c * si[j];
-        bRe[j] += sn * dr[j];
-        bIm[j] += sn * di[j];
-      }
+      const V* pair = pairs + 4 * a;
+      aRe += c * pair[0];
+      aIm += c * pair[1];
+      bRe += sn * pair[2];
+      bIm += sn * pair[3];
     }
     // X_k = A + i B, X_{p-k} = A - i B (B carries the sign's sines), each
     // times its twiddle.
-    const T* kc = tc + k * twStride;
-    const T* ks = ts + k * twStride;
-    const T* qc = tc + (p - k) * twStride;
-    const T* qs = ts + (p - k) * twStride;
-    T* kr = outRe + k * outStride;
-    T* ki = outIm + k * outStride;
-    T* qr = outRe + (p - k) * outStride;
-    T* qi = outIm + (p - k) * outStride;
-    for (int j = 0; j < C; ++j) {
-      const T xr = aRe[j] - bIm[j], xi = aIm[j] + bRe[j];
-      const T yr = aRe[j] + bIm[j], yi = aIm[j] - bRe[j];
-      kr[j] = xr * kc[j] - xi * ks[j];
-      ki[j] = xr * ks[j] + xi * kc[j];
-      qr[j] = yr * qc[j] - yi * qs[j];
-      qi[j] = yr * qs[j] + yi * qc[j];
-    }
+    const V xr = aRe - bIm, xi = aIm + bRe;
+    const V yr = aRe + bIm, yi = aIm - bRe;
+    V kc, ks, qc, qs;
+    Load(kc, tc + k * twStride);
+    Load(ks, ts + k * twStride);
+    Load(qc, tc + (p - k) * twStride);
+    Load(qs, ts + (p - k) * twStride);
+    const V kr = xr * kc - xi * ks, ki = xr * ks + xi * kc;
+    const V qr = yr * qc - yi * qs, qi = yr * qs + yi * qc;
+    Store(outRe + k * outStride, kr);
+    Store(outIm + k * outStride, ki);
+    Store(outRe + (p - k) * outStride, qr);
+    Store(outIm + (p - k) * outStride, qi);
   }
 }
 
 // One step over `blocks` blocks of p x m values from (inRe, inIm) into
-// (outRe, outIm), the same places. `scratch` holds 4 (p - 1)/2 x kChunk +
-// 6 p x kChunk values (the last chunk of a row shorter than kChunk runs
-// through padded copies).
+// (outRe, outIm), the same places. The groups run kChunk at a time straight
+// from the rows while a row has that many left; the rest of every block's
+// rows (all of them for m < kChunk) are gathered kChunk groups at a time
+// across the blocks into padded copies, and their bins put back from
+// there. `scratch` holds 4 (p - 1)/2 x kChunk + 6 p x kChunk values.
 template <typename T>
 MARLOCK_INLINE_BODY void StepBody(const CStepView<T>& s, int m, int blocks, const T* inRe, const T* inIm, T* outRe,
                                   T* outIm, const T* twiddleCos, const T* twiddleSin, T* scratch) {
   constexpr int C = kChunk<T>;
   const int p = s.p, h = (p - 1) / 2;
   const std::ptrdiff_t length = static_cast<std::ptrdiff_t>(p) * m;
-  T* pad = scratch + 4 * h * C;
-  T* padInRe = pad;
-  T* padInIm = padInRe + p * C;
-  T* padOutRe = padInIm + p * C;
-  T* padOutIm = padOutRe + p * C;
-  T* padCos = padOutIm + p * C;
-  T* padSin = padCos + p * C;
   const int whole = m - m % C;
-  if (whole < m) {
-    std::fill(pad, pad + 6 * p * C, T(0));
-    for (int k = 0; k < p; ++k)
-      for (int j = whole; j < m; ++j) {
-        padCos[k * C + j - whole] = twiddleCos[k * m + j];
-        padSin[k * C + j - whole] = twiddleSin[k * m + j];
-      }
-  }
   for (int block = 0; block < blocks; ++block) {
     const T* xr = inRe + block * length;
     const T* xi = inIm + block * length;
     T* yr = outRe + block * length;
     T* yi = outIm + block * length;
     for (int b = 0; b < whole; b += C)
-      Chunk(s, xr + b, xi + b, m, yr + b, yi + b, m, twiddleCos + b, twiddleSin + b, m, scratch);
-    if (whole == m) continue;
+      Chunk(s, xr + b, xi + b, m, yr + b, yi + b, m, twiddleCos + b, twiddleSin + b, m,
+            reinterpret_cast<Vector<T>*>(scratch));
+  }
+  if (whole == m) return;
+  T* padInRe = scratch + 4 * h * C;
+  Vector<T>* pairs = reinterpret_cast<Vector<T>*>(scratch);
+  T* padInIm = padInRe + p * C;
+  T* padOutRe = padInIm + p * C;
+  T* padOutIm = padOutRe + p * C;
+  T* padCos = padOutIm + p * C;
+  T* padSin = padCos + p * C;
+  const int left = m - whole;
+  const std::ptrdiff_t lanes = static_cast<std::ptrdiff_t>(blocks) * left;
+  std::ptrdiff_t at[C];  // a lane's group's first value
+  int group[C];           // its b
+  for (std::ptrdiff_t first = 0; first < lanes; first += C) {
+    const int count = static_cast<int>(std::min<std::ptrdiff_t>(C, lanes - first));
+    for (int l = 0; l < count; ++l) {
+      const std::ptrdiff_t lane = first + l;
+      group[l] = whole + static_cast<int>(lane % left);
+      at[l] = (lane / left) * length + group[l];
+    }
+    if (count < C) std::fill(padInRe, padInRe + 2 * p * C, T(0));
     for (int a = 0; a < p; ++a)
-      for (int j = whole; j < m; ++j) {
-        padInRe[a * C + j - whole] = xr[a * m + j];
-        padInIm[a * C + j - whole] = xi[a * m + j];
+      for (int l = 0; l < count; ++l) {
+        padInRe[a * C + l] = inRe[at[l] + a * m];
+        padInIm[a * C + l] = inIm[at[l] + a * m];
       }
-    Chunk(s, padInRe, padInIm, C, padOutRe, padOutIm, C, padCos, padSin, C, scratch);
     for (int k = 0; k < p; ++k)
-      for (int j = whole; j < m; ++j) {
-        yr[k * m + j] = padOutRe[k * C + j - whole];
-        yi[k * m + j] = padOutIm[k * C + j - whole];
+      for (int l = 0; l < count; ++l) {
+        padCos[k * C + l] = twiddleCos[k * m + group[l]];
+        padSin[k * C + l] = twiddleSin[k * m + group[l]];
+      }
+    Chunk(s, padInRe, padInIm, C, padOutRe, padOutIm, C, padCos, padSin, C, pairs);
+    for (int k = 0; k < p; ++k)
+      for (int l = 0; l < count; ++l) {
+        outRe[at[l] + k * m] = padOutRe[k * C + l];
+        outIm[at[l] + k * m] = padOutIm[k * C + l];
       }
   }
 }
@@ -212,7 +221,7 @@ T* Work(int n, int largestPrime) {
   thread_local fft_engine::Buffer<T> work;
   const int part = fft_engine::PartLength(n);
   const int h = (largestPrime - 1) / 2;
-  work.Resize(6 * part + 4 * h * kChunk<T> + 6 * largestPrime * kChunk<T>);
+  work.Resize(6 * part + 4 * h * kChunk<T> + 6 * largestPrime * kChunk<T> + kChunk<T>);
   return work.data();
 }
 
@@ -268,6 +277,15 @@ bool IsPrime(int p) {
 }  // namespace mixed_radix_detail
 
 namespace mixed_radix {
+
+bool Vectorised() {
+#if defined(__x86_64__)
+  static const bool vectorised = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+  return vectorised;
+#else
+  return false;
+#endif
+}
 
 std::vector<int> StepPrimes(int n) {
   std::vector<int> primes;
@@ -341,7 +359,10 @@ template <typename T>
 void CMixedRadix<T>::Finish(T* work, T* re, T* im, int sign) const {
   using namespace mixed_radix_detail;
   const int part = fft_engine::PartLength(m_n);
-  T* scratch = work + 6 * part;
+  // The scratch's vectors lie on their own alignment.
+  const std::uintptr_t after = reinterpret_cast<std::uintptr_t>(work + 6 * part);
+  const std::uintptr_t align = sizeof(Vector<T>);
+  T* scratch = reinterpret_cast<T*>((after + align - 1) / align * align);
   const int which = sign < 0 ? 0 : 1;
   const T* fromRe = re;
   const T* fromIm = im;

@@ -27,6 +27,11 @@ namespace mixed_radix {
 inline constexpr int kSmallestStepPrime = 17;
 inline constexpr int kLargestStepPrime = 400;
 
+// True when the processor runs the steps' vectorised code (AVX2 and FMA);
+// on other processors the form is correct but not faster, and the engine
+// leaves it.
+bool Vectorised();
+
 // The primes of n that run as steps of this form (each as often as it
 // divides n, the larger first); empty when there are none.
 std::vector<int> StepPrimes(int n);
