@@ -43,8 +43,7 @@ struct CMixedRadix<T>::CStep {
 
 namespace mixed_radix_detail {
 
-// Values of a block of a chunk of groups handled at once: 64 bytes, two
-// AVX2 vectors.
+// Groups handled at once: 32 bytes of values, one AVX2 vector.
 template <typename T>
 inline constexpr int kChunk = 32 / static_cast<int>(sizeof(T));
 
@@ -56,15 +55,15 @@ struct CStepView {
   const T* sines;
 };
 
-// kChunk values as one vector of the compiler's (split into the
-// processor's own vectors), loaded and stored without alignment.
+// kChunk values as one vector of the compiler's (two SSE2 vectors in the
+// code for processors without AVX2), loaded and stored without alignment.
 typedef float FloatVector __attribute__((vector_size(32)));
 typedef double DoubleVector __attribute__((vector_size(32)));
 template <typename T>
 using Vector = std::conditional_t<std::is_same_v<T, float>, FloatVector, DoubleVector>;
 
-// (Through references: a vector of 64 bytes passed by value would be an
-// ABI of its own.)
+// (Through references: a vector of 32 bytes passed by value would be an
+// ABI of its own without AVX.)
 template <typename T>
 MARLOCK_INLINE_BODY void Load(Vector<T>& v, const T* p) {
   __builtin_memcpy(&v, p, sizeof v);
