@@ -13,10 +13,12 @@
 #include <complex>
 #include <numbers>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "processing/spectral/chirp_z.h"
 #include "processing/spectral/fft_engine.h"
+#include "processing/spectral/mixed_radix.h"
 
 namespace fft_lengths_test {
 
@@ -27,10 +29,13 @@ using Cx = std::complex<long double>;
 constexpr double kSingleRoundTrip = 2e-6;
 
 // The primes next to 2^4 .. 2^16 (none above 65,536), a length of a large
-// prime factor and its neighbour, and lengths drawn with a fixed seed.
+// prime factor and its neighbour, lengths of primes from 17 to a few hundred
+// and lengths drawn with a fixed seed.
 std::vector<int> Lengths() {
   std::vector<int> n = {13, 17, 31, 37, 61, 67, 127, 131, 251, 257, 509, 521, 1021, 1031, 2039, 2053,
-                        4093, 4099, 8191, 8209, 16381, 16411, 32749, 32771, 65521, 26769, 26768, 2 * 8923};
+                        4093, 4099, 8191, 8209, 16381, 16411, 32749, 32771, 65521, 26769, 26768, 2 * 8923,
+                        // Primes from 17 to a few hundred, one or several.
+                        119, 3649, 6726, 8484, 17329, 22294};
   std::mt19937 draw(86);
   std::uniform_int_distribution<int> any(2, 65536);
   for (int i = 0; i < 8; ++i) n.push_back(any(draw));
@@ -128,8 +133,10 @@ TEST(FftLengths, HalfChirpZFormGivesTheHalfSpectrumAndComesBack) {
   }
 }
 
-template <typename T>
-void CheckComplexTransform(int n) {
+// A complex transform of n points (run(re, im, sign) in place) bin by bin
+// against the direct sum, and back.
+template <typename T, typename Run>
+void CheckComplexTransform(int n, Run run) {
   std::vector<double> re(n), im(n);
   for (int j = 0; j < n; ++j) {
     re[j] = static_cast<T>(Signal(j));
@@ -138,13 +145,13 @@ void CheckComplexTransform(int n) {
   const double scale = std::max(Largest(re), Largest(im)) * std::sqrt(static_cast<double>(n));
   const double precision = sizeof(T) == 4 ? 4e-6 : 1e-13;
   std::vector<T> r(re.begin(), re.end()), i(im.begin(), im.end());
-  fft_engine::ComplexSplit(r.data(), i.data(), n, -1);
+  run(r.data(), i.data(), -1);
   for (int k : CheckedBins(n)) {
     const Cx want = Bin(re, im, k);
     ASSERT_NEAR(r[k], static_cast<double>(want.real()), precision * scale) << n << " bin " << k;
     ASSERT_NEAR(i[k], static_cast<double>(want.imag()), precision * scale) << n << " bin " << k;
   }
-  fft_engine::ComplexSplit(r.data(), i.data(), n, 1);
+  run(r.data(), i.data(), 1);
   const double back = (sizeof(T) == 4 ? kSingleRoundTrip : 1e-12) * std::max(Largest(re), Largest(im));
   for (int j = 0; j < n; ++j) {
     ASSERT_NEAR(r[j] / n, re[j], back) << n << " sample " << j;
@@ -154,9 +161,69 @@ void CheckComplexTransform(int n) {
 
 TEST(FftLengths, ComplexTransformsOfEveryLengthGiveTheSpectrumAndComeBack) {
   for (int n : Lengths()) {
-    CheckComplexTransform<float>(n);
-    CheckComplexTransform<double>(n);
+    CheckComplexTransform<float>(n, [n](float* r, float* i, int sign) { fft_engine::ComplexSplit(r, i, n, sign); });
+    CheckComplexTransform<double>(n, [n](double* r, double* i, int sign) { fft_engine::ComplexSplit(r, i, n, sign); });
   }
+}
+
+// The mixed-radix form on its own, at lengths of one step (p x m with
+// p = 17, 31, 127, a prime twice), of several (31 x 43 leaves FFTW nothing),
+// and at lengths of primes from 17 to a few hundred: split sequences bin by
+// bin against the direct sum and back; interleaved sequences give the same
+// values as split ones (inverse kernel).
+template <typename T>
+void CheckMixedRadix(int n) {
+  const mixed_radix::CMixedRadix<T>& transform = mixed_radix::Of<T>(n);
+  CheckComplexTransform<T>(n, [&transform](T* re, T* im, int sign) { transform.RunSplit(re, im, sign); });
+  std::vector<T> re(n), im(n);
+  const int distance = n + 3;
+  std::vector<std::complex<T>> sequences(2 * distance);
+  for (int j = 0; j < n; ++j) {
+    re[j] = static_cast<T>(Signal(j));
+    im[j] = static_cast<T>(Signal(j, 3));
+    sequences[j] = sequences[distance + j] = {re[j], im[j]};
+  }
+  transform.RunSplit(re.data(), im.data(), 1);
+  transform.Run(sequences.data(), distance, 2, 1);
+  for (int s = 0; s < 2; ++s)
+    for (int k = 0; k < n; ++k)
+      ASSERT_EQ(sequences[s * distance + k], std::complex<T>(re[k], im[k])) << n << " value " << k;
+}
+
+TEST(FftLengths, MixedRadixFormGivesTheSpectrumAndComesBack) {
+  for (int n : {17, 17 * 16, 31 * 5, 127 * 3, 17 * 17 * 2, 31 * 43, 119, 3649, 6726, 8484, 17329, 22294, 27117,
+                45210, 58025, 63176}) {
+    CheckMixedRadix<float>(n);
+    CheckMixedRadix<double>(n);
+  }
+}
+
+// Threads transforming at once, each through its own work, give the values
+// one thread gives, bit for bit (lengths of one and of several steps).
+TEST(FftLengths, MixedRadixFormGivesTheSameValuesOnEveryThread) {
+  const std::vector<int> lengths = {17329, 6726, 119};
+  const auto transform = [&lengths](int t) {
+    std::vector<std::vector<float>> out;
+    for (int i = 0; i < 3 * static_cast<int>(lengths.size()); ++i) {
+      const int n = lengths[(i + t) % lengths.size()];
+      std::vector<float> re(n), im(n);
+      for (int j = 0; j < n; ++j) re[j] = static_cast<float>(Signal(j)), im[j] = static_cast<float>(Signal(j, 2));
+      mixed_radix::Of<float>(n).RunSplit(re.data(), im.data(), -1);
+      re.insert(re.end(), im.begin(), im.end());
+      out.push_back(std::move(re));
+    }
+    return out;
+  };
+  const std::vector<std::vector<float>> alone = transform(0);
+  std::vector<std::vector<std::vector<float>>> results(4);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) threads.emplace_back([&, t] { results[t] = transform(t); });
+  for (std::thread& thread : threads) thread.join();
+  for (int t = 0; t < 4; ++t)
+    for (std::size_t i = 0; i < results[t].size(); ++i) {
+      const std::vector<float>& same = alone[(i + t) % lengths.size()];
+      ASSERT_TRUE(results[t][i] == same) << "thread " << t << " transform " << i;
+    }
 }
 
 // Rows transformed together (two real rows may share one complex

@@ -15,6 +15,7 @@
 #include "processing/spectral/chirp_z.h"
 #include "processing/spectral/fft_wisdom.h"
 #include "processing/spectral/fftw_traits.h"
+#include "processing/spectral/mixed_radix.h"
 #include "processing/spectral/real_through_complex.h"
 #include "processing/spectral/transform_routes.h"
 
@@ -195,9 +196,15 @@ T* ThreadBlock(int n) {
 template <typename T>
 void Complex(T* re, T* im, int n, int sign) {
   if (n < 1 || !re || !im) return;
-  if (transform_routes::ComplexThroughChirpZ(n)) {
-    chirp_z::Of<T>(n).RunSplit(re, im, sign);
-    return;
+  switch (transform_routes::ComplexWay(n)) {
+    case transform_routes::Way::kChirpZ:
+      chirp_z::Of<T>(n).RunSplit(re, im, sign);
+      return;
+    case transform_routes::Way::kMixedRadix:
+      mixed_radix::Of<T>(n).RunSplit(re, im, sign);
+      return;
+    case transform_routes::Way::kFftw:
+      break;
   }
   // One plan serves both signs.
   const bool laidOut = Distance(re, im) == fft_engine::PartLength(n) && Fftw<T>::AlignmentOf(re) == 0;
@@ -224,7 +231,7 @@ bool LaidOutReal(const T* in, const T* re, const T* im, int n) {
 template <typename T>
 void Forward(const T* in, T* re, T* im, int n) {
   if (n < 1 || !in || !re || !im) return;
-  if (transform_routes::RealThroughChirpZ(n, false)) {
+  if (transform_routes::RealThroughComplex(n, false)) {
     real_through_complex::Forward(in, re, im, n);
     return;
   }
@@ -243,7 +250,7 @@ void Forward(const T* in, T* re, T* im, int n) {
 template <typename T>
 void Inverse(T* re, T* im, T* out, int n) {
   if (n < 1 || !re || !im || !out) return;
-  if (transform_routes::RealThroughChirpZ(n, false)) {
+  if (transform_routes::RealThroughComplex(n, false)) {
     real_through_complex::Inverse(re, im, out, n);
     return;
   }
@@ -297,7 +304,7 @@ template <typename T>
 void RowsForward(const T* in, std::complex<T>* out, int rows, int n) {
   using Cx = typename Fftw<T>::Cx;
   if (rows < 1 || n < 1 || !in || !out) return;
-  if (transform_routes::RealThroughChirpZ(n, rows > 1)) {
+  if (transform_routes::RealThroughComplex(n, rows > 1)) {
     real_through_complex::RowsForward(in, out, rows, n);
     return;
   }
@@ -309,7 +316,7 @@ template <typename T>
 void RowsInverse(std::complex<T>* in, T* out, int rows, int n) {
   using Cx = typename Fftw<T>::Cx;
   if (rows < 1 || n < 1 || !in || !out) return;
-  if (transform_routes::RealThroughChirpZ(n, rows > 1)) {
+  if (transform_routes::RealThroughComplex(n, rows > 1)) {
     real_through_complex::RowsInverse(in, out, rows, n);
     return;
   }
@@ -321,21 +328,34 @@ template <typename T>
 void Rows(std::complex<T>* data, int count, int n, int sign) {
   using Cx = typename Fftw<T>::Cx;
   if (count < 1 || n < 1 || !data) return;
-  if (transform_routes::ComplexThroughChirpZ(n)) {
-    chirp_z::Of<T>(n).Run(data, static_cast<std::size_t>(fft_engine::ComplexRowDistance(n)), count, sign);
-    return;
+  const std::size_t distance = static_cast<std::size_t>(fft_engine::ComplexRowDistance(n));
+  switch (transform_routes::ComplexWay(n)) {
+    case transform_routes::Way::kChirpZ:
+      chirp_z::Of<T>(n).Run(data, distance, count, sign);
+      return;
+    case transform_routes::Way::kMixedRadix:
+      mixed_radix::Of<T>(n).Run(data, distance, count, sign);
+      return;
+    case transform_routes::Way::kFftw:
+      break;
   }
   auto plan = Cache<T>().Get(PlanKind::kRowsComplex, n, sign < 0 ? -1 : 1, !Aligned2D<T>(data, data), count);
   Fftw<T>::RunComplex2D(plan, reinterpret_cast<Cx*>(data));
 }
 
 // The plans of `count` complex sequences of n values both ways, made ahead,
-// or the chirp-z transform of n made with its plans.
+// or the chirp-z or mixed-radix transform of n made with its plans.
 template <typename T>
 void ComplexRowsAhead(int count, int n) {
-  if (transform_routes::ComplexThroughChirpZ(n)) {
-    chirp_z::Of<T>(n);
-    return;
+  switch (transform_routes::ComplexWay(n)) {
+    case transform_routes::Way::kChirpZ:
+      chirp_z::Of<T>(n);
+      return;
+    case transform_routes::Way::kMixedRadix:
+      mixed_radix::Of<T>(n);
+      return;
+    case transform_routes::Way::kFftw:
+      break;
   }
   for (int sign : {-1, 1}) Cache<T>().Ahead({PlanKind::kRowsComplex, n, sign, false, count});
 }
@@ -464,10 +484,13 @@ void PlanRowsAhead(int rows, int n, int count, int length) {
     using namespace fft_engine_detail;
     // The keys RowsForward, RowsInverse and Rows ask for, or the complex
     // transforms or the chirp-z transforms they run on.
-    if (transform_routes::RealThroughChirpZ(n, rows > 1)) {
+    if (transform_routes::RealThroughComplex(n, rows > 1)) {
       // Pairs of rows, and a row left without a partner.
-      if (rows > 1) chirp_z::Of<float>(n);
-      if (rows % 2 == 1) chirp_z::HalfOf<float>(n);
+      using transform_routes::Way;
+      if (rows > 1 && transform_routes::PairedWay(n) == Way::kMixedRadix) mixed_radix::Of<float>(n);
+      else if (rows > 1) chirp_z::Of<float>(n);
+      if (rows % 2 == 1 && transform_routes::RealAloneWay(n) == Way::kMixedRadix) mixed_radix::Of<float>(n);
+      else if (rows % 2 == 1) chirp_z::HalfOf<float>(n);
     } else {
       Cache<float>().Ahead({PlanKind::kRowsRealForward, rows, -1, false, n});
       Cache<float>().Ahead({PlanKind::kRowsRealInverse, rows, 1, false, n});

@@ -6,12 +6,22 @@
 
 #include "processing/spectral/chirp_z.h"
 #include "processing/spectral/fft_engine.h"
+#include "processing/spectral/mixed_radix.h"
+#include "processing/spectral/transform_routes.h"
 
 namespace real_through_complex_detail {
 
 // The calling thread's complex row of n values, kept.
 template <typename T>
 std::complex<T>* Work(int n) {
+  thread_local fft_engine::Buffer<std::complex<T>> work;
+  work.Resize(fft_engine::ComplexRowDistance(n));
+  return work.data();
+}
+
+// A second complex row of the calling thread, kept.
+template <typename T>
+std::complex<T>* AloneWork(int n) {
   thread_local fft_engine::Buffer<std::complex<T>> work;
   work.Resize(fft_engine::ComplexRowDistance(n));
   return work.data();
@@ -40,10 +50,41 @@ T Magnitude(const T* values, int count) {
   return std::ldexp(T(1), exponent);
 }
 
-// The chirp-z transform of one row of n values in place.
+// The complex transform of one row of n values in place, in the way rows
+// of the length take in pairs.
 template <typename T>
 void Transform(std::complex<T>* row, int n, int sign) {
-  chirp_z::Of<T>(n).Run(row, 0, 1, sign);
+  if (transform_routes::PairedWay(n) == transform_routes::Way::kMixedRadix)
+    mixed_radix::Of<T>(n).Run(row, 0, 1, sign);
+  else
+    chirp_z::Of<T>(n).Run(row, 0, 1, sign);
+}
+
+// One real row alone: in the half chirp-z form, or as a complex row of
+// imaginary parts 0 in the mixed-radix form. `work` holds n complex values.
+template <typename T>
+void AloneForward(const T* in, std::complex<T>* bins, int n, std::complex<T>* work) {
+  if (transform_routes::RealAloneWay(n) != transform_routes::Way::kMixedRadix) {
+    chirp_z::HalfOf<T>(n).Forward(in, bins);
+    return;
+  }
+  for (int k = 0; k < n; ++k) work[k] = {in[k], T(0)};
+  mixed_radix::Of<T>(n).Run(work, 0, 1, -1);
+  std::copy(work, work + n / 2 + 1, bins);
+}
+
+template <typename T>
+void AloneInverse(const std::complex<T>* bins, T* out, int n, std::complex<T>* work) {
+  if (transform_routes::RealAloneWay(n) != transform_routes::Way::kMixedRadix) {
+    chirp_z::HalfOf<T>(n).Inverse(bins, out);
+    return;
+  }
+  for (int k = 0; k <= n / 2; ++k) {
+    work[k] = Bin(bins, k, n);
+    if (k > 0 && 2 * k < n) work[n - k] = std::conj(work[k]);
+  }
+  mixed_radix::Of<T>(n).Run(work, 0, 1, 1);
+  for (int k = 0; k < n; ++k) out[k] = work[k].real();
 }
 
 }  // namespace real_through_complex_detail
@@ -52,8 +93,9 @@ namespace real_through_complex {
 
 template <typename T>
 void Forward(const T* in, T* re, T* im, int n) {
-  std::complex<T>* bins = real_through_complex_detail::Work<T>(n);
-  chirp_z::HalfOf<T>(n).Forward(in, bins);
+  using real_through_complex_detail::Work;
+  std::complex<T>* bins = Work<T>(n);
+  real_through_complex_detail::AloneForward(in, bins, n, real_through_complex_detail::AloneWork<T>(n));
   for (int k = 0; k <= n / 2; ++k) {
     re[k] = bins[k].real();
     im[k] = bins[k].imag();
@@ -64,7 +106,7 @@ template <typename T>
 void Inverse(const T* re, const T* im, T* out, int n) {
   std::complex<T>* bins = real_through_complex_detail::Work<T>(n);
   for (int k = 0; k <= n / 2; ++k) bins[k] = {re[k], im[k]};
-  chirp_z::HalfOf<T>(n).Inverse(bins, out);
+  real_through_complex_detail::AloneInverse(bins, out, n, real_through_complex_detail::AloneWork<T>(n));
 }
 
 template <typename T>
@@ -76,7 +118,7 @@ void RowsForward(const T* in, std::complex<T>* out, int rows, int n) {
     const T* x = in + static_cast<std::size_t>(r) * n;
     Cx* X = out + static_cast<std::size_t>(r) * half;
     if (r + 1 == rows) {
-      chirp_z::HalfOf<T>(n).Forward(x, X);
+      real_through_complex_detail::AloneForward(x, X, n, w);
       continue;
     }
     const T* y = x + n;
@@ -105,7 +147,7 @@ void RowsInverse(const std::complex<T>* in, T* out, int rows, int n) {
     const Cx* X = in + static_cast<std::size_t>(r) * half;
     T* x = out + static_cast<std::size_t>(r) * n;
     if (r + 1 == rows) {
-      chirp_z::HalfOf<T>(n).Inverse(X, x);
+      AloneInverse(X, x, n, w);
       continue;
     }
     const Cx* Y = X + half;

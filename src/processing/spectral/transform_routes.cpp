@@ -4,6 +4,9 @@
 #include <cmath>
 #include <limits>
 #include <unordered_map>
+#include <vector>
+
+#include "processing/spectral/mixed_radix.h"
 
 namespace transform_routes_detail {
 
@@ -11,6 +14,14 @@ namespace transform_routes_detail {
 // transforms by a pass of its own size.
 constexpr int kLargestSmallFactor = 13;
 constexpr int kLargestMiddleFactor = 128;
+
+// The mixed-radix form's cost per value of a step of prime p (its p-point
+// sums, vectorised): kMixedStepPerPrime p. Its real transforms: two rows
+// as one complex row cost kMixedPaired times a complex transform, a row
+// alone (a complex row of imaginary parts 0) kMixedAlone times.
+constexpr double kMixedStepPerPrime = 0.1;
+constexpr double kMixedPaired = 1.2;
+constexpr double kMixedAlone = 1.5;
 
 // n's prime factors: the product of the small ones, the sum of the middle
 // ones and the sum over the large ones of log2 p, with their count.
@@ -77,9 +88,10 @@ int BestConvolutionLength(long atLeast) {
 // The ways of a length, decided once per thread and length (every transform
 // asks).
 struct CRoute {
-  bool complexChirpZ = false;
-  bool realPairedChirpZ = false;
-  bool realAloneChirpZ = false;
+  transform_routes::Way complex = transform_routes::Way::kFftw;
+  bool realPaired = false;
+  transform_routes::Way paired = transform_routes::Way::kChirpZ;
+  transform_routes::Way realAlone = transform_routes::Way::kFftw;
 };
 
 CRoute Decide(int n) {
@@ -88,10 +100,14 @@ CRoute Decide(int n) {
   // A length of small factors runs on FFTW's own plans (the convolution's
   // transforms are such lengths).
   if (n < 3 || !Factor(n).Rough()) return route;
-  const double chirp = ChirpZCost(n), real = FftwRealCost(n);
-  route.complexChirpZ = chirp < FftwComplexCost(n);
-  route.realPairedChirpZ = chirp / 2 < real;
-  route.realAloneChirpZ = HalfChirpZCost(n) < real;
+  const double chirp = ChirpZCost(n), mixed = MixedRadixCost(n), real = FftwRealCost(n);
+  if (std::min(chirp, mixed) < FftwComplexCost(n)) route.complex = mixed < chirp ? Way::kMixedRadix : Way::kChirpZ;
+  // Two rows as one complex row, in the cheaper of the two other ways.
+  const double paired = kMixedPaired * mixed;
+  route.realPaired = std::min(chirp, paired) / 2 < real;
+  route.paired = paired < chirp ? Way::kMixedRadix : Way::kChirpZ;
+  const double half = HalfChirpZCost(n), alone = kMixedAlone * mixed;
+  if (std::min(half, alone) < real) route.realAlone = alone < half ? Way::kMixedRadix : Way::kChirpZ;
   return route;
 }
 
@@ -137,11 +153,31 @@ double HalfChirpZCost(int n) {
   return 0.77 * static_cast<double>(M) * std::log2(static_cast<double>(M));
 }
 
-bool ComplexThroughChirpZ(int n) { return transform_routes_detail::RouteOf(n).complexChirpZ; }
-
-bool RealThroughChirpZ(int n, bool paired) {
-  const transform_routes_detail::CRoute& route = transform_routes_detail::RouteOf(n);
-  return paired ? route.realPairedChirpZ : route.realAloneChirpZ;
+double MixedRadixCost(int n) {
+  using namespace transform_routes_detail;
+  const std::vector<int> primes = mixed_radix::StepPrimes(n);
+  if (primes.empty() || !mixed_radix::Vectorised()) return std::numeric_limits<double>::infinity();
+  double steps = 0.0;
+  int rest = std::max(n, 1);
+  for (int p : primes) {
+    steps += kMixedStepPerPrime * p;
+    rest /= p;
+  }
+  // The rows' transforms of the rest, as FFTW's transforms of its length.
+  const CFactors f = Factor(rest);
+  const double rows = 0.37 * std::log2(f.smooth) + 0.25 * f.middleSum + 12.0 * f.large + 0.6 * f.largeLog2;
+  return std::max(n, 1) * (steps + rows);
 }
+
+Way ComplexWay(int n) { return transform_routes_detail::RouteOf(n).complex; }
+
+bool RealThroughComplex(int n, bool paired) {
+  const transform_routes_detail::CRoute& route = transform_routes_detail::RouteOf(n);
+  return paired ? route.realPaired : route.realAlone != Way::kFftw;
+}
+
+Way PairedWay(int n) { return transform_routes_detail::RouteOf(n).paired; }
+
+Way RealAloneWay(int n) { return transform_routes_detail::RouteOf(n).realAlone; }
 
 }  // namespace transform_routes

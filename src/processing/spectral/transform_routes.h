@@ -8,11 +8,13 @@
 // real transforms of an odd length with a large prime factor go through a
 // Hartley transform at twice and more the cost of the complex one (26,769 =
 // 3 x 8,923: 1.1 ms for the real transform, 0.5 ms for the complex one).
-// Such lengths run their complex transforms in the chirp-z form where that
-// is cheaper (chirp_z.h), and their real transforms in the chirp-z form
-// where that is cheaper: two real rows as one complex row where rows come
-// together, one row alone through the half form (chirp_z::CHalfChirpZ)
-// otherwise (real_through_complex.h).
+// Such lengths run their complex transforms in the chirp-z form (chirp_z.h)
+// or, for primes from 17 to a few hundred, in the mixed-radix form
+// (mixed_radix.h) where that is cheaper, and their real transforms as
+// complex ones where that is cheaper: two real rows as one complex row
+// where rows come together, one row alone through the half chirp-z form
+// (chirp_z::CHalfChirpZ) or as a complex row otherwise
+// (real_through_complex.h).
 //
 // The estimated costs, in nanoseconds of one core of the machine the
 // performance table was measured on (bench_fft_lengths sweeps the lengths
@@ -21,7 +23,12 @@
 // for each larger one; FFTW's real transform half its complex one for an
 // even length, and 0.2 n log2 s, 0.2 p n, (20 + 2.5 log2 p) n for an odd
 // one; the chirp-z transform 0.77 M log2 M for its convolution length M
-// (M >= 2n - 1; the half form of a real row alone, M >= n + n/2). The rule
+// (M >= 2n - 1; the half form of a real row alone, M >= n + n/2); the
+// mixed-radix form 0.1 p n for each prime p of its steps plus FFTW's
+// complex cost of the rest of the length, times 1.2 for two real rows as
+// one complex row and 1.5 for a real row alone (taken only on processors
+// with AVX2 and FMA; the constants fitted so that no length of the table
+// runs slower than without the form). The rule
 // only has to pick the faster way where the two differ by much: near the
 // break even either runs about as fast. Measured against the rule on one
 // core (bench_fft_lengths, FFTW and the chirp-z form forced in turn at the
@@ -31,12 +38,23 @@
 
 namespace transform_routes {
 
-// True when a complex transform of n points runs in the chirp-z form.
-bool ComplexThroughChirpZ(int n);
-// True when a real transform of n points runs in the chirp-z form: for rows
-// transformed two at a time as one complex row (`paired`), or for one row
-// alone in the half form.
-bool RealThroughChirpZ(int n, bool paired);
+// The ways a complex transform (or a real row alone) runs.
+enum class Way {
+  kFftw,         // FFTW's own plans
+  kChirpZ,       // chirp_z::CChirpZ (a real row alone: chirp_z::CHalfChirpZ)
+  kMixedRadix,   // mixed_radix::CMixedRadix (a real row alone: as a complex row)
+};
+
+// The way a complex transform of n points runs.
+Way ComplexWay(int n);
+// True when a real transform of n points runs as complex ones (two rows as
+// one complex row, `paired`, in PairedWay(n)) or, for one row alone, not on
+// FFTW's real plans.
+bool RealThroughComplex(int n, bool paired);
+// The way two real rows as one complex row run (kChirpZ or kMixedRadix).
+Way PairedWay(int n);
+// The way a real row of n points alone runs.
+Way RealAloneWay(int n);
 // The convolution length of the chirp-z transform of n points: the length
 // of factors 2, 3, 5 and 7 at least 2n - 1 of the least cost.
 int ChirpZLength(int n);
@@ -44,10 +62,12 @@ int ChirpZLength(int n);
 // (chirp_z::CHalfChirpZ): the least-cost length at least n + n/2.
 int HalfChirpZLength(int n);
 
-// The estimated costs (ns).
+// The estimated costs (ns); the mixed-radix form's is infinite for a
+// length without primes for its steps.
 double FftwComplexCost(int n);
 double FftwRealCost(int n);
 double ChirpZCost(int n);
 double HalfChirpZCost(int n);
+double MixedRadixCost(int n);
 
 }  // namespace transform_routes

@@ -1,0 +1,447 @@
+#include "processing/spectral/mixed_radix.h"
+
+#include <fftw3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <new>
+#include <numbers>
+#include <type_traits>
+
+#include "processing/spectral/fft_engine.h"
+#include "processing/spectral/fftw_traits.h"
+
+// The p-point transforms run in code built twice on x86-64 compilers that
+// can: for processors with AVX2 and FMA, and for any other; the loader
+// picks the one the processor runs.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#define MARLOCK_VECTOR_CLONES __attribute__((target_clones("arch=x86-64-v3", "default")))
+#define MARLOCK_INLINE_BODY __attribute__((always_inline)) inline
+#else
+#define MARLOCK_VECTOR_CLONES
+#define MARLOCK_INLINE_BODY inline
+#endif
+
+namespace mixed_radix {
+
+// One step: blocks of p x m values into p rows of m values, each row k the
+// k-th bins of the p-point transforms of the m groups, times its twiddles.
+template <typename T>
+struct CMixedRadix<T>::CStep {
+  int p = 0;
+  int m = 0;
+  std::vector<T> cosines;   // cos(2 pi j / p), j < p
+  std::vector<T> sines[2];  // -sin(2 pi j / p) (sign -1) and +sin (sign +1)
+  std::vector<T> twiddleCos;    // cos(2 pi k b / (p m)) at k m + b
+  std::vector<T> twiddleSin[2]; // -sin and +sin of the same angles
+};
+
+}  // namespace mixed_radix
+
+namespace mixed_radix_detail {
+
+// Groups handled at once: 32 bytes of values, one AVX2 vector.
+template <typename T>
+inline constexpr int kChunk = 32 / static_cast<int>(sizeof(T));
+
+// The roots of one step, for the chunk's sums.
+template <typename T>
+struct CStepView {
+  int p;
+  const T* cosines;
+  const T* sines;
+};
+
+// kChunk values as one vector of the compiler's (two SSE2 vectors in the
+// code for processors without AVX2), loaded and stored without alignment.
+typedef float FloatVector __attribute__((vector_size(32)));
+typedef double DoubleVector __attribute__((vector_size(32)));
+template <typename T>
+using Vector = std::conditional_t<std::is_same_v<T, float>, FloatVector, DoubleVector>;
+
+// (Through references: a vector of 32 bytes passed by value would be an
+// ABI of its own without AVX.)
+template <typename T>
+MARLOCK_INLINE_BODY void Load(Vector<T>& v, const T* p) {
+  __builtin_memcpy(&v, p, sizeof v);
+}
+
+template <typename T>
+MARLOCK_INLINE_BODY void Store(T* p, const Vector<T>& v) {
+  __builtin_memcpy(p, &v, sizeof v);
+}
+
+// The p-point transforms of kChunk groups: value j of group row a at
+// in[a * inStride + j], bin k's value j to out[k * outStride + j] times the
+// twiddle (tc, ts)[k * twStride + j]. `scratch` holds (p - 1)/2 x 4 vectors.
+// With sign -1 the sines are negative: X_k = A_k - i B_k, X_{p-k} = A_k +
+// i B_k for A_k = x_0 + sum_a (x_a + x_{p-a}) cos(2 pi a k/p) and B_k =
+// sum_a (x_a - x_{p-a}) sin(2 pi a k/p).
+template <typename T>
+MARLOCK_INLINE_BODY void Chunk(const CStepView<T>& s, const T* inRe, const T* inIm, std::ptrdiff_t inStride, T* outRe,
+                               T* outIm, std::ptrdiff_t outStride, const T* tc, const T* ts, std::ptrdiff_t twStride,
+                               Vector<T>* scratch) {
+  using V = Vector<T>;
+  const int p = s.p, h = (p - 1) / 2;
+  // Per a: the sums' and the differences' real and imaginary parts.
+  V* pairs = scratch;
+  V x0Re, x0Im;
+  Load(x0Re, inRe);
+  Load(x0Im, inIm);
+  V totalRe = x0Re, totalIm = x0Im;
+  for (int a = 1; a <= h; ++a) {
+    V ar, ai, br, bi;
+    Load(ar, inRe + a * inStride);
+    Load(ai, inIm + a * inStride);
+    Load(br, inRe + (p - a) * inStride);
+    Load(bi, inIm + (p - a) * inStride);
+    V* pair = pairs + 4 * (a - 1);
+    pair[0] = ar + br;
+    pair[1] = ai + bi;
+    pair[2] = ar - br;
+    pair[3] = ai - bi;
+    totalRe += pair[0];
+    totalIm += pair[1];
+  }
+  Store(outRe, totalRe);
+  Store(outIm, totalIm);
+  for (int k = 1; k <= h; ++k) {
+    V aRe = x0Re, aIm = x0Im, bRe = {}, bIm = {};
+    int index = 0;
+    for (int a = 0; a < h; ++a) {
+      index += k;
+      if (index >= p) index -= p;
+      const T c = s.cosines[index], sn = s.sines[index];
+      const V* pair = pairs + 4 * a;
+      aRe += c * pair[0];
+      aIm += c * pair[1];
+      bRe += sn * pair[2];
+      bIm += sn * pair[3];
+    }
+    // X_k = A + i B, X_{p-k} = A - i B (B carries the sign's sines), each
+    // times its twiddle.
+    const V xr = aRe - bIm, xi = aIm + bRe;
+    const V yr = aRe + bIm, yi = aIm - bRe;
+    V kc, ks, qc, qs;
+    Load(kc, tc + k * twStride);
+    Load(ks, ts + k * twStride);
+    Load(qc, tc + (p - k) * twStride);
+    Load(qs, ts + (p - k) * twStride);
+    const V kr = xr * kc - xi * ks, ki = xr * ks + xi * kc;
+    const V qr = yr * qc - yi * qs, qi = yr * qs + yi * qc;
+    Store(outRe + k * outStride, kr);
+    Store(outIm + k * outStride, ki);
+    Store(outRe + (p - k) * outStride, qr);
+    Store(outIm + (p - k) * outStride, qi);
+  }
+}
+
+// One step over `blocks` blocks of p x m values from (inRe, inIm) into
+// (outRe, outIm), the same places. The groups run kChunk at a time straight
+// from the rows while a row has that many left; the rest of every block's
+// rows (all of them for m < kChunk) are gathered kChunk groups at a time
+// across the blocks into padded copies, and their bins put back from
+// there. `scratch` holds 4 (p - 1)/2 x kChunk + 6 p x kChunk values.
+template <typename T>
+MARLOCK_INLINE_BODY void StepBody(const CStepView<T>& s, int m, int blocks, const T* inRe, const T* inIm, T* outRe,
+                                  T* outIm, const T* twiddleCos, const T* twiddleSin, T* scratch) {
+  constexpr int C = kChunk<T>;
+  const int p = s.p, h = (p - 1) / 2;
+  const std::ptrdiff_t length = static_cast<std::ptrdiff_t>(p) * m;
+  const int whole = m - m % C;
+  for (int block = 0; block < blocks; ++block) {
+    const T* xr = inRe + block * length;
+    const T* xi = inIm + block * length;
+    T* yr = outRe + block * length;
+    T* yi = outIm + block * length;
+    for (int b = 0; b < whole; b += C)
+      Chunk(s, xr + b, xi + b, m, yr + b, yi + b, m, twiddleCos + b, twiddleSin + b, m,
+            reinterpret_cast<Vector<T>*>(scratch));
+  }
+  if (whole == m) return;
+  T* padInRe = scratch + 4 * h * C;
+  Vector<T>* pairs = reinterpret_cast<Vector<T>*>(scratch);
+  T* padInIm = padInRe + p * C;
+  T* padOutRe = padInIm + p * C;
+  T* padOutIm = padOutRe + p * C;
+  T* padCos = padOutIm + p * C;
+  T* padSin = padCos + p * C;
+  const int left = m - whole;
+  const std::ptrdiff_t lanes = static_cast<std::ptrdiff_t>(blocks) * left;
+  std::ptrdiff_t at[C];  // a lane's group's first value
+  int group[C];           // its b
+  for (std::ptrdiff_t first = 0; first < lanes; first += C) {
+    const int count = static_cast<int>(std::min<std::ptrdiff_t>(C, lanes - first));
+    for (int l = 0; l < count; ++l) {
+      const std::ptrdiff_t lane = first + l;
+      group[l] = whole + static_cast<int>(lane % left);
+      at[l] = (lane / left) * length + group[l];
+    }
+    if (count < C) std::fill(padInRe, padInRe + 2 * p * C, T(0));
+    for (int a = 0; a < p; ++a)
+      for (int l = 0; l < count; ++l) {
+        padInRe[a * C + l] = inRe[at[l] + a * m];
+        padInIm[a * C + l] = inIm[at[l] + a * m];
+      }
+    for (int k = 0; k < p; ++k)
+      for (int l = 0; l < count; ++l) {
+        padCos[k * C + l] = twiddleCos[k * m + group[l]];
+        padSin[k * C + l] = twiddleSin[k * m + group[l]];
+      }
+    Chunk(s, padInRe, padInIm, C, padOutRe, padOutIm, C, padCos, padSin, C, pairs);
+    for (int k = 0; k < p; ++k)
+      for (int l = 0; l < count; ++l) {
+        outRe[at[l] + k * m] = padOutRe[k * C + l];
+        outIm[at[l] + k * m] = padOutIm[k * C + l];
+      }
+  }
+}
+
+MARLOCK_VECTOR_CLONES
+void Step(const CStepView<float>& s, int m, int blocks, const float* inRe, const float* inIm, float* outRe,
+          float* outIm, const float* twiddleCos, const float* twiddleSin, float* scratch) {
+  StepBody(s, m, blocks, inRe, inIm, outRe, outIm, twiddleCos, twiddleSin, scratch);
+}
+
+MARLOCK_VECTOR_CLONES
+void Step(const CStepView<double>& s, int m, int blocks, const double* inRe, const double* inIm, double* outRe,
+          double* outIm, const double* twiddleCos, const double* twiddleSin, double* scratch) {
+  StepBody(s, m, blocks, inRe, inIm, outRe, outIm, twiddleCos, twiddleSin, scratch);
+}
+
+// The values of the calling thread's work: two blocks of n complex values
+// (re, then im, PartLength(n) apart), a split copy for interleaved
+// sequences, and the steps' scratch.
+template <typename T>
+T* Work(int n, int largestPrime) {
+  thread_local fft_engine::Buffer<T> work;
+  const int part = fft_engine::PartLength(n);
+  const int h = (largestPrime - 1) / 2;
+  work.Resize(6 * part + 4 * h * kChunk<T> + 6 * largestPrime * kChunk<T> + kChunk<T>);
+  return work.data();
+}
+
+// FFTW's plan of the rows: the transforms of `rest` values of every row the
+// steps left (the product of the primes of the steps rows), each bin put
+// in its place, from one work block into the other, with the kernel e^{-i}
+// of the parts as given. FFTW runs a plan on other arrays only with the
+// same distances from real to imaginary parts, so the kernel e^{+i}
+// (exchanged parts) has a plan of its own: `exchanged`.
+template <typename T>
+void* PlanRows(const std::vector<int>& primes, int n, int rest, T* from, T* to, bool exchanged) {
+  const int part = fft_engine::PartLength(n);
+  using Dim = std::conditional_t<std::is_same_v<T, float>, fftwf_iodim, fftw_iodim>;
+  std::vector<Dim> rows;
+  int before = 1, length = n;
+  for (int p : primes) {
+    length /= p;
+    rows.push_back(Dim{p, length, before});
+    before *= p;
+  }
+  Dim dim{rest, 1, before};
+  T* ri = exchanged ? from + part : from;
+  T* ii = exchanged ? from : from + part;
+  T* ro = exchanged ? to + part : to;
+  T* io = exchanged ? to : to + part;
+  std::lock_guard<std::mutex> planner(fftw_traits::PlannerMutex());
+  void* plan = nullptr;
+  if constexpr (std::is_same_v<T, float>)
+    plan = fftwf_plan_guru_split_dft(1, &dim, static_cast<int>(rows.size()), rows.data(), ri, ii, ro, io,
+                                     FFTW_ESTIMATE);
+  else
+    plan = fftw_plan_guru_split_dft(1, &dim, static_cast<int>(rows.size()), rows.data(), ri, ii, ro, io,
+                                    FFTW_ESTIMATE);
+  if (!plan) throw std::bad_alloc();
+  return plan;
+}
+
+template <typename T>
+void RunRows(void* plan, T* re, T* im, T* outRe, T* outIm) {
+  if constexpr (std::is_same_v<T, float>)
+    fftwf_execute_split_dft(static_cast<fftwf_plan>(plan), re, im, outRe, outIm);
+  else
+    fftw_execute_split_dft(static_cast<fftw_plan>(plan), re, im, outRe, outIm);
+}
+
+bool IsPrime(int p) {
+  if (p < 2) return false;
+  for (int d = 2; d * d <= p; ++d)
+    if (p % d == 0) return false;
+  return true;
+}
+
+}  // namespace mixed_radix_detail
+
+namespace mixed_radix {
+
+bool Vectorised() {
+#if defined(__x86_64__)
+  static const bool vectorised = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+  return vectorised;
+#else
+  return false;
+#endif
+}
+
+std::vector<int> StepPrimes(int n) {
+  std::vector<int> primes;
+  int rest = std::max(n, 1);
+  for (int p = kLargestStepPrime; p >= kSmallestStepPrime; --p) {
+    if (rest % p != 0 || !mixed_radix_detail::IsPrime(p)) continue;
+    for (; rest % p == 0; rest /= p) primes.push_back(p);
+  }
+  return primes;
+}
+
+template <typename T>
+CMixedRadix<T>::CMixedRadix(int n) : m_n(std::max(n, 1)), m_rest(m_n) {
+  const std::vector<int> primes = StepPrimes(m_n);
+  int length = m_n;
+  for (int p : primes) {
+    auto step = std::make_unique<CStep>();
+    step->p = p;
+    step->m = length / p;
+    step->cosines.resize(p);
+    step->sines[0].resize(p);
+    step->sines[1].resize(p);
+    for (int j = 0; j < p; ++j) {
+      const double angle = 2.0 * std::numbers::pi * j / p;
+      step->cosines[j] = static_cast<T>(std::cos(angle));
+      step->sines[0][j] = static_cast<T>(-std::sin(angle));
+      step->sines[1][j] = static_cast<T>(std::sin(angle));
+    }
+    const std::size_t values = static_cast<std::size_t>(length);
+    step->twiddleCos.resize(values);
+    step->twiddleSin[0].resize(values);
+    step->twiddleSin[1].resize(values);
+    for (int k = 0; k < p; ++k)
+      for (int b = 0; b < step->m; ++b) {
+        // The angle's numerator k b reduced mod the length, in integers.
+        const std::int64_t r = (static_cast<std::int64_t>(k) * b) % length;
+        const double angle = 2.0 * std::numbers::pi * static_cast<double>(r) / length;
+        const std::size_t at = static_cast<std::size_t>(k) * step->m + b;
+        step->twiddleCos[at] = static_cast<T>(std::cos(angle));
+        step->twiddleSin[0][at] = static_cast<T>(-std::sin(angle));
+        step->twiddleSin[1][at] = static_cast<T>(std::sin(angle));
+      }
+    m_steps.push_back(std::move(step));
+    length /= p;
+  }
+  m_rest = length;
+  // The plan is made on arrays laid out as the threads' work blocks.
+  const int part = fft_engine::PartLength(m_n);
+  fft_engine::Buffer<T> arrays(4 * part);
+  // (A length without such primes, which the engine never sends here, runs
+  // by the plan alone, from block 0.)
+  m_last = m_steps.empty() ? 0 : static_cast<int>((m_steps.size() - 1) % 2);
+  T* from = arrays.data() + 2 * part * m_last;
+  T* to = arrays.data() + 2 * part * (1 - m_last);
+  for (int sign = 0; sign < 2; ++sign)
+    m_plans[sign] = mixed_radix_detail::PlanRows<T>(primes, m_n, m_rest, from, to, sign == 1);
+}
+
+template <typename T>
+CMixedRadix<T>::~CMixedRadix() {
+  std::lock_guard<std::mutex> planner(fftw_traits::PlannerMutex());
+  for (void* plan : m_plans) {
+    if constexpr (std::is_same_v<T, float>)
+      fftwf_destroy_plan(static_cast<fftwf_plan>(plan));
+    else
+      fftw_destroy_plan(static_cast<fftw_plan>(plan));
+  }
+}
+
+template <typename T>
+void CMixedRadix<T>::Finish(T* work, T* re, T* im, int sign) const {
+  using namespace mixed_radix_detail;
+  const int part = fft_engine::PartLength(m_n);
+  // The scratch's vectors lie on their own alignment.
+  const std::uintptr_t after = reinterpret_cast<std::uintptr_t>(work + 6 * part);
+  const std::uintptr_t align = sizeof(Vector<T>);
+  T* scratch = reinterpret_cast<T*>((after + align - 1) / align * align);
+  const int which = sign < 0 ? 0 : 1;
+  const T* fromRe = re;
+  const T* fromIm = im;
+  if (m_steps.empty()) {
+    std::copy(re, re + m_n, work);
+    std::copy(im, im + m_n, work + part);
+  }
+  int blocks = 1;
+  for (std::size_t i = 0; i < m_steps.size(); ++i) {
+    const CStep& s = *m_steps[i];
+    T* to = work + 2 * part * static_cast<int>(i % 2);
+    const CStepView<T> view{s.p, s.cosines.data(), s.sines[which].data()};
+    Step(view, s.m, blocks, fromRe, fromIm, to, to + part, s.twiddleCos.data(), s.twiddleSin[which].data(), scratch);
+    fromRe = to;
+    fromIm = to + part;
+    blocks *= s.p;
+  }
+  T* from = work + 2 * part * m_last;
+  T* to = work + 2 * part * (1 - m_last);
+  // FFTW's kernel is e^{-i}; exchanging the parts gives e^{+i}.
+  if (sign < 0)
+    RunRows<T>(m_plans[0], from, from + part, to, to + part);
+  else
+    RunRows<T>(m_plans[1], from + part, from, to + part, to);
+}
+
+template <typename T>
+void CMixedRadix<T>::RunSplit(T* re, T* im, int sign) const {
+  int largest = 3;
+  for (const auto& s : m_steps) largest = std::max(largest, s->p);
+  T* work = mixed_radix_detail::Work<T>(m_n, largest);
+  Finish(work, re, im, sign);
+  const int part = fft_engine::PartLength(m_n);
+  const T* out = work + 2 * part * (1 - m_last);
+  std::copy(out, out + m_n, re);
+  std::copy(out + part, out + part + m_n, im);
+}
+
+template <typename T>
+void CMixedRadix<T>::Run(std::complex<T>* data, std::size_t distance, int count, int sign) const {
+  int largest = 3;
+  for (const auto& s : m_steps) largest = std::max(largest, s->p);
+  T* work = mixed_radix_detail::Work<T>(m_n, largest);
+  const int part = fft_engine::PartLength(m_n);
+  T* re = work + 4 * part;
+  T* im = re + part;
+  const T* out = work + 2 * part * (1 - m_last);
+  for (int s = 0; s < count; ++s) {
+    std::complex<T>* x = data + static_cast<std::size_t>(s) * distance;
+    for (int k = 0; k < m_n; ++k) {
+      re[k] = x[k].real();
+      im[k] = x[k].imag();
+    }
+    Finish(work, re, im, sign);
+    for (int k = 0; k < m_n; ++k) x[k] = {out[k], out[part + k]};
+  }
+}
+
+template <typename T>
+const CMixedRadix<T>& Of(int n) {
+  // Kept until the program ends, as the plans are.
+  static std::mutex mutex;
+  static auto* kept = new std::map<int, std::unique_ptr<CMixedRadix<T>>>;
+  thread_local const CMixedRadix<T>* last = nullptr;
+  if (last && last->Length() == n) return *last;
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    auto it = kept->find(n);
+    if (it != kept->end()) return *(last = it->second.get());
+  }
+  // Made outside the lock: making its plan waits for FFTW's planner.
+  auto made = std::make_unique<CMixedRadix<T>>(n);
+  std::lock_guard<std::mutex> lock(mutex);
+  auto it = kept->emplace(n, std::move(made)).first;
+  return *(last = it->second.get());
+}
+
+template class CMixedRadix<float>;
+template class CMixedRadix<double>;
+template const CMixedRadix<float>& Of<float>(int n);
+template const CMixedRadix<double>& Of<double>(int n);
+
+}  // namespace mixed_radix
