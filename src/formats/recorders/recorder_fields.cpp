@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 
 #include "core/read_report.h"
 #include "platform/number_reader.h"
@@ -53,51 +54,40 @@ std::int16_t TruncateToInt16(double value) {
 
 std::int32_t RoundToInt32(double value) { return TruncateToInt32(value + (value >= 0.0 ? 0.5 : -0.5)); }
 
-void ShowTooManyTraces(int maxTraces) {
-  platform::AfxMessageBox(
-      platform::Format("Number of traces is too large ! \n\n Maximum trace number is  %d", maxTraces));
+namespace {
+std::string TooManyTracesText(int maxTraces) {
+  return platform::Format("Number of traces is too large ! \n\n Maximum trace number is  %d", maxTraces);
 }
-
-void ShowTooManySamples(int maxSamples) {
-  platform::AfxMessageBox(
-      platform::Format("Number of samples is too large ! \n\n Maximum sample number is %d ", maxSamples));
+std::string TooManySamplesText(int maxSamples) {
+  return platform::Format("Number of samples is too large ! \n\n Maximum sample number is %d ", maxSamples);
 }
+std::string TracesMissingReason(std::int64_t promised, int read) {
+  return platform::Format("The file is shorter than its header says: it holds %d complete traces of the %lld it declares.",
+                          read, static_cast<long long>(promised));
+}
+}  // namespace
 
+void ShowTooManyTraces(int maxTraces) { platform::AfxMessageBox(TooManyTracesText(maxTraces)); }
+void ShowTooManySamples(int maxSamples) { platform::AfxMessageBox(TooManySamplesText(maxSamples)); }
 void ShowRefusal(const std::string& path, const std::string& reason) {
-  platform::AfxMessageBox(platform::Format("%s\n\n%s", path.c_str(), reason.c_str()));
+  platform::AfxMessageBox(RefusalText(path, reason));
 }
-
 void ShowTracesMissing(const std::string& path, std::int64_t promised, int read, int room) {
-  if (read >= promised || read >= room) return;
-  ShowRefusal(path, platform::Format("The file is shorter than its header says: it holds %d complete traces of "
-                                     "the %lld it declares.",
-                                     read, static_cast<long long>(promised)));
+  CReadReport report;
+  ShowTracesMissing(report, path, promised, read, room);
+  report.Show();
 }
 
-void ShowTooManyTraces(CReadReport& report, int maxTraces) {
-  report.Say(platform::Format("Number of traces is too large ! \n\n Maximum trace number is  %d", maxTraces));
-}
-
-void ShowTooManySamples(CReadReport& report, int maxSamples) {
-  report.Say(platform::Format("Number of samples is too large ! \n\n Maximum sample number is %d ", maxSamples));
-}
-
+void ShowTooManyTraces(CReadReport& report, int maxTraces) { report.Say(TooManyTracesText(maxTraces)); }
+void ShowTooManySamples(CReadReport& report, int maxSamples) { report.Say(TooManySamplesText(maxSamples)); }
 void ShowTracesMissing(CReadReport& report, const std::string& path, std::int64_t promised, int read, int room) {
   if (read >= promised || read >= room) return;
-  report.Say(platform::Format("%s\n\n%s", path.c_str(),
-                              platform::Format("The file is shorter than its header says: it holds %d complete traces "
-                                               "of the %lld it declares.",
-                                               read, static_cast<long long>(promised))
-                                  .c_str()));
+  report.Say(RefusalText(path, TracesMissingReason(promised, read)));
 }
-
 void ShowRefusal(CReadReport& report, const std::string& path, const std::string& reason) {
   report.Refuse(RefusalText(path, reason));
 }
-
-bool RefuseTooManyTraces(CReadReport& report, int maxTraces) {
-  return report.Refuse(platform::Format("Number of traces is too large ! \n\n Maximum trace number is  %d", maxTraces));
-}
+bool RefuseTooManyTraces(CReadReport& report, int maxTraces) { return report.Refuse(TooManyTracesText(maxTraces)); }
 
 std::string RefusalText(const std::string& path, const std::string& reason) {
   return platform::Format("%s\n\n%s", path.c_str(), reason.c_str());
