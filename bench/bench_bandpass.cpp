@@ -1,10 +1,15 @@
 // Band-pass (standard method, dB/octave slopes) and amplitude spectra of a
 // record of 96 traces x 16,384 float samples: the whole command bodies and
 // the toolbox band-pass of every trace against the FFTW transforms they
-// make. bench_bandpass.py runs this program
+// make, and the command at two lengths with a large prime factor.
+// bench_bandpass.py runs this program
 // beside numpy's rfft/irfft and scipy.fft's in float32 of the same record
 // and prints the ratios.
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
 
 #include "bench_plans.h"
 #include "bench_processing_record.h"
@@ -98,6 +103,47 @@ void BM_AmplitudeSpectraTransforms(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kTraces);
 }
 BENCHMARK(BM_AmplitudeSpectraTransforms)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The band-pass command on 96 traces of a length with a large prime factor
+// (6,726 = 2 x 3 x 19 x 59, 58,025 = 5^2 x 11 x 211: transforms of 8,192
+// and 65,536 points), in a trace store of the program's size for that
+// length; the record is the formula above at that length. Run last: it
+// reallocates the store.
+void BM_BandPassCommandOfLength(benchmark::State& state) {
+  Setup();
+  const int samples = static_cast<int>(state.range(0));
+  AllocateProgramStore(kTraces, samples);
+  std::vector<float> record(static_cast<std::size_t>(kTraces) * samples);
+  for (int i = 0; i < kTraces; ++i)
+    for (int j = 0; j < samples; ++j) record[static_cast<std::size_t>(i) * samples + j] = bench_record::Sample(i, j);
+  const auto load = [&] {
+    LoadRecord();
+    parameter.i_max_samples = samples;
+    parameter.i_samples_shown = samples;
+    for (int i = 0; i < kTraces; ++i) {
+      g_TraceStore.pHeaders[i].i_samples = samples;
+      std::copy_n(record.data() + static_cast<std::size_t>(i) * samples, samples, g_TraceStore.ppData[i]);
+    }
+  };
+  CMarlock95Functions functions;
+  const auto run = [&] {
+    functions.BandPassTraces(g_TraceStore.ppData, g_TraceStore.pHeaders, 0, 0, 20.0f, 20.0f, 0, nullptr, 0, 10.0f,
+                             100.0f);
+  };
+  bench_plans::WarmUp([&] {
+    load();
+    run();
+  });
+  for (auto _ : state) {
+    state.PauseTiming();
+    load();
+    state.ResumeTiming();
+    run();
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kTraces);
+}
+BENCHMARK(BM_BandPassCommandOfLength)->Arg(6726)->Arg(58025)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -139,6 +139,10 @@ ROWS = [
     # Processing, one core.
     R("band-pass, standard method (command)", "96 × 16,384 float, 10–100 Hz", "bench_bandpass", "BM_BandPassCommand",
       "scipy_bandpass32", goal="≤ scipy float32"),
+    R("band-pass, standard method (command)", "96 × 6,726 float (transforms of 8,192)", "bench_bandpass",
+      "BM_BandPassCommandOfLength/6726", "scipy_bandpass32_6726", goal="≤ scipy float32"),
+    R("band-pass, standard method (command)", "96 × 58,025 float (transforms of 65,536)", "bench_bandpass",
+      "BM_BandPassCommandOfLength/58025", "scipy_bandpass32_58025", goal="≤ scipy float32"),
     R("toolbox band-pass (BandPassTrace)", "96 × 16,384 float", "bench_bandpass", "BM_ToolboxBandPass",
       "scipy_bandpass32", goal="≤ scipy float32"),
     R("amplitude spectra (Power spectrum command)", "96 × 16,384 float", "bench_bandpass",
@@ -293,6 +297,13 @@ def peer_scipy_bandpass32(_):
     import bench_bandpass as b
     x, r = b.record(), b.response(b.SAMPLES // 2 + 1).astype(np.float32)
     return lambda: scipy.fft.irfft(scipy.fft.rfft(x, axis=1, workers=1) * r, n=b.SAMPLES, axis=1, workers=1)
+
+
+def peer_scipy_bandpass32_of(samples):
+    def make(_):
+        import bench_bandpass as b
+        return b.bandpass32(samples)
+    return make
 
 
 def peer_numpy_spectra(_):
@@ -485,6 +496,9 @@ def peer_lengths(name):
 
 PEERS = {
     "scipy_bandpass32": ("scipy.fft float32 rfft · response · irfft", peer_scipy_bandpass32),
+    "scipy_bandpass32_6726": ("scipy.fft float32 rfft · response · irfft (8,192)", peer_scipy_bandpass32_of(6726)),
+    "scipy_bandpass32_58025": ("scipy.fft float32 rfft · response · irfft (65,536)",
+                               peer_scipy_bandpass32_of(58025)),
     "numpy_spectra": ("numpy abs(rfft)", peer_numpy_spectra),
     "scipy_fftconvolve": ("scipy fftconvolve of the reversed pilot", peer_scipy_fftconvolve),
     "scipy_deconvolution": ("scipy solve_toeplitz + numpy correlate, convolve", peer_scipy_deconvolution),
