@@ -19,6 +19,7 @@
 #include "processing/spectral/chirp_z.h"
 #include "processing/spectral/fft_engine.h"
 #include "processing/spectral/mixed_radix.h"
+#include "processing/spectral/real_through_complex.h"
 
 namespace fft_lengths_test {
 
@@ -99,19 +100,18 @@ TEST(FftLengths, RealTransformsOfEveryLengthGiveTheSpectrumAndComeBack) {
   }
 }
 
-// The half chirp-z form (a row alone, when the engine routes its length
-// there) on its own, even and odd lengths and the shortest: the half
+// A form of a real row alone (the half chirp-z form, the half-length form:
+// the engine routes a length there by its cost) on its own: the half
 // spectrum bin by bin, and back; the imaginary parts of bin 0 and of an
 // even length's bin n/2 are not read (as FFTW's real inverse does not).
-template <typename T>
-void CheckHalfChirpZ(int n) {
+template <typename T, typename Form>
+void CheckHalfSpectrum(int n, const Form& half) {
   std::vector<double> x(n), zero(n, 0.0);
   std::vector<T> in(n), out(n);
   for (int j = 0; j < n; ++j) in[j] = static_cast<T>(Signal(j)), x[j] = in[j];
   const double scale = Largest(x) * std::sqrt(static_cast<double>(n));
   const double precision = sizeof(T) == 4 ? 4e-6 : 1e-13;
   std::vector<std::complex<T>> bins(n / 2 + 1);
-  const chirp_z::CHalfChirpZ<T>& half = chirp_z::HalfOf<T>(n);
   half.Forward(in.data(), bins.data());
   for (int k : CheckedBins(n)) {
     if (k > n / 2) continue;
@@ -128,8 +128,19 @@ void CheckHalfChirpZ(int n) {
 
 TEST(FftLengths, HalfChirpZFormGivesTheHalfSpectrumAndComesBack) {
   for (int n : {1, 2, 3, 4, 5, 16, 17, 127, 8191, 2 * 8191, 26768}) {
-    CheckHalfChirpZ<float>(n);
-    CheckHalfChirpZ<double>(n);
+    CheckHalfSpectrum<float>(n, chirp_z::HalfOf<float>(n));
+    CheckHalfSpectrum<double>(n, chirp_z::HalfOf<double>(n));
+  }
+}
+
+// The half-length form (a row of an even length as a complex row of half
+// its length, through whichever way that length takes) at the shortest
+// lengths, at half lengths of small factors, of a large prime, and of
+// primes from 17 to a few hundred.
+TEST(FftLengths, HalfLengthFormGivesTheHalfSpectrumAndComesBack) {
+  for (int n : {2, 4, 6, 16, 34, 2 * 8191, 26768, 2 * 16381, 6726, 8484, 22294, 45210, 63176}) {
+    CheckHalfSpectrum<float>(n, real_through_complex::HalfLengthOf<float>(n));
+    CheckHalfSpectrum<double>(n, real_through_complex::HalfLengthOf<double>(n));
   }
 }
 
@@ -199,19 +210,12 @@ TEST(FftLengths, MixedRadixFormGivesTheSpectrumAndComesBack) {
 }
 
 // Threads transforming at once, each through its own work, give the values
-// one thread gives, bit for bit (lengths of one and of several steps).
-TEST(FftLengths, MixedRadixFormGivesTheSameValuesOnEveryThread) {
-  const std::vector<int> lengths = {17329, 6726, 119};
-  const auto transform = [&lengths](int t) {
+// one thread gives, bit for bit: `once(n)` is one transform of n points.
+template <typename Once>
+void CheckSameOnEveryThread(const std::vector<int>& lengths, Once once) {
+  const auto transform = [&lengths, &once](int t) {
     std::vector<std::vector<float>> out;
-    for (int i = 0; i < 3 * static_cast<int>(lengths.size()); ++i) {
-      const int n = lengths[(i + t) % lengths.size()];
-      std::vector<float> re(n), im(n);
-      for (int j = 0; j < n; ++j) re[j] = static_cast<float>(Signal(j)), im[j] = static_cast<float>(Signal(j, 2));
-      mixed_radix::Of<float>(n).RunSplit(re.data(), im.data(), -1);
-      re.insert(re.end(), im.begin(), im.end());
-      out.push_back(std::move(re));
-    }
+    for (int i = 0; i < 3 * static_cast<int>(lengths.size()); ++i) out.push_back(once(lengths[(i + t) % lengths.size()]));
     return out;
   };
   const std::vector<std::vector<float>> alone = transform(0);
@@ -224,6 +228,31 @@ TEST(FftLengths, MixedRadixFormGivesTheSameValuesOnEveryThread) {
       const std::vector<float>& same = alone[(i + t) % lengths.size()];
       ASSERT_TRUE(results[t][i] == same) << "thread " << t << " transform " << i;
     }
+}
+
+// The mixed-radix form at lengths of one and of several steps.
+TEST(FftLengths, MixedRadixFormGivesTheSameValuesOnEveryThread) {
+  CheckSameOnEveryThread({17329, 6726, 119}, [](int n) {
+    std::vector<float> re(n), im(n);
+    for (int j = 0; j < n; ++j) re[j] = static_cast<float>(Signal(j)), im[j] = static_cast<float>(Signal(j, 2));
+    mixed_radix::Of<float>(n).RunSplit(re.data(), im.data(), -1);
+    re.insert(re.end(), im.begin(), im.end());
+    return re;
+  });
+}
+
+// The half-length form, its half lengths in the mixed-radix form, the
+// chirp-z form and FFTW's plans (a row's spectrum and its way back).
+TEST(FftLengths, HalfLengthFormGivesTheSameValuesOnEveryThread) {
+  CheckSameOnEveryThread({22294, 2 * 16381, 8192}, [](int n) {
+    std::vector<float> x(n), back(n);
+    std::vector<std::complex<float>> bins(n / 2 + 1);
+    for (int j = 0; j < n; ++j) x[j] = static_cast<float>(Signal(j));
+    real_through_complex::HalfLengthOf<float>(n).Forward(x.data(), bins.data());
+    real_through_complex::HalfLengthOf<float>(n).Inverse(bins.data(), back.data());
+    for (const std::complex<float>& b : bins) back.insert(back.end(), {b.real(), b.imag()});
+    return back;
+  });
 }
 
 // Rows transformed together (two real rows may share one complex

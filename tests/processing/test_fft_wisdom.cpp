@@ -84,7 +84,7 @@ TEST_F(FftWisdomTest, AProblemTheStoredWisdomKnowsGetsItsMeasuredPlanAtOnce) {
 }
 
 TEST_F(FftWisdomTest, AnUnknownProblemIsEstimatedUntilItsOwnMeasurementReplacesThePlan) {
-  const int n = 3100;
+  const int n = 3240;  // FFTW plans it (small factors); no other test does
   // Problems earlier tests of this run left waiting are measured first: the
   // measuring thread adopts no plan of theirs while this one is counted.
   fft_wisdom::MeasureWaitingProblems();

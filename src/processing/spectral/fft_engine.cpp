@@ -204,6 +204,7 @@ void Complex(T* re, T* im, int n, int sign) {
       mixed_radix::Of<T>(n).RunSplit(re, im, sign);
       return;
     case transform_routes::Way::kFftw:
+    case transform_routes::Way::kHalfLength:  // (real rows only)
       break;
   }
   // One plan serves both signs.
@@ -337,6 +338,7 @@ void Rows(std::complex<T>* data, int count, int n, int sign) {
       mixed_radix::Of<T>(n).Run(data, distance, count, sign);
       return;
     case transform_routes::Way::kFftw:
+    case transform_routes::Way::kHalfLength:  // (real rows only)
       break;
   }
   auto plan = Cache<T>().Get(PlanKind::kRowsComplex, n, sign < 0 ? -1 : 1, !Aligned2D<T>(data, data), count);
@@ -355,9 +357,29 @@ void ComplexRowsAhead(int count, int n) {
       mixed_radix::Of<T>(n);
       return;
     case transform_routes::Way::kFftw:
+    case transform_routes::Way::kHalfLength:  // (real rows only)
       break;
   }
   for (int sign : {-1, 1}) Cache<T>().Ahead({PlanKind::kRowsComplex, n, sign, false, count});
+}
+
+// The complex transform of n points ComplexSplit runs (the plan of split
+// arrays laid out as ComplexBuffer's, or the chirp-z or mixed-radix
+// transform), made ahead.
+template <typename T>
+void ComplexAhead(int n) {
+  switch (transform_routes::ComplexWay(n)) {
+    case transform_routes::Way::kChirpZ:
+      chirp_z::Of<T>(n);
+      return;
+    case transform_routes::Way::kMixedRadix:
+      mixed_radix::Of<T>(n);
+      return;
+    case transform_routes::Way::kFftw:
+    case transform_routes::Way::kHalfLength:  // (real rows only)
+      Cache<T>().Ahead({PlanKind::kComplex, n, -1, false});
+      return;
+  }
 }
 
 }  // namespace fft_engine_detail
@@ -487,9 +509,13 @@ void PlanRowsAhead(int rows, int n, int count, int length) {
     if (transform_routes::RealThroughComplex(n, rows > 1)) {
       // Pairs of rows, and a row left without a partner.
       using transform_routes::Way;
-      if (rows > 1 && transform_routes::PairedWay(n) == Way::kMixedRadix) mixed_radix::Of<float>(n);
+      const Way paired = transform_routes::PairedWay(n);
+      if (rows > 1 && paired == Way::kMixedRadix) mixed_radix::Of<float>(n);
+      else if (rows > 1 && paired == Way::kHalfLength) ComplexAhead<float>(n / 2);
       else if (rows > 1) chirp_z::Of<float>(n);
-      if (rows % 2 == 1 && transform_routes::RealAloneWay(n) == Way::kMixedRadix) mixed_radix::Of<float>(n);
+      const Way alone = transform_routes::RealAloneWay(n);
+      if (rows % 2 == 1 && alone == Way::kMixedRadix) mixed_radix::Of<float>(n);
+      else if (rows % 2 == 1 && alone == Way::kHalfLength) ComplexAhead<float>(n / 2);
       else if (rows % 2 == 1) chirp_z::HalfOf<float>(n);
     } else {
       Cache<float>().Ahead({PlanKind::kRowsRealForward, rows, -1, false, n});

@@ -74,6 +74,28 @@ MARLOCK_INLINE_BODY void Store(T* p, const Vector<T>& v) {
   __builtin_memcpy(p, &v, sizeof v);
 }
 
+// Bins k and p - k of kChunk groups from the sums: X_k = A + i B, X_{p-k}
+// = A - i B (B carries the sign's sines), each times its twiddle (tc, ts).
+template <typename T>
+MARLOCK_INLINE_BODY void PutBins(int k, int p, const Vector<T>& aRe, const Vector<T>& aIm, const Vector<T>& bRe,
+                                 const Vector<T>& bIm, T* outRe, T* outIm, std::ptrdiff_t outStride, const T* tc,
+                                 const T* ts, std::ptrdiff_t twStride) {
+  using V = Vector<T>;
+  const V xr = aRe - bIm, xi = aIm + bRe;
+  const V yr = aRe + bIm, yi = aIm - bRe;
+  V kc, ks, qc, qs;
+  Load(kc, tc + k * twStride);
+  Load(ks, ts + k * twStride);
+  Load(qc, tc + (p - k) * twStride);
+  Load(qs, ts + (p - k) * twStride);
+  const V kr = xr * kc - xi * ks, ki = xr * ks + xi * kc;
+  const V qr = yr * qc - yi * qs, qi = yr * qs + yi * qc;
+  Store(outRe + k * outStride, kr);
+  Store(outIm + k * outStride, ki);
+  Store(outRe + (p - k) * outStride, qr);
+  Store(outIm + (p - k) * outStride, qi);
+}
+
 // The p-point transforms of kChunk groups: value j of group row a at
 // in[a * inStride + j], bin k's value j to out[k * outStride + j] times the
 // twiddle (tc, ts)[k * twStride + j]. `scratch` holds (p - 1)/2 x 4 vectors.
@@ -108,7 +130,34 @@ MARLOCK_INLINE_BODY void Chunk(const CStepView<T>& s, const T* inRe, const T* in
   }
   Store(outRe, totalRe);
   Store(outIm, totalIm);
-  for (int k = 1; k <= h; ++k) {
+  // Two bins k and k + 1 a pass over the sums and differences: each pair's
+  // vectors are loaded once for both.
+  int k = 1;
+  for (; k + 1 <= h; k += 2) {
+    V aRe = x0Re, aIm = x0Im, bRe = {}, bIm = {};
+    V cRe = x0Re, cIm = x0Im, dRe = {}, dIm = {};
+    int index = 0, next = 0;
+    for (int a = 0; a < h; ++a) {
+      index += k;
+      if (index >= p) index -= p;
+      next += k + 1;
+      if (next >= p) next -= p;
+      const T c = s.cosines[index], sn = s.sines[index];
+      const T c1 = s.cosines[next], sn1 = s.sines[next];
+      const V* pair = pairs + 4 * a;
+      aRe += c * pair[0];
+      cRe += c1 * pair[0];
+      aIm += c * pair[1];
+      cIm += c1 * pair[1];
+      bRe += sn * pair[2];
+      dRe += sn1 * pair[2];
+      bIm += sn * pair[3];
+      dIm += sn1 * pair[3];
+    }
+    PutBins(k, p, aRe, aIm, bRe, bIm, outRe, outIm, outStride, tc, ts, twStride);
+    PutBins(k + 1, p, cRe, cIm, dRe, dIm, outRe, outIm, outStride, tc, ts, twStride);
+  }
+  for (; k <= h; ++k) {
     V aRe = x0Re, aIm = x0Im, bRe = {}, bIm = {};
     int index = 0;
     for (int a = 0; a < h; ++a) {
@@ -121,21 +170,7 @@ MARLOCK_INLINE_BODY void Chunk(const CStepView<T>& s, const T* inRe, const T* in
       bRe += sn * pair[2];
       bIm += sn * pair[3];
     }
-    // X_k = A + i B, X_{p-k} = A - i B (B carries the sign's sines), each
-    // times its twiddle.
-    const V xr = aRe - bIm, xi = aIm + bRe;
-    const V yr = aRe + bIm, yi = aIm - bRe;
-    V kc, ks, qc, qs;
-    Load(kc, tc + k * twStride);
-    Load(ks, ts + k * twStride);
-    Load(qc, tc + (p - k) * twStride);
-    Load(qs, ts + (p - k) * twStride);
-    const V kr = xr * kc - xi * ks, ki = xr * ks + xi * kc;
-    const V qr = yr * qc - yi * qs, qi = yr * qs + yi * qc;
-    Store(outRe + k * outStride, kr);
-    Store(outIm + k * outStride, ki);
-    Store(outRe + (p - k) * outStride, qr);
-    Store(outIm + (p - k) * outStride, qi);
+    PutBins(k, p, aRe, aIm, bRe, bIm, outRe, outIm, outStride, tc, ts, twStride);
   }
 }
 

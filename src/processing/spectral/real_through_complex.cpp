@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <numbers>
 
 #include "processing/spectral/chirp_z.h"
 #include "processing/spectral/fft_engine.h"
@@ -24,6 +28,16 @@ template <typename T>
 std::complex<T>* AloneWork(int n) {
   thread_local fft_engine::Buffer<std::complex<T>> work;
   work.Resize(fft_engine::ComplexRowDistance(n));
+  return work.data();
+}
+
+// The calling thread's complex row of n values as split arrays, laid out as
+// the engine's complex plans want them (fft_engine::ComplexBuffer): the
+// real parts, and PartLength(n) values on the imaginary parts.
+template <typename T>
+T* SplitWork(int n) {
+  thread_local fft_engine::Buffer<T> work;
+  work.Resize(2 * fft_engine::PartLength(n));
   return work.data();
 }
 
@@ -64,7 +78,12 @@ void Transform(std::complex<T>* row, int n, int sign) {
 // imaginary parts 0 in the mixed-radix form. `work` holds n complex values.
 template <typename T>
 void AloneForward(const T* in, std::complex<T>* bins, int n, std::complex<T>* work) {
-  if (transform_routes::RealAloneWay(n) != transform_routes::Way::kMixedRadix) {
+  const transform_routes::Way way = transform_routes::RealAloneWay(n);
+  if (way == transform_routes::Way::kHalfLength) {
+    real_through_complex::HalfLengthOf<T>(n).Forward(in, bins);
+    return;
+  }
+  if (way != transform_routes::Way::kMixedRadix) {
     chirp_z::HalfOf<T>(n).Forward(in, bins);
     return;
   }
@@ -75,7 +94,12 @@ void AloneForward(const T* in, std::complex<T>* bins, int n, std::complex<T>* wo
 
 template <typename T>
 void AloneInverse(const std::complex<T>* bins, T* out, int n, std::complex<T>* work) {
-  if (transform_routes::RealAloneWay(n) != transform_routes::Way::kMixedRadix) {
+  const transform_routes::Way way = transform_routes::RealAloneWay(n);
+  if (way == transform_routes::Way::kHalfLength) {
+    real_through_complex::HalfLengthOf<T>(n).Inverse(bins, out);
+    return;
+  }
+  if (way != transform_routes::Way::kMixedRadix) {
     chirp_z::HalfOf<T>(n).Inverse(bins, out);
     return;
   }
@@ -90,6 +114,80 @@ void AloneInverse(const std::complex<T>* bins, T* out, int n, std::complex<T>* w
 }  // namespace real_through_complex_detail
 
 namespace real_through_complex {
+
+template <typename T>
+CHalfLength<T>::CHalfLength(int n) : m_n(n) {
+  const int h = n / 2;
+  m_twiddles.resize(static_cast<std::size_t>(h) + 1);
+  for (int k = 0; k <= h; ++k) {
+    const double angle = 2.0 * std::numbers::pi * k / n;
+    m_twiddles[static_cast<std::size_t>(k)] = {static_cast<T>(std::cos(angle)), static_cast<T>(-std::sin(angle))};
+  }
+}
+
+template <typename T>
+void CHalfLength<T>::Forward(const T* in, std::complex<T>* bins) const {
+  const int h = m_n / 2;
+  T* re = real_through_complex_detail::SplitWork<T>(h);
+  T* im = re + fft_engine::PartLength(h);
+  for (int j = 0; j < h; ++j) {
+    re[j] = in[2 * j];
+    im[j] = in[2 * j + 1];
+  }
+  fft_engine::ComplexSplit(re, im, h, -1);
+  for (int k = 0; k <= h; ++k) {
+    // Z_k (Z_h = Z_0) and conj Z_{h-k}.
+    const int a = k == h ? 0 : k, b = k == 0 ? 0 : h - k;
+    const T zr = re[a], zi = im[a], cr = re[b], ci = -im[b];
+    // E_k = (Z + C) / 2 and O_k = -i (Z - C) / 2.
+    const T er = T(0.5) * (zr + cr), ei = T(0.5) * (zi + ci);
+    const T orr = T(0.5) * (zi - ci), oi = T(0.5) * (cr - zr);
+    const std::complex<T> w = m_twiddles[static_cast<std::size_t>(k)];
+    bins[k] = {er + w.real() * orr - w.imag() * oi, ei + w.real() * oi + w.imag() * orr};
+  }
+}
+
+template <typename T>
+void CHalfLength<T>::Inverse(const std::complex<T>* bins, T* out) const {
+  using real_through_complex_detail::Bin;
+  const int h = m_n / 2;
+  T* re = real_through_complex_detail::SplitWork<T>(h);
+  T* im = re + fft_engine::PartLength(h);
+  for (int k = 0; k < h; ++k) {
+    // S = X_k + conj X_{h-k}, D = X_k - conj X_{h-k}, Z_k = S + i e^{+i 2 pi k/n} D.
+    const std::complex<T> x = Bin(bins, k, m_n), c = std::conj(Bin(bins, h - k, m_n));
+    const T sr = x.real() + c.real(), si = x.imag() + c.imag();
+    const T dr = x.real() - c.real(), di = x.imag() - c.imag();
+    const std::complex<T> w = m_twiddles[static_cast<std::size_t>(k)];
+    // e^{+i} D = conj(w) D.
+    const T wdr = w.real() * dr + w.imag() * di, wdi = w.real() * di - w.imag() * dr;
+    re[k] = sr - wdi;
+    im[k] = si + wdr;
+  }
+  fft_engine::ComplexSplit(re, im, h, 1);
+  for (int j = 0; j < h; ++j) {
+    out[2 * j] = re[j];
+    out[2 * j + 1] = im[j];
+  }
+}
+
+template <typename T>
+const CHalfLength<T>& HalfLengthOf(int n) {
+  // Kept until the program ends, as the plans are.
+  static std::mutex mutex;
+  static auto* kept = new std::map<int, std::unique_ptr<CHalfLength<T>>>;
+  thread_local const CHalfLength<T>* last = nullptr;
+  if (last && last->Length() == n) return *last;
+  std::lock_guard<std::mutex> lock(mutex);
+  std::unique_ptr<CHalfLength<T>>& form = (*kept)[n];
+  if (!form) form = std::make_unique<CHalfLength<T>>(n);
+  return *(last = form.get());
+}
+
+template class CHalfLength<float>;
+template class CHalfLength<double>;
+template const CHalfLength<float>& HalfLengthOf<float>(int n);
+template const CHalfLength<double>& HalfLengthOf<double>(int n);
 
 template <typename T>
 void Forward(const T* in, T* re, T* im, int n) {
@@ -114,10 +212,12 @@ void RowsForward(const T* in, std::complex<T>* out, int rows, int n) {
   using Cx = std::complex<T>;
   Cx* w = real_through_complex_detail::Work<T>(n);
   const int half = n / 2 + 1;
-  for (int r = 0; r < rows; r += 2) {
+  // Rows of a length that runs them each alone (the half-length form).
+  const bool pairs = transform_routes::PairedWay(n) != transform_routes::Way::kHalfLength;
+  for (int r = 0; r < rows; r += pairs ? 2 : 1) {
     const T* x = in + static_cast<std::size_t>(r) * n;
     Cx* X = out + static_cast<std::size_t>(r) * half;
-    if (r + 1 == rows) {
+    if (r + 1 == rows || !pairs) {
       real_through_complex_detail::AloneForward(x, X, n, w);
       continue;
     }
@@ -143,10 +243,11 @@ void RowsInverse(const std::complex<T>* in, T* out, int rows, int n) {
   using Cx = std::complex<T>;
   Cx* w = Work<T>(n);
   const int half = n / 2 + 1;
-  for (int r = 0; r < rows; r += 2) {
+  const bool pairs = transform_routes::PairedWay(n) != transform_routes::Way::kHalfLength;
+  for (int r = 0; r < rows; r += pairs ? 2 : 1) {
     const Cx* X = in + static_cast<std::size_t>(r) * half;
     T* x = out + static_cast<std::size_t>(r) * n;
-    if (r + 1 == rows) {
+    if (r + 1 == rows || !pairs) {
       AloneInverse(X, x, n, w);
       continue;
     }

@@ -8,14 +8,53 @@
 // and the inverse of Z_k = X_k + i Y_k (each extended by its conjugate
 // symmetry) gives x and y as the real and imaginary parts. A row without a
 // partner goes alone through the half chirp-z form (chirp_z::CHalfChirpZ:
-// only its half spectrum, over three quarters of the length). Each row of a pair is
+// only its half spectrum, over three quarters of the length), or, at an
+// even length, as one complex row of half the length (CHalfLength), or as
+// a complex row of imaginary parts 0. Each row of a pair is
 // scaled by a power of two of its own size first (undone exactly after), so
 // that its rounding is relative to its own size. As in FFTW's real inverse,
 // the imaginary parts of the bins 0 and n/2 of a half spectrum are taken as
 // zero. Nothing is scaled.
 #include <complex>
+#include <vector>
 
 namespace real_through_complex {
+
+// A real row of an even length n as one complex row of half its length:
+// z_j = x_{2j} + i x_{2j+1} (j < h = n/2) transformed over h points (in the
+// way the transform engine takes for h: FFTW, the mixed-radix or the
+// chirp-z form), then split into the transforms of the even and the odd
+// values,
+//   E_k = (Z_k + conj Z_{h-k}) / 2,   O_k = (Z_k - conj Z_{h-k}) / (2i),
+// and X_k = E_k + e^{-i 2 pi k/n} O_k for k = 0 .. h. Back, Z_k = (X_k +
+// conj X_{h-k}) + i e^{+i 2 pi k/n} (X_k - conj X_{h-k}), transformed with
+// the kernel e^{+i} over h points, gives x_{2j} and x_{2j+1} as its real and
+// imaginary parts. The twiddles are evaluated in double precision and
+// rounded to the values' precision.
+template <typename T>
+class CHalfLength {
+ public:
+  explicit CHalfLength(int n);
+  CHalfLength(const CHalfLength&) = delete;
+  CHalfLength& operator=(const CHalfLength&) = delete;
+
+  int Length() const { return m_n; }
+  // in[0..n-1] -> bins[0..n/2] (kernel e^{-i}, unscaled); `in` and `bins`
+  // must not overlap.
+  void Forward(const T* in, std::complex<T>* bins) const;
+  // bins[0..n/2] of a Hermitian spectrum (the imaginary parts of bins 0 and
+  // n/2 taken as zero, as FFTW's real inverse takes them) -> out[0..n-1]
+  // (kernel e^{+i}, unscaled).
+  void Inverse(const std::complex<T>* bins, T* out) const;
+
+ private:
+  int m_n;
+  std::vector<std::complex<T>> m_twiddles;  // e^{-i 2 pi k/n}, k <= n/2
+};
+
+// The kept half-length form of an even n.
+template <typename T>
+const CHalfLength<T>& HalfLengthOf(int n);
 
 // in[0..n-1] -> re[0..n/2], im[0..n/2]; `in` must not overlap re or im.
 template <typename T>

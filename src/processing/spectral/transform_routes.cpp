@@ -22,6 +22,13 @@ constexpr int kLargestMiddleFactor = 128;
 constexpr double kMixedStepPerPrime = 0.1;
 constexpr double kMixedPaired = 1.2;
 constexpr double kMixedAlone = 1.5;
+// A real row alone of an even length through a complex row of half its
+// length: the cost of the split (or of its reverse), per value of the row.
+constexpr double kHalfLengthSplit = 2.0;
+// Two real rows as one complex row in the chirp-z form, against rows each
+// alone in the half-length form: the pair's cost as kChirpPairs times the
+// chirp-z form's.
+constexpr double kChirpPairs = 1.05;
 
 // n's prime factors: the product of the small ones, the sum of the middle
 // ones and the sum over the large ones of log2 p, with their count.
@@ -108,6 +115,14 @@ CRoute Decide(int n) {
   route.paired = paired < chirp ? Way::kMixedRadix : Way::kChirpZ;
   const double half = HalfChirpZCost(n), alone = kMixedAlone * mixed;
   if (std::min(half, alone) < real) route.realAlone = alone < half ? Way::kMixedRadix : Way::kChirpZ;
+  const double halfLength = HalfLengthCost(n);
+  if (halfLength < std::min({half, alone, real})) route.realAlone = Way::kHalfLength;
+  // Rows together each alone in the half-length form where that costs less
+  // a row than a pair as one complex row in the chirp-z form.
+  if (route.realAlone == Way::kHalfLength && route.paired == Way::kChirpZ && halfLength < kChirpPairs * chirp / 2) {
+    route.realPaired = true;
+    route.paired = Way::kHalfLength;
+  }
   return route;
 }
 
@@ -167,6 +182,13 @@ double MixedRadixCost(int n) {
   const CFactors f = Factor(rest);
   const double rows = 0.37 * std::log2(f.smooth) + 0.25 * f.middleSum + 12.0 * f.large + 0.6 * f.largeLog2;
   return std::max(n, 1) * (steps + rows);
+}
+
+double HalfLengthCost(int n) {
+  if (n % 2 != 0 || n < 2) return std::numeric_limits<double>::infinity();
+  const int h = n / 2;
+  const double complex = std::min({FftwComplexCost(h), ChirpZCost(h), MixedRadixCost(h)});
+  return complex + transform_routes_detail::kHalfLengthSplit * n;
 }
 
 Way ComplexWay(int n) { return transform_routes_detail::RouteOf(n).complex; }

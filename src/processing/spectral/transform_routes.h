@@ -13,8 +13,9 @@
 // (mixed_radix.h) where that is cheaper, and their real transforms as
 // complex ones where that is cheaper: two real rows as one complex row
 // where rows come together, one row alone through the half chirp-z form
-// (chirp_z::CHalfChirpZ) or as a complex row otherwise
-// (real_through_complex.h).
+// (chirp_z::CHalfChirpZ), at an even length as a complex row of half the
+// length in that length's own way (real_through_complex::CHalfLength), or
+// as a complex row otherwise (real_through_complex.h).
 //
 // The estimated costs, in nanoseconds of one core of the machine the
 // performance table was measured on (bench_fft_lengths sweeps the lengths
@@ -28,7 +29,10 @@
 // complex cost of the rest of the length, times 1.2 for two real rows as
 // one complex row and 1.5 for a real row alone (taken only on processors
 // with AVX2 and FMA; the constants fitted so that no length of the table
-// runs slower than without the form). The rule
+// runs slower than without the form); a real row alone of an even length
+// as a complex row of half the length, the cheapest way of n/2 plus 2 n
+// for the split (rows together run so where that costs less a row than
+// 1.05 times half the chirp-z form of a pair). The rule
 // only has to pick the faster way where the two differ by much: near the
 // break even either runs about as fast. Measured against the rule on one
 // core (bench_fft_lengths, FFTW and the chirp-z form forced in turn at the
@@ -43,6 +47,8 @@ enum class Way {
   kFftw,         // FFTW's own plans
   kChirpZ,       // chirp_z::CChirpZ (a real row alone: chirp_z::CHalfChirpZ)
   kMixedRadix,   // mixed_radix::CMixedRadix (a real row alone: as a complex row)
+  kHalfLength,   // a real row alone of an even length: as a complex row of half
+                 // the length (real_through_complex::CHalfLength)
 };
 
 // The way a complex transform of n points runs.
@@ -51,7 +57,8 @@ Way ComplexWay(int n);
 // one complex row, `paired`, in PairedWay(n)) or, for one row alone, not on
 // FFTW's real plans.
 bool RealThroughComplex(int n, bool paired);
-// The way two real rows as one complex row run (kChirpZ or kMixedRadix).
+// The way two real rows as one complex row run (kChirpZ or kMixedRadix),
+// or kHalfLength where rows together run each alone in that form.
 Way PairedWay(int n);
 // The way a real row of n points alone runs.
 Way RealAloneWay(int n);
@@ -69,5 +76,8 @@ double FftwRealCost(int n);
 double ChirpZCost(int n);
 double HalfChirpZCost(int n);
 double MixedRadixCost(int n);
+// A real row alone of an even length n as a complex row of n/2 points in
+// its cheapest way, and the split (infinite for an odd n).
+double HalfLengthCost(int n);
 
 }  // namespace transform_routes
