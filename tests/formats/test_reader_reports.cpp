@@ -18,6 +18,7 @@
 #include "formats/recorders/tarvex/tarvex3_file.h"
 #include "formats/test_recorder_support.h"
 #include "formats/test_win_support.h"
+#include "formats/text/text_imports.h"
 #include "platform/files/file.h"
 #include "support/scripted_ui.h"
 #include "support/temp_home.h"
@@ -172,5 +173,44 @@ TEST_F(ReaderReportTest, TarvexReadersSayWhatTheyRefused) {
       {"TX002.ORG", noTraces.Bytes(), DocumentOpen(kFileOrg), "TX002.ORG"},
       {"a.dat", std::string(20, ' '), DocumentOpen(kFileSeg1), "too short for a SEG1 header"},
       {"v.log", std::string(20, ' '), ListRead(kFileVelocityLog), "v.log"},
+  });
+}
+
+// The text and binary imports, read as their commands read them once the
+// user has answered their dialogs.
+TEST_F(ReaderReportTest, TextImportsSayWhatTheyRefused) {
+  using Import = std::function<bool(const std::string& bytes, const std::string& path, imports::CScratchTraces& out,
+                                    CReadReport& report)>;
+  auto read = [](Import import) {
+    return [import](const std::string& path, float**, CHeader*, CReadReport& report) {
+      std::string bytes;
+      if (!imports::LoadFile(path, bytes)) return -1;
+      imports::CScratchTraces traces;
+      return import(bytes, path, traces, report) ? traces.Count() : 0;
+    };
+  };
+  const Reader values = read([](const std::string& bytes, const std::string& path, auto& out, CReadReport& report) {
+    return textimport::ReadValueTraceFile(bytes, path, 2, kTraces, kSamples, out, report);
+  });
+  const Reader pairs = read([](const std::string& bytes, const std::string& path, auto& out, CReadReport& report) {
+    float interval = 0.0f;
+    return textimport::ReadTimeValueFile(bytes, path, kSamples, out, interval, report);
+  });
+  const Reader words = read([](const std::string& bytes, const std::string&, auto& out, CReadReport& report) {
+    return textimport::ReadBinaryWordFile(bytes, 2, kTraces, out, report);
+  });
+  const Reader dornay = read([](const std::string& bytes, const std::string& path, auto& out, CReadReport& report) {
+    imports::CTextScanner scan(bytes, path);
+    int n = 0, m = 0;
+    return textimport::ReadDornayCounts(scan, n, m, report) &&
+           textimport::ReadDornayTraces(scan, n, m, kTraces, kSamples, out, report);
+  });
+  ExpectRefusals({
+      {"values.txt", "1 2\n3 x4\n", values, "\"x4\""},
+      {"pairs.txt", "0.0 1.0\n", pairs, "fewer than two time-value pairs"},
+      {"words.bin", "abcdefg", words, "no complete trace of 2 samples"},
+      {"counts.txt", "abc\n1\n", dornay, "abc"},
+      {"long.txt", " 2 5000 0 \n 1 \n", dornay, "5000 samples per trace"},
+      {"word.txt", " 2 3 0 \n 1 \n y \n", dornay, "word.txt"},
   });
 }

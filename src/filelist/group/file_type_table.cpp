@@ -168,7 +168,7 @@ int OpenAccelerometerLog(CFileTypeRead& r) {
 
 // One trace.
 int ReadSeismometerText(CFileTypeRead& r) {
-  return ReadSeismometerTextFile(r.path, r.headers[r.index], r.rows[r.index], g_TraceStore.nMaxSamples) > 0 ? 1 : 0;
+  return ReadSeismometerTextFile(r.path, r.headers[r.index], r.rows[r.index], g_TraceStore.nMaxSamples, r.report) > 0 ? 1 : 0;
 }
 
 int OpenSeismometerText(CFileTypeRead& r) {

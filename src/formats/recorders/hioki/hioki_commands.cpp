@@ -8,6 +8,7 @@
 #include "core/store/trace_store.h"
 #include "formats/recorders/hioki/hioki_file.h"
 #include "formats/recorders/instrument_post_read.h"
+#include "platform/ui.h"
 
 using namespace platform;
 
@@ -21,7 +22,7 @@ void CMarlock95View::OpenHiokiFamily(int family) {
                      : family == 8826 ? reader.ReadHioki8826File(m, interval, n, s.ppData)
                                       : reader.ReadHioki8860File(m, interval, n, s.ppData);
   if (result == -1) return;
-  ShowInstrumentReadMessage(n, interval, m);
+  platform::AfxMessageBox(InstrumentReadText(n, interval, m));
   const CInstrumentScales scales{100.0f, 50.0f};
   InstallInstrumentTraces(n, m, interval, kHeaderStyleA, &scales, reader.m_csPath);
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/read_report.h"
 #include "formats/recorders/recorder_fields.h"
 #include "platform/number_reader.h"
 #include "platform/text.h"
@@ -341,7 +342,10 @@ int CMRRead::Store(const hioki::CHiokiRecord& record, int& m, float& intervalMs,
   if (!rows) return -1;
   // An interval of nothing or of no number, or a sample that is not a
   // number, is refused before anything in memory changes.
-  if (!record.traces.Admit(m_csPath, record.samples, record.intervalMs)) return -1;
+  CReadReport report;
+  const bool admitted = record.traces.Admit(m_csPath, record.samples, record.intervalMs, report);
+  report.Show();
+  if (!admitted) return -1;
   imports::SnapshotBeforeReplacing();
   record.traces.StoreInto(rows, 0);
   m = record.samples;
