@@ -76,25 +76,6 @@ void ShowSamplesCut(CReadReport& report, int inFile, int capacity) {
                     capacity, capacity));
 }
 
-namespace {
-
-// A capacity message said into a report of its own and shown at once.
-template <typename Say>
-void ShowNow(Say say) {
-  CReadReport report;
-  say(report);
-  report.Show();
-}
-
-}  // namespace
-
-void ShowTracesCut(int inFile, int capacity) {
-  ShowNow([&](CReadReport& r) { ShowTracesCut(r, inFile, capacity); });
-}
-void ShowSamplesCut(int inFile, int capacity) {
-  ShowNow([&](CReadReport& r) { ShowSamplesCut(r, inFile, capacity); });
-}
-
 bool RefuseTooManySamples(CReadReport& report, int samples, int capacity) {
   return report.Refuse(
       Format("%d samples per trace is larger than the capacity of the trace store (%d).", samples, capacity));

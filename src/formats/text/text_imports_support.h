@@ -65,9 +65,6 @@ int MaxSamples();
 // capacity.
 void ShowTracesCut(CReadReport& report, int inFile, int capacity);
 void ShowSamplesCut(CReadReport& report, int inFile, int capacity);
-// The same shown at once.
-void ShowTracesCut(int inFile, int capacity);
-void ShowSamplesCut(int inFile, int capacity);
 // "... is larger than the capacity of the trace store": the refusal of a
 // file that cannot be read in part. Returns false.
 bool RefuseTooManySamples(CReadReport& report, int samples, int capacity);
