@@ -154,7 +154,9 @@ TEST_F(TextImportTest, RefusedImportsLeaveMemoryAsItWas) {
     for (const auto& d : c.dialogs) ui().QueueDialog(d);
     Give("bad.txt", c.text);
     Run(c.id);
-    if (*c.message) EXPECT_TRUE(MessageShown(c.message)) << c.what;
+    if (*c.message) {
+      EXPECT_TRUE(MessageShown(c.message)) << c.what;
+    }
     EXPECT_EQ(Count(), 12) << c.what;
     EXPECT_EQ(S(0, 0), s00) << c.what;
     EXPECT_EQ(ui().PendingDialogs(), 0u) << c.what;
