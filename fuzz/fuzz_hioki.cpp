@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/header.h"
+#include "core/read_report.h"
 #include "core/store/trace_store.h"
 #include "formats/recorders/hioki/hioki_file.h"
 #include "platform/headless_ui.h"
@@ -40,8 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     return true;
   };
   hioki::CHiokiRecord a, b, c;
-  hioki::Read8840Bytes(text, kTraces, kSamples, a, log);
-  hioki::Read8826Bytes(text, kTraces, kSamples, confirm, b, log);
-  hioki::Read8860Bytes(text, kTraces, kSamples, c, log);
+  CReadReport ignored;
+  hioki::Read8840Bytes(text, kTraces, kSamples, a, log, ignored);
+  hioki::Read8826Bytes(text, kTraces, kSamples, confirm, b, log, ignored);
+  hioki::Read8860Bytes(text, kTraces, kSamples, c, log, ignored);
   return 0;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/header.h"
+#include "core/read_report.h"
 #include "core/store/trace_store.h"
 #include "formats/recorders/instruments/pemry_file.h"
 #include "platform/headless_ui.h"
@@ -35,6 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   static Store store;
   int m = 0, n = 0;
   float interval = 0.0f;
-  ReadPemryBytes(bytes, size, m, interval, n, store.rows.data(), kTraces, kSamples);
+  CReadReport report;
+  ReadPemryBytes(bytes, size, m, interval, n, store.rows.data(), kTraces, kSamples, report);
   return 0;
 }

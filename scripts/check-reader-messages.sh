@@ -12,13 +12,6 @@ cd "$(dirname "$0")/.."
 # Readers that still show their own messages: each leaves this list when its
 # messages go through a CReadReport.
 waiting="
-src/formats/recorders/data_loggers/accelerometer_log.cpp
-src/formats/recorders/data_loggers/mtd_file.cpp
-src/formats/recorders/hioki/hioki_file.cpp
-src/formats/recorders/instrument_post_read.cpp
-src/formats/recorders/instruments/pemry_file.cpp
-src/formats/recorders/instruments/seismometer_file.cpp
-src/formats/recorders/recorder_fields.cpp
 src/formats/seg2/seg2_reader.cpp
 src/formats/seg2/seg2_writer.cpp
 "

@@ -85,16 +85,23 @@ std::string RecordValueProblem(const CHeader* headers, const float* const* rows,
   return record_values_detail::Problem(headers, rows, n, coordinates, intervalAsked, nullptr, tiny);
 }
 
-bool AdmitRecordValues(const std::string& path, const CHeader* headers, const float* const* rows, int n,
-                       const CHeaderXY* coordinates, bool intervalAsked, const CSampleScan* scans) {
+std::string RecordValueRefusal(const std::string& path, const CHeader* headers, const float* const* rows, int n,
+                               const CHeaderXY* coordinates, bool intervalAsked, const CSampleScan* scans) {
   bool tiny = false;
   const std::string problem =
       record_values_detail::Problem(headers, rows, n, coordinates, intervalAsked, scans, tiny);
-  if (problem.empty()) return true;
+  if (problem.empty()) return {};
   std::string text;
   if (tiny) text = " Unknown file format ! \n\n Exit program and \n Use Option - etc. - Open 8 header file (older)\n\n";
   text += path.empty() ? problem : path + "\n\n" + problem;
   text += Tr("\n\nThe file is not read.", "\n\nファイルは読み込みません。");
-  platform::AfxMessageBox(text);
+  return text;
+}
+
+bool AdmitRecordValues(const std::string& path, const CHeader* headers, const float* const* rows, int n,
+                       const CHeaderXY* coordinates, bool intervalAsked, const CSampleScan* scans) {
+  const std::string refusal = RecordValueRefusal(path, headers, rows, n, coordinates, intervalAsked, scans);
+  if (refusal.empty()) return true;
+  platform::AfxMessageBox(refusal);
   return false;
 }

@@ -41,3 +41,8 @@ std::string RecordValueProblem(const CHeader* headers, const float* const* rows,
 bool AdmitRecordValues(const std::string& path, const CHeader* headers, const float* const* rows, int n,
                        const CHeaderXY* coordinates = nullptr, bool intervalAsked = false,
                        const CSampleScan* scans = nullptr);
+// The message AdmitRecordValues shows, for a reader that says it into its
+// report: empty when the record may enter.
+std::string RecordValueRefusal(const std::string& path, const CHeader* headers, const float* const* rows, int n,
+                               const CHeaderXY* coordinates = nullptr, bool intervalAsked = false,
+                               const CSampleScan* scans = nullptr);

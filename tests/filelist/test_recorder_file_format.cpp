@@ -268,20 +268,17 @@ TEST_F(RecorderFileTest, OneChannelFileInEveryArray) {
   }
 }
 
-// The reader over bytes in memory gives what the file reader gives.
-TEST_F(RecorderFileTest, MemoryReaderMatchesFileReader) {
+// From record 3 on, every other record: the 24 records left of the 60 asked
+// for; a file cut inside its header gives nothing.
+TEST_F(RecorderFileTest, StartRecordAndSkipAndACutHeader) {
+  std::vector<float> a(60), b(60), c(60);
+  COskaInfoHeaderEx h;
+  EXPECT_EQ(reader.ReadPath3(Fixture("three_channel.mtn"), h, a.data(), b.data(), c.data(), 60, 3, 1), 24);
   std::ifstream in(Fixture("three_channel.mtn"), std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::vector<float> a(60), b(60), c(60), fa(60), fb(60), fc(60);
-  COskaInfoHeaderEx hm, hf;
-  const int m =
-      CMTOskaInportFile::ReadFromMemory(bytes.data(), bytes.size(), hm, a.data(), b.data(), c.data(), 60, 3, 1);
-  const int f = reader.ReadPath3(Fixture("three_channel.mtn"), hf, fa.data(), fb.data(), fc.data(), 60, 3, 1);
-  ASSERT_EQ(m, f);
-  EXPECT_EQ(m, 24);
-  EXPECT_EQ(a, fa);
-  EXPECT_EQ(c, fc);
-  EXPECT_EQ(CMTOskaInportFile::ReadFromMemory(bytes.data(), 100, hm, a.data(), b.data(), c.data(), 60, 0, 0), 0);
+  const std::string cut = home.Path("cut.mtn");
+  testsupport::WriteFileBytes(cut, bytes.substr(0, 100));
+  EXPECT_EQ(reader.ReadPath3(cut, h, a.data(), b.data(), c.data(), 60, 0, 0), 0);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "app/test_view_env.h"
 #include "platform/paths.h"
 #include "formats/recorders/data_loggers/accelerometer_log.h"
+#include "support/user_report.h"
 
 using namespace viewtest;
 
@@ -90,7 +91,7 @@ class AccelerometerTest : public ViewTest {
   }
   int Read(const std::string& text) {
     testsupport::WriteFileBytes(File("phone.gaa"), text);
-    return ReadAccelerometerLogFile(File("phone.gaa"), g_TraceStore.ppData, g_TraceStore.pHeaders);
+    return ReadAccelerometerLogFile(File("phone.gaa"), g_TraceStore.ppData, g_TraceStore.pHeaders, UserReport());
   }
 };
 
@@ -169,7 +170,7 @@ TEST_F(AccelerometerTest, RefusedLogsLeaveTheTracesInMemory) {
     EXPECT_EQ(S(0, 0), s00) << c.what;
     EXPECT_EQ(H(0).i_samples, h0.i_samples) << c.what;
   }
-  EXPECT_EQ(ReadAccelerometerLogFile(File("missing.gaa"), g_TraceStore.ppData, g_TraceStore.pHeaders), 0);
+  EXPECT_EQ(ReadAccelerometerLogFile(File("missing.gaa"), g_TraceStore.ppData, g_TraceStore.pHeaders, UserReport()), 0);
   EXPECT_TRUE(MessageShown("error in opening file"));
 }
 

@@ -33,17 +33,11 @@ struct ShowingLoggerReader {
   int ReadLoggerTextFile(const std::string& path, float** rows, CHeader* headers, int first) {
     return Shown([&](CReadReport& r) { return reader.ReadLoggerTextFile(path, rows, headers, first, r); });
   }
-  int ReadLoggerTextHeaders(const std::string& path, CHeader* headers) {
-    return Shown([&](CReadReport& r) { return reader.ReadLoggerTextHeaders(path, headers, r); });
-  }
   CLoggerStartTime ReadLoggerChannel(const std::string& path, float** rows, CHeader* headers, int k, int maxSamples) {
     return Shown([&](CReadReport& r) { return reader.ReadLoggerChannel(path, rows, headers, k, maxSamples, r); });
   }
   int ReadCsvFile(const std::string& path, float** rows, CHeader* headers, int first) {
     return Shown([&](CReadReport& r) { return reader.ReadCsvFile(path, rows, headers, first, r); });
-  }
-  int ReadCsvChannel(const std::string& path, float** rows, CHeader* headers, int k) {
-    return Shown([&](CReadReport& r) { return reader.ReadCsvChannel(path, rows, headers, k, r); });
   }
   int ReadCsvHeaders(const std::string& path, CHeader* headers) {
     return Shown([&](CReadReport& r) { return reader.ReadCsvHeaders(path, headers, r); });
@@ -213,11 +207,6 @@ TEST_F(LoggerReaderTest, LoggerTextStopsAtTheSampleCapacity) {
   ASSERT_EQ(reader.ReadLoggerTextFile(longer, rows.data(), headers.data(), 0), 3);
   EXPECT_EQ(ui.LastMessage(), "Data length is longer than dimension size !");
   EXPECT_EQ(headers[2].i_samples, 3);
-
-  ui.messages.clear();
-  ASSERT_EQ(reader.ReadLoggerTextHeaders(longer, headers.data()), 3);
-  EXPECT_EQ(headers[1].i_samples, 3);
-  EXPECT_EQ(ui.LastMessage(), "Data length is longer than dimension size !");
 }
 
 // A logger file at 100 Hz whose "$GPGGA" sentence starts at record 1000 and
@@ -330,13 +319,6 @@ TEST_F(LoggerReaderTest, CsvChannelsRowsAndHeaders) {
   }
   EXPECT_TRUE(ui.messages.empty());
 
-  // ReadCsvChannel takes field 4 (the third channel).
-  ASSERT_EQ(reader.ReadCsvChannel(path, rows.data(), headers.data(), 5), 1);
-  EXPECT_FLOAT_EQ(data[5][0], 3.0f);
-  EXPECT_FLOAT_EQ(data[5][1], 6.0f);
-  EXPECT_EQ(headers[5].i_samples, 2);
-  EXPECT_EQ(headers[5].i_channel, 0);
-
   CHeader only[8];
   ASSERT_EQ(reader.ReadCsvHeaders(path, only), 3);
   EXPECT_EQ(only[2].i_samples, 2);
@@ -386,8 +368,6 @@ TEST_F(LoggerReaderTest, CsvRefusalsLeaveMemoryAsItWas) {
   ui.messages.clear();
   EXPECT_EQ(reader.ReadCsvFile((dir / "none.csv").string(), rows.data(), headers.data(), 0), 0);
   EXPECT_EQ(ui.LastMessage(), "Error in opening file");
-  EXPECT_EQ(reader.ReadCsvChannel(Make("two.csv", CsvFile("100", "2", "0,1,2\n")), rows.data(), headers.data(), 0),
-            0);  // a row without field 4
   EXPECT_TRUE(Untouched());
 }
 

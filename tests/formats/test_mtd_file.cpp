@@ -13,6 +13,7 @@
 #include "platform/files/file.h"
 #include "support/scripted_ui.h"
 #include "support/temp_home.h"
+#include "support/user_report.h"
 
 namespace {
 
@@ -33,9 +34,16 @@ struct Store {
   std::vector<std::vector<float>> data;
   std::vector<float*> rows;
   std::vector<CHeader> headers;
+  // The file's bytes read as the document reads an .mtd file, its report
+  // shown as the document shows it.
   int Read(const std::string& bytes) {
-    return ReadMtdFromMemory(bytes.data(), bytes.size(), rows.data(), headers.data(), static_cast<int>(rows.size()),
-                             static_cast<int>(data[0].size()));
+    testsupport::TempHome home;
+    const std::string path = home.Path("rec.mtd");
+    testsupport::WriteFileBytes(path, bytes);
+    platform::CFile file;
+    if (!file.Open(path, platform::CFile::modeRead)) return -1;
+    return ReadMtdFile(file, rows.data(), headers.data(), static_cast<int>(rows.size()),
+                       static_cast<int>(data[0].size()), UserReport());
   }
 };
 
@@ -134,15 +142,15 @@ TEST_F(MtdTest, NamedFileAndHeadersOnly) {
   std::vector<CHeader> headers(8);
   platform::CFile file;
   ASSERT_TRUE(file.Open(path, platform::CFile::modeRead));
-  ASSERT_EQ(ReadMtdHeaders(file, headers.data(), 8, 4096), 3);
+  ASSERT_EQ(ReadMtdHeaders(file, headers.data(), 8, 4096, UserReport()), 3);
   EXPECT_EQ(headers[2].i_samples, 1000);
   EXPECT_FLOAT_EQ(headers[2].f_sampling, 4000.0f);
 
   Store store(4, 2048);
-  ASSERT_EQ(ReadMtdFile(file, store.rows.data(), store.headers.data(), 4, 2048), 3);
+  ASSERT_EQ(ReadMtdFile(file, store.rows.data(), store.headers.data(), 4, 2048, UserReport()), 3);
   EXPECT_EQ(store.headers[0].i_samples, 1024);
   EXPECT_FLOAT_EQ(store.data[2][1000], Ramp(2, 1000) / 1000.0f);
-  EXPECT_EQ(OpenMtdFile(home.Path("missing.mtd"), store.rows.data(), store.headers.data()), 0);
+  EXPECT_EQ(OpenMtdHeaders(home.Path("missing.mtd"), headers.data(), UserReport()), 0);
 }
 
 }  // namespace

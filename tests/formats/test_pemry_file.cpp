@@ -7,6 +7,7 @@
 #include "formats/format_fixtures.h"
 #include "formats/recorders/instruments/pemry_file.h"
 #include "formats/text/text_imports_menus.h"
+#include "support/user_report.h"
 
 using namespace viewtest;
 
@@ -42,7 +43,9 @@ TEST_F(PemryTest, CapacityAndIncompleteTraces) {
     for (auto& r : data) rows.push_back(r.data());
     int m = 0, n = 0;
     float interval = 0.0f;
-    ASSERT_EQ(ReadPemryBytes(bytes.data(), bytes.size(), m, interval, n, rows.data(), kTestMaxTraces, kTestMaxSamples), 1);
+    ASSERT_EQ(ReadPemryBytes(bytes.data(), bytes.size(), m, interval, n, rows.data(), kTestMaxTraces, kTestMaxSamples,
+                             UserReport()),
+              1);
     EXPECT_EQ(n, c.traces);
     EXPECT_EQ(m, c.samples);
     EXPECT_EQ(data[n - 1][m - 1], (n - 1) * 1000.0f + (m - 1) * 0.5f);

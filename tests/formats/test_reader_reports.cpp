@@ -14,11 +14,17 @@
 #include "filelist/group/file_type_table.h"
 #include "formats/format_fixtures.h"
 #include "formats/radar/gpr_radar_read.h"
+#include "formats/recorders/hioki/hioki_file.h"
+#include "formats/recorders/instruments/pemry_file.h"
+#include "formats/recorders/instruments/seismometer_file.h"
 #include "formats/recorders/tarvex/org_tarvex_read.h"
 #include "formats/recorders/tarvex/tarvex3_file.h"
 #include "formats/test_recorder_support.h"
 #include "formats/test_win_support.h"
+#include "formats/text/import_export_reads.h"
+#include "formats/text/text_imports.h"
 #include "platform/files/file.h"
+#include "platform/files/stdio_file.h"
 #include "support/scripted_ui.h"
 #include "support/temp_home.h"
 
@@ -172,5 +178,109 @@ TEST_F(ReaderReportTest, TarvexReadersSayWhatTheyRefused) {
       {"TX002.ORG", noTraces.Bytes(), DocumentOpen(kFileOrg), "TX002.ORG"},
       {"a.dat", std::string(20, ' '), DocumentOpen(kFileSeg1), "too short for a SEG1 header"},
       {"v.log", std::string(20, ' '), ListRead(kFileVelocityLog), "v.log"},
+  });
+}
+
+// The text and binary imports, read as their commands read them once the
+// user has answered their dialogs.
+TEST_F(ReaderReportTest, TextImportsSayWhatTheyRefused) {
+  using Import = std::function<bool(const std::string& bytes, const std::string& path, imports::CScratchTraces& out,
+                                    CReadReport& report)>;
+  auto read = [](Import import) {
+    return [import](const std::string& path, float**, CHeader*, CReadReport& report) {
+      std::string bytes;
+      if (!imports::LoadFile(path, bytes)) return -1;
+      imports::CScratchTraces traces;
+      return import(bytes, path, traces, report) ? traces.Count() : 0;
+    };
+  };
+  const Reader values = read([](const std::string& bytes, const std::string& path, auto& out, CReadReport& report) {
+    return textimport::ReadValueTraceFile(bytes, path, 2, kTraces, kSamples, out, report);
+  });
+  const Reader pairs = read([](const std::string& bytes, const std::string& path, auto& out, CReadReport& report) {
+    float interval = 0.0f;
+    return textimport::ReadTimeValueFile(bytes, path, kSamples, out, interval, report);
+  });
+  const Reader words = read([](const std::string& bytes, const std::string&, auto& out, CReadReport& report) {
+    return textimport::ReadBinaryWordFile(bytes, 2, kTraces, out, report);
+  });
+  const Reader dornay = read([](const std::string& bytes, const std::string& path, auto& out, CReadReport& report) {
+    imports::CTextScanner scan(bytes, path);
+    int n = 0, m = 0;
+    return textimport::ReadDornayCounts(scan, n, m, report) &&
+           textimport::ReadDornayTraces(scan, n, m, kTraces, kSamples, out, report);
+  });
+  using Stream = std::function<bool(std::FILE* fp, const std::string& path, CReadReport& report)>;
+  auto stream = [](Stream import) {
+    return [import](const std::string& path, float**, CHeader*, CReadReport& report) {
+      platform::StdioFile fp(platform::OpenStreamForReading(path));
+      return fp && import(fp.get(), path, report) ? 1 : 0;
+    };
+  };
+  const Reader keys = stream([](std::FILE* fp, const std::string& path, CReadReport& report) {
+    std::vector<CKeyRecord> records;
+    return ReadKeyFile(fp, path, records, report);
+  });
+  const Reader spectra = stream([](std::FILE* fp, const std::string& path, CReadReport& report) {
+    CFrequencyDomainData data;
+    return ReadFrequencyDomainFile(fp, path, kTraces, kSamples, data, report);
+  });
+  const Reader lab = stream([](std::FILE* fp, const std::string& path, CReadReport& report) {
+    CLabTraces traces;
+    return ReadLabFile(fp, path, kTraces, kSamples, traces, report);
+  });
+  ExpectRefusals({
+      {"values.txt", "1 2\n3 x4\n", values, "\"x4\""},
+      {"key.txt", "1 2 3 4 5 1.0\n2 3 y 5 6 1.0\n", keys, "\"y\""},
+      {"cut.key", "1 2 3\n", keys, "cut.key"},
+      {"spectra.txt", " 2 abc 1.0 1.0\n", spectra, "abc"},
+      {"short.txt", " 1 3 1.0 1.0\n 1 2\n", spectra, "short.txt"},
+      {"lab.txt", "1 0.0\n", lab, "lab.txt"},
+      {"pairs.txt", "0.0 1.0\n", pairs, "fewer than two time-value pairs"},
+      {"words.bin", "abcdefg", words, "no complete trace of 2 samples"},
+      {"counts.txt", "abc\n1\n", dornay, "abc"},
+      {"long.txt", " 2 5000 0 \n 1 \n", dornay, "5000 samples per trace"},
+      {"word.txt", " 2 3 0 \n 1 \n y \n", dornay, "word.txt"},
+  });
+}
+
+// The memory recorders', Pemry's, the seismometers', the laser doppler's, the
+// .mtd and the accelerometer logs' readers: through their commands' readers
+// (after a file dialog) and through the file-type table.
+TEST_F(ReaderReportTest, InstrumentReadersSayWhatTheyRefused) {
+  auto chosen = [this](auto read) {
+    return [this, read](const std::string& path, float** rows, CHeader* headers, CReadReport& report) {
+      scripted.ui.QueueFile(path);
+      return read(rows, headers, report);
+    };
+  };
+  const Reader hioki8840 = chosen([](float** rows, CHeader*, CReadReport& report) {
+    int m = 0, n = 0;
+    float interval = 0.0f;
+    return CMRRead().ReadHioki8840File(m, interval, n, rows, report);
+  });
+  const Reader hioki8860 = chosen([](float** rows, CHeader*, CReadReport& report) {
+    int m = 0, n = 0;
+    float interval = 0.0f;
+    return CMRRead().ReadHioki8860File(m, interval, n, rows, report);
+  });
+  const Reader pemry = chosen([](float** rows, CHeader*, CReadReport& report) {
+    int m = 0, n = 0;
+    float interval = 0.0f;
+    return ReadPemryFile(m, interval, n, rows, report);
+  });
+  const Reader laser =
+      chosen([](float** rows, CHeader* headers, CReadReport& report) { return ReadLaserDopplerFile(rows, headers, report); });
+  std::string noChannel = fixtures::MtdFile(2, "    128", "  100", 1, [](int, int) { return 1; });
+  fixtures::PutAt(noChannel, 28, " 0");
+  ExpectRefusals({
+      {"a.mem", fixtures::File8840({{2048, 2848}, {2088, 2048}}).substr(0, 100), hioki8840, "Hioki 8840"},
+      {"b.mem", std::string(100, ' '), hioki8860, "512-byte header"},
+      {"p.bin", fixtures::PemryFile(4, 50, 0), pemry, "no complete trace"},
+      {"vib.txt", fixtures::LaserDopplerText(0, 3, {{1}, {2}, {3}}), laser, "header of the laser doppler file"},
+      {"a.shz", "1 STN 2 3 4 5 6 7.5\n1 2 3\n", DocumentOpen(kFileSeismometerText), "no sampling frequency"},
+      {"short.mtd", std::string(300, ' '), DocumentOpen(kFileMtd), "512-byte header of a .mtd file"},
+      {"none.mtd", noChannel, ListRead(kFileMtd), "declares no channel"},
+      {"phone.gaa", "1 2 3\n", DocumentOpen(kFileAccelerometerLog), "phone.gaa"},
   });
 }

@@ -6,6 +6,7 @@
 #include "formats/format_fixtures.h"
 #include "formats/recorders/instruments/seismometer_file.h"
 #include "formats/text/text_imports_menus.h"
+#include "support/user_report.h"
 
 using namespace viewtest;
 
@@ -33,7 +34,7 @@ TEST_F(SeismometerTest, ComponentFromTheFileName) {
     CHeader h;
     h.i_component = 7;
     std::vector<float> row(64, 5.0f);
-    ASSERT_EQ(ReadSeismometerTextFile(path, h, row.data(), 64), 30) << c.name;
+    ASSERT_EQ(ReadSeismometerTextFile(path, h, row.data(), 64, UserReport()), 30) << c.name;
     EXPECT_EQ(h.i_component, c.component) << c.name;
     EXPECT_FLOAT_EQ(h.f_sampling, 10000.0f);
     EXPECT_EQ(h.i_samples, 30);
@@ -47,7 +48,7 @@ TEST_F(SeismometerTest, MaximumCutsTheTraceAndBadFilesChangeNothing) {
   testsupport::WriteFileBytes(File("long.shz"), SeismometerText("200", 100));
   CHeader h;
   std::vector<float> row(64, 5.0f);
-  EXPECT_EQ(ReadSeismometerTextFile(File("long.shz"), &h, row.data(), 40), 40);
+  EXPECT_EQ(ReadSeismometerTextFile(File("long.shz"), h, row.data(), 40, UserReport()), 40);
   EXPECT_FLOAT_EQ(h.f_sampling, 5000.0f);
 
   struct Case {
@@ -67,12 +68,12 @@ TEST_F(SeismometerTest, MaximumCutsTheTraceAndBadFilesChangeNothing) {
     kept.i_samples = 77;
     kept.f_sampling = 33.0f;
     std::vector<float> r(64, 5.0f);
-    EXPECT_EQ(ReadSeismometerTextFile(File("bad.shz"), kept, r.data(), 64), c.result) << c.what;
+    EXPECT_EQ(ReadSeismometerTextFile(File("bad.shz"), kept, r.data(), 64, UserReport()), c.result) << c.what;
     EXPECT_EQ(kept.i_samples, 77) << c.what;
     EXPECT_EQ(kept.f_sampling, 33.0f) << c.what;
     EXPECT_EQ(r, std::vector<float>(64, 5.0f)) << c.what;
   }
-  EXPECT_EQ(ReadSeismometerTextFile(File("missing.shz"), h, row.data(), 64), -1);
+  EXPECT_EQ(ReadSeismometerTextFile(File("missing.shz"), h, row.data(), 64, UserReport()), -1);
 }
 
 TEST_F(SeismometerTest, LaserDopplerCommandInstallsInvertedChannelsFourMetresApart) {

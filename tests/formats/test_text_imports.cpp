@@ -135,22 +135,28 @@ TEST_F(TextImportTest, RefusedImportsLeaveMemoryAsItWas) {
     int id;
     std::string text;
     std::vector<DialogResponse> dialogs;
+    const char* message;  // a part of the message the command shows ("" for none)
   };
   const Case cases[] = {
-      {"values: too many samples", ID_OPEN_TEXT_DATA_FILE, Values(3000), {TextIn("2000", "1")}},
-      {"values: no complete trace", ID_OPEN_TEXT_DATA_FILE, Values(50), {TextIn("100", "1")}},
-      {"values: cancelled", ID_OPEN_TEXT_DATA_FILE, Values(500), {TextIn("100", "1", IDCANCEL)}},
-      {"pairs: one pair", ID_READ_ARLO_VENN_FILE, "0.0 1.0\n", {}},
-      {"Ostby: one row", ID_READ_OSTBY_FENNICK_FILE, "a\nData\nb\nc\nd\nT V1\n0.0 1\n", {}},
-      {"Ostby: no column", ID_READ_OSTBY_FENNICK_FILE, "a\nData\nb\nc\nd\nTime\n0.0 1\n1.0 2\n", {}},
-      {"Dornay: no counts", ID_READ_DORNAY_FENNICK_FILE, "abc\n1\n2\n", {}},
-      {"Dornay: samples above capacity", ID_READ_DORNAY_FENNICK_FILE, " 2 5000 0 \n 1 \n", {TextIn("5000", "1")}},
-      {"binary: no complete trace", ID_OPEN_BINARY_WAVEFORM_FILE, "abcdefg", {TextIn("2", "1")}},
+      {"values: too many samples", ID_OPEN_TEXT_DATA_FILE, Values(3000), {TextIn("2000", "1")}, "2000 samples per trace"},
+      {"values: no complete trace", ID_OPEN_TEXT_DATA_FILE, Values(50), {TextIn("100", "1")}, "no complete trace of 100"},
+      {"values: cancelled", ID_OPEN_TEXT_DATA_FILE, Values(500), {TextIn("100", "1", IDCANCEL)}, ""},
+      {"pairs: one pair", ID_READ_ARLO_VENN_FILE, "0.0 1.0\n", {}, "fewer than two time-value pairs"},
+      {"Ostby: one row", ID_READ_OSTBY_FENNICK_FILE, "a\nData\nb\nc\nd\nT V1\n0.0 1\n", {}, "fewer than two rows"},
+      {"Ostby: no column", ID_READ_OSTBY_FENNICK_FILE, "a\nData\nb\nc\nd\nTime\n0.0 1\n1.0 2\n", {}, "no trace column"},
+      {"Dornay: no counts", ID_READ_DORNAY_FENNICK_FILE, "abc\n1\n2\n", {}, "abc"},
+      {"Dornay: samples above capacity", ID_READ_DORNAY_FENNICK_FILE, " 2 5000 0 \n 1 \n", {TextIn("5000", "1")},
+       "5000 samples per trace"},
+      {"binary: no complete trace", ID_OPEN_BINARY_WAVEFORM_FILE, "abcdefg", {TextIn("2", "1")}, "no complete trace of 2"},
   };
   for (const Case& c : cases) {
+    ui().messages.clear();
     for (const auto& d : c.dialogs) ui().QueueDialog(d);
     Give("bad.txt", c.text);
     Run(c.id);
+    if (*c.message) {
+      EXPECT_TRUE(MessageShown(c.message)) << c.what;
+    }
     EXPECT_EQ(Count(), 12) << c.what;
     EXPECT_EQ(S(0, 0), s00) << c.what;
     EXPECT_EQ(ui().PendingDialogs(), 0u) << c.what;

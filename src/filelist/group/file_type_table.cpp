@@ -163,12 +163,12 @@ int OpenAccelerometerLog(CFileTypeRead& r) {
     AfxMessageBox(Tr("Accelerometer logs are opened as new data only.", "加速度ログは新しいデータとしてのみ開けます。"));
     return 0;
   }
-  return ReadAccelerometerLogFile(r.path, r.rows, r.headers);
+  return ReadAccelerometerLogFile(r.path, r.rows, r.headers, r.report);
 }
 
 // One trace.
 int ReadSeismometerText(CFileTypeRead& r) {
-  return ReadSeismometerTextFile(r.path, r.headers[r.index], r.rows[r.index], g_TraceStore.nMaxSamples) > 0 ? 1 : 0;
+  return ReadSeismometerTextFile(r.path, r.headers[r.index], r.rows[r.index], g_TraceStore.nMaxSamples, r.report) > 0 ? 1 : 0;
 }
 
 int OpenSeismometerText(CFileTypeRead& r) {
@@ -182,7 +182,7 @@ int OpenMtd(CFileTypeRead& r) {
     AfxMessageBox(Tr(".mtd files are opened as new data only.", ".mtd ファイルは新しいデータとしてのみ開けます。"));
     return 0;
   }
-  return ReadMtdFile(*r.file, r.rows, r.headers);
+  return ReadMtdFile(*r.file, r.rows, r.headers, r.report);
 }
 
 // ---- The reads by path (rows from r.index).
@@ -227,7 +227,7 @@ int ReadMtd(CFileTypeRead& r) {
   if (r.index != 0) return 0;
   platform::CFile file;
   if (!file.Open(r.path, platform::CFile::modeRead)) return -1;
-  return ReadMtdFile(file, r.rows, r.headers);
+  return ReadMtdFile(file, r.rows, r.headers, r.report);
 }
 
 // ---- A file list's header-only reads.
@@ -246,7 +246,7 @@ int MicrotremorRecorderHeaders(CFileTypeRead& r) {
   return CWaveformSet(r.gainTableFolder).ReadOskaFileHeaders(r.path, r.headers);
 }
 int SuspensionHeaders(CFileTypeRead& r) { return CSeg2File().OpenSuspensionHeaders(r.path, r.headers, 0, r.report); }
-int MtdHeaders(CFileTypeRead& r) { return OpenMtdHeaders(r.path, r.headers); }
+int MtdHeaders(CFileTypeRead& r) { return OpenMtdHeaders(r.path, r.headers, r.report); }
 
 // ---- Content probes.
 

@@ -284,27 +284,3 @@ int CMTOskaInportFile::ReadPath1(const std::string& path, int component, COskaIn
   header = parsed;
   return n;
 }
-
-int CMTOskaInportFile::ReadFromMemory(const void* data, std::size_t size, COskaInfoHeaderEx& header, float* x, float* y,
-                                      float* z, int maxSamples, int startRecord, int skip) {
-  namespace d = oska_import_file_detail;
-  const auto* bytes = static_cast<const unsigned char*>(data);
-  if (!bytes || size < static_cast<std::size_t>(kOskaHeaderSize)) return 0;
-  COskaInfoHeaderEx parsed;
-  if (!ParseOskaHeaderBytes(bytes, parsed)) return 0;
-  parsed.m_nDataLength = OskaSampleCount(parsed, static_cast<std::int64_t>(size));
-  header = parsed;
-  if (maxSamples <= 0 || startRecord < 0 || startRecord >= parsed.m_nDataLength) return 0;
-  const int recordSize = OskaRecordSize(parsed.m_iDataFormat);
-  std::size_t position = kOskaHeaderSize + static_cast<std::size_t>(recordSize) * static_cast<std::size_t>(startRecord);
-  d::Channel channels[3];
-  const int n = d::ThreeChannels(parsed, x, y, z, channels);
-  return d::DecodeRecords(
-      [&](void* buffer, std::size_t want) {
-        const std::size_t got = position < size ? std::min(want, size - position) : 0;
-        if (got > 0) std::memcpy(buffer, bytes + position, got);
-        position += got;
-        return got;
-      },
-      recordSize, parsed.m_nDataLength - startRecord, maxSamples, skip, channels, n);
-}

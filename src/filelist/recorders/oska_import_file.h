@@ -64,9 +64,4 @@ class CMTOskaInportFile {
 
   // The scale factor s / g of a gain (0 counts as 1).
   static double ChannelFactor(const COskaInfoHeader& header, int gain);
-
-  // The same readers over bytes in memory (fuzzing, tests): header and
-  // three channels; returns the samples stored, 0 when not a recorder file.
-  static int ReadFromMemory(const void* data, std::size_t size, COskaInfoHeaderEx& header, float* x, float* y, float* z,
-                            int maxSamples, int startRecord, int skip);
 };

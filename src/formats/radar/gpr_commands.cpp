@@ -6,6 +6,7 @@
 #include "core/store/trace_store.h"
 #include "formats/radar/gpr_radar_read.h"
 #include "formats/recorders/instrument_post_read.h"
+#include "platform/ui.h"
 
 void CMarlock95View::OnOpenGprFile() {
   CTraceStore& s = g_TraceStore;
@@ -23,7 +24,7 @@ void CMarlock95View::OnOpenGprFile() {
   // The reader gives the interval in microseconds; the installation takes
   // milliseconds.
   const float intervalMs = interval / 1000.0f;
-  ShowInstrumentReadMessage(scans, intervalMs, samples);
+  platform::AfxMessageBox(InstrumentReadText(scans, intervalMs, samples));
   const CInstrumentScales scales{100.0f, 0.05f};
   // Component 1000 marks radar scans: their time axes are in nanoseconds.
   InstallInstrumentTraces(scans, samples, intervalMs, kHeaderStyleA, &scales, reader.m_csPath, 1000);

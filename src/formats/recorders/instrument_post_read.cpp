@@ -13,11 +13,10 @@
 #include "core/store/trace_store.h"
 #include "platform/paths.h"
 #include "platform/text.h"
-#include "platform/ui.h"
 
-void ShowInstrumentReadMessage(int traces, float samplingMs, int samples) {
-  platform::AfxMessageBox(platform::Format(" Number of trace = %d \n Sampling time = %f \n Number of sample = %d ", traces,
-                                           static_cast<double>(samplingMs), samples));
+std::string InstrumentReadText(int traces, float samplingMs, int samples) {
+  return platform::Format(" Number of trace = %d \n Sampling time = %f \n Number of sample = %d ", traces,
+                          static_cast<double>(samplingMs), samples);
 }
 
 void CMarlock95View::InstallInstrumentTraces(int n, int m, float intervalMs, int style, const CRecordScales* scales,

@@ -5,6 +5,8 @@
 // in one of three styles, extents, optional display scales, redraw. It is
 // CMarlock95View::InstallInstrumentTraces (declared in the view's recorder
 // fragment); the types of its arguments are here.
+#include <string>
+
 #include "app/record_install.h"
 
 // Header styles of the installation:
@@ -20,5 +22,6 @@ inline constexpr int kHeaderStyleC = 2;
 // Display scales a command gives to the installation.
 using CInstrumentScales = CRecordScales;
 
-// The message some of the commands show after reading.
-void ShowInstrumentReadMessage(int traces, float samplingMs, int samples);
+// The message some of the commands show after reading: the trace count,
+// the sampling time and the sample count.
+std::string InstrumentReadText(int traces, float samplingMs, int samples);

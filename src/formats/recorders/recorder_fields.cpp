@@ -8,7 +8,6 @@
 #include "core/read_report.h"
 #include "platform/number_reader.h"
 #include "platform/text.h"
-#include "platform/ui.h"
 
 namespace recorder {
 
@@ -67,15 +66,24 @@ std::string TracesMissingReason(std::int64_t promised, int read) {
 }
 }  // namespace
 
-void ShowTooManyTraces(int maxTraces) { platform::AfxMessageBox(TooManyTracesText(maxTraces)); }
-void ShowTooManySamples(int maxSamples) { platform::AfxMessageBox(TooManySamplesText(maxSamples)); }
-void ShowRefusal(const std::string& path, const std::string& reason) {
-  platform::AfxMessageBox(RefusalText(path, reason));
-}
-void ShowTracesMissing(const std::string& path, std::int64_t promised, int read, int room) {
+namespace {
+// A message said into a report of its own and shown at once.
+template <typename Say>
+void ShowNow(Say say) {
   CReadReport report;
-  ShowTracesMissing(report, path, promised, read, room);
+  say(report);
   report.Show();
+}
+}  // namespace
+
+void ShowTooManyTraces(int maxTraces) {
+  ShowNow([&](CReadReport& r) { ShowTooManyTraces(r, maxTraces); });
+}
+void ShowTooManySamples(int maxSamples) {
+  ShowNow([&](CReadReport& r) { ShowTooManySamples(r, maxSamples); });
+}
+void ShowRefusal(const std::string& path, const std::string& reason) {
+  ShowNow([&](CReadReport& r) { ShowRefusal(r, path, reason); });
 }
 
 void ShowTooManyTraces(CReadReport& report, int maxTraces) { report.Say(TooManyTracesText(maxTraces)); }

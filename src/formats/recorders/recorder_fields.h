@@ -53,24 +53,20 @@ std::int32_t TruncateToInt32(double value);
 std::int16_t TruncateToInt16(double value);
 std::int32_t RoundToInt32(double value);
 
-// The capacity messages of the readers (the SEG-2 reader shows the same).
-void ShowTooManyTraces(int maxTraces);
-void ShowTooManySamples(int maxSamples);
-
-// The message of a file that a reader refuses: the path, then the reason.
-void ShowRefusal(const std::string& path, const std::string& reason);
-
-// The message of a file that ends before its last trace: the path, the
-// traces its header promises and those read. Shown only when fewer traces
-// were read than promised and than the room left in memory allows.
-void ShowTracesMissing(const std::string& path, std::int64_t promised, int read, int room);
-
-// The same messages said into a reader's report.
+// The capacity messages of the readers, said into a reader's report.
 void ShowTooManyTraces(CReadReport& report, int maxTraces);
 void ShowTooManySamples(CReadReport& report, int maxSamples);
+// The message of a file that ends before its last trace: the path, the
+// traces its header promises and those read. Said only when fewer traces
+// were read than promised and than the room left in memory allows.
 void ShowTracesMissing(CReadReport& report, const std::string& path, std::int64_t promised, int read, int room);
-// A file that a reader refuses, said as the reason of the refusal.
+// A file that a reader refuses (the path, then the reason), said as the
+// reason of the refusal.
 void ShowRefusal(CReadReport& report, const std::string& path, const std::string& reason);
+// The capacity messages and a refusal shown at once, by a command.
+void ShowTooManyTraces(int maxTraces);
+void ShowTooManySamples(int maxSamples);
+void ShowRefusal(const std::string& path, const std::string& reason);
 // The trace capacity message as the reason of a refusal. Returns false.
 bool RefuseTooManyTraces(CReadReport& report, int maxTraces);
 // The text of a file's fault: the path, then the reason.

@@ -33,10 +33,11 @@
 #include "core/store/trace_rows.h"
 #include "core/utilities.h"
 #include "core/group/file_group.h"
+#include "formats/recorders/instrument_post_read.h"
 #include "formats/recorders/recorder_fields.h"
 #include "formats/seg2/seg2_file.h"
 #include "formats/seg2/seg2_safe_file.h"
-#include "formats/text/import_export_text.h"
+#include "formats/text/import_export_reads.h"
 #include "formats/text/text_imports_support.h"
 #include "platform/files/file.h"
 #include "platform/files/stdio_file.h"
@@ -48,9 +49,6 @@ using namespace platform;
 namespace {
 
 constexpr const char* kImportOpenError = "error in opening file";
-constexpr int kMaxKeyRecords = 100000;
-constexpr int kMaxFileTraces = 100000;
-constexpr long kMaxLabSamples = 5000000;
 
 using FilePtr = platform::StdioFile;
 
@@ -102,13 +100,6 @@ void InstallImportedSet(CMarlock95View& view, int n, int m, const CRecordKind& k
   view.InstallRecord(record);
 }
 
-struct CKeyRecord {
-  long channel = 0;
-  long receiver = 0;
-  long source = 0;
-  double factor = 1.0;
-};
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -124,37 +115,11 @@ void CMarlock95View::OnOpenHiokiKeyFile() {
     return;
   }
   std::vector<CKeyRecord> records;
-  CTextTokens tokens(fp.get(), path);
-  for (;;) {
-    CKeyRecord r;
-    long unused1 = 0, unused2 = 0;
-    int read = 0;
-    for (long* v : {&r.channel, &r.receiver, &r.source, &unused1, &unused2})
-      if (tokens.NextLong(*v)) ++read;
-    if (read == 5 && tokens.NextDouble(r.factor)) ++read;
-    // A value that is not a number refuses the file: no key is applied
-    // from a damaged file. A last record the file cuts short is said.
-    if (tokens.Refused()) {
-      AfxMessageBox(RefusalMessage(tokens.Refusal()));
-      return;
-    }
-    if (read > 0 && read < 6)
-      recorder::ShowRefusal(path, Format("The file ends within the key record of line %d: the %d complete records "
-                                         "are used.",
-                                         tokens.LineNumber(), static_cast<int>(records.size())));
-    if (read < 6) break;
-    if (static_cast<int>(records.size()) >= kMaxKeyRecords) {
-      recorder::ShowRefusal(path, "The key file holds more than 100000 records.");
-      return;
-    }
-    records.push_back(r);
-  }
+  CReadReport report;
+  const bool read = ReadKeyFile(fp.get(), path, records, report);
   fp.reset();
-  // A file without one complete record would drop every trace: refused.
-  if (records.empty()) {
-    recorder::ShowRefusal(path, "The key file holds no complete record of six values.");
-    return;
-  }
+  report.Show();
+  if (!read) return;
 
   const int n = std::clamp(parameter.i_number_of_traces, 0, s.nMaxTraces);
   if (n < 1) return;
@@ -210,62 +175,23 @@ void CMarlock95View::OnOpenFrequencyDomainData() {
   std::string path;
   FilePtr fp = OpenChosenText("周波数領域のﾃﾞｰﾀ(*.*)", path);
   if (!fp) return;
-  CTextTokens tokens(fp.get(), path);
-  long declaredTraces = 0, declaredSamples = 0;
-  double sampling = 0.0, spacing = 0.0;
-  if (!tokens.Number(declaredTraces, 1L, static_cast<long>(INT_MAX)) ||
-      !tokens.Number(declaredSamples, 1L, static_cast<long>(INT_MAX)) || !tokens.NextDouble(sampling) ||
-      !tokens.NextDouble(spacing)) {
-    recorder::ShowRefusal(path, tokens.Refused() ? RefusalMessage(tokens.Refusal())
-                                                 : std::string("The first line does not give the number of traces and samples."));
-    return;
-  }
-  const long maxTraces = std::min<long>({declaredTraces, kMaxFileTraces, s.nMaxTraces});
-  if (declaredTraces > s.nMaxTraces) recorder::ShowTooManyTraces(s.nMaxTraces);
-  const int m = static_cast<int>(std::min<long>(declaredSamples, s.nMaxSamples));
-  if (m < declaredSamples) recorder::ShowTooManySamples(s.nMaxSamples);
-  std::vector<std::vector<float>> re, im;
-  for (long t = 0; t < maxTraces; ++t) {
-    std::vector<float> r(static_cast<std::size_t>(m)), i(static_cast<std::size_t>(m));
-    bool complete = true;
-    for (long j = 0; j < declaredSamples && complete; ++j) {
-      double v = 0.0;
-      complete = tokens.NextDouble(v);
-      if (complete && j < m) r[static_cast<std::size_t>(j)] = static_cast<float>(v);
-    }
-    for (long j = 0; j < declaredSamples && complete; ++j) {
-      double v = 0.0;
-      complete = tokens.NextDouble(v);
-      if (complete && j < m) i[static_cast<std::size_t>(j)] = static_cast<float>(v);
-    }
-    if (!complete) break;
-    re.push_back(std::move(r));
-    im.push_back(std::move(i));
-  }
-  // A value that is not a number refuses the file; one that ends before
-  // the traces it declares gives the complete ones and says so.
-  if (tokens.Refused()) {
-    AfxMessageBox(RefusalMessage(tokens.Refusal()));
-    return;
-  }
-  const int n = static_cast<int>(re.size());
-  if (n < 1) {
-    recorder::ShowRefusal(path, "The file holds no complete trace.");
-    return;
-  }
-  if (n < maxTraces)
-    recorder::ShowRefusal(path, Format("The file holds %d complete traces of the %ld it declares: the %d are read.", n,
-                                       declaredTraces, n));
+  CFrequencyDomainData data;
+  CReadReport report;
+  const bool read = ReadFrequencyDomainFile(fp.get(), path, s.nMaxTraces, s.nMaxSamples, data, report);
+  fp.reset();
+  report.Show();
+  if (!read) return;
+  const int n = static_cast<int>(data.real.size());
+  const int m = data.samples;
 
   imports::SnapshotBeforeReplacing();
   parameter.i_max_samples = m;
-  parameter.f_sampling_ms = static_cast<float>(sampling);
-  AfxMessageBox(Format(" Number of trace = %d \n Sampling time = %f \n Number of sample = %d ", n,
-                       static_cast<double>(parameter.f_sampling_ms), m));
-  const int spacingCm = recorder::TruncateToInt32(MetresToCm<double>(spacing));
+  parameter.f_sampling_ms = static_cast<float>(data.sampling);
+  AfxMessageBox(InstrumentReadText(n, parameter.f_sampling_ms, m));
+  const int spacingCm = recorder::TruncateToInt32(MetresToCm<double>(data.spacing));
   for (int i = 0; i < n; ++i) {
-    std::copy(re[i].begin(), re[i].end(), s.ppData[i]);
-    std::copy(im[i].begin(), im[i].end(), s.ppDataStack[i]);
+    std::copy(data.real[i].begin(), data.real[i].end(), s.ppData[i]);
+    std::copy(data.imaginary[i].begin(), data.imaginary[i].end(), s.ppDataStack[i]);
     FillImportedHeader(s.pHeaders[i], i, recorder::TruncateToInt32(static_cast<double>(i + 1) * spacingCm), m);
   }
   // Real parts in the rows, imaginary parts in the stacking rows.
@@ -334,58 +260,20 @@ void CMarlock95View::OnReadDwmFile() {
   std::string path;
   FilePtr fp = OpenChosenText("lab2 file(*.*)", path);
   if (!fp) return;
-  const int maxTraces = std::min(kMaxFileTraces, s.nMaxTraces);
-  const long maxSamples = std::min<long>(kMaxLabSamples, s.nMaxSamples);
-  std::vector<std::vector<float>> rows;
-  CTextTokens tokens(fp.get(), path);
-  long current = 0;
-  long lastCount = 0;  // records of the last trace
-  double lastTime = 0.0;
-  bool samplesCut = false, tracesCut = false;
-  for (;;) {
-    long id = 0;
-    double time = 0.0, amplitude = 0.0;
-    if (!tokens.NextLong(id)) break;
-    if (!tokens.NextDouble(time) || !tokens.NextDouble(amplitude)) {
-      if (!tokens.Refused())
-        recorder::ShowRefusal(path, Format("The file ends within the record of line %d.", tokens.LineNumber()));
-      break;
-    }
-    if (rows.empty() || id != current) {
-      if (static_cast<int>(rows.size()) >= maxTraces) {
-        tracesCut = true;
-        break;
-      }
-      rows.emplace_back();
-      current = id;
-      lastCount = 0;
-    }
-    ++lastCount;
-    lastTime = time;
-    if (static_cast<long>(rows.back().size()) < maxSamples)
-      rows.back().push_back(static_cast<float>(-amplitude));
-    else
-      samplesCut = true;
-  }
+  CLabTraces lab;
+  CReadReport report;
+  const bool read = ReadLabFile(fp.get(), path, s.nMaxTraces, s.nMaxSamples, lab, report);
   fp.reset();
-  if (tokens.Refused()) {
-    AfxMessageBox(RefusalMessage(tokens.Refusal()));
-    return;
-  }
-  if (tracesCut) recorder::ShowTooManyTraces(s.nMaxTraces);
-  if (samplesCut) recorder::ShowTooManySamples(s.nMaxSamples);
-  const int n = static_cast<int>(rows.size());
-  if (n < 1) {
-    recorder::ShowRefusal(path, "The file holds no (trace, time, amplitude) record.");
-    return;
-  }
-  const int m = static_cast<int>(std::min<long>(lastCount, maxSamples));
+  report.Show();
+  if (!read) return;
+  const int n = static_cast<int>(lab.rows.size());
+  const int m = lab.samples;
+  const auto& rows = lab.rows;
 
   imports::SnapshotBeforeReplacing();
-  parameter.f_sampling_ms = static_cast<float>(lastTime / lastCount * 1000.0);
+  parameter.f_sampling_ms = static_cast<float>(lab.lastTime / lab.lastCount * 1000.0);
   parameter.i_max_samples = m;
-  AfxMessageBox(Format(" Number of trace = %d \n Sampling time = %f \n Number of sample = %d ", n,
-                       static_cast<double>(parameter.f_sampling_ms), m));
+  AfxMessageBox(InstrumentReadText(n, parameter.f_sampling_ms, m));
   for (int k = 0; k < n; ++k) {
     float* row = s.ppData[k];
     const int have = std::min(static_cast<int>(rows[k].size()), m);

@@ -1,6 +1,7 @@
 #include "formats/text/text_imports.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 
@@ -160,6 +161,75 @@ long long ReadDornayValues(CTextScanner& scan, int n, int m, CScratchTraces& out
       ++read;
     }
   return read;
+}
+
+void SayMoreTraces(CReadReport& report, int read) {
+  report.Say(Format("The file holds more traces than the trace store's capacity: the first %d are read.", read));
+}
+
+namespace {
+
+bool RefuseNoCompleteTrace(CReadReport& report, int m) {
+  return report.Refuse(Format("The file holds no complete trace of %d samples.", m));
+}
+
+}  // namespace
+
+bool ReadValueTraceFile(std::string_view text, const std::string& path, int m, int maxTraces, int maxSamples,
+                        CScratchTraces& out, CReadReport& report) {
+  if (m > maxSamples) return imports::RefuseTooManySamples(report, m, maxSamples);
+  CTextScanner scan(text, path);
+  bool more = false;
+  ReadValueTraces(scan, m, maxTraces, out, more);
+  if (scan.Refused()) return report.Refuse(RefusalMessage(scan.Refusal()));
+  if (out.Count() == 0) return RefuseNoCompleteTrace(report, m);
+  if (more) SayMoreTraces(report, out.Count());
+  return true;
+}
+
+bool ReadTimeValueFile(std::string_view text, const std::string& path, int maxSamples, CScratchTraces& out,
+                       float& intervalMs, CReadReport& report) {
+  CTextScanner scan(text, path);
+  std::vector<float> values;
+  double t0 = 0.0, t1 = 0.0;
+  bool more = false;
+  const int m = ReadTimeValuePairs(scan, maxSamples, values, t0, t1, more);
+  if (scan.Refused()) return report.Refuse(RefusalMessage(scan.Refusal()));
+  if (m < 2) return report.Refuse("The file holds fewer than two time-value pairs: no sampling time.");
+  if (more) imports::ShowSamplesCut(report, m + 1, maxSamples);
+  intervalMs = static_cast<float>((t1 - t0) * 1000.0);
+  out.rows.assign(1, std::move(values));
+  return true;
+}
+
+bool ReadBinaryWordFile(std::string_view bytes, int m, int maxTraces, CScratchTraces& out, CReadReport& report) {
+  bool more = false;
+  ReadBinaryWordTraces(bytes, m, maxTraces, out, more);
+  if (out.Count() == 0) return RefuseNoCompleteTrace(report, m);
+  if (more) SayMoreTraces(report, out.Count());
+  return true;
+}
+
+bool ReadDornayCounts(CTextScanner& scan, int& n, int& m, CReadReport& report) {
+  int unused = 0;
+  if (scan.Number(n, 1, INT_MAX) && scan.Number(m, 1, INT_MAX) && scan.Int(unused)) return true;
+  return report.Refuse(scan.Refused() ? RefusalMessage(scan.Refusal())
+                                      : std::string("The first line of the file gives no trace count and sample count."));
+}
+
+bool ReadDornayTraces(CTextScanner& scan, int n, int m, int maxTraces, int maxSamples, CScratchTraces& out,
+                      CReadReport& report) {
+  if (m > maxSamples) return imports::RefuseTooManySamples(report, m, maxSamples);
+  const int nRead = std::min(n, maxTraces);
+  if (n > nRead) imports::ShowTracesCut(report, n, nRead);
+  const long long values = ReadDornayValues(scan, nRead, m, out);
+  // A value that is not a number refuses the file; a file that ends early
+  // says how far it went (the samples it does not hold are 0).
+  if (scan.Refused()) return report.Refuse(RefusalMessage(scan.Refusal()));
+  if (values < static_cast<long long>(nRead) * m)
+    report.Say(Format("The file holds %lld of the %lld values of its %d traces of %d samples; the rest are 0.", values,
+                      static_cast<long long>(nRead) * m, nRead, m));
+  return true;
 }
 
 }  // namespace textimport

@@ -77,6 +77,28 @@ int ReadOstbyText(std::string_view text, const std::string& path, int maxTraces,
 // Returns the values read (n x m when the file holds them all).
 long long ReadDornayValues(imports::CTextScanner& scan, int n, int m, imports::CScratchTraces& out);
 
+// The files as their commands read them, after the user's answers: the
+// traces into `out` (at most maxTraces of at most maxSamples samples), what
+// was cut or left said into the report; false, with the reason as the
+// report's refusal, when the file is refused.
+// Values, traces of m samples.
+bool ReadValueTraceFile(std::string_view text, const std::string& path, int m, int maxTraces, int maxSamples,
+                        imports::CScratchTraces& out, CReadReport& report);
+// Time-value pairs: one trace and the interval of its first two times (ms).
+bool ReadTimeValueFile(std::string_view text, const std::string& path, int maxSamples, imports::CScratchTraces& out,
+                       float& intervalMs, CReadReport& report);
+// Binary words, traces of m samples.
+bool ReadBinaryWordFile(std::string_view bytes, int m, int maxTraces, imports::CScratchTraces& out,
+                        CReadReport& report);
+// "The file holds more traces than the trace store's capacity: the first
+// <read> are read."
+void SayMoreTraces(CReadReport& report, int read);
+// Dornay Fennick's file: its first line (n traces, m samples per trace),
+// then, once the user has given the sampling time, its values.
+bool ReadDornayCounts(imports::CTextScanner& scan, int& n, int& m, CReadReport& report);
+bool ReadDornayTraces(imports::CTextScanner& scan, int n, int m, int maxTraces, int maxSamples,
+                      imports::CScratchTraces& out, CReadReport& report);
+
 }  // namespace textimport
 
 // Command bodies of the view's import commands (text_imports_commands.cpp).

@@ -2,7 +2,6 @@
 // (values or time-value pairs), Nagoya univ's text files, binary waveform
 // files, Ostby's files and Dornay Fennick's files (read and written).
 #include <algorithm>
-#include <climits>
 #include <cstdio>
 
 #include "core/globals.h"
@@ -40,12 +39,8 @@ void InstallTextTraces(CMarlock95View& view, const CScratchTraces& traces, int m
                        const std::string& path) {
   imports::SnapshotBeforeReplacing();
   traces.StoreInto(g_TraceStore.ppData, 0);
-  ShowInstrumentReadMessage(traces.Count(), intervalMs, m);
+  platform::AfxMessageBox(InstrumentReadText(traces.Count(), intervalMs, m));
   view.InstallInstrumentTraces(traces.Count(), m, intervalMs, kHeaderStyleB, &kTextScales, path);
-}
-
-void ShowMoreTraces(int read) {
-  AfxMessageBox(Format("The file holds more traces than the trace store's capacity: the first %d are read.", read));
 }
 
 }  // namespace
@@ -61,45 +56,20 @@ void ReadTextDataFile(CMarlock95View& view, int mode) {
   CScratchTraces traces;
   int m = 0;
   float interval = 0.0f;
-  bool more = false;
+  CReadReport report;
+  bool read = false;
   if (mode == 0) {
     CDlgTextIn dlg;
     if (dlg.DoModal() != IDOK) return;
     m = dlg.m_nSamples;
     interval = dlg.m_fSamplingTime;
-    if (m > imports::MaxSamples()) {
-      imports::ShowTooManySamples(m, imports::MaxSamples());
-      return;
-    }
-    CTextScanner scan(text, path);
-    textimport::ReadValueTraces(scan, m, imports::MaxTraces(), traces, more);
-    if (scan.Refused()) {
-      AfxMessageBox(RefusalMessage(scan.Refusal()));
-      return;
-    }
-    if (traces.Count() == 0) {
-      AfxMessageBox(Format("The file holds no complete trace of %d samples.", m));
-      return;
-    }
-    if (more) ShowMoreTraces(traces.Count());
+    read = textimport::ReadValueTraceFile(text, path, m, imports::MaxTraces(), imports::MaxSamples(), traces, report);
   } else {
-    CTextScanner scan(text, path);
-    std::vector<float> values;
-    double t0 = 0.0, t1 = 0.0;
-    m = textimport::ReadTimeValuePairs(scan, imports::MaxSamples(), values, t0, t1, more);
-    if (scan.Refused()) {
-      AfxMessageBox(RefusalMessage(scan.Refusal()));
-      return;
-    }
-    if (m < 2) {
-      AfxMessageBox("The file holds fewer than two time-value pairs: no sampling time.");
-      return;
-    }
-    if (more) imports::ShowSamplesCut(m + 1, imports::MaxSamples());
-    interval = static_cast<float>((t1 - t0) * 1000.0);
-    traces.rows.push_back(std::move(values));
+    read = textimport::ReadTimeValueFile(text, path, imports::MaxSamples(), traces, interval, report);
+    if (read) m = static_cast<int>(traces.rows[0].size());
   }
-  InstallTextTraces(view, traces, m, interval, path);
+  report.Show();
+  if (read) InstallTextTraces(view, traces, m, interval, path);
 }
 
 void ReadNagoyaTextFile(CMarlock95View& view, int m) {
@@ -167,7 +137,11 @@ void ReadNagoyaTextFile(CMarlock95View& view, int m) {
     AfxMessageBox(Format("The file holds no complete trace of %d samples.", m));
     return;
   }
-  if (traces.Count() == imports::MaxTraces() && more) ShowMoreTraces(traces.Count());
+  if (traces.Count() == imports::MaxTraces() && more) {
+    CReadReport report;
+    textimport::SayMoreTraces(report, traces.Count());
+    report.Show();
+  }
   files.Commit();
   if (const std::string report = OutputRunReport(files); !report.empty()) AfxMessageBox(report);
   InstallTextTraces(view, traces, m, interval, path);
@@ -192,16 +166,13 @@ int ReadBinaryWaveformFile(CMarlock95View& view) {
   const float interval = dlg.m_fSamplingTime;
 
   CScratchTraces traces;
-  bool more = false;
-  textimport::ReadBinaryWordTraces(bytes, m, imports::MaxTraces(), traces, more);
-  if (traces.Count() == 0) {
-    AfxMessageBox(Format("The file holds no complete trace of %d samples.", m));
-    return 0;
-  }
-  if (more) ShowMoreTraces(traces.Count());
+  CReadReport report;
+  const bool read = textimport::ReadBinaryWordFile(bytes, m, imports::MaxTraces(), traces, report);
+  report.Show();
+  if (!read) return 0;
   imports::SnapshotBeforeReplacing();
   traces.StoreInto(g_TraceStore.ppData, 0);
-  ShowInstrumentReadMessage(traces.Count(), interval, m);
+  platform::AfxMessageBox(InstrumentReadText(traces.Count(), interval, m));
   if (SafeStream out(platform::LogPath("open_binary_file.txt")); out) {
     for (const auto& row : traces.rows)
       for (std::size_t j = 0; j < row.size() && j < 4000; ++j) std::fprintf(out.get(), "%f\n", row[j]);
@@ -275,34 +246,21 @@ void CMarlock95View::OnReadDornayFennickFile() {
     return;
   }
   CTextScanner scan(text, path);
-  int n = 0, m = 0, unused = 0;
-  if (!scan.Number(n, 1, INT_MAX) || !scan.Number(m, 1, INT_MAX) || !scan.Int(unused)) {
-    AfxMessageBox(scan.Refused() ? RefusalMessage(scan.Refusal())
-                                 : std::string("The first line of the file gives no trace count and sample count."));
-    return;
-  }
+  int n = 0, m = 0;
+  CReadReport counts;
+  const bool counted = textimport::ReadDornayCounts(scan, n, m, counts);
+  counts.Show();
+  if (!counted) return;
   CDlgTextIn dlg;
   dlg.m_nSamples = m;
   if (dlg.DoModal() != IDOK) return;
   const float interval = dlg.m_fSamplingTime;
-  if (m > imports::MaxSamples()) {
-    imports::ShowTooManySamples(m, imports::MaxSamples());
-    return;
-  }
-  const int nRead = std::min(n, imports::MaxTraces());
-  if (n > nRead) imports::ShowTracesCut(n, nRead);
   CScratchTraces traces;
-  const long long values = textimport::ReadDornayValues(scan, nRead, m, traces);
-  // A value that is not a number refuses the file; a file that ends early
-  // says how far it went (the samples it does not hold are 0).
-  if (scan.Refused()) {
-    AfxMessageBox(RefusalMessage(scan.Refusal()));
-    return;
-  }
-  if (values < static_cast<long long>(nRead) * m)
-    AfxMessageBox(Format("The file holds %lld of the %lld values of its %d traces of %d samples; the rest are 0.", values,
-                         static_cast<long long>(nRead) * m, nRead, m));
-  InstallTextTraces(*this, traces, m, interval, path);
+  CReadReport report;
+  const bool read =
+      textimport::ReadDornayTraces(scan, n, m, imports::MaxTraces(), imports::MaxSamples(), traces, report);
+  report.Show();
+  if (read) InstallTextTraces(*this, traces, m, interval, path);
 }
 
 void CMarlock95View::OnWriteDornayFennickFile() {

@@ -51,7 +51,7 @@ void CScratchTraces::StoreInto(float** target, int first) const {
     if (!rows[i].empty()) std::memcpy(target[first + static_cast<int>(i)], rows[i].data(), rows[i].size() * sizeof(float));
 }
 
-bool CScratchTraces::Admit(const std::string& path, int samples, float intervalMs) const {
+bool CScratchTraces::Admit(const std::string& path, int samples, float intervalMs, CReadReport& report) const {
   std::vector<CHeader> headers(rows.size());
   std::vector<const float*> data(rows.size());
   for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -59,7 +59,8 @@ bool CScratchTraces::Admit(const std::string& path, int samples, float intervalM
     headers[i].i_samples = std::min(samples, static_cast<int>(rows[i].size()));
     data[i] = rows[i].data();
   }
-  return AdmitRecordValues(path, headers.data(), data.data(), Count());
+  const std::string refusal = RecordValueRefusal(path, headers.data(), data.data(), Count());
+  return refusal.empty() || report.Refuse(refusal);
 }
 
 int MaxTraces() { return g_TraceStore.ppData ? std::max(g_TraceStore.nMaxTraces, 0) : 0; }
@@ -75,37 +76,9 @@ void ShowSamplesCut(CReadReport& report, int inFile, int capacity) {
                     capacity, capacity));
 }
 
-void ShowTooManySamples(CReadReport& report, int samples, int capacity) {
-  report.Say(Format("%d samples per trace is larger than the capacity of the trace store (%d).", samples, capacity));
-}
-
-void ShowTooManyTraces(CReadReport& report, int traces, int capacity) {
-  report.Say(Format("%d traces is larger than the capacity of the trace store (%d).", traces, capacity));
-}
-
-namespace {
-
-// A capacity message said into a report of its own and shown at once.
-template <typename Say>
-void ShowNow(Say say) {
-  CReadReport report;
-  say(report);
-  report.Show();
-}
-
-}  // namespace
-
-void ShowTracesCut(int inFile, int capacity) {
-  ShowNow([&](CReadReport& r) { ShowTracesCut(r, inFile, capacity); });
-}
-void ShowSamplesCut(int inFile, int capacity) {
-  ShowNow([&](CReadReport& r) { ShowSamplesCut(r, inFile, capacity); });
-}
-void ShowTooManySamples(int samples, int capacity) {
-  ShowNow([&](CReadReport& r) { ShowTooManySamples(r, samples, capacity); });
-}
-void ShowTooManyTraces(int traces, int capacity) {
-  ShowNow([&](CReadReport& r) { ShowTooManyTraces(r, traces, capacity); });
+bool RefuseTooManySamples(CReadReport& report, int samples, int capacity) {
+  return report.Refuse(
+      Format("%d samples per trace is larger than the capacity of the trace store (%d).", samples, capacity));
 }
 
 namespace {

@@ -51,8 +51,9 @@ struct CScratchTraces {
   void StoreInto(float** target, int first) const;
   // The record check of the trace store (core/record_values.h) on these
   // rows, read from path with `samples` samples every intervalMs: false,
-  // after the message that names the value, when they may not enter.
-  bool Admit(const std::string& path, int samples, float intervalMs) const;
+  // with the message that names the value as the report's refusal, when
+  // they may not enter.
+  bool Admit(const std::string& path, int samples, float intervalMs, CReadReport& report) const;
 };
 
 // Capacity of the trace store (0 when it is not allocated).
@@ -64,14 +65,9 @@ int MaxSamples();
 // capacity.
 void ShowTracesCut(CReadReport& report, int inFile, int capacity);
 void ShowSamplesCut(CReadReport& report, int inFile, int capacity);
-// "... is larger than the capacity of the trace store" refusals.
-void ShowTooManySamples(CReadReport& report, int samples, int capacity);
-void ShowTooManyTraces(CReadReport& report, int traces, int capacity);
-// The same shown at once, by a command.
-void ShowTracesCut(int inFile, int capacity);
-void ShowSamplesCut(int inFile, int capacity);
-void ShowTooManySamples(int samples, int capacity);
-void ShowTooManyTraces(int traces, int capacity);
+// "... is larger than the capacity of the trace store": the refusal of a
+// file that cannot be read in part. Returns false.
+bool RefuseTooManySamples(CReadReport& report, int samples, int capacity);
 
 // Open and save dialogs with a single filter: "label|pattern||"; the path,
 // or "" when the dialog was cancelled.

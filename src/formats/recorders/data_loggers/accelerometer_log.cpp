@@ -8,6 +8,7 @@
 
 #include "core/arrays.h"
 #include "core/header.h"
+#include "core/read_report.h"
 #include "core/reader_text.h"
 #include "core/trace_params.h"
 #include "core/store/trace_maxima.h"
@@ -123,10 +124,10 @@ CLogRecord CLogRecordList::GetRecord(int index) const {
   return At(index);
 }
 
-int ReadAccelerometerLogFile(const std::string& path, float** rows, CHeader* headers) {
+int ReadAccelerometerLogFile(const std::string& path, float** rows, CHeader* headers, CReadReport& report) {
   const int maxSamples = imports::MaxSamples();
   if (!rows || !headers || imports::MaxTraces() < 3 || maxSamples < 1) {
-    AfxMessageBox("The trace store cannot hold the three components of an accelerometer log.");
+    report.Refuse("The trace store cannot hold the three components of an accelerometer log.");
     return 0;
   }
   const std::int64_t base = LogCalendarSeconds(2013, 1, 1, 0, 0, 0);
@@ -134,7 +135,7 @@ int ReadAccelerometerLogFile(const std::string& path, float** rows, CHeader* hea
   CLogRecordList list(100000000);
   std::FILE* fp = path.empty() ? nullptr : platform::OpenStreamForReading(path, "r");
   if (!fp) {
-    AfxMessageBox("error in opening file");
+    report.Refuse("error in opening file");
     return 0;
   }
   CLogRecord record;
@@ -148,10 +149,10 @@ int ReadAccelerometerLogFile(const std::string& path, float** rows, CHeader* hea
       std::fclose(fp);
       const std::string_view word = WordOf(record.szLine, record.nFieldsRead);
       if (word.empty())
-        AfxMessageBox(TextLinePrefix(path, line) + Format("the line holds %d of the %d fields of a measurement.",
+        report.Refuse(TextLinePrefix(path, line) + Format("the line holds %d of the %d fields of a measurement.",
                                                           record.nFieldsRead, kLogFields));
       else
-        AfxMessageBox(RefusalMessage({{path, line, {}}, std::string(word),
+        report.Refuse(RefusalMessage({{path, line, {}}, std::string(word),
                                       record.nFieldsRead < 7 ? platform::NumberForm<int>() : platform::NumberForm<float>()}));
       return 0;
     }
@@ -161,7 +162,7 @@ int ReadAccelerometerLogFile(const std::string& path, float** rows, CHeader* hea
 
   const int count = list.Count();
   if (count < 2) {
-    AfxMessageBox("The accelerometer log holds fewer than two measurements.");
+    report.Refuse("The accelerometer log holds fewer than two measurements.");
     return 0;
   }
   const double t0 = RecordSeconds(list.At(0), base);
@@ -169,15 +170,15 @@ int ReadAccelerometerLogFile(const std::string& path, float** rows, CHeader* hea
   // Whole seconds only, at 100 Hz.
   const double whole = std::trunc(length);
   const double resampled = whole > 0.0 ? std::trunc(whole / 0.01) : 0.0;
-  AfxMessageBox(Format(" Data length = %f(sec) \n Number of data =%d \n Number of re-sampled (Hz) data =%d", length,
+  report.Say(Format(" Data length = %f(sec) \n Number of data =%d \n Number of re-sampled (Hz) data =%d", length,
                        count, static_cast<int>(std::clamp(resampled, 0.0, 2147483647.0))));
   if (resampled < 1.0) {
-    AfxMessageBox("The accelerometer log covers less than one second.");
+    report.Refuse("The accelerometer log covers less than one second.");
     return 0;
   }
   int K = static_cast<int>(std::min<double>(resampled, 2147483647.0));
   if (K > maxSamples) {
-    imports::ShowSamplesCut(K, maxSamples);
+    imports::ShowSamplesCut(report, K, maxSamples);
     K = maxSamples;
   }
 

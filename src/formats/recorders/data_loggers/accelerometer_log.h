@@ -13,6 +13,7 @@
 #include <vector>
 
 class CHeader;
+class CReadReport;
 
 // One parsed line.
 struct CLogRecord {
@@ -73,8 +74,8 @@ class CLogRecordList {
 
 // Reads the log, resamples it to 100 Hz into rows 0-2 (x, y, z) and fills
 // headers 0-2; also sets the sampling interval, the sample count and the
-// amplitude maxima of `parameter`. Returns 3; 0 (after a message, nothing
+// amplitude maxima of `parameter`. Returns 3; 0 (the report says why, nothing
 // changed) when the file cannot be opened, holds fewer than two records,
 // covers less than one second or the trace store holds fewer than three
 // traces. A log longer than the capacity is cut at it.
-int ReadAccelerometerLogFile(const std::string& path, float** rows, CHeader* headers);
+int ReadAccelerometerLogFile(const std::string& path, float** rows, CHeader* headers, CReadReport& report);

@@ -317,7 +317,7 @@ LoggerHeader ParseLoggerHeader(std::string_view line, const CLoggerFileReader& r
 }
 
 // What a scan of a logger text file keeps.
-enum class LoggerKeep { Count, ThirdChannel, AllChannels };
+enum class LoggerKeep { ThirdChannel, AllChannels };
 
 struct LoggerScan {
   LoggerHeader header;
@@ -329,8 +329,8 @@ struct LoggerScan {
 };
 
 // Reads the header line and up to `limit` records of an open logger text
-// file. With a log, the header line and every record are logged and the GPS
-// time is followed.
+// file and follows the GPS time. With a log, the header line and every
+// record are logged.
 bool ScanLoggerText(std::FILE* fp, int limit, LoggerKeep keep, std::FILE* log, const CLoggerFileReader& reader,
                     LoggerScan& scan) {
   CLineSource lines(fp);
@@ -341,21 +341,18 @@ bool ScanLoggerText(std::FILE* fp, int limit, LoggerKeep keep, std::FILE* log, c
   const int rate = scan.header.rate;
   const float factor = scan.header.factor;
 
-  if (keep != LoggerKeep::Count) {
-    // Each record takes a line of about 24 bytes: the bytes left in the file
-    // bound the number of records, the capacity bounds it too.
-    const long here = std::ftell(fp);
-    long size = here;
-    if (here >= 0 && std::fseek(fp, 0, SEEK_END) == 0) size = std::ftell(fp);
-    if (here >= 0) std::fseek(fp, here, SEEK_SET);
-    const std::size_t expect =
-        std::min<std::size_t>(static_cast<std::size_t>(std::max(0L, size)) / 20 + 1, static_cast<std::size_t>(limit));
-    for (int c = 0; c < 3; ++c)
-      if (keep == LoggerKeep::AllChannels || c == 2) scan.channel[c].reserve(expect);
-  }
+  // Each record takes a line of about 24 bytes: the bytes left in the file
+  // bound the number of records, the capacity bounds it too.
+  const long here = std::ftell(fp);
+  long size = here;
+  if (here >= 0 && std::fseek(fp, 0, SEEK_END) == 0) size = std::ftell(fp);
+  if (here >= 0) std::fseek(fp, here, SEEK_SET);
+  const std::size_t expect =
+      std::min<std::size_t>(static_cast<std::size_t>(std::max(0L, size)) / 20 + 1, static_cast<std::size_t>(limit));
+  for (int c = 0; c < 3; ++c)
+    if (keep == LoggerKeep::AllChannels || c == 2) scan.channel[c].reserve(expect);
 
   CGpsClock clock(log);
-  const bool followGps = keep != LoggerKeep::Count;
   LoggerRecord rec;
   int lineNumber = 1;  // the header line
   while (lines.Next(line)) {
@@ -376,13 +373,13 @@ bool ScanLoggerText(std::FILE* fp, int limit, LoggerKeep keep, std::FILE* log, c
       LogLine(log, line.substr(0, 23));
       scan.channel[2].push_back(rec.value[2] * factor);
     }
-    if (followGps && i >= 5 * rate) {
+    if (i >= 5 * rate) {
       clock.Feed(i, rec.gps[0]);
       clock.Feed(i, rec.gps[1]);
     }
     ++scan.records;
   }
-  if (followGps) scan.start = clock.StartTime(rate);
+  scan.start = clock.StartTime(rate);
   return true;
 }
 
@@ -660,21 +657,6 @@ int CLoggerFileReader::ReadLoggerTextFile(const std::string& path, float** rows,
   return 3;
 }
 
-int CLoggerFileReader::ReadLoggerTextHeaders(const std::string& path, CHeader* headers, CReadReport& report) {
-  FilePtr fp = OpenForReading(path);
-  if (!fp) return report.Refuse(kOpenError);
-  if (g_TraceStore.nMaxTraces < 3 || g_TraceStore.nMaxSamples <= 0) {
-    recorder::RefuseTooManyTraces(report, g_TraceStore.nMaxTraces);
-    return 0;
-  }
-  LoggerScan scan;
-  if (!ScanLoggerText(fp.get(), g_TraceStore.nMaxSamples, LoggerKeep::Count, nullptr, *this, scan)) return 0;
-  if (scan.capacityReached) report.Say(kTooLong);
-  const float dtMicro = static_cast<float>(1.0 / scan.header.rate * 1000000.0);
-  for (int c = 0; c < 3; ++c) FillLoggerHeader(headers[c], c, 100 * c, c + 1, dtMicro, scan.records);
-  return 3;
-}
-
 CLoggerStartTime CLoggerFileReader::ReadLoggerChannel(const std::string& path, float** rows, CHeader* headers,
                                                       int k, int maxSamples, CReadReport& report) {
   CLoggerStartTime refused;
@@ -758,26 +740,6 @@ int CLoggerFileReader::ReadCsvFile(const std::string& path, float** rows, CHeade
     FillLoggerHeader(headers[first + j], j, 100 * j, n == 3 ? j + 1 : 1, dtMicro, data.rows);
   }
   return used;
-}
-
-int CLoggerFileReader::ReadCsvChannel(const std::string& path, float** rows, CHeader* headers, int k,
-                                      CReadReport& report) {
-  CsvFile file;
-  if (!OpenCsvFile(path, file, report)) return 0;
-  const CsvHeader& header = file.header;
-  if (k < 0 || k >= g_TraceStore.nMaxTraces || g_TraceStore.nMaxSamples <= 0) {
-    recorder::RefuseTooManyTraces(report, g_TraceStore.nMaxTraces);
-    return 0;
-  }
-  // Field 4 is the value read; a row must also hold it.
-  std::vector<std::vector<float>> values(1);
-  const CsvRows data =
-      ReadCsvRows(file.lines, std::max(CsvRowFields(header.channels), 4), 3, values, g_TraceStore.nMaxSamples);
-  if (!AcceptCsvRows(path, data, header.channels, report)) return 0;
-  if (data.capacityReached) report.Say(kTooLong);
-  std::copy(values[0].begin(), values[0].end(), rows[k]);
-  FillLoggerHeader(headers[k], 0, 0, 1, static_cast<float>(1.0 / header.frequency * 1000000.0), data.rows);
-  return 1;
 }
 
 int CLoggerFileReader::ReadCsvHeaders(const std::string& path, CHeader* headers, CReadReport& report) {

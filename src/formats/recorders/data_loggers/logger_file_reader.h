@@ -40,8 +40,6 @@ class CLoggerFileReader {
   // says why it refused a file, and what it left out of a file it read, in
   // the report.
   int ReadLoggerTextFile(const std::string& path, float** rows, CHeader* headers, int first, CReadReport& report);
-  // Counts the records and fills headers 0-2; returns 3 (0 on failure).
-  int ReadLoggerTextHeaders(const std::string& path, CHeader* headers, CReadReport& report);
   // Reads the third channel into row k (at most maxSamples samples) and
   // header k; returns the recording start time (b_read 0 on failure).
   CLoggerStartTime ReadLoggerChannel(const std::string& path, float** rows, CHeader* headers, int k,
@@ -54,8 +52,6 @@ class CLoggerFileReader {
   // Reads all channels into rows first .. first + n - 1; returns the number
   // of traces read, 0 when the file is refused.
   int ReadCsvFile(const std::string& path, float** rows, CHeader* headers, int first, CReadReport& report);
-  // Reads field 4 of every data row into row k; 1 after reading, else 0.
-  int ReadCsvChannel(const std::string& path, float** rows, CHeader* headers, int k, CReadReport& report);
   // Counts the data rows and fills n headers; returns n (0 on failure).
   int ReadCsvHeaders(const std::string& path, CHeader* headers, CReadReport& report);
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/header.h"
+#include "core/read_report.h"
 #include "core/store/trace_store.h"
 #include "formats/seg2/seg2_input.h"
 #include "formats/text/text_imports_support.h"
@@ -44,11 +45,9 @@ std::int64_t ValuesOfPartialGroup(std::int64_t bytes, int channels) {
   return std::min<std::int64_t>(kMtdBlockSamples, (bytes - lastBlock) / 4);
 }
 
-bool ReadHeaderBlock(CSeg2Input& source, unsigned char* header) {
-  if (!source.ReadAt(0, header, kMtdHeaderSize)) {
-    AfxMessageBox("The file is too short to hold the 512-byte header of a .mtd file.");
-    return false;
-  }
+bool ReadHeaderBlock(CSeg2Input& source, unsigned char* header, CReadReport& report) {
+  if (!source.ReadAt(0, header, kMtdHeaderSize))
+    return report.Refuse("The file is too short to hold the 512-byte header of a .mtd file.");
   return true;
 }
 
@@ -65,18 +64,18 @@ void FillHeaders(CHeader* headers, int count, const CMtdHeader& h, int samples) 
   }
 }
 
-int ReadMtd(CSeg2Input& source, float** rows, CHeader* headers, int maxTraces, int maxSamples) {
+int ReadMtd(CSeg2Input& source, float** rows, CHeader* headers, int maxTraces, int maxSamples, CReadReport& report) {
   if (!rows || !headers || maxTraces < 1 || maxSamples < 1) return 0;
   unsigned char head[kMtdHeaderSize];
-  if (!ReadHeaderBlock(source, head)) return 0;
+  if (!ReadHeaderBlock(source, head, report)) return 0;
   const CMtdHeader h = ParseMtdHeader(head);
   const int n = h.channels;
   if (!h.refusal.empty()) {
-    AfxMessageBox(h.refusal);
+    report.Refuse(h.refusal);
     return 0;
   }
   if (n < 1) {
-    AfxMessageBox("The header of the .mtd file declares no channel.");
+    report.Refuse("The header of the .mtd file declares no channel.");
     return 0;
   }
   const int nStore = std::min(n, maxTraces);
@@ -91,15 +90,15 @@ int ReadMtd(CSeg2Input& source, float** rows, CHeader* headers, int maxTraces, i
   if (fullGroups < groups) present += ValuesOfPartialGroup(dataBytes - fullGroups * groupBytes, n);
   std::int64_t stored = std::min<std::int64_t>(present, maxSamples);
   if (stored < 1) {
-    AfxMessageBox("The .mtd file holds no samples.");
+    report.Refuse("The .mtd file holds no samples.");
     return 0;
   }
-  if (n > maxTraces) imports::ShowTracesCut(n, maxTraces);
-  if (present > maxSamples) imports::ShowSamplesCut(static_cast<int>(std::min<std::int64_t>(present, INT32_MAX)), maxSamples);
+  if (n > maxTraces) imports::ShowTracesCut(report, n, maxTraces);
+  if (present > maxSamples) imports::ShowSamplesCut(report, static_cast<int>(std::min<std::int64_t>(present, INT32_MAX)), maxSamples);
   // A file shorter than its header says gives what it holds, and says so.
   if (present < h.samples)
-    AfxMessageBox(Format("The .mtd file holds %lld of the %d samples per channel its header declares: the %lld are read.",
-                         static_cast<long long>(present), h.samples, static_cast<long long>(present)));
+    report.Say(Format("The .mtd file holds %lld of the %d samples per channel its header declares: the %lld are read.",
+                      static_cast<long long>(present), h.samples, static_cast<long long>(present)));
 
   const std::int64_t groupsToRead = (stored + kMtdBlockSamples - 1) / kMtdBlockSamples;
   const std::int64_t groupsPerChunk = std::max<std::int64_t>(1, kChunkBytes / groupBytes);
@@ -113,8 +112,8 @@ int ReadMtd(CSeg2Input& source, float** rows, CHeader* headers, int maxTraces, i
       // The file became shorter than its length said: keep the chunks read,
       // and say so.
       stored = std::min(stored, g0 * kMtdBlockSamples);
-      AfxMessageBox(Format("The .mtd file could be read to sample %lld only: it became shorter while it was read.",
-                           static_cast<long long>(stored)));
+      report.Say(Format("The .mtd file could be read to sample %lld only: it became shorter while it was read.",
+                        static_cast<long long>(stored)));
       break;
     }
     for (std::int64_t g = 0; g < count; ++g) {
@@ -130,21 +129,21 @@ int ReadMtd(CSeg2Input& source, float** rows, CHeader* headers, int maxTraces, i
   return nStore;
 }
 
-int ReadMtdHeaderOnly(CSeg2Input& source, CHeader* headers, int maxTraces, int maxSamples) {
+int ReadMtdHeaderOnly(CSeg2Input& source, CHeader* headers, int maxTraces, int maxSamples, CReadReport& report) {
   if (!headers || maxTraces < 1) return 0;
   unsigned char head[kMtdHeaderSize];
-  if (!ReadHeaderBlock(source, head)) return 0;
+  if (!ReadHeaderBlock(source, head, report)) return 0;
   const CMtdHeader h = ParseMtdHeader(head);
   if (!h.refusal.empty()) {
-    AfxMessageBox(h.refusal);
+    report.Refuse(h.refusal);
     return 0;
   }
   if (h.channels < 1) {
-    AfxMessageBox("The header of the .mtd file declares no channel.");
+    report.Refuse("The header of the .mtd file declares no channel.");
     return 0;
   }
   const int nStore = std::min(h.channels, maxTraces);
-  if (h.channels > maxTraces) imports::ShowTracesCut(h.channels, maxTraces);
+  if (h.channels > maxTraces) imports::ShowTracesCut(report, h.channels, maxTraces);
   int m = std::max(h.samples, 0);
   if (maxSamples > 0) m = std::min(m, maxSamples);
   FillHeaders(headers, nStore, h, m);
@@ -177,38 +176,26 @@ CMtdHeader ParseMtdHeader(const unsigned char* header) {
   return h;
 }
 
-int ReadMtdFile(CFile& file, float** rows, CHeader* headers) {
-  return ReadMtdFile(file, rows, headers, g_TraceStore.nMaxTraces, g_TraceStore.nMaxSamples);
+int ReadMtdFile(CFile& file, float** rows, CHeader* headers, CReadReport& report) {
+  return ReadMtdFile(file, rows, headers, g_TraceStore.nMaxTraces, g_TraceStore.nMaxSamples, report);
 }
 
-int ReadMtdFile(CFile& file, float** rows, CHeader* headers, int maxTraces, int maxSamples) {
+int ReadMtdFile(CFile& file, float** rows, CHeader* headers, int maxTraces, int maxSamples, CReadReport& report) {
   CSeg2FileInput source(file);
-  return ReadMtd(source, rows, headers, maxTraces, maxSamples);
+  return ReadMtd(source, rows, headers, maxTraces, maxSamples, report);
 }
 
-int ReadMtdFromMemory(const void* data, std::size_t size, float** rows, CHeader* headers, int maxTraces,
-                      int maxSamples) {
-  CSeg2MemoryInput source(data, data ? size : 0);
-  return ReadMtd(source, rows, headers, maxTraces, maxSamples);
+int ReadMtdHeaders(CFile& file, CHeader* headers, CReadReport& report) {
+  return ReadMtdHeaders(file, headers, g_TraceStore.nMaxTraces, g_TraceStore.nMaxSamples, report);
 }
 
-int ReadMtdHeaders(CFile& file, CHeader* headers) {
-  return ReadMtdHeaders(file, headers, g_TraceStore.nMaxTraces, g_TraceStore.nMaxSamples);
-}
-
-int ReadMtdHeaders(CFile& file, CHeader* headers, int maxTraces, int maxSamples) {
+int ReadMtdHeaders(CFile& file, CHeader* headers, int maxTraces, int maxSamples, CReadReport& report) {
   CSeg2FileInput source(file);
-  return ReadMtdHeaderOnly(source, headers, maxTraces, maxSamples);
+  return ReadMtdHeaderOnly(source, headers, maxTraces, maxSamples, report);
 }
 
-int OpenMtdFile(const std::string& name, float** rows, CHeader* headers) {
+int OpenMtdHeaders(const std::string& name, CHeader* headers, CReadReport& report) {
   CFile file;
   if (!file.Open(name, CFile::modeRead)) return 0;
-  return ReadMtdFile(file, rows, headers);
-}
-
-int OpenMtdHeaders(const std::string& name, CHeader* headers) {
-  CFile file;
-  if (!file.Open(name, CFile::modeRead)) return 0;
-  return ReadMtdHeaders(file, headers);
+  return ReadMtdHeaders(file, headers, report);
 }

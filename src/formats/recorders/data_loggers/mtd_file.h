@@ -20,6 +20,7 @@ namespace platform {
 class CFile;
 }
 class CHeader;
+class CReadReport;
 
 inline constexpr int kMtdHeaderSize = 512;
 inline constexpr int kMtdBlockSamples = 128;
@@ -38,23 +39,21 @@ struct CMtdHeader {
 CMtdHeader ParseMtdHeader(const unsigned char* header);
 
 // Reads header and data into rows 0 .. n - 1 and headers 0 .. n - 1 of the
-// trace store's capacity; returns n (the channels read), 0 when refused.
+// trace store's capacity; returns n (the channels read), 0 when refused
+// (the report says why; what was cut or left it says too).
 // Headers get channel c + 1, receiver c x 100 cm (also f_receiver),
 // component 1, delay 0, the interval and the number of samples stored per
 // channel; source and gain stay as they were.
-int ReadMtdFile(platform::CFile& file, float** rows, CHeader* headers);
+int ReadMtdFile(platform::CFile& file, float** rows, CHeader* headers, CReadReport& report);
 // The same with an explicit capacity.
-int ReadMtdFile(platform::CFile& file, float** rows, CHeader* headers, int maxTraces, int maxSamples);
-// The same from bytes in memory.
-int ReadMtdFromMemory(const void* data, std::size_t size, float** rows, CHeader* headers, int maxTraces,
-                      int maxSamples);
+int ReadMtdFile(platform::CFile& file, float** rows, CHeader* headers, int maxTraces, int maxSamples,
+                CReadReport& report);
 
 // Header only: fills n headers with i_samples = m (at most the capacity);
 // returns n, 0 when refused.
-int ReadMtdHeaders(platform::CFile& file, CHeader* headers);
-int ReadMtdHeaders(platform::CFile& file, CHeader* headers, int maxTraces, int maxSamples);
+int ReadMtdHeaders(platform::CFile& file, CHeader* headers, CReadReport& report);
+int ReadMtdHeaders(platform::CFile& file, CHeader* headers, int maxTraces, int maxSamples, CReadReport& report);
 
-// Named-file forms: open for binary reading, read, close; 0 when the file
-// cannot be opened.
-int OpenMtdFile(const std::string& name, float** rows, CHeader* headers);
-int OpenMtdHeaders(const std::string& name, CHeader* headers);
+// The header-only read of a named file: open for binary reading, read,
+// close; 0 when the file cannot be opened.
+int OpenMtdHeaders(const std::string& name, CHeader* headers, CReadReport& report);

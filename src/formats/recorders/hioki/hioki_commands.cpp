@@ -4,10 +4,12 @@
 
 #include "app/view.h"
 #include "core/header.h"
+#include "core/read_report.h"
 #include "core/trace_params.h"
 #include "core/store/trace_store.h"
 #include "formats/recorders/hioki/hioki_file.h"
 #include "formats/recorders/instrument_post_read.h"
+#include "platform/ui.h"
 
 using namespace platform;
 
@@ -17,11 +19,13 @@ void CMarlock95View::OpenHiokiFamily(int family) {
   CMRRead reader;
   int m = 0, n = 0;
   float interval = 0.0f;
-  const int result = family == 8840   ? reader.ReadHioki8840File(m, interval, n, s.ppData)
-                     : family == 8826 ? reader.ReadHioki8826File(m, interval, n, s.ppData)
-                                      : reader.ReadHioki8860File(m, interval, n, s.ppData);
+  CReadReport report = CReadReport::ForUser();
+  const int result = family == 8840   ? reader.ReadHioki8840File(m, interval, n, s.ppData, report)
+                     : family == 8826 ? reader.ReadHioki8826File(m, interval, n, s.ppData, report)
+                                      : reader.ReadHioki8860File(m, interval, n, s.ppData, report);
+  report.Show();
   if (result == -1) return;
-  ShowInstrumentReadMessage(n, interval, m);
+  platform::AfxMessageBox(InstrumentReadText(n, interval, m));
   const CInstrumentScales scales{100.0f, 50.0f};
   InstallInstrumentTraces(n, m, interval, kHeaderStyleA, &scales, reader.m_csPath);
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/read_report.h"
 #include "formats/recorders/recorder_fields.h"
 #include "platform/number_reader.h"
 #include "platform/text.h"
@@ -46,9 +47,9 @@ struct CCommonHeader {
   int channels = 0;
 };
 
-bool ReadCommonHeader(std::string_view bytes, CCommonHeader& h, CLogFile& log) {
+bool ReadCommonHeader(std::string_view bytes, CCommonHeader& h, CLogFile& log, CReadReport& report) {
   if (bytes.size() < kBlockSize) {
-    AfxMessageBox("The file is too short to hold the 512-byte header of a Hioki memory-recorder file.");
+    report.Refuse("The file is too short to hold the 512-byte header of a Hioki memory-recorder file.");
     return false;
   }
   log.Printf(" %d \n", static_cast<int>(kBlockSize));
@@ -66,7 +67,7 @@ bool ReadCommonHeader(std::string_view bytes, CCommonHeader& h, CLogFile& log) {
   for (const auto& c : counts) {
     const std::optional<int> v = FieldInt(bytes, c.offset, 12);
     if (!v) {
-      AfxMessageBox(imports::FieldRefusal(bytes, c.offset, 12, c.name, platform::NumberForm<int>()));
+      report.Refuse(imports::FieldRefusal(bytes, c.offset, 12, c.name, platform::NumberForm<int>()));
       return false;
     }
     *c.value = *v;
@@ -75,7 +76,7 @@ bool ReadCommonHeader(std::string_view bytes, CCommonHeader& h, CLogFile& log) {
   interval = interval.substr(0, interval.find('u'));
   const std::optional<double> intervalUs = imports::FieldDouble(interval, 0, interval.size());
   if (!intervalUs) {
-    AfxMessageBox(imports::FieldRefusal(bytes, 144, 12, "sampling interval", platform::NumberForm<double>()));
+    report.Refuse(imports::FieldRefusal(bytes, 144, 12, "sampling interval", platform::NumberForm<double>()));
     return false;
   }
   h.intervalMs = *intervalUs / 1000.0;
@@ -94,12 +95,12 @@ bool ReadCommonHeader(std::string_view bytes, CCommonHeader& h, CLogFile& log) {
 // Ranges (mV) of the channel blocks from `first` on; false when the file
 // ends inside them.
 bool ReadChannelRanges(std::string_view bytes, std::size_t first, int channels, const char* label,
-                       std::vector<double>& ranges, CLogFile& log) {
+                       std::vector<double>& ranges, CLogFile& log, CReadReport& report) {
   ranges.assign(static_cast<std::size_t>(channels), 0.0);
   for (int k = 0; k < channels; ++k) {
     const std::size_t at = first + static_cast<std::size_t>(k) * kBlockSize;
     if (at + kBlockSize > bytes.size()) {
-      AfxMessageBox(Format("The file ends inside the header of channel %d.", k + 1));
+      report.Refuse(Format("The file ends inside the header of channel %d.", k + 1));
       return false;
     }
     log.Printf(" %d %s= %d \n", k, label, static_cast<int>(kBlockSize));
@@ -107,7 +108,7 @@ bool ReadChannelRanges(std::string_view bytes, std::size_t first, int channels, 
     int volts = 0;
     ranges[k] = ChannelRangeMillivolts(bytes.substr(at, kBlockSize), text, volts);
     if (std::isnan(ranges[k])) {
-      AfxMessageBox(imports::FieldRefusal(bytes, at + 47, 10, "channel range", platform::NumberForm<double>()));
+      report.Refuse(imports::FieldRefusal(bytes, at + 47, 10, "channel range", platform::NumberForm<double>()));
       return false;
     }
     log.Printf("%s %d %d \n", text.c_str(), volts, static_cast<int>(std::clamp(ranges[k], -2147483648.0, 2147483647.0)));
@@ -115,17 +116,17 @@ bool ReadChannelRanges(std::string_view bytes, std::size_t first, int channels, 
   return true;
 }
 
-bool CheckCounts(int channels, int samples) {
+bool CheckCounts(int channels, int samples, CReadReport& report) {
   if (channels < 1 || samples < 1) {
-    AfxMessageBox(Format("The header states %d channels of %d samples: nothing to read.", channels, samples));
+    report.Refuse(Format("The header states %d channels of %d samples: nothing to read.", channels, samples));
     return false;
   }
   return true;
 }
 
-void CutMessages(int channels, int samples, int maxTraces, int maxSamples) {
-  if (channels > maxTraces) imports::ShowTracesCut(channels, maxTraces);
-  if (samples > maxSamples) imports::ShowSamplesCut(samples, maxSamples);
+void CutMessages(int channels, int samples, int maxTraces, int maxSamples, CReadReport& report) {
+  if (channels > maxTraces) imports::ShowTracesCut(report, channels, maxTraces);
+  if (samples > maxSamples) imports::ShowSamplesCut(report, samples, maxSamples);
 }
 
 void ResizeTraces(CHiokiRecord& out, int traces, int samples) {
@@ -148,19 +149,20 @@ double ChannelRangeMillivolts(std::string_view block, std::string& text, int& vo
   return volts ? value * 1000.0 : value;
 }
 
-int Read8840Bytes(std::string_view bytes, int maxTraces, int maxSamples, CHiokiRecord& out, CLogFile& log) {
+int Read8840Bytes(std::string_view bytes, int maxTraces, int maxSamples, CHiokiRecord& out, CLogFile& log,
+                  CReadReport& report) {
   if (maxTraces < 1 || maxSamples < 1) return -1;
   log.Printf("ファイルを開きました！ \n");
   const std::size_t got = std::min(bytes.size(), k8840HeaderSize);
   log.Printf(" File header = %d \n", static_cast<int>(got));
   if (got < k8840HeaderSize) {
-    AfxMessageBox("The file is too short to hold the header of a Hioki 8840 file.");
+    report.Refuse("The file is too short to hold the header of a Hioki 8840 file.");
     return -1;
   }
   log.Printf(" %s \n", FieldText(bytes, 0, 9).c_str());
   const std::optional<int> samplesField = FieldInt(bytes, 83, 7), intervalField = FieldInt(bytes, 93, 3);
   if (!samplesField || !intervalField) {
-    AfxMessageBox(samplesField ? imports::FieldRefusal(bytes, 93, 3, "sampling interval", platform::NumberForm<int>())
+    report.Refuse(samplesField ? imports::FieldRefusal(bytes, 93, 3, "sampling interval", platform::NumberForm<int>())
                                : imports::FieldRefusal(bytes, 83, 7, "number of samples", platform::NumberForm<int>()));
     return -1;
   }
@@ -172,14 +174,14 @@ int Read8840Bytes(std::string_view bytes, int maxTraces, int maxSamples, CHiokiR
   log.Printf(" %s Number of sample = %d \n", FieldText(bytes, 83, 7).c_str(), samples);
   log.Printf(" %s Sampling time = %f (msec) \n", FieldText(bytes, 93, 3).c_str(), intervalMs);
   log.Printf(" %s Number of trace = %d \n", FieldText(bytes, 116, 16).c_str(), channels);
-  if (!CheckCounts(channels, samples)) return -1;
+  if (!CheckCounts(channels, samples, report)) return -1;
 
   std::vector<double> ranges(static_cast<std::size_t>(channels));
   for (int k = 0; k < channels; ++k) {
     const std::size_t at = k8840HeaderSize + static_cast<std::size_t>(k) * k8840BlockSize;
     const std::optional<int> range = FieldInt(bytes, at + 4, 3);
     if (!range) {
-      AfxMessageBox(imports::FieldRefusal(bytes, at + 4, 3, "channel range", platform::NumberForm<int>()));
+      report.Refuse(imports::FieldRefusal(bytes, at + 4, 3, "channel range", platform::NumberForm<int>()));
       return -1;
     }
     const double value = *range;
@@ -189,11 +191,11 @@ int Read8840Bytes(std::string_view bytes, int maxTraces, int maxSamples, CHiokiR
   }
   const std::size_t need = k8840DataStart + static_cast<std::size_t>(channels) * static_cast<std::size_t>(samples) * 2;
   if (bytes.size() < need) {
-    AfxMessageBox(Format("The file holds fewer samples than its header states (%d channels of %d samples).", channels,
+    report.Refuse(Format("The file holds fewer samples than its header states (%d channels of %d samples).", channels,
                          samples));
     return -1;
   }
-  CutMessages(channels, samples, maxTraces, maxSamples);
+  CutMessages(channels, samples, maxTraces, maxSamples, report);
   const int nStore = std::min(channels, maxTraces);
   const int mStore = std::min(samples, maxSamples);
   ResizeTraces(out, nStore, mStore);
@@ -209,14 +211,14 @@ int Read8840Bytes(std::string_view bytes, int maxTraces, int maxSamples, CHiokiR
 }
 
 int Read8826Bytes(std::string_view bytes, int maxTraces, int maxSamples, const ConfirmBlocks& confirmBlocks,
-                  CHiokiRecord& out, CLogFile& log) {
+                  CHiokiRecord& out, CLogFile& log, CReadReport& report) {
   if (maxTraces < 1 || maxSamples < 1) return -1;
   log.Printf("Data file has been opned ! File size = %d \n", static_cast<int>(std::min<std::size_t>(bytes.size(), INT32_MAX)));
   CCommonHeader h;
-  if (!ReadCommonHeader(bytes, h, log)) return -1;
-  if (!CheckCounts(h.channels, h.samples)) return -1;
+  if (!ReadCommonHeader(bytes, h, log, report)) return -1;
+  if (!CheckCounts(h.channels, h.samples, report)) return -1;
   std::vector<double> ranges;
-  if (!ReadChannelRanges(bytes, kBlockSize, h.channels, "Trace header ", ranges, log)) return -1;
+  if (!ReadChannelRanges(bytes, kBlockSize, h.channels, "Trace header ", ranges, log, report)) return -1;
 
   const std::int64_t dataBytes = static_cast<std::int64_t>(h.channels) * h.samples * 2;
   const std::int64_t size = static_cast<std::int64_t>(bytes.size());
@@ -232,13 +234,13 @@ int Read8826Bytes(std::string_view bytes, int maxTraces, int maxSamples, const C
   const std::int64_t read = std::min(available, dataBytes);
   if (read != dataBytes) {
     log.Printf(" Reading error ! ret=%d ", static_cast<int>(read));
-    AfxMessageBox(Format("The file holds %lld of the %lld sample bytes its header states.", static_cast<long long>(read),
+    report.Refuse(Format("The file holds %lld of the %lld sample bytes its header states.", static_cast<long long>(read),
                          static_cast<long long>(dataBytes)));
     return -1;
   }
   for (int j = 0; j < h.samples && log.IsOpen(); ++j) log.Printf(" %d %d \n", j, static_cast<int>(frame));
   log.Printf(" Reading file was successfully completed ! ret=%d ", static_cast<int>(std::min<std::int64_t>(read, INT32_MAX)));
-  CutMessages(h.channels, h.samples, maxTraces, maxSamples);
+  CutMessages(h.channels, h.samples, maxTraces, maxSamples, report);
   ResizeTraces(out, nStore, mStore);
   const unsigned char* p = At(bytes, static_cast<std::size_t>(start));
   for (int j = 0; j < mStore; ++j) {
@@ -253,20 +255,21 @@ int Read8826Bytes(std::string_view bytes, int maxTraces, int maxSamples, const C
   return 1;
 }
 
-int Read8860Bytes(std::string_view bytes, int maxTraces, int maxSamples, CHiokiRecord& out, CLogFile& log) {
+int Read8860Bytes(std::string_view bytes, int maxTraces, int maxSamples, CHiokiRecord& out, CLogFile& log,
+                  CReadReport& report) {
   if (maxTraces < 1 || maxSamples < 1) return -1;
   log.Printf("Data file has been opned ! File size = %d \n", static_cast<int>(std::min<std::size_t>(bytes.size(), INT32_MAX)));
   CCommonHeader h;
-  if (!ReadCommonHeader(bytes, h, log)) return -1;
-  if (!CheckCounts(h.channels, h.samples)) return -1;
+  if (!ReadCommonHeader(bytes, h, log, report)) return -1;
+  if (!CheckCounts(h.channels, h.samples, report)) return -1;
   if (bytes.size() < 2 * kBlockSize) {
-    AfxMessageBox("The file ends inside the module header.");
+    report.Refuse("The file ends inside the module header.");
     return -1;
   }
   log.Printf(" %d Trace header (M)= %d \n", 0, static_cast<int>(kBlockSize));
   std::vector<double> ranges;
-  if (!ReadChannelRanges(bytes, 2 * kBlockSize, h.channels, "Trace header (C)", ranges, log)) return -1;
-  AfxMessageBox(Format("Number of traces =%d : Number of samples = %d", h.channels, h.samples));
+  if (!ReadChannelRanges(bytes, 2 * kBlockSize, h.channels, "Trace header (C)", ranges, log, report)) return -1;
+  report.Say(Format("Number of traces =%d : Number of samples = %d", h.channels, h.samples));
 
   // The information chunk at (header blocks) x 512 is only logged.
   const std::size_t size = bytes.size();
@@ -300,13 +303,13 @@ int Read8860Bytes(std::string_view bytes, int maxTraces, int maxSamples, CHiokiR
   const std::int64_t need = frame * times;
   const std::int64_t read = std::min(available, need);
   if (times < 1 || read != need) {
-    AfxMessageBox(Format(" Reading error ! ret=%d ", static_cast<int>(std::max<std::int64_t>(read, 0))));
+    report.Refuse(Format(" Reading error ! ret=%d ", static_cast<int>(std::max<std::int64_t>(read, 0))));
     return -1;
   }
   for (int j = 0; j < times && log.IsOpen(); ++j) log.Printf(" %d %d \n", j, static_cast<int>(frame));
-  AfxMessageBox(Format(" Reading file was successfully completed ! ret=%d ", static_cast<int>(std::min<std::int64_t>(read, INT32_MAX))));
+  report.Say(Format(" Reading file was successfully completed ! ret=%d ", static_cast<int>(std::min<std::int64_t>(read, INT32_MAX))));
 
-  CutMessages(h.channels, times, maxTraces, maxSamples);
+  CutMessages(h.channels, times, maxTraces, maxSamples, report);
   const int nStore = std::min(h.channels, maxTraces);
   const int mStore = std::min(times, maxSamples);
   ResizeTraces(out, nStore, mStore);
@@ -331,17 +334,14 @@ int Read8860Bytes(std::string_view bytes, int maxTraces, int maxSamples, CHiokiR
 
 }  // namespace hioki
 
-namespace {
-
-}  // namespace
-
 CMRRead::CMRRead() : CDialog(IDD, "Memory recorder") {}
 
-int CMRRead::Store(const hioki::CHiokiRecord& record, int& m, float& intervalMs, int& n, float** rows) {
+int CMRRead::Store(const hioki::CHiokiRecord& record, int& m, float& intervalMs, int& n, float** rows,
+                   CReadReport& report) {
   if (!rows) return -1;
   // An interval of nothing or of no number, or a sample that is not a
   // number, is refused before anything in memory changes.
-  if (!record.traces.Admit(m_csPath, record.samples, record.intervalMs)) return -1;
+  if (!record.traces.Admit(m_csPath, record.samples, record.intervalMs, report)) return -1;
   imports::SnapshotBeforeReplacing();
   record.traces.StoreInto(rows, 0);
   m = record.samples;
@@ -350,24 +350,24 @@ int CMRRead::Store(const hioki::CHiokiRecord& record, int& m, float& intervalMs,
   return 1;
 }
 
-int CMRRead::ReadHioki8840File(int& m, float& intervalMs, int& n, float** rows) {
+int CMRRead::ReadHioki8840File(int& m, float& intervalMs, int& n, float** rows, CReadReport& report) {
   imports::CLogFile log("mr.txt");
   m_csPath = imports::AskOpenPath("日置ﾒﾓﾘｰﾚｺｰﾀﾞｰ(*.*)", "*.*");
   std::string bytes;
   if (!imports::LoadFile(m_csPath, bytes)) {
-    AfxMessageBox(recorder::kCannotOpenDataFile);
+    report.Refuse(recorder::kCannotOpenDataFile);
     return -1;
   }
   hioki::CHiokiRecord record;
-  if (hioki::Read8840Bytes(bytes, imports::MaxTraces(), imports::MaxSamples(), record, log) != 1) return -1;
-  return Store(record, m, intervalMs, n, rows);
+  if (hioki::Read8840Bytes(bytes, imports::MaxTraces(), imports::MaxSamples(), record, log, report) != 1) return -1;
+  return Store(record, m, intervalMs, n, rows, report);
 }
 
-int CMRRead::ReadHioki8826File(int& m, float& intervalMs, int& n, float** rows) {
+int CMRRead::ReadHioki8826File(int& m, float& intervalMs, int& n, float** rows, CReadReport& report) {
   m_csPath = imports::AskOpenPath("日置ﾒﾓﾘｰﾚｺｰﾀﾞｰ8826, 8841, 8842(*.*)", "*.*");
   std::string bytes;
   if (!imports::LoadFile(m_csPath, bytes)) {
-    AfxMessageBox(recorder::kCannotOpenDataFile);
+    report.Refuse(recorder::kCannotOpenDataFile);
     return -1;
   }
   imports::CLogFile log("mr.txt");
@@ -381,23 +381,24 @@ int CMRRead::ReadHioki8826File(int& m, float& intervalMs, int& n, float** rows) 
     return true;
   };
   hioki::CHiokiRecord record;
-  if (hioki::Read8826Bytes(bytes, imports::MaxTraces(), imports::MaxSamples(), confirm, record, log) != 1) return -1;
-  return Store(record, m, intervalMs, n, rows);
+  if (hioki::Read8826Bytes(bytes, imports::MaxTraces(), imports::MaxSamples(), confirm, record, log, report) != 1)
+    return -1;
+  return Store(record, m, intervalMs, n, rows, report);
 }
 
-int CMRRead::ReadHioki8860File(int& m, float& intervalMs, int& n, float** rows) {
+int CMRRead::ReadHioki8860File(int& m, float& intervalMs, int& n, float** rows, CReadReport& report) {
   m_csPath = imports::AskOpenPath("日置ﾒﾓﾘｰﾚｺｰﾀﾞｰ8826, 8841, 8842, 8860, 8861(*.*)", "*.*");
   std::string bytes;
   if (!imports::LoadFile(m_csPath, bytes)) {
-    AfxMessageBox(recorder::kCannotOpenDataFile);
+    report.Refuse(recorder::kCannotOpenDataFile);
     return -1;
   }
   imports::CLogFile log("mr.txt");
   hioki::CHiokiRecord record;
-  const int result = hioki::Read8860Bytes(bytes, imports::MaxTraces(), imports::MaxSamples(), record, log);
+  const int result = hioki::Read8860Bytes(bytes, imports::MaxTraces(), imports::MaxSamples(), record, log, report);
   log.Close();
   if (result != 1) return -1;
-  return Store(record, m, intervalMs, n, rows);
+  return Store(record, m, intervalMs, n, rows, report);
 }
 
 CDlgMR8826NHeader::CDlgMR8826NHeader() : CDialog(IDD, "Check # of headers") {

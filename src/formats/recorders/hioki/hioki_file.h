@@ -19,16 +19,18 @@
 //    offset (the mean of its first 100 values) removed.
 //
 // CMRRead holds the readers the view's commands use; each shows its own
-// file dialog and messages, writes the log "mr.txt" among the program's logs
+// file dialog, says what went wrong into the report its command shows, writes the log "mr.txt" among the program's logs
 // and keeps nothing between calls. A reader reads the whole file first and
 // stores into the rows only when it was read; channels and samples beyond
-// the trace store's capacity are not read (with a message).
+// the trace store's capacity are not read (the report says so).
 #include <functional>
 #include <string>
 #include <string_view>
 
 #include "formats/text/text_imports_support.h"
 #include "platform/dialog.h"
+
+class CReadReport;
 
 namespace hioki {
 
@@ -47,15 +49,17 @@ struct CHiokiRecord {
 double ChannelRangeMillivolts(std::string_view block, std::string& text, int& volts);
 
 // The reading steps on the bytes of a file: 1 when read (out filled), -1
-// when refused (after a message or a log line saying why).
-int Read8840Bytes(std::string_view bytes, int maxTraces, int maxSamples, CHiokiRecord& out, imports::CLogFile& log);
+// when refused (the report or a log line says why).
+int Read8840Bytes(std::string_view bytes, int maxTraces, int maxSamples, CHiokiRecord& out, imports::CLogFile& log,
+                  CReadReport& report);
 // confirmBlocks is asked with the number of header blocks found, the
 // channel count and the sample count; it may change the number of blocks
 // and returns false for Cancel.
 using ConfirmBlocks = std::function<bool(unsigned& blocks, unsigned channels, int samples)>;
 int Read8826Bytes(std::string_view bytes, int maxTraces, int maxSamples, const ConfirmBlocks& confirmBlocks,
-                  CHiokiRecord& out, imports::CLogFile& log);
-int Read8860Bytes(std::string_view bytes, int maxTraces, int maxSamples, CHiokiRecord& out, imports::CLogFile& log);
+                  CHiokiRecord& out, imports::CLogFile& log, CReadReport& report);
+int Read8860Bytes(std::string_view bytes, int maxTraces, int maxSamples, CHiokiRecord& out, imports::CLogFile& log,
+                  CReadReport& report);
 
 }  // namespace hioki
 
@@ -67,14 +71,14 @@ class CMRRead : public platform::CDialog {
   // Each returns 1 with the sample count, the interval (ms) and the trace
   // count set and the rows filled; -1 when the file cannot be opened, a
   // question was cancelled or the file is refused (rows unchanged).
-  int ReadHioki8840File(int& m, float& intervalMs, int& n, float** rows);
-  int ReadHioki8826File(int& m, float& intervalMs, int& n, float** rows);
-  int ReadHioki8860File(int& m, float& intervalMs, int& n, float** rows);
+  int ReadHioki8840File(int& m, float& intervalMs, int& n, float** rows, CReadReport& report);
+  int ReadHioki8826File(int& m, float& intervalMs, int& n, float** rows, CReadReport& report);
+  int ReadHioki8860File(int& m, float& intervalMs, int& n, float** rows, CReadReport& report);
 
   std::string m_csPath;  // the file the last reader chose
 
  private:
-  int Store(const hioki::CHiokiRecord& record, int& m, float& intervalMs, int& n, float** rows);
+  int Store(const hioki::CHiokiRecord& record, int& m, float& intervalMs, int& n, float** rows, CReadReport& report);
 };
 
 // "Check # of headers": the number of 512-byte header blocks before the

@@ -1,5 +1,6 @@
 // The view's command that opens Pemry's binary files.
 #include "app/view.h"
+#include "core/read_report.h"
 #include "core/store/trace_store.h"
 #include "formats/recorders/instrument_post_read.h"
 #include "formats/recorders/instruments/pemry_file.h"
@@ -10,7 +11,10 @@ void CMarlock95View::OnReadPemryFile() {
   int m = 0, n = 0;
   float interval = 0.0f;
   std::string path;
-  if (ReadPemryFile(m, interval, n, s.ppData, &path) == 0) return;
+  CReadReport report = CReadReport::ForUser();
+  const int read = ReadPemryFile(m, interval, n, s.ppData, report, &path);
+  report.Show();
+  if (read == 0) return;
   const CInstrumentScales scales{50.0f, 25.0f};
   InstallInstrumentTraces(n, m, interval, kHeaderStyleA, &scales, path);
 }

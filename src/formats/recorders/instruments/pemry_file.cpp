@@ -6,10 +6,10 @@
 #include <cstring>
 #include <vector>
 
+#include "core/read_report.h"
 #include "formats/recorders/recorder_fields.h"
 #include "formats/text/text_imports_support.h"
 #include "platform/text.h"
-#include "platform/ui.h"
 
 using namespace platform;
 
@@ -29,31 +29,31 @@ float LoadF32(const unsigned char* p) {
 }  // namespace
 
 int ReadPemryBytes(const void* data, std::size_t size, int& m, float& intervalMs, int& n, float** rows, int maxTraces,
-                   int maxSamples) {
+                   int maxSamples, CReadReport& report) {
   const auto* bytes = static_cast<const unsigned char*>(data);
   if (!bytes || !rows || maxTraces < 1 || maxSamples < 1) return 0;
   if (size < static_cast<std::size_t>(kPemryHeaderSize)) {
-    AfxMessageBox("The file is too short to hold the 156-byte header of Pemry's file.");
+    report.Refuse("The file is too short to hold the 156-byte header of Pemry's file.");
     return 0;
   }
   const int traces = LoadI16(bytes + 4);
   const int samples = LoadI16(bytes + 6);
   if (traces < 1 || samples < 1) {
-    AfxMessageBox(Format("Pemry's file declares %d traces of %d samples: nothing to read.", traces, samples));
+    report.Refuse(Format("Pemry's file declares %d traces of %d samples: nothing to read.", traces, samples));
     return 0;
   }
   const std::size_t traceBytes = kPemryTraceHeaderSize + 4 * static_cast<std::size_t>(samples);
   const int complete = static_cast<int>(std::min<std::size_t>((size - kPemryHeaderSize) / traceBytes, traces));
   if (complete < 1) {
-    AfxMessageBox("Pemry's file holds no complete trace.");
+    report.Refuse("Pemry's file holds no complete trace.");
     return 0;
   }
   const int nRead = std::min(complete, maxTraces);
   const int mRead = std::min(samples, maxSamples);
   if (complete < traces)
-    AfxMessageBox(Format("Pemry's file holds %d complete traces of the %d it declares.", complete, traces));
-  if (complete > maxTraces) imports::ShowTracesCut(complete, maxTraces);
-  if (samples > maxSamples) imports::ShowSamplesCut(samples, maxSamples);
+    report.Say(Format("Pemry's file holds %d complete traces of the %d it declares.", complete, traces));
+  if (complete > maxTraces) imports::ShowTracesCut(report, complete, maxTraces);
+  if (samples > maxSamples) imports::ShowSamplesCut(report, samples, maxSamples);
 
   imports::SnapshotBeforeReplacing();
   for (int i = 0; i < nRead; ++i) {
@@ -67,13 +67,14 @@ int ReadPemryBytes(const void* data, std::size_t size, int& m, float& intervalMs
   return 1;
 }
 
-int ReadPemryFile(int& m, float& intervalMs, int& n, float** rows, std::string* chosen) {
+int ReadPemryFile(int& m, float& intervalMs, int& n, float** rows, CReadReport& report, std::string* chosen) {
   const std::string path = imports::AskOpenPath("すべてのﾌｧｲﾙ(*.*)", "*.*");
   if (chosen) *chosen = path;
   std::string bytes;
   if (!imports::LoadFile(path, bytes)) {
-    AfxMessageBox(recorder::kCannotOpenDataFile);
+    report.Refuse(recorder::kCannotOpenDataFile);
     return 0;
   }
-  return ReadPemryBytes(bytes.data(), bytes.size(), m, intervalMs, n, rows, imports::MaxTraces(), imports::MaxSamples());
+  return ReadPemryBytes(bytes.data(), bytes.size(), m, intervalMs, n, rows, imports::MaxTraces(), imports::MaxSamples(),
+                        report);
 }

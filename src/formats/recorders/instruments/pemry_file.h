@@ -6,18 +6,20 @@
 #include <cstddef>
 #include <string>
 
+class CReadReport;
+
 inline constexpr int kPemryHeaderSize = 156;
 inline constexpr int kPemryTraceHeaderSize = 20;
 
 // Shows the open dialog ("すべてのﾌｧｲﾙ(*.*)") and reads the chosen file
 // into rows 0 .. n - 1. Returns 1 with m, the interval (1.0 ms) and n set;
 // 0 when the file cannot be opened ("ﾃﾞｰﾀﾌｧｲﾙをｵｰﾌﾟﾝできません") or is
-// refused (a message says why), in which case the rows are as they were.
-// Traces and samples beyond the trace store's capacity are not read (with a
-// message); only complete traces are read.
-int ReadPemryFile(int& m, float& intervalMs, int& n, float** rows, std::string* chosen = nullptr);
+// refused (the report says why), in which case the rows are as they were.
+// Traces and samples beyond the trace store's capacity are not read (the
+// report says so); only complete traces are read.
+int ReadPemryFile(int& m, float& intervalMs, int& n, float** rows, CReadReport& report, std::string* chosen = nullptr);
 
 // The reading step on the bytes of a file, into the given capacity; the
 // same results.
 int ReadPemryBytes(const void* data, std::size_t size, int& m, float& intervalMs, int& n, float** rows, int maxTraces,
-                   int maxSamples);
+                   int maxSamples, CReadReport& report);

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "core/header.h"
+#include "core/read_report.h"
 #include "core/reader_text.h"
 #include "formats/seg2/seg2_file.h"
 #include "formats/text/text_imports_support.h"
 #include "platform/paths.h"
 #include "platform/text.h"
-#include "platform/ui.h"
 
 using namespace platform;
 
@@ -36,12 +36,7 @@ int SeismometerComponentFromName(const std::string& path) {
   return 0;
 }
 
-int ReadSeismometerTextFile(const std::string& path, CHeader* header, float* row, int maxSamples) {
-  if (!header) return -1;
-  return ReadSeismometerTextFile(path, *header, row, maxSamples);
-}
-
-int ReadSeismometerTextFile(const std::string& path, CHeader& header, float* row, int maxSamples) {
+int ReadSeismometerTextFile(const std::string& path, CHeader& header, float* row, int maxSamples, CReadReport& report) {
   std::string text;
   if (!imports::LoadFile(path, text)) return -1;
   imports::CTextScanner lines(text, path);
@@ -59,14 +54,14 @@ int ReadSeismometerTextFile(const std::string& path, CHeader& header, float* row
   for (int k = 0; ok && k < 5; ++k) ok = scan.Int(iv);
   ok = ok && scan.Double(value) && scan.Number(frequency, 1e-12, 1e12);
   if (!ok) {
-    AfxMessageBox(scan.Refused() ? RefusalMessage(scan.Refusal())
+    report.Refuse(scan.Refused() ? RefusalMessage(scan.Refusal())
                                  : std::string("The first line of the seismometer file gives no sampling frequency above 0."));
     return -1;
   }
   // The interval (microseconds) must be a number a header holds.
   const float interval = static_cast<float>(1.0 / frequency * 1000000.0);
   if (!std::isfinite(interval)) {
-    AfxMessageBox("The sampling frequency of the seismometer file is too small: its interval cannot be held.");
+    report.Refuse("The sampling frequency of the seismometer file is too small: its interval cannot be held.");
     return -1;
   }
 
@@ -88,13 +83,13 @@ int ReadSeismometerTextFile(const std::string& path, CHeader& header, float* row
         cut = true;
     }
     if (values.Refused()) {
-      AfxMessageBox(RefusalMessage(values.Refusal()));
+      report.Refuse(RefusalMessage(values.Refusal()));
       return 0;
     }
     if (cut) break;
   }
   if (samples.empty() || !row) return 0;
-  if (cut) imports::ShowSamplesCut(static_cast<int>(limit) + 1, static_cast<int>(limit));
+  if (cut) imports::ShowSamplesCut(report, static_cast<int>(limit) + 1, static_cast<int>(limit));
 
   const int count = static_cast<int>(samples.size());
   CSeg2File::RemoveMean(samples.data(), count);
@@ -107,11 +102,11 @@ int ReadSeismometerTextFile(const std::string& path, CHeader& header, float* row
 }
 
 int ReadLaserDopplerText(const std::string& text, float** rows, CHeader* headers, int maxTraces, int maxSamples,
-                         const std::string& path) {
+                         const std::string& path, CReadReport& report) {
   if (!rows || !headers || maxTraces < 1 || maxSamples < 1) return 0;
   imports::CTextScanner scan(text, path);
   auto refuse = [&] {
-    AfxMessageBox(scan.Refused() ? RefusalMessage(scan.Refusal())
+    report.Refuse(scan.Refused() ? RefusalMessage(scan.Refusal())
                                  : std::string("The header of the laser doppler file is incomplete."));
     return 0;
   };
@@ -172,14 +167,14 @@ int ReadLaserDopplerText(const std::string& text, float** rows, CHeader* headers
   // header's are said.
   if (scan.Refused()) return refuse();
   if (read >= 1 && read < rowsWanted)
-    AfxMessageBox(Format("The laser doppler file holds %d of the %d sample rows its header gives: the %d are read.",
+    report.Say(Format("The laser doppler file holds %d of the %d sample rows its header gives: the %d are read.",
                          read, m, read));
   if (read < 1) {
-    AfxMessageBox("The laser doppler file holds no sample rows.");
+    report.Refuse("The laser doppler file holds no sample rows.");
     return 0;
   }
-  if (n > maxTraces) imports::ShowTracesCut(n, maxTraces);
-  if (m > maxSamples) imports::ShowSamplesCut(m, maxSamples);
+  if (n > maxTraces) imports::ShowTracesCut(report, n, maxTraces);
+  if (m > maxSamples) imports::ShowSamplesCut(report, m, maxSamples);
 
   imports::SnapshotBeforeReplacing();
   traces.StoreInto(rows, 0);
@@ -193,13 +188,13 @@ int ReadLaserDopplerText(const std::string& text, float** rows, CHeader* headers
   return nStore;
 }
 
-int ReadLaserDopplerFile(float** rows, CHeader* headers, std::string* chosen) {
+int ReadLaserDopplerFile(float** rows, CHeader* headers, CReadReport& report, std::string* chosen) {
   const std::string path = imports::AskOpenPath("laser doppler file(*.*)", "*.*");
   if (chosen) *chosen = path;
   std::string text;
   if (!imports::LoadFile(path, text)) {
-    AfxMessageBox("error in opening file");
+    report.Refuse("error in opening file");
     return 0;
   }
-  return ReadLaserDopplerText(text, rows, headers, imports::MaxTraces(), imports::MaxSamples(), path);
+  return ReadLaserDopplerText(text, rows, headers, imports::MaxTraces(), imports::MaxSamples(), path, report);
 }

@@ -12,16 +12,16 @@
 #include <string>
 
 class CHeader;
+class CReadReport;
 
 // Reads one trace of at most maxSamples samples into row and header
 // (i_samples, f_sampling and, when the name tells it, i_component; the
 // other members are the caller's) and removes its mean and linear trend.
 // Returns the number of samples; -1 when the file cannot be opened, has no
-// first line or no sampling frequency above 0 (after a message); 0 when it
-// holds no sample. Row and header change only when samples were read.
-int ReadSeismometerTextFile(const std::string& path, CHeader& header, float* row, int maxSamples);
-// The same with the header given by address (as the document passes it).
-int ReadSeismometerTextFile(const std::string& path, CHeader* header, float* row, int maxSamples);
+// first line or no sampling frequency above 0 (the report says why); 0 when
+// it holds no sample. Row and header change only when samples were read.
+int ReadSeismometerTextFile(const std::string& path, CHeader& header, float* row, int maxSamples,
+                            CReadReport& report);
 
 // The component a seismometer file name gives: 1, 2 or 3; 0 when the name
 // tells none.
@@ -31,10 +31,10 @@ int SeismometerComponentFromName(const std::string& path);
 // of the chosen file into rows 0 .. n - 1 and headers 0 .. n - 1: interval
 // (ms x 1000.0001 microseconds), delay and sample count of each channel,
 // samples with inverted sign. Returns n; 0 when the file cannot be opened
-// ("error in opening file") or is refused (a message says why), in which
+// ("error in opening file") or is refused (the report says why), in which
 // case nothing changed. Channels and rows beyond the trace store's capacity
-// are not read (with a message).
-int ReadLaserDopplerFile(float** rows, CHeader* headers, std::string* chosen = nullptr);
+// are not read (the report says so).
+int ReadLaserDopplerFile(float** rows, CHeader* headers, CReadReport& report, std::string* chosen = nullptr);
 // The reading step on the text of a file, into the given capacity.
 int ReadLaserDopplerText(const std::string& text, float** rows, CHeader* headers, int maxTraces, int maxSamples,
-                         const std::string& path = std::string());
+                         const std::string& path, CReadReport& report);
