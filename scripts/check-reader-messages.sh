@@ -16,6 +16,14 @@ src/formats/seg2/seg2_reader.cpp
 src/formats/seg2/seg2_writer.cpp
 "
 
+# The readers outside src/formats held by the same rule: the file list's
+# imports and the array files; those still showing their own messages wait.
+outside="src/filelist/imports src/surfacewave/array/mam_array_files.cpp"
+waiting+="
+src/filelist/imports/block_length_choice.cpp
+src/filelist/imports/import_records.cpp
+"
+
 bad=0
 while IFS= read -r file; do
   case "$file" in
@@ -23,7 +31,7 @@ while IFS= read -r file; do
   esac
   if grep -qxF "$file" <<<"$waiting"; then continue; fi
   if grep -nE '(^|[^_[:alnum:]])(AfxMessageBox|MessageBox)[[:space:]]*\(' "$file" | sed "s|^|$file:|"; then bad=1; fi
-done < <(find src/formats \( -name '*.cpp' -o -name '*.h' \) | sort)
+done < <(find src/formats $outside \( -name '*.cpp' -o -name '*.h' \) | sort)
 for file in $waiting; do
   [ -f "$file" ] || { echo "check-reader-messages: $file is listed but not there" >&2; bad=1; }
 done

@@ -11,12 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "core/read_report.h"
 #include "core/settings_section.h"
 #include "core/dialogs/generic_dialogs.h"
 #include "core/header.h"
 #include "filelist/group/file_list.h"
 #include "filelist/imports/block_length_choice.h"
 #include "filelist/imports/fft_samples_dialog.h"
+#include "filelist/imports/ombrel_csv_recording.h"
 #include "filelist/imports/recorder_imports.h"
 #include "filelist/recorders/manual_gain_table.h"
 #include "filelist/recorders/oska_import_file.h"
@@ -400,6 +402,42 @@ TEST_F(OmbrelTest, BlocksOfARecording) {
   EXPECT_FLOAT_EQ(b.data[1][4095], 20000.0f + 9999.0f);
   EXPECT_FLOAT_EQ(b.headers[0].f_sampling, 10000.0f);
   EXPECT_EQ(b.headers[2].i_receiver, 200);
+}
+
+// A damaged or cut recording is refused by the reader with the reason in
+// its report, and nothing is shown until the command shows the report.
+TEST_F(OmbrelTest, TheReaderSaysWhyItRefusesADamagedRecording) {
+  std::string header;
+  for (int i = 0; i < 28; ++i) header += i == 1 ? "StartTime,   24/05/01 12:00:00.050\n" : "header\n";
+  struct Case {
+    const char* what;
+    std::string bytes;  // empty: no file
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"missing", "", "The file cannot be opened."},
+      {"first byte 0", std::string("\0StartTime\n", 11) + header, "line 1: The file holds binary data"},
+      {"binary without a line end", std::string(70000, '\x81'), "binary data"},
+      {"cut after the header", header, "No data line"},
+      {"a value that is no number", header + "0.00,1,2,3\n0.01,nan,2,3\n", "Line 30 of bad.csv: \"nan\" is not a number"},
+      {"cut inside a line", header + "0.00,1,2,3\n0.01,1,2", "line 30: The line holds fewer than the time"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = home.Path(platform::Format("%d/bad.csv", static_cast<int>(&c - cases)));
+    platform::MakeFolders(platform::FolderOf(path));
+    if (!c.bytes.empty()) testsupport::WriteFileBytes(path, c.bytes);
+    ui().messages.clear();
+    OmbrelRecording rec;
+    CReadReport report;
+    EXPECT_FALSE(ReadOmbrelRecording(path, rec, report));
+    EXPECT_TRUE(report.Refused());
+    EXPECT_NE(report.Text().find(path), std::string::npos) << report.Text();
+    EXPECT_NE(report.Text().find(c.reason), std::string::npos) << report.Text();
+    EXPECT_TRUE(ui().messages.empty()) << ui().LastMessage();
+    report.Show();
+    EXPECT_TRUE(MessageShown(c.reason)) << ui().LastMessage();
+  }
 }
 
 TEST_F(OmbrelTest, MinuteFiles) {

@@ -13,6 +13,7 @@
 #include "core/header.h"
 #include "support/scripted_ui.h"
 #include "support/temp_home.h"
+#include "support/user_report.h"
 #include "surfacewave/array/mam_array.h"
 
 namespace mam_array_test {
@@ -104,7 +105,7 @@ TEST_F(MamArrayTest, LinearArraysSkipUnusedChannelsAndReverse) {
   a.SpacingForLinearArray = 10.0f;
   a.nLinearReceivers = 6;
   a.nTracesOfRecord = 6;
-  a.ParseUnusedChannels("2");
+  a.ParseUnusedChannels("2", UserReport());
   ASSERT_EQ(Build(a, 6), 1);
   ASSERT_EQ(n, 5);
   const float xs[] = {0, 10, 30, 40, 50};
@@ -123,7 +124,7 @@ TEST_F(MamArrayTest, LinearArraysSkipUnusedChannelsAndReverse) {
   EXPECT_EQ(a.ReceiverChannels(4), (std::vector<int>{0, 1, 3, 4}));
   a.iStartChannel = 2;
   std::fill(a.m_use.begin(), a.m_use.end(), 1);
-  a.ParseUnusedChannels("4");
+  a.ParseUnusedChannels("4", UserReport());
   EXPECT_EQ(a.ReceiverChannels(3), (std::vector<int>{2, 3, 5})) << "start 2, channel 4 unused";
 }
 
@@ -145,7 +146,7 @@ TEST_F(MamArrayTest, ArrayFilesAndTheUnusedChannelList) {
   testsupport::WriteFileBytes(home.Path("array.txt"), "0 0\n5.5 1\nunused channels\n1 3\n7 7\n");
   std::vector<CHeader> h(5);
   for (int i = 0; i < 5; ++i) h[i].i_channel = i + 1;
-  EXPECT_EQ(a.ReadArrayFile(5, h.data(), home.Path("array.txt")), 2);
+  EXPECT_EQ(a.ReadArrayFile(5, h.data(), home.Path("array.txt"), UserReport()), 2);
   EXPECT_EQ(a.nReceiver, 2);
   EXPECT_FLOAT_EQ(a.m_receivers[1].f_x, 5.5f);
   EXPECT_EQ(a.m_receivers[4].i_channel, 5);
@@ -158,19 +159,25 @@ TEST_F(MamArrayTest, ArrayFilesAndTheUnusedChannelList) {
   // A line without two numbers ends the list, said with the line and its
   // text; a missing file changes nothing.
   testsupport::WriteFileBytes(home.Path("short.txt"), "1 2\n3 4\n5 6x\n");
-  EXPECT_EQ(a.ReadArrayFile(5, h.data(), home.Path("short.txt")), 2);
+  // The reader says it into its report and shows nothing itself.
+  CReadReport cut;
+  scripted.ui.messages.clear();
+  EXPECT_EQ(a.ReadArrayFile(5, h.data(), home.Path("short.txt"), cut), 2);
+  EXPECT_TRUE(scripted.ui.messages.empty()) << scripted.ui.LastMessage();
+  EXPECT_NE(cut.Text().find("Line 3 of short.txt"), std::string::npos) << cut.Text();
+  cut.Show();
   EXPECT_TRUE(MessageShown("Line 3 of short.txt: \"6x\" is not a number a float holds. The receiver coordinates end "
                            "there: 2 are read."));
-  EXPECT_EQ(a.ReadArrayFile(5, h.data(), home.Path("none.txt")), 2);
+  EXPECT_EQ(a.ReadArrayFile(5, h.data(), home.Path("none.txt"), UserReport()), 2);
   // What SaveArrayFile writes reads back.
   ASSERT_TRUE(CMamArray::SaveArrayFile(2, a.m_receivers.data(), home.Path("saved.txt")));
   CMamArray b;
-  EXPECT_EQ(b.ReadArrayFile(2, h.data(), home.Path("saved.txt")), 2);
+  EXPECT_EQ(b.ReadArrayFile(2, h.data(), home.Path("saved.txt"), UserReport()), 2);
   EXPECT_FLOAT_EQ(b.m_receivers[0].f_x, 1.0f);
   EXPECT_FLOAT_EQ(b.m_receivers[1].f_y, 4.0f);
   // Indices outside the channel slots are read but not used; reading stops at a word.
   CMamArray c;
-  EXPECT_EQ(c.ParseUnusedChannels("5, -1 99999 6 x 8"), 4);
+  EXPECT_EQ(c.ParseUnusedChannels("5, -1 99999 6 x 8", UserReport()), 4);
   EXPECT_EQ(c.nUnused, 2);
   EXPECT_EQ(c.m_use[5], 0);
   EXPECT_EQ(c.m_use[6], 0);

@@ -22,6 +22,7 @@
 #include "platform/paths.h"
 #include "core/commands/marlock95_functions.h"
 #include "support/recording_canvas.h"
+#include "support/user_report.h"
 #include "surfacewave/array/dlg_spac2d.h"
 #include "surfacewave/array/mam_array.h"
 #include "surfacewave/spac/coherence_view.h"
@@ -297,7 +298,7 @@ TEST_F(SpacCommandTest, TheArrayDialogStoresLengthsInTheStoredUnitAndCancelKeeps
   array.SpacingForLinearArray = 5.0f;
   array.nTracesOfRecord = 10;
   array.nReceiver = 10;
-  array.ParseUnusedChannels("1 3");
+  array.ParseUnusedChannels("1 3", UserReport());
   g_SurfaceWaveParams.i_km = 1;
   // The dialog opens in thousandths; OK stores metres again.
   platform::DialogResponse r;

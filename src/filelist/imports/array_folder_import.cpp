@@ -132,9 +132,9 @@ void FindSiteFiles(Site& site, int i, std::FILE* log) {
 }
 
 // The row of each site's trace in the records: the centre last, the others
-// in their order; each shown and listed in the channel log (among the
-// program's logs).
-void AssignSiteRows(std::vector<Site>& sites, int center, const std::string& channelFile) {
+// in their order; each said into `report` and listed in the channel log
+// (among the program's logs).
+void AssignSiteRows(std::vector<Site>& sites, int center, const std::string& channelFile, CReadReport& report) {
   const int nSites = static_cast<int>(sites.size());
   platform::SafeStream channels(channelFile);
   int next = 0;
@@ -144,7 +144,7 @@ void AssignSiteRows(std::vector<Site>& sites, int center, const std::string& cha
     ImportLog(channels.get(), "iCenterIndex=%d i=%d iChannel[i]=%d \n", center, i, site.row);
     const std::string cha = platform::Format("cha=%d %s", site.row, site.name.c_str());
     ImportLog(channels.get(), "%s\n", cha.c_str());
-    platform::AfxMessageBox(cha);
+    report.Say(cha);
   }
 }
 
@@ -221,15 +221,19 @@ int CFileList::ImportArrayFolders(int winMode, int channelToUse) {
   const std::string folder = chooser.GetPath();
   platform::SetCurrentFolder(folder);
 
+  // What the scan of the folder found, shown when the user is asked and
+  // when the import ends.
+  CReadReport report = CReadReport::ForUser();
   std::vector<d::Site> sites;
   int center = -1;
   for (const std::string& name : d::Entries(folder, true)) {
     if (static_cast<int>(sites.size()) >= d::kMaxSites) {
-      platform::AfxMessageBox(platform::Format("Number of sites is larger than %d.", d::kMaxSites + 1));
+      report.Refuse(platform::Format("Number of sites is larger than %d.", d::kMaxSites + 1));
+      report.Show();
       return 0;
     }
     if (name.find("center") != std::string::npos) {
-      platform::AfxMessageBox("Found center !");
+      report.Say("Found center !");
       center = static_cast<int>(sites.size());
     }
     sites.push_back({name, platform::JoinPath(folder, name), {}, 0});
@@ -241,17 +245,19 @@ int CFileList::ImportArrayFolders(int winMode, int channelToUse) {
   std::FILE* log = files.OpenLog("Win_files.txt");
   const int nSites = static_cast<int>(sites.size());
   if (center < 0) {
-    platform::AfxMessageBox("Warning! cannot find center folder.");
+    report.Say("Warning! cannot find center folder.");
     center = nSites - 1;
   }
   if (nSites != 4 && nSites != 7 && nSites != 10)
-    platform::AfxMessageBox(
-        platform::Format("Warning! Number of folders is %d (it assumed to be 4 or 7 or 10)", nSites));
-  if (nSites == 0) return 0;
+    report.Say(platform::Format("Warning! Number of folders is %d (it assumed to be 4 or 7 or 10)", nSites));
+  if (nSites == 0) {
+    report.Show();
+    return 0;
+  }
 
   for (int i = 0; i < nSites; ++i) d::FindSiteFiles(sites[static_cast<std::size_t>(i)], i, log);
-  d::AssignSiteRows(sites, center, platform::LogPath("WinFormat_reading_site-channel.txt.txt"));
-  const bool removeTrend = platform::AfxMessageBox("Remove DC and trend?", platform::MB_YESNO) == platform::IDYES;
+  d::AssignSiteRows(sites, center, platform::LogPath("WinFormat_reading_site-channel.txt.txt"), report);
+  const bool removeTrend = report.Ask("Remove DC and trend?");
 
   // Scratch rows of the readers and the output rows, one per site.
   CGroupReadRows scratch(6);
@@ -322,6 +328,7 @@ int CFileList::ImportArrayFolders(int winMode, int channelToUse) {
     if (files.Count() >= kMaxFiles) break;
   }
   const int count = files.Count();
-  platform::AfxMessageBox(platform::Format("nFile=%d", count));
+  report.Say(platform::Format("nFile=%d", count));
+  report.Show();
   return files.Commit(*this, folder, true) > 0 ? count : 0;
 }

@@ -1,14 +1,6 @@
 // Three-component CSV recordings of the Ombrel seismometer: cut into
 // half-overlapping blocks listed in the file group, or into files of one
-// clock minute each.
-//
-// The file: 28 header lines; line 2 holds the start time at fixed
-// characters (counted from 0) 13-14 year within 2000, 16-17 month, 19-20
-// day, 22-23 hour, 25-26 minute, 28-29 second, 31-33 milliseconds. Each
-// data line holds the time (s) and the three components, separated by
-// commas, equals signs, quotes or blanks; components 1, 2 and 3 become
-// traces 2, 0 and 1. The interval is the first time step rounded to whole
-// milliseconds.
+// clock minute each. The reader is declared in ombrel_csv_recording.h.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -20,6 +12,7 @@
 
 #include "core/dialogs/generic_dialogs.h"
 #include "core/globals.h"
+#include "core/read_report.h"
 #include "core/reader_text.h"
 #include "core/store/trace_store.h"
 #include "filelist/group/file_list.h"
@@ -27,6 +20,7 @@
 #include "filelist/imports/block_cutting.h"
 #include "filelist/imports/block_length_choice.h"
 #include "filelist/imports/import_records.h"
+#include "filelist/imports/ombrel_csv_recording.h"
 #include "filelist/imports/recorder_imports.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/files/file.h"
@@ -43,17 +37,8 @@ namespace ombrel_csv_import_detail {
 constexpr int kHeaderLines = 28;
 constexpr int kMaxLines = 1800000;
 
-struct StartTime {
-  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, millisecond = 0;
-};
-
-struct Recording {
-  StartTime start;
-  bool hasStart = false;
-  std::vector<float> traces[3];
-  int intervalMs = 0;
-  int count() const { return static_cast<int>(traces[0].size()); }
-};
+using StartTime = OmbrelStartTime;
+using Recording = OmbrelRecording;
 
 // The whole number of the n characters at `at`; nullopt when they are not.
 std::optional<int> DigitsAt(const std::string& line, std::size_t at, std::size_t n) {
@@ -78,21 +63,17 @@ LineRead NextLine(std::FILE* fp, std::string& line) {
   return line.empty() ? LineRead::End : LineRead::Line;
 }
 
-// Reads the recording; false (with a message) when the file cannot be read
-// or is no recording: a zero byte or an overlong line (binary data), a
-// value that is not a finite number, or no data line at all.
-bool ReadRecording(const std::string& path, Recording& rec) {
+}  // namespace ombrel_csv_import_detail
+
+bool ReadOmbrelRecording(const std::string& path, OmbrelRecording& rec, CReadReport& report) {
+  using namespace ombrel_csv_import_detail;
   // Only a regular file: a FIFO or a device in its place would never end.
   const platform::StdioFile in(platform::OpenStreamForReading(path, "rb"));
-  if (!in) {
-    platform::AfxMessageBox(path + "\n\nThe file cannot be opened.");
-    return false;
-  }
+  if (!in) return report.Refuse(path + "\n\nThe file cannot be opened.");
   int number = 0;  // lines read
   auto refuse = [&](const char* english, const char* japanese) {
-    platform::AfxMessageBox(platform::Format("%s\n\n%s %d: %s", path.c_str(), Tr("line", "行"), number,
-                                             Tr(english, japanese)));
-    return false;
+    return report.Refuse(platform::Format("%s\n\n%s %d: %s", path.c_str(), Tr("line", "行"), number,
+                                          Tr(english, japanese)));
   };
   auto next = [&](std::string& line) {
     const LineRead r = NextLine(in.get(), line);
@@ -124,7 +105,7 @@ bool ReadRecording(const std::string& path, Recording& rec) {
                     "バイナリデータを含むため、Ombrel の記録ではありません。");
     if (line.find_first_not_of(" \t\r") == std::string::npos) continue;  // a blank line
     if (rec.count() >= kMaxLines) {
-      platform::AfxMessageBox(platform::Format(
+      report.Say(platform::Format(
           Tr("%s\n\nThe recording holds more than %d data lines: the first %d are read.",
              "%s\n\n記録のデータ行が %d 行を超えています。最初の %d 行を読みます。"),
           path.c_str(), kMaxLines, kMaxLines));
@@ -137,10 +118,7 @@ bool ReadRecording(const std::string& path, Recording& rec) {
     platform::CNumberScanner fields(line, path, number);
     int got = 0;
     while (got < 4 && fields.Number(v[got], -1e30, 1e30)) ++got;
-    if (fields.Refused()) {
-      platform::AfxMessageBox(path + "\n\n" + RefusalMessage(fields.Refusal()));
-      return false;
-    }
+    if (fields.Refused()) return report.Refuse(path + "\n\n" + RefusalMessage(fields.Refusal()));
     if (got < 4)
       return refuse("The line holds fewer than the time and the three components.",
                     "行に時刻と3成分がそろっていません。");
@@ -157,6 +135,8 @@ bool ReadRecording(const std::string& path, Recording& rec) {
   rec.intervalMs = rec.count() >= 2 && ms >= 1.0 && ms < 1e6 ? static_cast<int>(ms) : 0;
   return true;
 }
+
+namespace ombrel_csv_import_detail {
 
 void FillHeaders(CHeader* headers, int samples, float intervalUs) {
   for (int t = 0; t < 3; ++t) {
@@ -208,27 +188,30 @@ std::string StartText(const char* title, const StartTime& s) {
 
 int CFileList::ImportOmbrelCsvBlocks(const std::string& path) {
   namespace d = ombrel_csv_import_detail;
+  // What the read and the command tell the user, shown before each dialog
+  // and where the command gives up.
+  CReadReport report = CReadReport::ForUser();
+  const auto refuse = [&](std::string text) {
+    report.Refuse(std::move(text));
+    report.Show();
+    return 0;
+  };
   d::Recording rec;
-  if (!d::ReadRecording(path, rec)) return 0;
-  const int n = rec.count();
-  if (n < 1) return 0;
-  const float intervalUs = rec.intervalMs * 1000.0f;
-  platform::AfxMessageBox(platform::Format("Number of samples = %d Sampling time = %f(micro-sec)", n, intervalUs));
-  if (rec.intervalMs < 1) {
-    platform::AfxMessageBox(path + "\n\nThe sampling interval cannot be read from the first two data lines.");
+  if (!ReadOmbrelRecording(path, rec, report)) {
+    report.Show();
     return 0;
   }
+  const int n = rec.count();
+  const float intervalUs = rec.intervalMs * 1000.0f;
+  report.Say(platform::Format("Number of samples = %d Sampling time = %f(micro-sec)", n, intervalUs));
+  if (rec.intervalMs < 1)
+    return refuse(path + "\n\nThe sampling interval cannot be read from the first two data lines.");
+  report.Show();
   const int block = ChooseBlockLength(65536, intervalUs, 0, 0, nullptr);
   if (block < 0) return 0;
-  if (block > g_TraceStore.nMaxSamples) {
-    platform::AfxMessageBox("Data length is too long!");
-    return 0;
-  }
-  if (block > n) {
-    platform::AfxMessageBox(
-        platform::Format("The recording (%d samples) is shorter than one block (%d samples).", n, block));
-    return 0;
-  }
+  if (block > g_TraceStore.nMaxSamples) return refuse("Data length is too long!");
+  if (block > n)
+    return refuse(platform::Format("The recording (%d samples) is shorter than one block (%d samples).", n, block));
   const std::string folder = platform::CurrentFolder();
   // Every block of the recording, of which the list takes what it has room for.
   std::vector<int> starts = HalfOverlapBlockStarts(n, block, std::numeric_limits<int>::max());
@@ -260,22 +243,28 @@ int CFileList::ImportOmbrelCsvBlocks(const std::string& path) {
 
 int ConvertOmbrelCsvToMinuteFiles(const std::string& path) {
   namespace d = ombrel_csv_import_detail;
+  // What the read and the command tell the user, shown before the dialog
+  // and once the times are known.
+  CReadReport report = CReadReport::ForUser();
   d::Recording rec;
-  if (!d::ReadRecording(path, rec)) return 0;
-  if (!rec.hasStart) {
-    platform::AfxMessageBox(path + "\n\nThe start time cannot be read from line 2.");
+  const bool read = ReadOmbrelRecording(path, rec, report);
+  if (read && !rec.hasStart) report.Refuse(path + "\n\nThe start time cannot be read from line 2.");
+  if (report.Refused()) {
+    report.Show();
     return 0;
   }
-  platform::AfxMessageBox(d::StartText("Start time : ", rec.start));
+  report.Say(d::StartText("Start time : ", rec.start));
+  report.Show();
   CDlgMyMessageBox ask;
   const bool extra = ask.Ask("Shify additoanal one second ?", 2, "Yes", "No") == 1;
   std::int64_t startMs = d::ToMilliseconds(rec.start) - 1080 - (extra ? 1000 : 0);
   d::StartTime start = d::FromMilliseconds(startMs);
-  platform::AfxMessageBox(d::StartText("Modified start time : ", start));
+  report.Say(d::StartText("Modified start time : ", start));
   const int n = rec.count();
-  platform::AfxMessageBox(platform::Format("Number of samples = %d Sampling time = %d(msec) %f(micro-sec)", n,
-                                           rec.intervalMs, rec.intervalMs * 1000.0f));
-  if (n < 1 || rec.intervalMs < 1) return 0;
+  report.Say(platform::Format("Number of samples = %d Sampling time = %d(msec) %f(micro-sec)", n, rec.intervalMs,
+                              rec.intervalMs * 1000.0f));
+  report.Show();
+  if (rec.intervalMs < 1) return 0;
 
   // The minute files, their hour folders and the log go through the output
   // gate: put in place together, none over a file that is there (a taken
@@ -311,6 +300,7 @@ int ConvertOmbrelCsvToMinuteFiles(const std::string& path) {
     minuteMs += 60000;
   }
   if (!written.PutInPlace()) return 0;
-  platform::AfxMessageBox(platform::Format("%d files have been created !", files));
+  report.Say(platform::Format("%d files have been created !", files));
+  report.Show();
   return files;
 }

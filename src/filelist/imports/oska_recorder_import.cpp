@@ -8,6 +8,7 @@
 #include <ctime>
 #include <vector>
 
+#include "core/read_report.h"
 #include "core/settings_exchange.h"
 #include "core/settings_section.h"
 #include "core/store/trace_store.h"
@@ -89,7 +90,9 @@ int CFileList::ImportOskaRecorders(const std::string& folder, int* kind, int rem
   WriteRecorderGeometry(files.ResultPath(folder, "MTOskaGeometry.txt"), recorders, set.pLatitude.data(),
                         set.pLongitude.data());
 
-  if (platform::AfxMessageBox("Apply LCF(0.1Hz) before block dividing?", platform::MB_YESNO) == platform::IDYES)
+  // What the import tells the user: asked, and shown where the import says it.
+  CReadReport report = CReadReport::ForUser();
+  if (report.Ask("Apply LCF(0.1Hz) before block dividing?"))
     CMarlock95Functions().BandPassCosineTaper(n, rows.data(), headers, 0.1f, 1000.0f);
 
   std::FILE* log = files.OpenLog("OpenTarvexmtOskaFiles.txt");
@@ -108,8 +111,8 @@ int CFileList::ImportOskaRecorders(const std::string& folder, int* kind, int rem
     block = ChooseBlockLength(length, interval, 1, previous, &dividing);
     if (block < 0) return 0;
     if (dividing != 1 || block <= g_TraceStore.nMaxSamples) break;
-    platform::AfxMessageBox(
-        platform::Format("Data length is too long. It must be shorter than < %d", g_TraceStore.nMaxSamples));
+    report.Say(platform::Format("Data length is too long. It must be shorter than < %d", g_TraceStore.nMaxSamples));
+    report.Show();
   }
   if (dividing == 1) {
     previous = block;
@@ -124,7 +127,8 @@ int CFileList::ImportOskaRecorders(const std::string& folder, int* kind, int rem
                                       : platform::Format("Data length=%d # of traces=%d \n", length, n);
   if (set.nRecorders == 1)
     summary = platform::Format(" Latitude=%f Lngotude=%f \n\n", set.pLatitude[0], set.pLongitude[0]) + summary;
-  platform::AfxMessageBox(summary);
+  report.Say(summary);
+  report.Show();
   ImportLog(log, "%s", summary.c_str());
   if (kind) *kind = set.nRecorders > 1 ? 3 : 1;
 

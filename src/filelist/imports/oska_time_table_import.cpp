@@ -8,6 +8,7 @@
 #include <new>
 #include <vector>
 
+#include "core/read_report.h"
 #include "core/settings_exchange.h"
 #include "core/settings_section.h"
 #include "filelist/imports/import_records.h"
@@ -58,21 +59,19 @@ bool WriteSamplesAsText(const std::string& path, const CWaveformSet& set, std::i
   return fp.Commit();
 }
 
-// Traces of one set share one sampling interval: false after a message
-// when two chosen recorders record at different ones.
-bool ShareSamplingInterval(CMTOskaTimeTable& table, const std::vector<int>& chosen) {
+// Traces of one set share one sampling interval: false (the reason said
+// into `report`) when two chosen recorders record at different ones.
+bool ShareSamplingInterval(CMTOskaTimeTable& table, const std::vector<int>& chosen, CReadReport& report) {
   for (int r : chosen) {
     const int r0 = chosen[0];
     COskaInfoHeaderEx a, b;
     table.GetSpanHeader(0, r0, a);
     table.GetSpanHeader(0, r, b);
-    if (GetSamplingTimeUs(a) != GetSamplingTimeUs(b)) {
-      platform::AfxMessageBox(platform::Format(
+    if (GetSamplingTimeUs(a) != GetSamplingTimeUs(b))
+      return report.Refuse(platform::Format(
           "The seismographs %s (%g ms) and %s (%g ms) record at different sampling intervals.\n\nChoose "
           "seismographs of one sampling interval.",
           a.m_szDeviceName, GetSamplingTimeUs(a) / 1000.0, b.m_szDeviceName, GetSamplingTimeUs(b) / 1000.0));
-      return false;
-    }
   }
   return true;
 }
@@ -191,9 +190,9 @@ void DropLeadingSeconds(CWaveformSet& set, double seconds) {
 // Says how many recorders the table found; the files that could not be
 // used (and what was passed over: a folder or a FIFO in a recorder file's
 // place) are listed in the log, and counted.
-void ReportTable(const CMTOskaTimeTable& table, int recorders, std::FILE* log) {
+void ReportTable(const CMTOskaTimeTable& table, int recorders, std::FILE* log, CReadReport& report) {
   const std::size_t skippedFiles = table.SkippedFiles().size();
-  platform::AfxMessageBox(
+  report.Say(
       skippedFiles == 0
           ? platform::Format("Number of seismographs = %d", std::max(recorders, 0))
           : platform::Format(Tr("Number of seismographs = %d\n\n%d files were not used; the log %s lists them.",
@@ -209,21 +208,24 @@ int CWaveformSet::ReadOskaTimeTable(const std::string& folder, std::int64_t* sta
                                     int message) {
   namespace d = oska_time_table_import_detail;
   Release();
-  const CManualGainTable gains = ReadManualGainTable(m_csGainTableFolder);
-  if (!gains.refusal.empty()) {
-    platform::AfxMessageBox(gains.refusal);
+  // What the reads tell the user, shown before each dialog and where the
+  // import gives up.
+  CReadReport report = CReadReport::ForUser();
+  const auto refuse = [&](std::string text) {
+    report.Refuse(std::move(text));
+    report.Show();
     return -1;
-  }
+  };
+  const CManualGainTable gains = ReadManualGainTable(m_csGainTableFolder);
+  if (!gains.refusal.empty()) return refuse(gains.refusal);
   platform::SetCurrentFolder(folder);
   platform::SafeStream log(platform::LogPath("Tarvex-MT-OSKA_files_From_TimeTable.txt"));  // among the program's logs
 
   CMTOskaTimeTable table;
   const int recorders = table.Build(folder);
-  d::ReportTable(table, recorders, log.get());
-  if (recorders < 1) {
-    platform::AfxMessageBox("Error : Table cannot be created!");
-    return -1;
-  }
+  d::ReportTable(table, recorders, log.get(), report);
+  if (recorders < 1) return refuse("Error : Table cannot be created!");
+  report.Show();
 
   // The recorders with their names, numbers and formats.
   CSettingsSection settings;
@@ -260,13 +262,14 @@ int CWaveformSet::ReadOskaTimeTable(const std::string& folder, std::int64_t* sta
     for (int k = 0; k < recorders; ++k) chosen.push_back(k);
   else
     chosen.push_back(select - 1);
-  if (!d::ShareSamplingInterval(table, chosen)) return -1;
-  const int rows = table.BuildTable(chosen.data(), static_cast<int>(chosen.size()));
-  if (rows < 1) {
-    platform::AfxMessageBox("Error : Table cannot be created!");
+  if (!d::ShareSamplingInterval(table, chosen, report)) {
+    report.Show();
     return -1;
   }
-  platform::AfxMessageBox(platform::Format("Number of tables = %d", rows));
+  const int rows = table.BuildTable(chosen.data(), static_cast<int>(chosen.size()));
+  if (rows < 1) return refuse("Error : Table cannot be created!");
+  report.Say(platform::Format("Number of tables = %d", rows));
+  report.Show();
 
   const int r0 = chosen[0];
   CDlgSelectTimetable timetable;
@@ -287,10 +290,8 @@ int CWaveformSet::ReadOskaTimeTable(const std::string& folder, std::int64_t* sta
     cellStart = table.GetCellStartTime(row, r0);
     asked = AskStartTime(cellStart);
     const int m = single ? 3 : (component == 0 ? 3 * nChosen : nChosen);
-    if (!Allocate(m, NextPowerOfTwo(longest, 1))) {
-      platform::AfxMessageBox(platform::Format("Not enough memory for %d traces of %d samples.", m, longest));
-      return -1;
-    }
+    if (!Allocate(m, NextPowerOfTwo(longest, 1)))
+      return refuse(platform::Format("Not enough memory for %d traces of %d samples.", m, longest));
     nRecorders = nChosen;
     bool complete = true;
     filled = d::ReadWindow(*this, table, list, chosen, row, component, longest, cellStart, log.get(), complete);
@@ -299,10 +300,9 @@ int CWaveformSet::ReadOskaTimeTable(const std::string& folder, std::int64_t* sta
     // delivered then.
     if (!complete) {
       Release();
-      platform::AfxMessageBox(
+      return refuse(
           "The recorder files of this time window ended before the window did (they were "
           "changed or cut after the folder was read).\n\nNothing was imported.");
-      return -1;
     }
 
     CDlgShowMTOskaGeometry geometry;
@@ -337,9 +337,10 @@ int CWaveformSet::ReadOskaTimeTable(const std::string& folder, std::int64_t* sta
     spec.initialFolder = folder;
     if (auto path = platform::GetUi().GetSaveFileName(spec); path && !path->empty()) {
       if (d::WriteSamplesAsText(*path, *this, reported, nTraces > 0 ? pHeaders[0].f_sampling : 0.0f))
-        platform::AfxMessageBox(platform::Format("Waveform data was saved to %s", path->c_str()));
+        report.Say(platform::Format("Waveform data was saved to %s", path->c_str()));
       else
-        platform::AfxMessageBox(platform::Format("%s\n\nThe waveform data could not be written.", path->c_str()));
+        report.Refuse(platform::Format("%s\n\nThe waveform data could not be written.", path->c_str()));
+      report.Show();
     }
     return -1;
   }

@@ -135,14 +135,15 @@ int ExpectedTraces(const std::string& path, UnitFile kind) {
 }
 
 // Reads a unit file behind the traces read so far; the traces it gave.
-int ReadUnitFile(const std::string& path, UnitFile kind, int unitIndex, int maxSamples, RecordTraces& t) {
+// What went wrong is said into `report`.
+int ReadUnitFile(const std::string& path, UnitFile kind, int unitIndex, int maxSamples, RecordTraces& t,
+                 CReadReport& report) {
   const int first = t.count;
   if (first >= g_TraceStore.nMaxTraces) return 0;
   CLoggerFileReader logger;
   CSeg2File seg2;
   int n = 0;
   CLoggerStartTime start;
-  CReadReport report = CReadReport::ForUser();
   try {
     switch (kind) {
       case UnitFile::Csv:
@@ -172,11 +173,9 @@ int ReadUnitFile(const std::string& path, UnitFile kind, int unitIndex, int maxS
       }
     }
   } catch (const std::exception& e) {
-    report.Show();
-    platform::AfxMessageBox(path + "\n\n" + e.what());
+    report.Refuse(path + "\n\n" + e.what());
     n = 0;
   }
-  report.Show();
   n = std::clamp(n, 0, g_TraceStore.nMaxTraces - first);
   for (int k = 0; k < n; ++k) t.starts.push_back(start);
   t.count += n;
@@ -254,12 +253,17 @@ int ImportUnitFolder(CFileGroup& group, bool merrow) {
   platform::SetCurrentFolder(folder);
   if (!merrow) log = files.OpenLog("Tarvex-MT_files.txt");
 
-  std::vector<Kept> kept = UnitFilesOfFolder(folder, merrow, log);
-  if (kept.empty()) {
-    platform::AfxMessageBox(folder +
-                            (merrow ? "\n\nNo Merrow files (.cdm) were found." : "\n\nNo Tarvex-MT files were found."));
+  // What the reads tell the user, shown after each file, before each
+  // dialog and where the import gives up.
+  CReadReport report = CReadReport::ForUser();
+  const auto refuse = [&](std::string text) {
+    report.Refuse(std::move(text));
+    report.Show();
     return 0;
-  }
+  };
+  std::vector<Kept> kept = UnitFilesOfFolder(folder, merrow, log);
+  if (kept.empty())
+    return refuse(folder + (merrow ? "\n\nNo Merrow files (.cdm) were found." : "\n\nNo Tarvex-MT files were found."));
   // The maximum is kept once there are files to import.
   if (merrow) WriteSettings(settings, exchange);
   std::vector<int> units, records;
@@ -275,10 +279,8 @@ int ImportUnitFolder(CFileGroup& group, bool merrow) {
   }
   // Every unit must have exactly one file of every record number.
   if (table.size() != kept.size() || table.size() != units.size() * records.size() ||
-      static_cast<int>(units.size()) > kMaxUnits || static_cast<int>(records.size()) > kMaxRecords) {
-    platform::AfxMessageBox(merrow ? "Data error ! Check Merrow files." : "Data error ! Check Tarvex-MT files.");
-    return 0;
-  }
+      static_cast<int>(units.size()) > kMaxUnits || static_cast<int>(records.size()) > kMaxRecords)
+    return refuse(merrow ? "Data error ! Check Merrow files." : "Data error ! Check Tarvex-MT files.");
   ImportLog(log, "nID=%d nMT=%d \n", static_cast<int>(records.size()), static_cast<int>(units.size()));
 
   CTraceBlock cut;
@@ -298,25 +300,24 @@ int ImportUnitFolder(CFileGroup& group, bool merrow) {
     for (std::size_t ui = 0; ui < units.size(); ++ui) {
       const Kept* k = table[{record, units[ui]}];
       const int before = traces.count;
-      const int got =
-          ReadUnitFile(platform::JoinPath(folder, k->name), k->kind, static_cast<int>(ui), maxSamples, traces);
+      const int got = ReadUnitFile(platform::JoinPath(folder, k->name), k->kind, static_cast<int>(ui), maxSamples,
+                                   traces, report);
+      report.Show();
       ImportLog(log, "n0=%d %s %d\n", before, k->name.c_str(), got);
       textFiles = textFiles || k->kind == UnitFile::Csv || k->kind == UnitFile::LoggerText;
     }
-    if (traces.count < 1) {
-      platform::AfxMessageBox(platform::Format("No trace could be read for the record number %d.", record));
-      return 0;
-    }
+    if (traces.count < 1) return refuse(platform::Format("No trace could be read for the record number %d.", record));
     float** rows = traces.rows.Rows();
     CHeader* headers = traces.headers.data();
-    if (!merrow && textFiles && platform::AfxMessageBox("Apply time shift ?", platform::MB_YESNO) == platform::IDYES) {
+    if (!merrow && textFiles && report.Ask("Apply time shift ?")) {
       const bool known = std::all_of(traces.starts.begin(), traces.starts.end(),
                                      [](const CLoggerStartTime& s) { return s.b_read == 1; });
       if (known)
         CLoggerFileReader().AlignTracesByStartTime(traces.count, rows, headers, traces.starts.data());
       else
-        platform::AfxMessageBox("Only data-logger text files carry their start times: the traces were not shifted.");
+        report.Say("Only data-logger text files carry their start times: the traces were not shifted.");
     }
+    report.Show();
     const int samples0 = headers[0].i_samples;
     const int n = NextPowerOfTwo(std::max(samples0, 1), 1);
     if (ri == 0) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/header.h"
+#include "core/read_report.h"
 #include "core/trace_params.h"
 #include "core/store/trace_store.h"
 #include "platform/text.h"
@@ -142,7 +143,9 @@ void CDlgSpac2D::OnOpenArrayFile() {
   if (!path) return;
   // Read into a copy: Cancel leaves the edited array as it was.
   CMamArray opened = m_openedArray ? *m_openedArray : *m_pArray;
-  const int receivers = opened.ReadArrayFile(TracesInMemory(), g_TraceStore.pHeaders, *path);
+  CReadReport report = CReadReport::ForUser();
+  const int receivers = opened.ReadArrayFile(TracesInMemory(), g_TraceStore.pHeaders, *path, report);
+  report.Show();
   if (receivers > 1) {
     m_iShape = CMamArray::kManualArray;
     m_nReceivers = receivers;
@@ -201,7 +204,9 @@ int CMarlock95Functions::RunSpac2DDialog(CMamArray* array) {
   array->Reverse = dlg.m_bReverse;
   // The excluded channels are those of the list as it was confirmed.
   std::fill(array->m_use.begin(), array->m_use.end(), 1);
-  array->ParseUnusedChannels(dlg.m_csUnusedChannels);
+  CReadReport report = CReadReport::ForUser();
+  array->ParseUnusedChannels(dlg.m_csUnusedChannels, report);
+  report.Show();
   array->Angle = dlg.m_fAngle;
   array->bUseTraceHeaderDistanceInLinearArray = dlg.m_bHeaderDistance;
   array->bCCAUseCenter = dlg.m_bCentre;

@@ -11,6 +11,8 @@
 #include "core/header.h"
 #include "core/parallel/parallel_for.h"
 
+class CReadReport;
+
 // Centre of the last linear array built (m).
 extern float g_LinearArrayCenter;
 
@@ -49,12 +51,14 @@ class CMamArray {
   int BuildSpacingTable(int n);
 
   // Manual array files: "x y" per line; a line holding the letter n ends
-  // the coordinates and is followed by the unused-channel list.
-  int ReadArrayFile(int count, const CHeader* headers, const std::string& path);
+  // the coordinates and is followed by the unused-channel list. What was
+  // read, and where the coordinates ended, is said into `report`.
+  int ReadArrayFile(int count, const CHeader* headers, const std::string& path, CReadReport& report);
   static bool SaveArrayFile(int count, const CHeaderXY* receivers, const std::string& path);
   // Up to 18 channel indices separated by white space: their use flags
-  // become 0. Returns the number of integers read.
-  int ParseUnusedChannels(const std::string& text);
+  // become 0. Returns the number of integers read; the channels taken and
+  // a word that stopped the list are said into `report`.
+  int ParseUnusedChannels(const std::string& text, CReadReport& report);
   // Receivers from the geographic positions of the traces (degrees):
   // coordinateSystem < 0 scales by metres per degree, 1..19 projects into
   // that zone of the Japanese plane system. Returns count.

@@ -6,13 +6,13 @@
 #include <limits>
 
 #include "core/geo/japan_plane_xy.h"
+#include "core/read_report.h"
 #include "core/reader_text.h"
 #include "platform/files/file.h"
 #include "platform/number_scanner.h"
 #include "platform/files/safe_file.h"
 #include "platform/files/stdio_file.h"
 #include "platform/text.h"
-#include "platform/ui.h"
 #include "surfacewave/array/mam_array.h"
 
 namespace mam_array_files_detail {
@@ -41,7 +41,7 @@ bool ScanTwoNumbers(const std::string& line, const std::string& path, int number
 
 }  // namespace mam_array_files_detail
 
-int CMamArray::ParseUnusedChannels(const std::string& text) {
+int CMamArray::ParseUnusedChannels(const std::string& text, CReadReport& report) {
   nUnused = 0;
   std::string list = text;
   // The channel lists of the dialogs allow commas between the numbers.
@@ -59,13 +59,13 @@ int CMamArray::ParseUnusedChannels(const std::string& text) {
   }
   // A word that is not a channel number is said: the list stops there.
   if (scan.Refused())
-    platform::AfxMessageBox(platform::Format("The channel list stops at \"%s\", which is not a channel number.",
-                                             platform::QuotedText(scan.Refusal().text).c_str()));
-  if (read > 0) platform::AfxMessageBox(platform::Format("# of unuseful channels = %d : ", read) + indices);
+    report.Say(platform::Format("The channel list stops at \"%s\", which is not a channel number.",
+                                platform::QuotedText(scan.Refusal().text).c_str()));
+  if (read > 0) report.Say(platform::Format("# of unuseful channels = %d : ", read) + indices);
   return read;
 }
 
-int CMamArray::ReadArrayFile(int count, const CHeader* headers, const std::string& path) {
+int CMamArray::ReadArrayFile(int count, const CHeader* headers, const std::string& path, CReadReport& report) {
   using namespace mam_array_files_detail;
   platform::StdioFile fp(platform::OpenStreamForReading(path, "r"));
   if (!fp) return nReceiver;
@@ -89,7 +89,7 @@ int CMamArray::ReadArrayFile(int count, const CHeader* headers, const std::strin
     float x = 0.0f, y = 0.0f;
     std::string refusal;
     if (!ScanTwoNumbers(line, path, lines + 1, x, y, refusal)) {
-      platform::AfxMessageBox(refusal + platform::Format(" The receiver coordinates end there: %d are read.", nReceiver));
+      report.Say(refusal + platform::Format(" The receiver coordinates end there: %d are read.", nReceiver));
       parseList = false;
       break;
     }
@@ -97,8 +97,8 @@ int CMamArray::ReadArrayFile(int count, const CHeader* headers, const std::strin
     m_receivers[static_cast<std::size_t>(nReceiver)].f_y = y;
     ++nReceiver;
   }
-  if (parseList) ParseUnusedChannels(unused);
-  platform::AfxMessageBox(platform::Format("Number of receiver location = %d ", nReceiver));
+  if (parseList) ParseUnusedChannels(unused, report);
+  report.Say(platform::Format("Number of receiver location = %d ", nReceiver));
   return nReceiver;
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/globals.h"
 #include "core/output_report.h"
+#include "core/read_report.h"
 #include "core/settings_exchange.h"
 #include "core/settings_section.h"
 #include "app/view.h"
@@ -124,7 +125,9 @@ int CMarlock95Functions::CalculateLinearArraySpac(int replaceList, int, int show
   array.Reverse = dlg.m_bReverse;
   array.iStartChannel = dlg.m_iStartChannel;
   std::fill(array.m_use.begin(), array.m_use.end(), 1);
-  array.ParseUnusedChannels(dlg.m_csUnused);
+  CReadReport report = CReadReport::ForUser();
+  array.ParseUnusedChannels(dlg.m_csUnused, report);
+  report.Show();
   const std::string folder =
       g_bAcquisitionMode == 1 ? platform::MapWindowsPath("c:\\Data") : SurfaceWaveDataFolder();
   // The windows are one command: one undo step, and a stop (Cancel, or a
