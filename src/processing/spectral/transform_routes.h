@@ -36,9 +36,11 @@
 // only has to pick the faster way where the two differ by much: near the
 // break even either runs about as fast. Measured against the rule on one
 // core (bench_fft_lengths, FFTW and the chirp-z form forced in turn at the
-// 37 lengths of the table): a real row alone takes the faster way at every
-// length, rows together at 35 of 37 (8,484 and 22,294 run in the chirp-z
-// form 1.3 and 1.5 times as long as FFTW's).
+// 37 lengths of the table, before the mixed-radix and half-length forms): a
+// real row alone took the faster way at every length, rows together at 35
+// of 37 (8,484 and 22,294 ran in the chirp-z form 1.3 and 1.5 times as
+// long as FFTW's; they now run in the mixed-radix form, and each row alone
+// in the half-length form, at about half the time).
 
 namespace transform_routes {
 
