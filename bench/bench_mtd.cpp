@@ -1,5 +1,5 @@
 // The .mtd reader on a file of two channels of 9,999,999 samples (80 MB),
-// from the file and from memory, and the text-value parsing of the text
+// from the file, and the text-value parsing of the text
 // imports on 2,000,000 values.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/header.h"
+#include "core/read_report.h"
 #include "formats/recorders/data_loggers/mtd_file.h"
 #include "formats/text/text_imports.h"
 #include "platform/files/file.h"
@@ -77,24 +78,14 @@ void BM_ReadMtdFile(benchmark::State& state) {
   for (auto _ : state) {
     platform::CFile file;
     file.Open(f.path, platform::CFile::modeRead);
-    const int n = ReadMtdFile(file, f.rows.data(), f.headers.data(), kChannels, 10000000);
+    CReadReport report;
+    const int n = ReadMtdFile(file, f.rows.data(), f.headers.data(), kChannels, 10000000, report);
     if (n != kChannels || f.headers[1].i_samples != 10000000) state.SkipWithError("read failed");
     benchmark::DoNotOptimize(f.data[1][kSamples - 1]);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(f.bytes.size()));
 }
 BENCHMARK(BM_ReadMtdFile)->Unit(benchmark::kMillisecond);
-
-void BM_ReadMtdFromMemory(benchmark::State& state) {
-  Fixture& f = Get();
-  for (auto _ : state) {
-    const int n = ReadMtdFromMemory(f.bytes.data(), f.bytes.size(), f.rows.data(), f.headers.data(), kChannels, 10000000);
-    if (n != kChannels) state.SkipWithError("read failed");
-    benchmark::DoNotOptimize(f.data[1][kSamples - 1]);
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(f.bytes.size()));
-}
-BENCHMARK(BM_ReadMtdFromMemory)->Unit(benchmark::kMillisecond);
 
 void BM_ParseTextValues(benchmark::State& state) {
   Fixture& f = Get();
