@@ -20,7 +20,6 @@ src/formats/recorders/instruments/pemry_file.cpp
 src/formats/recorders/instruments/seismometer_file.cpp
 src/formats/recorders/recorder_fields.cpp
 src/formats/seg2/seg2_reader.cpp
-src/formats/seg2/seg2_writer.cpp
 "
 
 bad=0

@@ -299,6 +299,7 @@ bool CMarlock95Doc::SaveFile(const std::string& path) {
   write.info = m_pRecordInfo.get();
   write.savedType = type;
   const bool ok = row->save(write) == 1;
+  write.report.Show();
   m_iFileType = write.savedType;
   return ok;
 }

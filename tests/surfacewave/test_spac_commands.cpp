@@ -22,6 +22,7 @@
 #include "platform/paths.h"
 #include "core/commands/marlock95_functions.h"
 #include "support/recording_canvas.h"
+#include "support/user_report.h"
 #include "surfacewave/array/dlg_spac2d.h"
 #include "surfacewave/array/mam_array.h"
 #include "surfacewave/spac/coherence_view.h"
@@ -61,7 +62,7 @@ class SpacCommandTest : public SurfaceWaveTest {
       headers[t].i_samples = samples;
     }
     const std::string path = File(name);
-    ASSERT_EQ(CSeg2File().WriteSeg2File(path, pointers.data(), headers.data(), traces), 1);
+    ASSERT_EQ(CSeg2File().WriteSeg2File(path, pointers.data(), headers.data(), traces, UserReport()), 1);
     g_FileList.AddNumberedFile(path, 0.0f, 0.0f, 1.0f);
   }
   void StartList() {

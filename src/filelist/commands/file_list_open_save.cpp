@@ -8,6 +8,7 @@
 #include "app/record_install.h"
 #include "core/globals.h"
 #include "core/output_report.h"
+#include "core/read_report.h"
 #include "core/settings_section.h"
 #include "app/view.h"
 #include "app/view_state.h"
@@ -206,7 +207,10 @@ void CMarlock95View::OnSaveGeometryToFiles() {
     if (n < 1 || path.empty()) continue;
     const auto* output = outputs.AddPath(CFileGroup::MakeSuffixedFileName(path, "_MOD"));
     const bool done = outputs.Write(output, [&](const std::string& temporary) {
-      return CSeg2File().WriteSeg2File(temporary, rows.Rows(), headers.data(), n) == 1;
+      CReadReport report;
+      const bool saved = CSeg2File().WriteSeg2File(temporary, rows.Rows(), headers.data(), n, report) == 1;
+      report.Show();
+      return saved;
     });
     if (done) ++written;
   }

@@ -8,6 +8,7 @@
 #include <ctime>
 #include <vector>
 
+#include "core/read_report.h"
 #include "core/settings_exchange.h"
 #include "core/settings_section.h"
 #include "core/store/trace_store.h"
@@ -144,7 +145,10 @@ int CFileList::ImportOskaRecorders(const std::string& folder, int* kind, int rem
   CTraceBlock cut;
   CSeg2File writer;
   const auto write = [&](const std::string& path) {
-    return writer.WriteSeg2File(path, cut.Rows(), cut.Headers(), n, {.coordinates = coordinates.data()});
+    CReadReport report;
+    const int written = writer.WriteSeg2File(path, cut.Rows(), cut.Headers(), n, report, {.coordinates = coordinates.data()});
+    report.Show();
+    return written;
   };
   if (dividing != 1) {
     cut.Cut(rows.data(), headers, n, 0, length);

@@ -8,6 +8,7 @@
 #include "core/output_report.h"
 #include "app/view.h"
 #include "core/header.h"
+#include "core/read_report.h"
 #include "core/trace_params.h"
 #include "core/store/trace_store.h"
 #include "display/display_commands_hooks.h"
@@ -230,12 +231,16 @@ int CMarlock95Functions::CalculateSpac2DOfFileList(int showDialog) {
     CSeg2File seg2;
     const std::string folder = SurfaceWaveDataFolder();
     platform::OutputRun pairFiles;
-    pairFiles.WriteNew(folder, "SPAC2D.coh", [&](const std::string& temporary) {
-      return seg2.WriteSeg2File(temporary, pairRe.Rows(), pairHeaders.data(), pairs) == 1;
-    });
-    pairFiles.WriteNew(folder, "SPAC2D_imaginary.coh", [&](const std::string& temporary) {
-      return seg2.WriteSeg2File(temporary, pairIm.Rows(), pairHeaders.data(), pairs) == 1;
-    });
+    const auto writePairs = [&](float** pairRows) {
+      return [&seg2, &pairHeaders, pairs, pairRows](const std::string& temporary) {
+        CReadReport said;
+        const bool written = seg2.WriteSeg2File(temporary, pairRows, pairHeaders.data(), pairs, said) == 1;
+        said.Show();
+        return written;
+      };
+    };
+    pairFiles.WriteNew(folder, "SPAC2D.coh", writePairs(pairRe.Rows()));
+    pairFiles.WriteNew(folder, "SPAC2D_imaginary.coh", writePairs(pairIm.Rows()));
     pairFiles.Commit();
     if (const std::string report = OutputRunReport(pairFiles); !report.empty()) platform::AfxMessageBox(report);
   }
