@@ -146,7 +146,7 @@ std::string CAcquisition::SaveShotRecord(int n, float** rows, const CHeader* hea
     else g_pSurveyLine->m_pProcedure->AdvanceSource(m_pView ? m_pView->GetDocument() : nullptr);
   }
   if (numbered) NextID = NextRecordNumber(id);
-  CSettingsSection().PutInt("NextID", NextID);
+  CSettingsSection().PutInt(kNextRecordSetting, NextID);
   // The screen names the record to come (next ID, source): it is drawn
   // again now that they moved on (a box the procedure showed during the
   // save may have had it drawn with the saved record's).

@@ -116,7 +116,7 @@ int CMarlock95View::OpenFileList(int kind) {
     before.Keep(start == 0);
     SetWindowTitleFromPath(*path);
     g_csDataFolder = GetFolderPart(*path);
-    SetFamilyString("CurrentFolderPath", g_csDataFolder);
+    SetFamilyString(kCurrentFolderSetting, g_csDataFolder);
     if (!xml) return true;
     downhole.PassTo(d::DownholeItems());
     // A list opened in place of the one in memory brings its line back; one

@@ -67,7 +67,7 @@ int CMarlock95View::OpenSeg2FileWithDialog() {
       bExtensionSeg2 = 1;
     else if (path.find(".dat") != std::string::npos || path.find(".DAT") != std::string::npos)
       bExtensionSeg2 = 0;
-    CSettingsSection().PutInt("bExtensionSeg2", bExtensionSeg2);
+    CSettingsSection().PutInt(kExtensionSeg2Setting, bExtensionSeg2);
   }
   if (status == -1) {
     load.Abandon();
