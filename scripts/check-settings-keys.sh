@@ -16,12 +16,6 @@ cd "$(dirname "$0")/.."
 # has one owner (store:key, lower case).
 waiting="
 profile:bmtoskaremovedcandtrend
-profile:component_x
-profile:component_y
-profile:component_z
-profile:downhole_istartdirection
-profile:fthresholdvalue
-profile:m_receiver_inverval
 "
 
 WAITING="$waiting" python3 - <<'PY'

@@ -138,7 +138,8 @@ void CMainFrame::AddModuleEntries(MenuResource& menu) const {
   CRegisteredModules modules;
   modules.Load();
   if (MenuItem* module = FindModuleMenu(menu)) {
-    for (int i = 0; i < modules.nModule; ++i) module->items.push_back(MenuCommand(modules.csModule[i], ID_MODULE_FIRST + i));
+    for (int i = 0; i < modules.nModule; ++i)
+      module->items.push_back(MenuCommand(modules.csModule[i], ID_MODULE_FIRST + i));
   }
   if (complete && !g_bAcquisitionMode) menu.RemoveTop("refraction");
 }

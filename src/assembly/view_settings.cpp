@@ -152,9 +152,9 @@ void CMarlock95View::InitProgramWideState() {
   if (parameter.i_horizontal_axis == 0) parameter.i_horizontal_axis = 1;
   if (iAxisLabelMode == 2) iAxisLabelMode = 0;
 
-  std::string unit = g_bHalbrookMode ? (g_bLongUnits == 1 ? "kft" : "ft") : (g_bLongUnits == 1 ? "km" : "m");
-  ReadSettings(settings, unit, view_settings_detail::ExchangeUnit);
+  const std::string unit = g_bHalbrookMode ? (g_bLongUnits == 1 ? "kft" : "ft") : (g_bLongUnits == 1 ? "km" : "m");
   g_csUnit = unit;
+  ReadSettings(settings, ExchangeUnitSetting);
 
   settings.GetInt(kPlotModeSetting, parameter.i_plot_mode);
   parameter.f_sampling_ms = 1.0f;

@@ -54,8 +54,9 @@ const CBatchRun::Output* WriteBlock(CBatchRun& run, const std::string& input, co
                                     const CHeaderXY* coordinates) {
   return run.WriteOutput(input, target, [&](const std::string& temporary) {
     CReadReport report;
-    const bool written = CSeg2File().WriteSeg2File(temporary, rows.data(), headers.data(), static_cast<int>(rows.size()),
-                                                   report, {.coordinates = coordinates}) == 1;
+    const bool written = CSeg2File().WriteSeg2File(temporary, rows.data(), headers.data(),
+                                                   static_cast<int>(rows.size()), report,
+                                                   {.coordinates = coordinates}) == 1;
     report.Show();
     return written;
   });

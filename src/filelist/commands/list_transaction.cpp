@@ -84,7 +84,8 @@ void CListTransaction::Restore() {
   parameter.i_data_kind = m_dataKind;
   parameter.i_data_domain = m_dataDomain;
   parameter.i_display_variant = m_displayVariant;
-  if (ReadFamilyValue(kCurrentFolderSetting) != m_familyFolder) RestoreFamilyValue(kCurrentFolderSetting, m_familyFolder);
+  if (ReadFamilyValue(kCurrentFolderSetting) != m_familyFolder)
+    RestoreFamilyValue(kCurrentFolderSetting, m_familyFolder);
   if (ReadProfileValue("General", kExtensionSeg2Setting) != m_extensionSeg2)
     RestoreProfileValue("General", kExtensionSeg2Setting, m_extensionSeg2);
   if (platform::CurrentFolder() != m_workingFolder) platform::SetCurrentFolder(m_workingFolder);

@@ -146,7 +146,8 @@ int CFileList::ImportOskaRecorders(const std::string& folder, int* kind, int rem
   CSeg2File writer;
   const auto write = [&](const std::string& path) {
     CReadReport report;
-    const int written = writer.WriteSeg2File(path, cut.Rows(), cut.Headers(), n, report, {.coordinates = coordinates.data()});
+    const int written =
+        writer.WriteSeg2File(path, cut.Rows(), cut.Headers(), n, report, {.coordinates = coordinates.data()});
     report.Show();
     return written;
   };
