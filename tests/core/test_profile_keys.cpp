@@ -173,7 +173,7 @@ TEST(ProfileKeys, EveryValueWrittenIsReadUnderItsNameAndEveryValueReadIsWritten)
   // Options the user or the installation sets by hand; the program only
   // reads them.
   const std::set<std::string> setByHand = {"helpfile", "helpviewer", "serialpseudoterminals", "bsaveserialportlog",
-                                           "pellowcontrollerpath"};
+                                           "pellowcontrollerpath", "measurementlibrary"};
   for (const auto& [name, file] : calls.written) {
     if (!writtenForOthers.count(name)) {
       EXPECT_TRUE(calls.read.count(name)) << name << " is written in " << file;
