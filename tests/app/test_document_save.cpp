@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "app/command_ids.h"
 #include "app/test_view_env.h"
 
 using namespace viewtest;
