@@ -16,6 +16,7 @@
 #include "batch/frame/batch_processing.h"
 #include "batch/frame/batch_run.h"
 #include "core/header.h"
+#include "core/read_report.h"
 #include "core/store/trace_store.h"
 #include "formats/seg2/seg2_file.h"
 #include "core/parallel/parallel_for.h"
@@ -67,7 +68,8 @@ void Setup() {
       for (int j = 0; j < kSamples; ++j) data[t][j] = Sample(f, t, j);
     }
     g_paths.push_back(platform::Format("%s/shot%04d.sg2", g_folder.c_str(), f));
-    CSeg2File().WriteSeg2File(g_paths.back(), rows.data(), headers.data(), kTraces);
+    CReadReport report;
+    CSeg2File().WriteSeg2File(g_paths.back(), rows.data(), headers.data(), kTraces, report);
   }
 }
 

@@ -18,6 +18,7 @@
 
 #include "bench_store.h"
 #include "core/header.h"
+#include "core/read_report.h"
 #include "core/store/trace_store.h"
 #include "filelist/group/file_list.h"
 #include "filelist/lists/xml_file_list.h"
@@ -65,7 +66,8 @@ struct Line {
         for (int i = 0; i < kSamples; ++i) data[j][i] = static_cast<float>((k + j + i) % 17);
       }
       const std::string name = platform::Format("shot%04d.sg2", k);
-      CSeg2File().WriteSeg2File((folder / name).string(), rows.data(), headers.data(), kChannels);
+      CReadReport report;
+      CSeg2File().WriteSeg2File((folder / name).string(), rows.data(), headers.data(), kChannels, report);
       g.AddNumberedFile(name, 0.0f, 0.0f, 1.0f);
     }
     list = (folder / "line.xml").string();

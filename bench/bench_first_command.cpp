@@ -37,6 +37,7 @@
 #include "app/view.h"
 #include "core/background_populate.h"
 #include "core/parallel/parallel_for.h"
+#include "core/read_report.h"
 #include "core/settings_section.h"
 #include "core/store/trace_store.h"
 #include "formats/seg2/seg2_file.h"
@@ -88,7 +89,8 @@ int main(int argc, char** argv) {
         rows[i][j] = std::sin(0.02f * j + 0.3f * i) * std::exp(-0.0005f * j) + 0.01f * ((i * 31 + j * 7) % 13);
       p.push_back(rows[i].data());
     }
-    CSeg2File().WriteSeg2File(path, p.data(), headers.data(), traces);
+    CReadReport report;
+    CSeg2File().WriteSeg2File(path, p.data(), headers.data(), traces, report);
   }
   auto doc = std::make_unique<CMarlock95Doc>();
   auto view = std::make_unique<CMarlock95View>(doc.get());

@@ -23,6 +23,7 @@
 #include "app/document.h"
 #include "app/view.h"
 #include "core/header.h"
+#include "core/read_report.h"
 #include "platform/paths.h"
 #include "core/settings_section.h"
 #include "core/trace_params.h"
@@ -62,7 +63,8 @@ struct Program {
       p.push_back(rows[i].data());
     }
     CSeg2File seg2;
-    seg2.WriteSeg2File(Path("shot.sg2"), p.data(), headers.data(), kTraces);
+    CReadReport report;
+    seg2.WriteSeg2File(Path("shot.sg2"), p.data(), headers.data(), kTraces, report);
     // Big-endian IEEE SEG-Y.
     std::string b(3600, '\0');
     Put(b, 3212, kTraces, 2);

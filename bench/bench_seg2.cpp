@@ -12,6 +12,7 @@
 
 #include "bench_store.h"
 #include "core/header.h"
+#include "core/read_report.h"
 #include "core/store/trace_store.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/files/file.h"
@@ -43,7 +44,8 @@ struct Fixture {
       headers[i].i_samples = kSamples;
     }
     CSeg2File seg2;
-    seg2.WriteSeg2File(path, rows.data(), headers.data(), kTraces);
+    CReadReport report;
+    seg2.WriteSeg2File(path, rows.data(), headers.data(), kTraces, report);
     size = std::filesystem::file_size(path);
   }
   ~Fixture() {
@@ -115,7 +117,8 @@ void BM_WriteSeg2File(benchmark::State& state) {
   std::string out = (f.folder / "saved.sg2").string();
   for (auto _ : state) {
     CSeg2File seg2;
-    if (!seg2.WriteSeg2File(out, f.rows.data(), f.headers.data(), kTraces)) state.SkipWithError("save failed");
+    CReadReport report;
+    if (!seg2.WriteSeg2File(out, f.rows.data(), f.headers.data(), kTraces, report)) state.SkipWithError("save failed");
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.size));
 }

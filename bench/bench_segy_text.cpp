@@ -69,8 +69,8 @@ struct Fixture {
       headers[i].i_samples = kSamples;
     }
     CSeg2File file;
-    file.WriteSeg2File(Path("shot.sg2"), rows.data(), headers.data(), kTraces);
     CReadReport report;
+    file.WriteSeg2File(Path("shot.sg2"), rows.data(), headers.data(), kTraces, report);
     file.Write8hdFile(Path("shot.8hd"), rows.data(), headers.data(), kTraces, report);
     file.WriteTextColumnsFile(Path("shot.txt"), kTraces, kSamples, headers.data(), rows.data(), 0, report);
     WriteSegy("ieee_be.sgy", 5, false);

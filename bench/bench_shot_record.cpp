@@ -18,6 +18,7 @@
 #include "app/view.h"
 #include "bench_acquisition.h"
 #include "core/header.h"
+#include "core/read_report.h"
 #include "core/trace_params.h"
 #include "core/store/trace_store.h"
 #include "formats/seg2/seg2_file.h"
@@ -115,8 +116,9 @@ void BM_Seg2WriteOfTheRecord(benchmark::State& state) {
   const std::string path = f.Home() + "/write.sg2";
   for (auto _ : state) {
     CSeg2File writer;
+    CReadReport report;
     benchmark::DoNotOptimize(
-        writer.WriteSeg2File(path, rows.data(), headers.data(), n, {.fullScale = 2048.0f, .coordinates = xy.data()}));
+        writer.WriteSeg2File(path, rows.data(), headers.data(), n, report, {.fullScale = 2048.0f, .coordinates = xy.data()}));
   }
 }
 BENCHMARK(BM_Seg2WriteOfTheRecord)->Unit(benchmark::kMillisecond);

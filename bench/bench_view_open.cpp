@@ -24,6 +24,7 @@
 
 #include "bench_store.h"
 #include "app/document.h"
+#include "core/read_report.h"
 #include "core/settings_section.h"
 #include "platform/paths.h"
 #include "app/view.h"
@@ -61,7 +62,8 @@ struct Program {
     }
     path = (folder / "shot.sg2").string();
     CSeg2File seg2;
-    seg2.WriteSeg2File(path, p.data(), headers.data(), traces);
+    CReadReport report;
+    seg2.WriteSeg2File(path, p.data(), headers.data(), traces, report);
     bytes = std::filesystem::file_size(path);
     doc = std::make_unique<CMarlock95Doc>();
     view = std::make_unique<CMarlock95View>(doc.get());

@@ -13,7 +13,6 @@ cd "$(dirname "$0")/.."
 # messages go through a CReadReport.
 waiting="
 src/formats/seg2/seg2_reader.cpp
-src/formats/seg2/seg2_writer.cpp
 "
 
 # The readers outside src/formats held by the same rule: the file list's

@@ -31,6 +31,8 @@ bash scripts/check-folder-environment.sh
 bash scripts/check-number-reads.sh
 # The file readers never talk to the user: the command shows what they say.
 bash scripts/check-reader-messages.sh
+# Every settings key is named in one file (its owner's exchange or constant).
+bash scripts/check-settings-keys.sh
 # Every source compiles on its own, as an editor or a build without unity
 # batches compiles it (the sources the change against main reaches; the
 # script says why not every source).

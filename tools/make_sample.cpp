@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/header.h"
+#include "core/read_report.h"
 #include "formats/seg2/seg2_file.h"
 
 namespace {
@@ -83,8 +84,9 @@ int main(int argc, char** argv) {
   info.t_acquisition = 1714557600;  // fixed, so the file is the same on every run
   info.i_acquisition_ms = 0;
   CSeg2File seg2;
-  if (!seg2.WriteSeg2File(path, rows.data(), headers.data(), traces, {.note = "TIMEDOMAIN", .info = &info})) {
-    std::fprintf(stderr, "make_sample: cannot write %s\n", path.c_str());
+  CReadReport report;
+  if (!seg2.WriteSeg2File(path, rows.data(), headers.data(), traces, report, {.note = "TIMEDOMAIN", .info = &info})) {
+    std::fprintf(stderr, "make_sample: %s\n", report.Text().c_str());
     return 1;
   }
   std::printf("%s: %d traces of %d samples\n", path.c_str(), traces, samples);

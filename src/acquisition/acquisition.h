@@ -51,6 +51,14 @@ enum StackMode : int { kStackPreview = 0, kStackNo = 1, kStackAuto = 2, kStackMa
 // TriggerMode value of the software signal trigger.
 inline constexpr int kSignalTriggerMode = 11;
 
+// The names of the recording settings (section "General", all read and
+// written by the back-end's LoadSettings / SaveSettings) that are also
+// written alone the moment they change: the modeless dialog's choice, the
+// survey line's ID and the next record number.
+inline constexpr const char* kModelessDialogSetting = "bUseModelessDialog";
+inline constexpr const char* kLineNameSetting = "LineName";
+inline constexpr const char* kNextRecordSetting = "NextID";
+
 class CAcquisition {
  public:
   CAcquisition();
@@ -110,6 +118,8 @@ class CAcquisition {
   int EditSettings(CMarlock95View* view, int channels);
   virtual int EditSettings(CMarlock95View* view, int channels, const CAcquisitionOptionDialogs& optionDialogs);
   virtual int EditTriggerLevel();
+  // Writes the signal trigger level alone (a trigger dialog's OK).
+  void SaveTriggerLevel() const;
   virtual const char* BackEndName() const { return "CAcquisition"; }
 
   // ---- Non-virtual members ----

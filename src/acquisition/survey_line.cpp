@@ -75,7 +75,7 @@ int CSurveyLine::CreateProcedure() {
              "%s are numbered after the existing ones.",
              "%s には aa から zz までのすべての測線IDのファイルがあります。\nフィールドデータを別のフォルダに移してください。"),
           CAcquisition::DataFolder().c_str(), TwoLetters(m_iLine).c_str()));
-    CSettingsSection().PutInt("LineName", m_iLine);
+    CSettingsSection().PutInt(kLineNameSetting, m_iLine);
   }
   m_csPickFile.clear();
   m_pProcedure = MakeFieldProcedure(m_iType, m_Analysis);

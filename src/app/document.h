@@ -18,6 +18,14 @@ class CRecordInfo;
 class CSerialPortReader;
 class CSerialPortSettings;
 
+// The names of the document's settings that the document reads as it is
+// made and the commands that change them write at once (section "General"),
+// and the family value of a GPS fix handed over by another program.
+inline constexpr const char* kRemoveDcAndTrendSetting = "bMtoskaRemoveDcAndTrend";
+inline constexpr const char* kWinFormatModeSetting = "iWinFormatMode";
+inline constexpr const char* kWinChannelToUseSetting = "iWinFormatChannelToUse";
+inline constexpr const char* kGpsActiveSetting = "GPS_Active";
+
 class CMarlock95Doc {
  public:
   CMarlock95Doc();

@@ -11,6 +11,7 @@
 #include "platform/window.h"
 
 class CMarlock95App;
+class CSettingsSection;
 
 class CMainFrame : public platform::FrameClient {
  public:
@@ -21,6 +22,9 @@ class CMainFrame : public platform::FrameClient {
   // Shows the window as it was when the program last ended: maximised or
   // at its place (the start-up shows it minimised first).
   void RestoreWindow();
+  // Keeps the window's place (its normal place within the screen, and
+  // whether it is maximised) for the next start.
+  void SaveWindowPlacement(CSettingsSection& settings) const;
   int OnCreate() override;
   void OnClose() override;
   bool OnCommand(int id) override;

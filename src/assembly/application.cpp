@@ -124,7 +124,7 @@ void CMarlock95App::ReadLanguageAndUnit() {
   int languageRegister = 0;
   int language = 0;
   GetFamilyIntOrZero("LanguageRegister", languageRegister);
-  GetFamilyIntOrZero("Language", language);
+  GetFamilyIntOrZero(kLanguageSetting, language);
   g_iLanguage = language;
   if (languageRegister == 0) {
     // First start.
@@ -133,24 +133,26 @@ void CMarlock95App::ReadLanguageAndUnit() {
     languageRegister = 1;
     const int zero = 0;
     SetVoskSettingInt("LanguageRegister", languageRegister);
-    SetVoskSettingInt("Language", zero);
+    SetVoskSettingInt(kLanguageSetting, zero);
     SetFamilyInt("LanguageRegister", languageRegister);
-    SetFamilyInt("Language", zero);
+    SetFamilyInt(kLanguageSetting, zero);
   }
 
   int unitRegister = 0;
   GetFamilyIntOrZero("UnitRegister", unitRegister);
   CSettingsSection settings;
-  const auto exchange = [&](CSettingsExchange& x) { x.String("UNIT", g_csUnit); };
-  ReadSettings(settings, exchange);
+  ReadSettings(settings, ExchangeUnitSetting);
   g_FileGroup.SetJapaneseMonitorDefaults();
   if (unitRegister == 0) {
     g_csUnit = "m";
     SetFamilyInt("UnitRegister", 1);
-    WriteSettings(settings, exchange);
+    WriteSettings(settings, ExchangeUnitSetting);
   }
-  settings.GetInt("COMPLETEMENU2010", g_bCompleteMenu);
+  ReadSettings(settings, ExchangeCompleteMenuSetting);
 }
+
+void ExchangeCompleteMenuSetting(CSettingsExchange& x) { x.Int("COMPLETEMENU2010", g_bCompleteMenu); }
+void ExchangeStartMenuSetting(int& choice, CSettingsExchange& x) { x.Int("KVDMenu", choice); }
 
 void CMarlock95App::ShowStartupDialogs() {
   CSettingsSection settings;
@@ -181,7 +183,7 @@ void CMarlock95App::ShowStartupDialogs() {
   } else {
     g_pSurveyLine = new CSurveyLine();
     int choice = 1;
-    settings.GetInt("KVDMenu", choice);
+    ReadSettings(settings, choice, ExchangeStartMenuSetting);
     if (g_bNetworkedRecorder) {
       m_dlgTitlePS.Create();
       m_iTitleKind = 2;

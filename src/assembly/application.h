@@ -12,6 +12,7 @@
 #include "platform/ipc/message_bus.h"
 
 class CMarlock95Doc;
+class CSettingsExchange;
 class CMarlock95View;
 class CMainFrame;
 
@@ -98,3 +99,9 @@ class CMarlock95App {
 };
 
 extern CMarlock95App* g_pTheApp;
+
+// Settings the start reads and the view writes when it goes: whether the
+// complete menu is used, and the start menu's choice in acquisition mode
+// (the survey line's procedure type).
+void ExchangeCompleteMenuSetting(CSettingsExchange& x);
+void ExchangeStartMenuSetting(int& choice, CSettingsExchange& x);

@@ -74,7 +74,7 @@ CMarlock95Doc::CMarlock95Doc() : m_pRecordInfo(std::make_unique<CRecordInfo>()) 
   parameter.cs_data_title2.clear();
   parameter.t_record_start = 0;
   parameter.i_receiver_location_known = 0;
-  SetFamilyInt("GPS_Active", 0);
+  SetFamilyInt(kGpsActiveSetting, 0);
   // The plane-coordinate origin of the station coordinates.
   if (!g_pCorollaryOrigin) {
     g_pCorollaryOrigin = new CCorollaryOrigin;
@@ -82,9 +82,9 @@ CMarlock95Doc::CMarlock95Doc() : m_pRecordInfo(std::make_unique<CRecordInfo>()) 
     m_bOwnsCorollaryOrigin = true;
   }
   CSettingsSection settings;
-  settings.GetInt("bMtoskaRemoveDcAndTrend", bMtoskaRemoveDcAndTrend);
-  settings.GetInt("iWinFormatMode", iWinFormatMode);
-  settings.GetInt("iWinFormatChannelToUse", iWinFormatChannelToUse);
+  settings.GetInt(kRemoveDcAndTrendSetting, bMtoskaRemoveDcAndTrend);
+  settings.GetInt(kWinFormatModeSetting, iWinFormatMode);
+  settings.GetInt(kWinChannelToUseSetting, iWinFormatChannelToUse);
 
   m_commands.On(ID_SHOW_RECEIVER_LOCATION, [this] { OnShowReceiverLocation(); },
                 [](CCmdUI& ui) { ui.Enable(parameter.i_receiver_location_known == 1); });
@@ -299,6 +299,7 @@ bool CMarlock95Doc::SaveFile(const std::string& path) {
   write.info = m_pRecordInfo.get();
   write.savedType = type;
   const bool ok = row->save(write) == 1;
+  write.report.Show();
   m_iFileType = write.savedType;
   return ok;
 }

@@ -10,13 +10,43 @@
 #include "core/globals.h"
 #include "assembly/menus.h"
 #include "app/message_link.h"
+#include "core/settings_exchange.h"
 #include "core/settings_section.h"
 #include "links/family_message.h"
 #include "links/links_menus.h"
+#include "links/view_links_types.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 
 using namespace platform;
+
+namespace main_frame_detail {
+
+// The window's place as the program last ended.
+struct CWindowPlacement {
+  int x = 110, y = 138, w = 0, h = 0;
+  int maximized = 0;
+};
+
+void ExchangeWindowPlacement(CWindowPlacement& p, CSettingsExchange& x) {
+  x.Int("WindowX", p.x);
+  x.Int("WindowY", p.y);
+  x.Int("WindowW", p.w);
+  x.Int("WindowH", p.h);
+  x.Int("bWindowMaximized", p.maximized);
+}
+
+// The stored place; a first start takes three quarters of the screen.
+CWindowPlacement StoredWindowPlacement(const Rect& area) {
+  CWindowPlacement p;
+  p.w = std::max(768, area.Width() * 3 / 4);
+  p.h = std::max(537, area.Height() * 3 / 4);
+  CSettingsSection settings;
+  ReadSettings(settings, p, ExchangeWindowPlacement);
+  return p;
+}
+
+}  // namespace main_frame_detail
 
 CMainFrame::CMainFrame(CMarlock95App* app) : m_pApp(app) {
   for (int bar : {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR})
@@ -43,16 +73,26 @@ Rect CMainFrame::PreCreateWindow() const {
   } else {
     // The first window takes three quarters of the screen; later ones the
     // place the program had when it ended.
-    x = GetProfileInt("General", "WindowX", 110);
-    y = GetProfileInt("General", "WindowY", 138);
-    w = GetProfileInt("General", "WindowW", std::max(768, area.Width() * 3 / 4));
-    h = GetProfileInt("General", "WindowH", std::max(537, area.Height() * 3 / 4));
+    const main_frame_detail::CWindowPlacement p = main_frame_detail::StoredWindowPlacement(area);
+    x = p.x;
+    y = p.y;
+    w = p.w;
+    h = p.h;
   }
   x = std::clamp(x, 0, 200);
   y = std::clamp(y, 0, 200);
   w = std::clamp(w, 768, 2000);
   h = std::clamp(h, 537, 2000);
   return KeepWithin(Rect{x, y, x + w, y + h}, area);
+}
+
+void CMainFrame::SaveWindowPlacement(CSettingsSection& settings) const {
+  if (!Host()) return;
+  const FrameHost& host = *Host();
+  const Rect r = KeepWithin(host.GetNormalRect(), GetUi().GetWorkArea());
+  const main_frame_detail::CWindowPlacement p{r.left, r.top, r.Width(), r.Height(),
+                                              host.GetShowState() == ShowState::Maximized ? 1 : 0};
+  WriteSettings(settings, p, main_frame_detail::ExchangeWindowPlacement);
 }
 
 void CMainFrame::RestoreWindow() {
@@ -95,12 +135,11 @@ void CMainFrame::AddModuleEntries(MenuResource& menu) const {
   const bool complete = menu.top.size() >= 11;
   if (complete) menu.RemoveTop(g_bAcquisitionMode ? "refraction" : "acquisition");
   // The registered modules go into every Module menu.
-  int nModule = GetProfileInt("general", "NModule", 0);
+  CRegisteredModules modules;
+  modules.Load();
   if (MenuItem* module = FindModuleMenu(menu)) {
-    for (int i = 0; i < 6 && i < nModule; ++i) {
-      std::string name = GetProfileString("general", Format("Module%d", i), Format("module %d", i));
-      module->items.push_back(MenuCommand(name, ID_MODULE_FIRST + i));
-    }
+    for (int i = 0; i < modules.nModule; ++i)
+      module->items.push_back(MenuCommand(modules.csModule[i], ID_MODULE_FIRST + i));
   }
   if (complete && !g_bAcquisitionMode) menu.RemoveTop("refraction");
 }
@@ -120,7 +159,8 @@ int CMainFrame::OnCreate() {
   if (!m_pFrameHost) return -1;
   m_pFrameHost->MoveWindow(PreCreateWindow());
   // A window that ended maximised starts maximised again (RestoreWindow).
-  m_bStartMaximized = !TakesAcquisitionScreen() && GetProfileInt("General", "bWindowMaximized", 0) == 1;
+  m_bStartMaximized = !TakesAcquisitionScreen() &&
+                      main_frame_detail::StoredWindowPlacement(GetUi().GetWorkArea()).maximized == 1;
   m_toolbar = LoadToolbarResource(ChooseToolbarId());
   m_pFrameHost->SetToolbar(m_toolbar);
   // The message pane stretches; the panes the display writes have their

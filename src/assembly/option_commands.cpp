@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "app/command_ids.h"
+#include "app/view_setting_names.h"
 #include "core/globals.h"
 #include "app/main_frame.h"
 #include "core/settings_section.h"
@@ -103,8 +104,8 @@ void CMarlock95View::RegisterOptionCommands() {
 
 void CMarlock95View::OnOptionEnglish() {
   g_iLanguage = g_iLanguage ? 0 : 1;
-  SetVoskSettingInt("Language", g_iLanguage);
-  SetFamilyInt("Language", g_iLanguage);
+  SetVoskSettingInt(kLanguageSetting, g_iLanguage);
+  SetFamilyInt(kLanguageSetting, g_iLanguage);
   // The menu of the other language replaces the one in use.
   if (CMainFrame* frame = GetFrame()) frame->RebuildMenu();
   Invalidate();
@@ -147,12 +148,12 @@ void CMarlock95View::OnSetupCoordinate() {
   dlg.m_nValue = iCoordinate;
   if (dlg.DoModal() != IDOK) return;
   iCoordinate = dlg.m_nValue;
-  CSettingsSection().PutInt("iCoordinate", iCoordinate);
+  CSettingsSection().PutInt(kCoordinateSetting, iCoordinate);
 }
 
 void CMarlock95View::OnNeglectReceiverLocation() {
   bNeglectReceiverLocationInTraceHeader = Toggle01(bNeglectReceiverLocationInTraceHeader);
-  CSettingsSection().PutInt("bNeglectReceiverLocationInTraceHeader", bNeglectReceiverLocationInTraceHeader);
+  CSettingsSection().PutInt(kNeglectReceiverLocationSetting, bNeglectReceiverLocationInTraceHeader);
 }
 
 void CMarlock95View::OnCorrelationLagTime() {
@@ -161,7 +162,7 @@ void CMarlock95View::OnCorrelationLagTime() {
   dlg.m_fValue = parameter.f_correlation_lag_time;
   if (dlg.DoModal() != IDOK) return;
   parameter.f_correlation_lag_time = dlg.m_fValue;
-  CSettingsSection().PutFloat("CorrelationLagTime", parameter.f_correlation_lag_time);
+  CSettingsSection().PutFloat(kCorrelationLagTimeSetting, parameter.f_correlation_lag_time);
 }
 
 void CMarlock95View::OnMaximumDataLength() {
@@ -173,18 +174,18 @@ void CMarlock95View::OnMaximumDataLength() {
   nMaximumDataLength = dlg.m_nValue;
   bMaximumDataLength = 1;
   CSettingsSection settings;
-  settings.PutInt("bMaximumDataLength", bMaximumDataLength);
-  settings.PutInt("nMaximumDataLength", nMaximumDataLength);
+  settings.PutInt(kMaximumDataLengthOnSetting, bMaximumDataLength);
+  settings.PutInt(kMaximumDataLengthSetting, nMaximumDataLength);
 }
 
 void CMarlock95View::OnSqrtInAutoCorrelation() {
   bSQRT_in_AutoCorrelation = Toggle01(bSQRT_in_AutoCorrelation);
-  CSettingsSection().PutInt("bSQRT_in_AutoCorrelation", bSQRT_in_AutoCorrelation);
+  CSettingsSection().PutInt(kSqrtInAutoCorrelationSetting, bSQRT_in_AutoCorrelation);
 }
 
 void CMarlock95View::OnDynamicFunctions() {
   bDynamicFunctions = Toggle01(bDynamicFunctions);
-  CSettingsSection().PutInt("bDynamicFunctions", bDynamicFunctions);
+  CSettingsSection().PutInt(kDynamicFunctionsSetting, bDynamicFunctions);
 }
 
 void CMarlock95View::OnPolarizationSetup() {
@@ -200,11 +201,7 @@ void CMarlock95View::OnPolarizationSetup() {
   table->m_bUseTimeWindow = dlg.m_bUseTimeWindow;
   table->m_fWindowStart = dlg.m_fWindowStart;
   table->m_fWindowEnd = dlg.m_fWindowEnd;
-  CSettingsSection settings;
-  settings.PutInt("bRotateCommonAngle", table->m_bRotateCommonAngle);
-  settings.PutInt("bUseTimeWindow", table->m_bUseTimeWindow);
-  settings.PutFloat("Polarization_WindowStart", table->m_fWindowStart);
-  settings.PutFloat("Polarization_WindowEnd", table->m_fWindowEnd);
+  table->SavePolarizationSettings();
   Invalidate();
 }
 

@@ -3,6 +3,7 @@
 // end are in view_settings.cpp; the loading hand-over in view_loading.cpp.
 #include "app/view.h"
 
+#include "app/view_setting_names.h"
 #include "surfacewave/surface_wave_params.h"
 
 #include "acquisition/acquisition.h"
@@ -61,7 +62,7 @@ CMarlock95View::CMarlock95View(CMarlock95Doc* doc, SystemShutdownRunner shutdown
   parameter.i_normalize = 0;
   m_bFitRequest = 1;
   g_TraceStore.bRedoAvailable = 0;
-  CSettingsSection().GetInt("bDynamicFunctions", bDynamicFunctions);
+  CSettingsSection().GetInt(kDynamicFunctionsSetting, bDynamicFunctions);
   g_csDataFolder.clear();
   cMODrive = "e:";
   // Program-wide layer: once, for the first view.

@@ -6,6 +6,8 @@
 
 #include "acquisition/acquisition.h"
 #include "acquisition/survey_line.h"
+#include "app/view_setting_names.h"
+#include "assembly/application.h"
 #include "core/globals.h"
 #include "app/auto_pick_params.h"
 #include "app/main_frame.h"
@@ -16,7 +18,9 @@
 #include "core/trace_params.h"
 #include "core/store/trace_store.h"
 #include "filelist/group/file_list.h"
+#include "formats/seg2/seg2_commands.h"
 #include "links/lumisk_link.h"
+#include "links/view_links_types.h"
 #include "picking/traveltime/theoretical_traveltime.h"
 #include "platform/paths.h"
 #include "platform/text.h"
@@ -41,9 +45,6 @@ constexpr float kMaxAxisValue = 1.0e8f;
 // when the view goes.
 // The amplitude scale, read again with the current configuration.
 void ExchangePlotScale(CSettingsExchange& x) { x.Float("plotscale", parameter.plotscale, -kMaxScale, kMaxScale); }
-
-// The unit of distances ("m", "km", "ft" or "kft").
-void ExchangeUnit(std::string& unit, CSettingsExchange& x) { x.String("UNIT", unit); }
 
 // The trace store's capacity (traces, samples per trace).
 void ExchangeMaxTraces(int& traces, CSettingsExchange& x) { x.Int("MAXTRACES", traces); }
@@ -151,17 +152,17 @@ void CMarlock95View::InitProgramWideState() {
   if (parameter.i_horizontal_axis == 0) parameter.i_horizontal_axis = 1;
   if (iAxisLabelMode == 2) iAxisLabelMode = 0;
 
-  std::string unit = g_bHalbrookMode ? (g_bLongUnits == 1 ? "kft" : "ft") : (g_bLongUnits == 1 ? "km" : "m");
-  ReadSettings(settings, unit, view_settings_detail::ExchangeUnit);
+  const std::string unit = g_bHalbrookMode ? (g_bLongUnits == 1 ? "kft" : "ft") : (g_bLongUnits == 1 ? "km" : "m");
   g_csUnit = unit;
+  ReadSettings(settings, ExchangeUnitSetting);
 
-  settings.GetInt("iPlotMode", parameter.i_plot_mode);
+  settings.GetInt(kPlotModeSetting, parameter.i_plot_mode);
   parameter.f_sampling_ms = 1.0f;
 
   g_pPointBuffer.assign(static_cast<std::size_t>(3 * maxSamples + 2), Point{});
 
-  settings.GetInt("bManualSymbol", bManualSymbol);
-  settings.GetInt("iTraveltimeSymbol", iTraveltimeSymbol);
+  settings.GetInt(kManualSymbolSetting, bManualSymbol);
+  settings.GetInt(kTraveltimeSymbolSetting, iTraveltimeSymbol);
   if (g_bAcquisitionMode) {
     bApplyCurrentConfiguration = 0;
     bApplyCurrentConfigurationDistance = 0;
@@ -174,19 +175,19 @@ void CMarlock95View::InitProgramWideState() {
     }
   }
 
-  settings.GetInt("bExtensionSeg2", bExtensionSeg2);
-  settings.GetInt("iCoordinate", iCoordinate);
-  settings.GetInt("bSQRT_in_AutoCorrelation", bSQRT_in_AutoCorrelation);
+  settings.GetInt(kExtensionSeg2Setting, bExtensionSeg2);
+  settings.GetInt(kCoordinateSetting, iCoordinate);
+  settings.GetInt(kSqrtInAutoCorrelationSetting, bSQRT_in_AutoCorrelation);
   g_SurfaceWaveParams.LoadSettings();
   std::fill(std::begin(m_bShowComponent), std::end(m_bShowComponent), 1);
   m_bTracesDeleted = 0;
 
-  settings.GetInt("bTouchPanel", bTouchPanel);
-  settings.GetInt("bNeglectReceiverLocationInTraceHeader", bNeglectReceiverLocationInTraceHeader);
-  settings.GetInt("bMaximumDataLength", bMaximumDataLength);
-  settings.GetInt("nMaximumDataLength", nMaximumDataLength);
-  settings.GetInt("bUseCoherenceInSulvat", bUseCoherenceInSulvat);
-  settings.GetInt("bShowPellowController", bShowPellowController);
+  settings.GetInt(kTouchPanelSetting, bTouchPanel);
+  settings.GetInt(kNeglectReceiverLocationSetting, bNeglectReceiverLocationInTraceHeader);
+  settings.GetInt(kMaximumDataLengthOnSetting, bMaximumDataLength);
+  settings.GetInt(kMaximumDataLengthSetting, nMaximumDataLength);
+  settings.GetInt(kCoherenceInSulvatSetting, bUseCoherenceInSulvat);
+  settings.GetInt(kShowPellowControllerSetting, bShowPellowController);
 
   // The RK9000 menu mode: the H/V procedure labels its traces by their
   // numbers, the others title the distance axis.
@@ -246,19 +247,11 @@ void CMarlock95View::SaveSettings() {
   CSettingsSection settings;
   CSettingsExchange write(settings, CSettingsExchange::Direction::Write);
   view_settings_detail::ExchangeDisplaySettings(*this, write);
-  if (m_pFrame && m_pFrame->Host()) {
-    // A maximised (or minimised) window keeps the place it had before, within
-    // the screen, and whether it was maximised.
-    const FrameHost& host = *m_pFrame->Host();
-    const Rect r = KeepWithin(host.GetNormalRect(), GetUi().GetWorkArea());
-    settings.PutInt("WindowX", r.left);
-    settings.PutInt("WindowY", r.top);
-    settings.PutInt("WindowW", r.Width());
-    settings.PutInt("WindowH", r.Height());
-    settings.PutInt("bWindowMaximized", host.GetShowState() == ShowState::Maximized ? 1 : 0);
-  }
-  SetVoskSettingInt("Language", g_iLanguage);
-  SetFamilyInt("Language", g_iLanguage);
+  // A maximised (or minimised) window keeps the place it had before, within
+  // the screen, and whether it was maximised.
+  if (m_pFrame) m_pFrame->SaveWindowPlacement(settings);
+  SetVoskSettingInt(kLanguageSetting, g_iLanguage);
+  SetFamilyInt(kLanguageSetting, g_iLanguage);
 
   view_settings_detail::ExchangeCurrentConfiguration(write);
   g_SurfaceWaveParams.ExchangeVelocityAxis(write);
@@ -272,18 +265,18 @@ void CMarlock95View::SaveSettings() {
   settings.PutInt("MAX_WORK_GROUP_FILE", g_FileGroup.nMaxWorkGroupFiles);
   view_settings_detail::ExchangeAxisOptions(*this, write);
   // The module list is kept by the frame's menu; written back as read.
-  const int modules = std::clamp(GetProfileInt("general", "NModule", 0), 0, 6);
-  settings.PutInt("NModule", modules);
+  const int modules = std::clamp(GetProfileInt(kModulesSection, kModuleCountSetting, 0), 0, kMaxModules);
+  settings.PutInt(kModuleCountSetting, modules);
   view_settings_detail::ExchangeProgramPaths(*this, write);
   for (int i = 0; i < modules; ++i) {
-    const std::string key = Format("Module%d", i);
-    settings.PutString(key, GetProfileString("general", key, ""));
+    const std::string key = ModuleNameSetting(i);
+    settings.PutString(key, GetProfileString(kModulesSection, key, ""));
   }
   g_FileGroup.SaveNamingSettings();
-  WriteSettings(settings, g_csUnit, view_settings_detail::ExchangeUnit);
-  settings.PutInt("COMPLETEMENU2010", g_bCompleteMenu);
+  WriteSettings(settings, ExchangeUnitSetting);
+  WriteSettings(settings, ExchangeCompleteMenuSetting);
 
-  if (g_bAcquisitionMode && g_pSurveyLine) settings.PutInt("KVDMenu", g_pSurveyLine->m_iType);
+  if (g_bAcquisitionMode && g_pSurveyLine) WriteSettings(settings, g_pSurveyLine->m_iType, ExchangeStartMenuSetting);
   if (g_pAcquisition) g_pAcquisition->SaveSettings();
   FreeTraceStore();
 }

@@ -1,5 +1,6 @@
 #include "core/globals.h"
 
+#include "core/settings_exchange.h"
 #include "platform/dialog.h"
 
 int g_iLanguage = 0;
@@ -22,5 +23,6 @@ int g_bCompleteMenu = 0;
 int g_bOpenFileListAtStart = 0;
 
 std::string g_csUnit = "m";
+void ExchangeUnitSetting(CSettingsExchange& x) { x.String("UNIT", g_csUnit); }
 std::string g_csDataFolder;
 int g_nLoadCount = 0;

@@ -9,6 +9,8 @@
 // Registry key paths of the program.
 inline constexpr const char* kProfileKeyBase = "Software\\Korvane Applications\\Marlock";
 inline constexpr const char* kFamilyKey = "SOFTWARE\\Korvane Applications";
+// The family value naming the folder the programs of the family work in.
+inline constexpr const char* kCurrentFolderSetting = "CurrentFolderPath";
 inline constexpr const char* kVoskSettingKey = "SOFTWARE\\Vosk\\Setting";
 
 // The settings written while one lives on this thread (also through the

@@ -30,7 +30,7 @@ void CTraceParams::LoadSettings() {
   plotscale = 20.0f;
   display_set[0] = CDisplaySet{1.0f, 0.01f, 20.0f, 0};
   int plotMode = 0;
-  settings.GetInt("iPlotMode", plotMode);
+  settings.GetInt(kPlotModeSetting, plotMode);
   display_set[0].i_plot_mode = plotMode;
 
   i_number_of_traces = 0;
@@ -42,7 +42,7 @@ void CTraceParams::LoadSettings() {
   display_set[3] = display_set[0];
 
   f_max_hpv_frequency = 20.0f;
-  settings.GetFloat("fMaxHPVFrequency", f_max_hpv_frequency);
+  settings.GetFloat(kMaxHpvFrequencySetting, f_max_hpv_frequency);
   i_data_domain = kDomainTime;
 }
 
@@ -79,7 +79,7 @@ bool CTraceParams::AllocateArrays(int capacity) {
 
   f_time_offset = 0.0f;
   f_correlation_lag_time = 0.0f;
-  CSettingsSection().GetFloat("CorrelationLagTime", f_correlation_lag_time);
+  CSettingsSection().GetFloat(kCorrelationLagTimeSetting, f_correlation_lag_time);
   i_data_kind = kDataWaveform;
   i_display_variant = 0;
 

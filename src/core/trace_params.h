@@ -60,6 +60,14 @@ struct CDisplaySet {
   std::int32_t i_plot_mode = 0;
 };
 
+// The names of the trace parameters' settings (section "General"), read by
+// LoadSettings / AllocateArrays and written by the commands that change
+// them: the plot mode, the end of the H/V frequency axis and the
+// correlation lag time.
+inline constexpr const char* kPlotModeSetting = "iPlotMode";
+inline constexpr const char* kMaxHpvFrequencySetting = "fMaxHPVFrequency";
+inline constexpr const char* kCorrelationLagTimeSetting = "CorrelationLagTime";
+
 class CTraceParams {
  public:
   CTraceParams();

@@ -122,7 +122,7 @@ int CDownholeTable::LaunchBrisca(const std::string& dataKind, const std::string&
   bool started = LaunchSibling(m_csBriscaPath, BriscaProgram(),
                                SiblingArguments(platform::Format(" -Marlock95 -%s -%s -%d -%d", dataKind.c_str(),
                                                                  layoutWord.c_str(), downholeMode, analyzePWaveTogether)));
-  if (started && m_csBriscaPath != before) WriteProfileString("general", "Brisca", m_csBriscaPath);
+  if (started && m_csBriscaPath != before) WriteProfileString("general", kBriscaPathSetting, m_csBriscaPath);
   return started ? 1 : 0;
 }
 

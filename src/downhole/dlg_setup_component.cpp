@@ -4,6 +4,7 @@
 
 #include "core/settings_section.h"
 #include "downhole/downhole_table.h"
+#include "filelist/geometry/downhole_geometry.h"
 #include "filelist/group/file_list.h"
 #include "platform/ui.h"
 
@@ -111,9 +112,9 @@ void CDlgSetupComponentInWorkgroup::LoadFromGroup(const CFileGroup& g, const CDo
   m_csGroup1 = sides ? "Left hitting" : "Shallower receiver";
   m_csGroup2 = sides ? "Right hitting" : "Deeper receiver";
   if (m_iDownholeMode > 0) {
-    if (m_nAnalysis >= 1) m_iX = d::ChannelOrSetting(g, 1, "Component_X", 1);
-    if (m_nAnalysis >= 2) m_iY = d::ChannelOrSetting(g, 2, "Component_Y", 2);
-    if (m_nAnalysis >= 3) m_iZ = d::ChannelOrSetting(g, 5, "Component_Z", 0);
+    if (m_nAnalysis >= 1) m_iX = d::ChannelOrSetting(g, 1, kComponentXSetting, 1);
+    if (m_nAnalysis >= 2) m_iY = d::ChannelOrSetting(g, 2, kComponentYSetting, 2);
+    if (m_nAnalysis >= 3) m_iZ = d::ChannelOrSetting(g, 5, kComponentZSetting, 0);
   }
   if (HasSecondGroup()) {
     const int x2 = g.FindReceiverByComponent(3), y2 = g.FindReceiverByComponent(4);
@@ -144,17 +145,17 @@ int CDlgSetupComponentInWorkgroup::StoreToGroup(CFileGroup& g, CDownholeTable& t
   g.ClearReceiverComponents();
   if (m_nAnalysis >= 1) {
     g.SetReceiverComponent(1, m_iX);
-    settings.PutInt("Component_X", m_iX);
+    settings.PutInt(kComponentXSetting, m_iX);
     if (second) g.SetReceiverComponent(3, m_iX2);
   }
   if (m_nAnalysis >= 2) {
     g.SetReceiverComponent(2, m_iY);
-    settings.PutInt("Component_Y", m_iY);
+    settings.PutInt(kComponentYSetting, m_iY);
     if (second) g.SetReceiverComponent(4, m_iY2);
   }
   if (m_nAnalysis >= 3) {
     g.SetReceiverComponent(5, m_iZ);
-    settings.PutInt("Component_Z", m_iZ);
+    settings.PutInt(kComponentZSetting, m_iZ);
   }
   bool same = false;
   if (m_nAnalysis >= 2) {

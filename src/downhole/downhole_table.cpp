@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/settings_exchange.h"
 #include "core/settings_section.h"
 #include "core/header.h"
 #include "core/store/trace_store.h"
@@ -25,6 +26,13 @@ void ShiftRow(float* row, int samples, int c) {
   }
 }
 
+void ExchangePolarization(CDownholeTable& t, CSettingsExchange& x) {
+  x.Int("bRotateCommonAngle", t.m_bRotateCommonAngle);
+  x.Int("bUseTimeWindow", t.m_bUseTimeWindow);
+  x.Float("Polarization_WindowStart", t.m_fWindowStart);
+  x.Float("Polarization_WindowEnd", t.m_fWindowEnd);
+}
+
 }  // namespace downhole_table_detail
 
 CDownholeTable::CDownholeTable() : CDownholeTable(g_TraceStore.nMaxTraces) {}
@@ -33,12 +41,14 @@ CDownholeTable::CDownholeTable(int capacity) {
   EnsureCapacity(std::max(capacity, 1));
   m_iFirstRow = m_nCapacity;
   m_csBriscaPath = platform::JoinPath(platform::ProgramFolder(), "Brisca.exe");
-  m_csBriscaPath = GetProfileString("general", "Brisca", m_csBriscaPath);
+  m_csBriscaPath = GetProfileString("general", kBriscaPathSetting, m_csBriscaPath);
   CSettingsSection settings;
-  settings.GetInt("bRotateCommonAngle", m_bRotateCommonAngle);
-  settings.GetInt("bUseTimeWindow", m_bUseTimeWindow);
-  settings.GetFloat("Polarization_WindowStart", m_fWindowStart);
-  settings.GetFloat("Polarization_WindowEnd", m_fWindowEnd);
+  ReadSettings(settings, *this, downhole_table_detail::ExchangePolarization);
+}
+
+void CDownholeTable::SavePolarizationSettings() const {
+  CSettingsSection settings;
+  WriteSettings(settings, *this, downhole_table_detail::ExchangePolarization);
 }
 
 void CDownholeTable::EnsureCapacity(int capacity) {

@@ -20,6 +20,9 @@ namespace pugi {
 class xml_node;
 }
 
+// The setting (section "General") of the logging program's path.
+inline constexpr const char* kBriscaPathSetting = "Brisca";
+
 class CDownholeTable {
  public:
   static constexpr int kColumns = 5;        // picks kept per file row
@@ -33,6 +36,9 @@ class CDownholeTable {
   CDownholeTable& operator=(const CDownholeTable&) = delete;
   // Grows the tables (keeping what they hold) to a larger capacity.
   void EnsureCapacity(int capacity);
+  // Writes the polarization settings (read by the constructor): the common
+  // rotation angle, the time window and its ends.
+  void SavePolarizationSettings() const;
   // Nothing of a survey is kept: no pick of any file row or depth, no
   // monitor pick, static shift or manual rotation (the settings stay).
   void ClearPicks();
@@ -116,7 +122,7 @@ class CDownholeTable {
   int m_bUseTimeWindow = 0;
   float m_fWindowStart = -50.0f;
   float m_fWindowEnd = 100.0f;
-  std::string m_csBriscaPath;
+  std::string m_csBriscaPath;  // kept in the setting kBriscaPathSetting
   int m_bWindowFound = 0;
   platform::EndpointId m_hwndBrisca;
 

@@ -32,17 +32,19 @@ bool Fail(std::string* error, const std::string& text) {
 
 }  // namespace
 
+std::string ModuleNameSetting(int slot) { return Format("Module%d", slot); }
+
 void CRegisteredModules::Load() {
-  nModule = GetProfileInt("General", "NModule", 0);
+  nModule = GetProfileInt(kModulesSection, kModuleCountSetting, 0);
   if (nModule < 0) nModule = 0;
   if (nModule > kMaxModules) nModule = kMaxModules;
   for (int i = 0; i < kMaxModules; ++i)
-    csModule[i] = GetProfileString("General", Format("Module%d", i), DefaultModuleName(i));
+    csModule[i] = GetProfileString(kModulesSection, ModuleNameSetting(i), DefaultModuleName(i));
 }
 
 void CRegisteredModules::Save() const {
-  WriteProfileInt("General", "NModule", nModule);
-  for (int i = 0; i < nModule; ++i) WriteProfileString("General", Format("Module%d", i), csModule[i]);
+  WriteProfileInt(kModulesSection, kModuleCountSetting, nModule);
+  for (int i = 0; i < nModule; ++i) WriteProfileString(kModulesSection, ModuleNameSetting(i), csModule[i]);
 }
 
 bool WriteModuleExchangeFiles(const std::string& folder, int nTraces, int nSamples, float samplingMs,

@@ -65,7 +65,7 @@ int CMarlock95View::LaunchGastrel(const std::string& word) {
 
 int CMarlock95View::LaunchDremlin(const std::string& mode) {
   if (g_LinkServices.publishPicksForDremlin) g_LinkServices.publishPicksForDremlin(*this);
-  SetFamilyString("CurrentFolderPath", CurrentFolder());
+  SetFamilyString(kCurrentFolderSetting, CurrentFolder());
   return LaunchSibling(m_csDremlinPath, DremlinProgram(), {"-Marlock95", "-" + mode}) ? 1 : 0;
 }
 

@@ -15,8 +15,13 @@ struct BusMessage;
 
 inline constexpr int kMaxModules = 6;
 
-// The registered modules (count 0..6, slots 0..5), kept in the settings
-// "NModule" and "Module0".."Module5" of section "General"
+// The settings of the registered modules: their count and each slot's name
+// ("Module0".."Module5"), in section "General".
+inline constexpr const char* kModulesSection = "General";
+inline constexpr const char* kModuleCountSetting = "NModule";
+std::string ModuleNameSetting(int slot);
+
+// The registered modules (count 0..6, slots 0..5), kept in those settings
 // (links/external_modules.cpp).
 struct CRegisteredModules {
   int nModule = 0;

@@ -97,7 +97,7 @@ class BadValuesTest : public ViewTest {
     std::vector<float*> p;
     for (auto& r : rows) p.push_back(r.data());
     CSeg2File seg2;
-    EXPECT_EQ(seg2.WriteSeg2File(File("made.sg2"), p.data(), headers.data(), shot.traces), 1);
+    EXPECT_EQ(seg2.WriteSeg2File(File("made.sg2"), p.data(), headers.data(), shot.traces, UserReport()), 1);
     return testsupport::ReplaceFloat(testsupport::ReadFileBytes(File("made.sg2")), mark,
                                      std::numeric_limits<float>::quiet_NaN());
   }

@@ -8,6 +8,7 @@
 #include "platform/files/file.h"
 #include "platform/paths.h"
 #include "support/fifo_in_place.h"
+#include "support/user_report.h"
 
 using namespace viewtest;
 using platform::IDCANCEL;
@@ -37,7 +38,7 @@ class DocumentOpenTest : public ViewTest {
     }
     CSeg2File seg2;
     CRecordInfo info;
-    ASSERT_EQ(seg2.WriteSeg2File(File(name), p.data(), headers.data(), shot.traces,
+    ASSERT_EQ(seg2.WriteSeg2File(File(name), p.data(), headers.data(), shot.traces, UserReport(),
                                  {.coordinates = xy.data(), .note = "TIMEDOMAIN", .info = &info}),
               1);
   }
@@ -91,6 +92,10 @@ TEST_F(DocumentOpenTest, ARefusedOpenLeavesMemoryUndoRedoTitleAndLocationAsTheyW
     testsupport::WriteFileBytes(File("cut.sg2"), bytes.substr(0, bytes.size() / 2));
   }
 
+  // Formats that are opened as new data only.
+  testsupport::WriteFileBytes(File("x.mtd"), "only new");
+  testsupport::WriteFileBytes(File("x.gaa"), "only new");
+
   ASSERT_TRUE(Open("a.sg2"));
   ASSERT_TRUE(Open("b.sg2"));
   ASSERT_TRUE(Open("c.sg2"));
@@ -110,7 +115,9 @@ TEST_F(DocumentOpenTest, ARefusedOpenLeavesMemoryUndoRedoTitleAndLocationAsTheyW
   } cases[] = {{"cut.sg2", false, 0, "Cannot read this SEG-2 file"},
                {"later0.sg2", false, 0, "Trace 6: SAMPLE_INTERVAL 0.0 is not a number of seconds between 1e-12 and 1000."},
                {"later0.sg2", true, 0, "Trace 6: SAMPLE_INTERVAL 0.0 is not a number of seconds between 1e-12 and 1000."},
-               {"c.sg2", true, IDCANCEL, nullptr}};
+               {"c.sg2", true, IDCANCEL, nullptr},
+               {"x.mtd", true, 0, ".mtd files are opened as new data only."},
+               {"x.gaa", true, 0, "Accelerometer logs are opened as new data only."}};
   for (const Case& k : cases) {
     ui().messages.clear();
     ui().QueueDialog({174, {}, {{k.append ? 1120 : 1119, 1}}, nullptr, IDOK});

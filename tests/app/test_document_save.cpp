@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "app/command_ids.h"
 #include "app/test_view_env.h"
 
 using namespace viewtest;
@@ -36,4 +37,28 @@ TEST_F(ViewTest, SavingOverAReadOnlyFileOrThroughALinkKeepsThemAsTheyWere) {
   CSeg2File seg2;
   std::vector<CHeader> headers(kTestMaxTraces);
   EXPECT_EQ(seg2.OpenSeg2Headers(File("saved/real.sg2"), headers.data()), 12);
+}
+
+// Save As by its command: a save the writer refuses shows why, once the
+// writer is done, and leaves the file that was there.
+TEST_F(ViewTest, SaveAsShowsWhyTheWriterRefusedAndKeepsTheFileThatWasThere) {
+  Shot shot;
+  shot.Write(File("rec.sg2"));
+  ASSERT_TRUE(doc->OnOpenDocument(File("rec.sg2")));
+  testsupport::WriteFileBytes(File("ro.ORG"), "precious");
+  ASSERT_EQ(::chmod(File("ro.ORG").c_str(), 0444), 0);
+  const struct {
+    const char* name;
+    const char* message;
+  } cases[] = {{"no/such/as.sg2", "Failed to save the file."}, {"ro.ORG", "the file is read-only"}};
+  for (const auto& c : cases) {
+    ui().messages.clear();
+    ui().QueueFile(File(c.name));
+    doc->m_commands.Execute(ID_FILE_SAVE_AS);
+    EXPECT_TRUE(MessageShown(c.message)) << c.name << ": " << ui().LastMessage();
+    EXPECT_TRUE(MessageShown(File(c.name))) << c.name << ": " << ui().LastMessage();
+  }
+  EXPECT_EQ(testsupport::ReadFileBytes(File("ro.ORG")), "precious");
+  EXPECT_FALSE(std::filesystem::exists(File("no/such")));
+  EXPECT_EQ(doc->GetPathName(), File("rec.sg2"));
 }

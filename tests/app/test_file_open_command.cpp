@@ -23,6 +23,7 @@
 #include "processing/processing_command_ids.h"
 #include "app_harness.h"
 #include "support/store_state.h"
+#include "support/user_report.h"
 
 using namespace platform;
 
@@ -76,7 +77,7 @@ class FileOpenCommandTest : public apptest::AppHarness {
       headers[i].i_samples = 3000;
     }
     CSeg2File writer;
-    ASSERT_EQ(writer.WriteSeg2File(path, rows.data(), headers.data(), traces, {.note = note}), 1);
+    ASSERT_EQ(writer.WriteSeg2File(path, rows.data(), headers.data(), traces, UserReport(), {.note = note}), 1);
   }
 };
 

@@ -34,6 +34,7 @@
 #include "processing/spectral/fft_engine.h"
 #include "app_harness.h"
 #include "support/store_state.h"
+#include "support/user_report.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -123,7 +124,7 @@ class MemoryLimitTest : public apptest::AppHarness {
       headers[i].i_samples = kSamples;
     }
     CSeg2File writer;
-    ASSERT_EQ(writer.WriteSeg2File(path, rows.data(), headers.data(), traces), 1);
+    ASSERT_EQ(writer.WriteSeg2File(path, rows.data(), headers.data(), traces, UserReport()), 1);
   }
   // File > Open of a file as a new record.
   void OpenNew(const std::string& path) {

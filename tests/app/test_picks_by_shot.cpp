@@ -31,6 +31,7 @@
 #include "picking/pick_data_set.h"
 #include "picking/picking_command_ids.h"
 #include "platform/paths.h"
+#include "support/user_report.h"
 #include "surfacewave/surfacewave_command_ids.h"
 #include "app_harness.h"
 
@@ -102,7 +103,7 @@ class PicksByShotTest : public apptest::AppHarness {
       headers[i].f_sampling = 1000.0f;
       headers[i].i_samples = 256;
     }
-    ASSERT_EQ(CSeg2File().WriteSeg2File(path, rows.data(), headers.data(), traces), 1) << path;
+    ASSERT_EQ(CSeg2File().WriteSeg2File(path, rows.data(), headers.data(), traces, UserReport()), 1) << path;
   }
   void Open(const std::string& path, int choice = CDlgOpenStatus::IDC_NEW_FILE) {
     ui().QueueFile(path);

@@ -44,6 +44,7 @@
 #include "modelling/modelling_command_ids.h"
 #include "modelling/synthetics/synthetics_command_ids.h"
 #include "processing/processing_command_ids.h"
+#include "support/user_report.h"
 #include "surfacewave/surfacewave_command_ids.h"
 #include "app/view_state.h"
 #include "core/state_lifetimes.h"
@@ -108,7 +109,7 @@ class RecordInstallTest : public apptest::AppHarness {
       headers[i].f_sampling = 500.0f;
       headers[i].i_samples = 200;
     }
-    ASSERT_EQ(CSeg2File().WriteSeg2File(path, rows.data(), headers.data(), traces), 1) << path;
+    ASSERT_EQ(CSeg2File().WriteSeg2File(path, rows.data(), headers.data(), traces, UserReport()), 1) << path;
   }
   // An 8-header file of three traces 1 m apart (the oldest layout when asked).
   void WriteEightHeader(const std::string& path, bool oldest = false) {

@@ -21,6 +21,7 @@
 #include "picking/pick_data_set.h"
 #include "support/scripted_ui.h"
 #include "support/temp_home.h"
+#include "support/user_report.h"
 #include "support/view_harness.h"
 
 namespace viewtest {
@@ -64,7 +65,7 @@ struct Shot {
     std::vector<float*> p;
     for (auto& r : rows) p.push_back(r.data());
     CSeg2File seg2;
-    ASSERT_EQ(seg2.WriteSeg2File(path, p.data(), headers.data(), traces), 1) << path;
+    ASSERT_EQ(seg2.WriteSeg2File(path, p.data(), headers.data(), traces, UserReport()), 1) << path;
   }
 };
 

@@ -63,8 +63,8 @@ inline bool WriteRecord(const std::string& path, Record r) {
   CSeg2File writer;
   const std::string ext = platform::ExtensionOf(path);
   if (ext == "8hd") return writer.Write8hdFile(path, rows.data(), r.headers.data(), r.Count(), UserReport()) == 1;
-  if (ext == "org" || ext == "ORG") return writer.WriteOrgFile(path, rows.data(), r.headers.data(), r.Count()) == 1;
-  return writer.WriteSeg2File(path, rows.data(), r.headers.data(), r.Count()) == 1;
+  if (ext == "org" || ext == "ORG") return writer.WriteOrgFile(path, rows.data(), r.headers.data(), r.Count(), UserReport()) == 1;
+  return writer.WriteSeg2File(path, rows.data(), r.headers.data(), r.Count(), UserReport()) == 1;
 }
 
 // Reads a SEG-2 or 8-header file back (empty when it cannot be read).

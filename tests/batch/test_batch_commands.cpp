@@ -21,6 +21,7 @@
 #include "formats/recorders/recorder_command_ids.h"
 #include "modelling/migration/kirchhoff_migration.h"
 #include "support/store_state.h"
+#include "support/user_report.h"
 #include "support/view_harness.h"
 
 using batchtest::MakeRecord;
@@ -154,7 +155,7 @@ TEST_F(BatchCommandTest, AppendedSingleTracesTakeTheNumberInTheirNames) {
     CHeaderXY xy;
     xy.f_latitude = 35.0f;
     xy.f_longitude = 139.0f;
-    CSeg2File().WriteSeg2File(File(platform::Format("st%02d.sg2", number)), rows.data(), r.headers.data(), 1,
+    CSeg2File().WriteSeg2File(File(platform::Format("st%02d.sg2", number)), rows.data(), r.headers.data(), 1, UserReport(),
                               {.coordinates = &xy});
   }
   ui().QueueFiles({File("st01.sg2"), File("st02.sg2"), File("st10.sg2")});

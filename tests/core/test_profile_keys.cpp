@@ -60,11 +60,52 @@ bool NameAfter(const std::string& line, std::size_t at, bool sectionFirst, bool 
   return !name.empty();
 }
 
+// The program's texts named by constants (constexpr const char* kName =
+// "text"): a call that names a value by its constant names it as the text.
+using Constants = std::map<std::string, std::string>;
+
+void CollectConstants(const fs::path& file, Constants& constants) {
+  std::ifstream in(file);
+  std::string line;
+  const std::string mark = "constexpr const char* ";
+  while (std::getline(in, line)) {
+    const std::size_t at = line.find(mark);
+    if (at == std::string::npos) continue;
+    const std::size_t name = at + mark.size();
+    const std::size_t eq = line.find(" = \"", name);
+    const std::size_t end = eq == std::string::npos ? eq : line.find('"', eq + 4);
+    if (end != std::string::npos) constants.emplace(line.substr(name, eq - name), line.substr(eq + 4, end - eq - 4));
+  }
+}
+
+bool NamePart(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// The line with each constant's name written as its quoted text.
+std::string WithConstants(std::string line, const Constants& constants) {
+  for (std::size_t i = 0; i < line.size();) {
+    if (!NamePart(line[i]) || (i > 0 && NamePart(line[i - 1]))) {
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < line.size() && NamePart(line[end])) ++end;
+    const auto found = constants.find(line.substr(i, end - i));
+    if (found == constants.end()) {
+      i = end;
+      continue;
+    }
+    const std::string quoted = '"' + found->second + '"';
+    line.replace(i, end - i, quoted);
+    i += quoted.size();
+  }
+  return line;
+}
+
 struct Calls {
   std::map<std::string, std::string> written, read;  // name -> a file that does it
 };
 
-void Scan(const fs::path& file, Calls& calls) {
+void Scan(const fs::path& file, const Constants& constants, Calls& calls) {
   // The functions that write and read values; the readers the back-ends
   // build on the settings section take it as their first argument.
   static const std::vector<std::string> writers = {"PutInt(", "PutFloat(", "PutString(", "PutBool(",
@@ -98,6 +139,7 @@ void Scan(const fs::path& file, Calls& calls) {
   while (std::getline(in, line)) {
     const std::size_t comment = line.find("//");
     if (comment != std::string::npos) line.erase(comment);
+    line = WithConstants(line, constants);
     take(writers, false, calls.written);
     take(profileWriters, true, calls.written);
     take(readers, false, calls.read);
@@ -114,11 +156,15 @@ TEST(ProfileKeys, EveryValueWrittenIsReadUnderItsNameAndEveryValueReadIsWritten)
   namespace t = profile_keys_test;
   const t::fs::path src = t::fs::path(__FILE__).parent_path().parent_path().parent_path() / "src";
   ASSERT_TRUE(t::fs::is_directory(src)) << src;
-  t::Calls calls;
+  std::vector<t::fs::path> files;
   for (const auto& entry : t::fs::recursive_directory_iterator(src)) {
     const std::string ext = entry.path().extension().string();
-    if (ext == ".cpp" || ext == ".h" || ext == ".inc") t::Scan(entry.path(), calls);
+    if (ext == ".cpp" || ext == ".h" || ext == ".inc") files.push_back(entry.path());
   }
+  t::Constants constants;
+  for (const t::fs::path& file : files) t::CollectConstants(file, constants);
+  t::Calls calls;
+  for (const t::fs::path& file : files) t::Scan(file, constants, calls);
   ASSERT_GT(calls.written.size(), 200u) << "the scan found the program's settings";
   // Written for the other programs of the family (or, as the record of an
   // answer, by the CCA command), never read by this one.
@@ -127,7 +173,7 @@ TEST(ProfileKeys, EveryValueWrittenIsReadUnderItsNameAndEveryValueReadIsWritten)
   // Options the user or the installation sets by hand; the program only
   // reads them.
   const std::set<std::string> setByHand = {"helpfile", "helpviewer", "serialpseudoterminals", "bsaveserialportlog",
-                                           "pellowcontrollerpath"};
+                                           "pellowcontrollerpath", "measurementlibrary"};
   for (const auto& [name, file] : calls.written) {
     if (!writtenForOthers.count(name)) {
       EXPECT_TRUE(calls.read.count(name)) << name << " is written in " << file;

@@ -17,6 +17,7 @@
 #include "support/scripted_ui.h"
 #include "platform/text.h"
 #include "support/temp_home.h"
+#include "support/user_report.h"
 
 namespace filelist_test {
 
@@ -60,7 +61,7 @@ inline bool WriteShot(const std::string& path, int source, const std::vector<int
   }
   platform::MakeFolders(platform::FolderOf(path));
   CSeg2File writer;
-  return writer.WriteSeg2File(path, b.rows.data(), b.headers.data(), n) == 1;
+  return writer.WriteSeg2File(path, b.rows.data(), b.headers.data(), n, UserReport()) == 1;
 }
 
 // Writes the synthetic line into folder as shot000.sg2 ... shot009.sg2

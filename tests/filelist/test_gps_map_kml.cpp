@@ -17,6 +17,7 @@
 #include "filelist/group/file_list.h"
 #include "filelist_fixture.h"
 #include "support/recording_canvas.h"
+#include "support/user_report.h"
 #include "support/view_harness.h"
 
 namespace filelist_test {
@@ -52,7 +53,7 @@ bool WriteGpsShot(const std::string& path, int sourceCm, float latitude, float l
   }
   platform::MakeFolders(platform::FolderOf(path));
   CSeg2File writer;
-  return writer.WriteSeg2File(path, b.rows.data(), b.headers.data(), 2, {.coordinates = xy.data()}) == 1;
+  return writer.WriteSeg2File(path, b.rows.data(), b.headers.data(), 2, UserReport(), {.coordinates = xy.data()}) == 1;
 }
 
 int CountOf(const std::string& text, const std::string& part) {

@@ -19,6 +19,7 @@
 #include "platform/files/file.h"
 #include "platform/paths.h"
 #include "processing/processing_command_ids.h"
+#include "support/user_report.h"
 #include "support/view_harness.h"
 
 namespace shown_record_tests {
@@ -81,7 +82,7 @@ class ShownRecordTest : public testsupport::ViewHarness {
     }
     CRecordInfo info;
     info.t_acquisition = 978350400 + 60 * k;  // 2001-01-01
-    ASSERT_EQ(CSeg2File().WriteSeg2File(Shot(k), rows.data(), headers.data(), kTraces,
+    ASSERT_EQ(CSeg2File().WriteSeg2File(Shot(k), rows.data(), headers.data(), kTraces, UserReport(),
                                         {.coordinates = xy.data(), .note = "TIMEDOMAIN", .info = &info}),
               1);
   }

@@ -9,6 +9,7 @@
 #include "formats/test_recorder_support.h"
 #include "platform/files/file.h"
 #include "platform/paths.h"
+#include "support/user_report.h"
 
 using namespace rectest;
 using platform::IDCANCEL;
@@ -141,7 +142,7 @@ TEST_F(OrgTest, WriteAndReadGiveTheTracesBack) {
   LoadShot();
   const Memory before = Memory::Take();
   CSeg2File seg2;
-  ASSERT_EQ(seg2.WriteOrgFile(File("out.ORG"), g_TraceStore.ppData, g_TraceStore.pHeaders, 12), 1);
+  ASSERT_EQ(seg2.WriteOrgFile(File("out.ORG"), g_TraceStore.ppData, g_TraceStore.pHeaders, 12, UserReport()), 1);
   EXPECT_TRUE(Memory::Take() == before);  // saving leaves the traces as they were
   ASSERT_EQ(CSeg2File::IsOrgFile(File("out.ORG")), 1);
   ASSERT_EQ(ReadOrg("out.ORG"), 12);
@@ -172,7 +173,7 @@ TEST_F(OrgTest, WriterRefusesWhatTheFieldsCannotHoldAndKeepsTheOldFile) {
     for (auto& r : data) rows.push_back(r.data());
     CSeg2File seg2;
     ui().messages.clear();
-    EXPECT_EQ(seg2.WriteOrgFile(File("old.ORG"), rows.data(), h.data(), c.count), 0) << c.what;
+    EXPECT_EQ(seg2.WriteOrgFile(File("old.ORG"), rows.data(), h.data(), c.count, UserReport()), 0) << c.what;
     EXPECT_FALSE(ui().messages.empty()) << c.what;
     EXPECT_EQ(testsupport::ReadFileBytes(File("old.ORG")), "precious") << c.what;
   }

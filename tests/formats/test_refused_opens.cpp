@@ -19,6 +19,7 @@
 #include "formats/segy/su_dialogs.h"
 #include "support/framed_view.h"
 #include "support/store_state.h"
+#include "support/user_report.h"
 #include "test_eight_header_env.h"
 
 using platform::IDCANCEL;
@@ -110,7 +111,7 @@ class RefusedOpenTest : public testsupport::WithFrame<exchtest::ExchangeViewTest
     }
     rows[2][5] = 12345.678f;
     CSeg2File seg2;
-    EXPECT_EQ(seg2.WriteSeg2File(File("made.sg2"), p.data(), headers.data(), 4), 1);
+    EXPECT_EQ(seg2.WriteSeg2File(File("made.sg2"), p.data(), headers.data(), 4, UserReport()), 1);
     return testsupport::ReplaceFloat(testsupport::ReadFileBytes(File("made.sg2")), 12345.678f,
                                      std::numeric_limits<float>::quiet_NaN());
   }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "core/read_report.h"
 #include "formats/seg2/seg2_file.h"
 #include "formats/seg2/seg2_layout.h"
 #include "platform/files/file.h"
@@ -69,7 +70,7 @@ TEST_P(Seg2RoundTripTest, EveryMemberSurvives) {
   info.t_acquisition = 1700000000;
   info.i_acquisition_ms = 321;
   CSeg2File writer;
-  ASSERT_EQ(writer.WriteSeg2File(File("rt.sg2"), t.rows.data(), t.headers.data(), 5,
+  ASSERT_EQ(writer.WriteSeg2File(File("rt.sg2"), t.rows.data(), t.headers.data(), 5, UserReport(),
                                  {.format = c.format,
                                   .fullScale = 0.0f,
                                   .coordinates = c.coordinates ? t.xy.data() : nullptr,
@@ -128,7 +129,7 @@ TEST_F(Seg2Test, LayoutFollowsTheStandard) {
   Traces t = MakeTraces(3);
   CSeg2File writer;
   writer.cs_note = std::string(3000, 'n');
-  ASSERT_EQ(writer.WriteSeg2File(File("l.sg2"), t.rows.data(), t.headers.data(), 3, {.coordinates = t.xy.data()}),
+  ASSERT_EQ(writer.WriteSeg2File(File("l.sg2"), t.rows.data(), t.headers.data(), 3, UserReport(), {.coordinates = t.xy.data()}),
             1);
   std::vector<unsigned char> b = ReadBytes(File("l.sg2"));
   ASSERT_GT(b.size(), 64u);
@@ -177,10 +178,10 @@ TEST_F(Seg2Test, FloatSaveIsFormatFourAtFactorOne) {
     // second that ticked between them.
     CRecordInfo info;
     CSeg2File writer;
-    ASSERT_EQ(writer.WriteSeg2File(File("f.sg2"), t.rows.data(), t.headers.data(), 3,
+    ASSERT_EQ(writer.WriteSeg2File(File("f.sg2"), t.rows.data(), t.headers.data(), 3, UserReport(),
                                    {.coordinates = coordinates, .info = &info}),
               1);
-    ASSERT_EQ(writer.WriteSeg2File(File("g.sg2"), t.rows.data(), t.headers.data(), 3,
+    ASSERT_EQ(writer.WriteSeg2File(File("g.sg2"), t.rows.data(), t.headers.data(), 3, UserReport(),
                                    {.format = 4, .fullScale = 1.0f, .coordinates = coordinates, .info = &info}),
               1);
     const std::vector<unsigned char> b = ReadBytes(File("f.sg2"));
@@ -199,7 +200,7 @@ TEST_F(Seg2Test, IntegerSaveScalesWithoutWrapping) {
   h.i_samples = 5;
   h.f_sampling = 1000.0f;
   CSeg2File writer;
-  ASSERT_EQ(writer.WriteSeg2File(File("i.sg2"), &r, &h, 1, {.format = 2, .fullScale = 2.0f}), 1);
+  ASSERT_EQ(writer.WriteSeg2File(File("i.sg2"), &r, &h, 1, UserReport(), {.format = 2, .fullScale = 2.0f}), 1);
   std::vector<unsigned char> b = ReadBytes(File("i.sg2"));
   std::uint32_t p = seg2::LoadU32(&b[32], false);
   unsigned x = seg2::LoadU16(&b[p + 2], false);
@@ -216,7 +217,7 @@ TEST_F(Seg2Test, IntegerSaveScalesWithoutWrapping) {
   std::vector<float> z(4, 0.0f);
   float* zr = z.data();
   h.i_samples = 4;
-  ASSERT_EQ(writer.WriteSeg2File(File("z.sg2"), &zr, &h, 1, {.format = 2, .fullScale = 0.0f}), 1);
+  ASSERT_EQ(writer.WriteSeg2File(File("z.sg2"), &zr, &h, 1, UserReport(), {.format = 2, .fullScale = 0.0f}), 1);
   std::vector<unsigned char> zb = ReadBytes(File("z.sg2"));
   CSeg2File reader;
   std::string note;
@@ -230,13 +231,13 @@ TEST_F(Seg2Test, FailedSaveLeavesTheExistingFile) {
   Traces t = MakeTraces(2);
   t.headers[1].i_samples = -5;  // cannot be written
   CSeg2File writer;
-  EXPECT_EQ(writer.WriteSeg2File(File("keep.sg2"), t.rows.data(), t.headers.data(), 2), 0);
+  EXPECT_EQ(writer.WriteSeg2File(File("keep.sg2"), t.rows.data(), t.headers.data(), 2, UserReport()), 0);
   EXPECT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ReadBytes(File("keep.sg2")), (std::vector<unsigned char>{'o', 'l', 'd'}));
   // Too many traces for the 16-bit pointer sub-block: refused before any file exists.
   std::vector<CHeader> many(seg2::kMaxTraces + 1);
   std::vector<float*> manyRows(many.size(), nullptr);
-  EXPECT_EQ(writer.WriteSeg2File(File("many.sg2"), manyRows.data(), many.data(), int(many.size())), 0);
+  EXPECT_EQ(writer.WriteSeg2File(File("many.sg2"), manyRows.data(), many.data(), int(many.size()), UserReport()), 0);
   EXPECT_FALSE(std::filesystem::exists(File("many.sg2")));
   // A sample that is not a finite number, in either format and either
   // writer: refused naming it, the file as it was.
@@ -247,7 +248,7 @@ TEST_F(Seg2Test, FailedSaveLeavesTheExistingFile) {
     t.rows[1][2] = bad;
     for (const int format : {2, 4}) {
       const std::size_t before = ui.messages.size();
-      EXPECT_EQ(writer.WriteSeg2File(File("keep.sg2"), t.rows.data(), t.headers.data(), 2, {.format = format}), 0)
+      EXPECT_EQ(writer.WriteSeg2File(File("keep.sg2"), t.rows.data(), t.headers.data(), 2, UserReport(), {.format = format}), 0)
           << bad;
       ASSERT_EQ(ui.messages.size(), before + 1) << bad;
       EXPECT_NE(ui.messages.back().find(std::string("Sample 3 of trace 2 is ") +
@@ -263,11 +264,11 @@ TEST_F(Seg2Test, FailedSaveLeavesTheExistingFile) {
   }
   const std::size_t messagesBefore = ui.messages.size();
   // A folder that does not exist: a message, nothing written.
-  EXPECT_EQ(writer.WriteSeg2File(File("no/such/x.sg2"), t.rows.data(), t.headers.data(), 2), 0);
+  EXPECT_EQ(writer.WriteSeg2File(File("no/such/x.sg2"), t.rows.data(), t.headers.data(), 2, UserReport()), 0);
   EXPECT_EQ(ui.messages.size(), messagesBefore + 1);
   // A good save replaces the file and leaves no temporary file behind.
   ::chmod(File("keep.sg2").c_str(), 0640);
-  EXPECT_EQ(writer.WriteSeg2File(File("keep.sg2"), t.rows.data(), t.headers.data(), 2), 1);
+  EXPECT_EQ(writer.WriteSeg2File(File("keep.sg2"), t.rows.data(), t.headers.data(), 2, UserReport()), 1);
   EXPECT_GT(ReadBytes(File("keep.sg2")).size(), 100u);
   struct stat st {};
   ASSERT_EQ(::stat(File("keep.sg2").c_str(), &st), 0);
@@ -275,6 +276,55 @@ TEST_F(Seg2Test, FailedSaveLeavesTheExistingFile) {
   int entries = 0;
   for (auto& e : std::filesystem::directory_iterator(dir)) entries += e.is_regular_file();
   EXPECT_EQ(entries, 1);
+}
+
+// The writers of the document's save say why a save failed into the report
+// they are given and show nothing; the command shows it. The file that was
+// there stays as it was.
+TEST_F(Seg2Test, WritersSayWhyASaveFailedAndShowNothingThemselves) {
+  using Writer = int (*)(const std::string&, Traces&, CReadReport&);
+  const struct {
+    const char* name;
+    Writer write;
+  } writers[] = {
+      {"x.sg2",
+       [](const std::string& path, Traces& t, CReadReport& report) {
+         return CSeg2File().WriteSeg2File(path, t.rows.data(), t.headers.data(), 2, report);
+       }},
+      {"x.ORG",
+       [](const std::string& path, Traces& t, CReadReport& report) {
+         return CSeg2File().WriteOrgFile(path, t.rows.data(), t.headers.data(), 2, report);
+       }},
+  };
+  const struct {
+    const char* folder;
+    const char* reason;
+  } targets[] = {{"no/such/", "No such file or directory"}, {"", "the file is read-only"}};
+  Traces t = MakeTraces(2);
+  for (const auto& w : writers) {
+    for (const auto& target : targets) {
+      const std::string path = File(std::string(target.folder) + w.name);
+      const bool there = *target.folder == 0;
+      if (there) {
+        WriteBytes(path, {'o', 'l', 'd'});
+        ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+      }
+      ui.messages.clear();
+      CReadReport report;
+      EXPECT_EQ(w.write(path, t, report), 0) << path;
+      EXPECT_TRUE(report.Refused()) << path;
+      EXPECT_NE(report.Text().find(path), std::string::npos) << report.Text();
+      EXPECT_NE(report.Text().find(target.reason), std::string::npos) << report.Text();
+      EXPECT_TRUE(ui.messages.empty()) << path;
+      if (there)
+        EXPECT_EQ(ReadBytes(path), (std::vector<unsigned char>{'o', 'l', 'd'})) << path;
+      else
+        EXPECT_FALSE(std::filesystem::exists(path)) << path;
+      report.Show();
+      ASSERT_EQ(ui.messages.size(), 1u) << path;
+      EXPECT_NE(ui.messages[0].find(target.reason), std::string::npos) << ui.messages[0];
+    }
+  }
 }
 
 TEST(Seg2Text, IntervalsFiltersAndDelays) {

@@ -9,6 +9,7 @@
 #include "formats/common/view_exchange_commands.h"
 #include "formats/seg2/seg2_file.h"
 #include "picking/picking_command_ids.h"
+#include "support/user_report.h"
 #include "surfacewave/spac/coherence_view.h"
 #include "formats/strong_motion/earthquake_command_ids.h"
 #include "formats/strong_motion/earthquake_simulation_export.h"
@@ -98,7 +99,7 @@ TEST_F(WholeFileSaveTest, EveryTextWriterOnAFullDiskSaysSoAndNeverThatItSaved) {
     std::vector<float*> rows;
     for (int t = 0; t < 3; ++t) rows.push_back(g_TraceStore.ppData[t]);
     ASSERT_EQ(
-        CSeg2File().WriteSeg2File(platform::JoinPath(three, "x_1_y_2.sg2"), rows.data(), g_TraceStore.pHeaders, 3), 1);
+        CSeg2File().WriteSeg2File(platform::JoinPath(three, "x_1_y_2.sg2"), rows.data(), g_TraceStore.pHeaders, 3, UserReport()), 1);
   }
   struct Case {
     const char* writer;

@@ -135,7 +135,7 @@ int main(int argc, char** argv) {
     if (!file.Write8hdFile((out / "8hd" / "three_traces.8hd").string(), t.rows.data(), t.headers.data(), t.count(),
                            report) ||
         !file.WriteOrgFile((out / "org" / "three_channels_rl.ORG").string(), t.rows.data(), t.headers.data(),
-                           t.count())) {
+                           t.count(), report)) {
       std::fprintf(stderr, "make_fuzz_seeds: a writer refused\n");
       return 1;
     }

@@ -118,8 +118,8 @@ class GroupFilesTest : public PickingTest {
     const std::string path = File(name);
     const std::string ext = platform::ExtensionOf(path);
     const int written = ext == "8hd"   ? writer.Write8hdFile(path, rows.data(), headers.data(), traces, UserReport())
-                        : ext == "org" ? writer.WriteOrgFile(path, rows.data(), headers.data(), traces)
-                                       : writer.WriteSeg2File(path, rows.data(), headers.data(), traces);
+                        : ext == "org" ? writer.WriteOrgFile(path, rows.data(), headers.data(), traces, UserReport())
+                                       : writer.WriteSeg2File(path, rows.data(), headers.data(), traces, UserReport());
     ASSERT_EQ(written, 1) << name;
     const int before = g_FileList.nFiles;
     g_FileList.AddNumberedFile(path, source, 0.0f, 1.0f);

@@ -14,6 +14,7 @@
 #include "picking/editing/editing_dialogs.h"
 #include "picking/picking_command_ids.h"
 #include "picking_fixture.h"
+#include "support/user_report.h"
 
 namespace trace_editing_tests {
 
@@ -57,7 +58,7 @@ TEST_F(PickingTest, DeletedTracesLeaveTheLongerTracesWhole) {
     headers[i].f_sampling = 1000.0f;
     headers[i].i_samples = lengths[i];
   }
-  ASSERT_EQ(CSeg2File().WriteSeg2File(File("uneven.sg2"), rows.data(), headers.data(), 3), 1);
+  ASSERT_EQ(CSeg2File().WriteSeg2File(File("uneven.sg2"), rows.data(), headers.data(), 3, UserReport()), 1);
   ui().QueueFile(File("uneven.sg2"));
   Run(ID_FILE_OPEN_SEG2);
   ASSERT_EQ(Count(), 3);

@@ -138,7 +138,7 @@ class TraceRowsTest : public pickingtest::PickingTest {
     }
     CSeg2File writer;
     const int written = eightHeader ? writer.Write8hdFile(path, rows.data(), h.data(), 4, UserReport())
-                                    : writer.WriteSeg2File(path, rows.data(), h.data(), 4);
+                                    : writer.WriteSeg2File(path, rows.data(), h.data(), 4, UserReport());
     ASSERT_EQ(written, 1) << path;
   }
   // A key file giving channel k (1-based) the receiver (24 - k) m, without

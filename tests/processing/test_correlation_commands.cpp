@@ -32,6 +32,7 @@
 #include "processing/wavelets/wavelet.h"
 #include "support/store_bytes.h"
 #include "support/undo_redo_check.h"
+#include "support/user_report.h"
 #include "test_processing_env.h"
 
 namespace correlation_tests {
@@ -446,7 +447,7 @@ class CorrelationGroupTest : public CorrelationTest {
         headers[i].i_samples = 100;
       }
       const std::string path = File(platform::Format("f%d.sg2", k + 1));
-      ASSERT_EQ(CSeg2File().WriteSeg2File(path, rows.data(), headers.data(), traces), 1);
+      ASSERT_EQ(CSeg2File().WriteSeg2File(path, rows.data(), headers.data(), traces, UserReport()), 1);
       g_FileList.AddNumberedFile(path, 0.0f, 0.0f, 1.0f);
     }
     ASSERT_EQ(g_FileList.nFiles, files);

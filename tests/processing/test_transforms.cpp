@@ -35,6 +35,7 @@
 #include "processing/transforms/fourier_transform_2d.h"
 #include "processing/transforms/taup.h"
 #include "processing/transforms/trace_interpolation.h"
+#include "support/user_report.h"
 #include "surfacewave/surface_wave_params.h"
 #include "support/same_plans.h"
 #include "test_processing_env.h"
@@ -108,7 +109,7 @@ class TransformsTest : public ProcessingTest {
       headers[i].i_samples = n;
       for (int j = 0; j < n; ++j) r.rows[i][j] = static_cast<float>(Ricker((j - 40.0 - 5.0 * i) / 1000.0, 30.0));
     }
-    ASSERT_EQ(CSeg2File().WriteSeg2File(File(name), r.rows.data(), headers.data(), traces), 1);
+    ASSERT_EQ(CSeg2File().WriteSeg2File(File(name), r.rows.data(), headers.data(), traces, UserReport()), 1);
   }
   // Returns once the tasks queued on the measuring thread (the plans an
   // open has made ahead) have run.
@@ -531,7 +532,7 @@ TEST_F(TransformsTest, TheFileListFilterWritesAnFkCopyOfEveryFile) {
       for (int j = 0; j < 256; ++j) r.rows[i][j] = static_cast<float>((k + 1) * Ricker((j - 40.0 - 5.0 * i) / 1000.0, 30.0));
     }
     names.push_back(platform::Format("shot%d.sg2", k));
-    ASSERT_EQ(CSeg2File().WriteSeg2File(platform::JoinPath(folder, names.back()), r.rows.data(), headers.data(), 24),
+    ASSERT_EQ(CSeg2File().WriteSeg2File(platform::JoinPath(folder, names.back()), r.rows.data(), headers.data(), 24, UserReport()),
               1);
   }
   filelist_test::ListLine(g_FileList, names, folder);

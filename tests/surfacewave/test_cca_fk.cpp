@@ -16,6 +16,7 @@
 #include "formats/seg2/seg2_file.h"
 #include "platform/paths.h"
 #include "spac_references.inc"
+#include "support/user_report.h"
 #include "surfacewave/array/mam_array.h"
 #include "surfacewave/cca/cca.h"
 #include "surfacewave/fk/fk_spectrum.h"
@@ -100,7 +101,7 @@ TEST_F(SurfaceWaveTest, FileListCcaTakesTheFirstFilesLengthFromLongerFiles) {
       headers[t].i_samples = lengths[f];
     }
     const std::string path = File("cca" + std::to_string(f + 1) + ".sg2");
-    ASSERT_EQ(CSeg2File().WriteSeg2File(path, pointers.data(), headers.data(), 3), 1);
+    ASSERT_EQ(CSeg2File().WriteSeg2File(path, pointers.data(), headers.data(), 3, UserReport()), 1);
     g_FileList.AddNumberedFile(path, 0.0f, 0.0f, 1.0f);
   }
   Load(3, 256, 1000.0f, [](int, int) { return 0.0f; });

@@ -21,6 +21,7 @@
 #include "platform/paths.h"
 #include "core/commands/marlock95_functions.h"
 #include "processing/stacking/stack.h"
+#include "support/user_report.h"
 #include "surfacewave/gathers/spacing_gathers.h"
 #include "surfacewave/hv/hv_spectra.h"
 #include "surfacewave/spac/partial_spac.h"
@@ -65,7 +66,7 @@ class ListTest : public SurfaceWaveTest {
       headers[t].i_samples = samples;
     }
     const std::string path = File(name);
-    ASSERT_EQ(CSeg2File().WriteSeg2File(path, pointers.data(), headers.data(), traces), 1);
+    ASSERT_EQ(CSeg2File().WriteSeg2File(path, pointers.data(), headers.data(), traces, UserReport()), 1);
     g_FileList.AddNumberedFile(path, 0.0f, 0.0f, 1.0f);
   }
 };

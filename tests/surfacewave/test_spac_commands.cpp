@@ -62,7 +62,7 @@ class SpacCommandTest : public SurfaceWaveTest {
       headers[t].i_samples = samples;
     }
     const std::string path = File(name);
-    ASSERT_EQ(CSeg2File().WriteSeg2File(path, pointers.data(), headers.data(), traces), 1);
+    ASSERT_EQ(CSeg2File().WriteSeg2File(path, pointers.data(), headers.data(), traces, UserReport()), 1);
     g_FileList.AddNumberedFile(path, 0.0f, 0.0f, 1.0f);
   }
   void StartList() {

@@ -20,6 +20,7 @@
 #include "support/scripted_ui.h"
 #include "processing/transforms/taup.h"
 #include "processing/transforms/taup_record.h"
+#include "support/user_report.h"
 #include "support/view_harness.h"
 #include "surfacewave/surface_wave_params.h"
 #include "surfacewave/taup/dlg_taup.h"
@@ -158,7 +159,7 @@ class TaupAnalysesTest : public testsupport::ViewHarness {
       PlaneWaveGather g(16, 300, velocities[k], 1000 * k);
       names.push_back("shot" + std::to_string(k) + ".sg2");
       ASSERT_EQ(
-          CSeg2File().WriteSeg2File(platform::JoinPath(folder, names.back()), g.rows.data(), g.headers.data(), 16), 1);
+          CSeg2File().WriteSeg2File(platform::JoinPath(folder, names.back()), g.rows.data(), g.headers.data(), 16, UserReport()), 1);
     }
     filelist_test::ListLine(g_FileList, names, folder);
     ASSERT_EQ(g_FileList.BuildGeometry(nullptr, 0), 48);

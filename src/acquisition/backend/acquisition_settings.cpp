@@ -15,15 +15,17 @@ using platform::Format;
 
 namespace acquisition_settings_detail {
 
+void ExchangeTriggerLevel(float& level, CSettingsExchange& x) { x.Float("SignalTriggerLevel", level); }
+
 // The recording parameters: each key once, with its variable and the range
 // a read brings it into. A line without a name is stored as line 0.
 void ExchangeSettings(CAcquisition& a, CSettingsExchange& x) {
   if (g_pSurveyLine) {
     CSurveyLine& line = *g_pSurveyLine;
     if (!x.Reading() && line.m_csLineName.empty() && line.m_iLine < 0) line.m_iLine = 0;
-    x.Int("LineName", line.m_iLine, -1, 675);
+    x.Int(kLineNameSetting, line.m_iLine, -1, 675);
   }
-  x.Int("NextID", a.NextID, 0, 9999);
+  x.Int(kNextRecordSetting, a.NextID, 0, 9999);
   x.Byte("setPRM.disp_ch", a.setPRM.disp_ch, 0, a.MaxChannelCode());
   x.Byte("setPRM.m_size", a.setPRM.m_size, 0, 4);
   x.Byte("setPRM.rate", a.setPRM.rate, 0, a.nSampleIntervals - 1);
@@ -41,12 +43,12 @@ void ExchangeSettings(CAcquisition& a, CSettingsExchange& x) {
   x.Int("iDirectionFourth", a.iDirectionFourth, 0, 1);
   x.Int("iDirectionFirst24", a.iDirectionFirst24, 0, 1);
   x.Int("iDirectionSecond24", a.iDirectionSecond24, 0, 1);
-  x.Float("SignalTriggerLevel", a.SignalTriggerLevel);
+  ExchangeTriggerLevel(a.SignalTriggerLevel, x);
   x.Int("bAutomaticShift", a.bAutomaticShift, 0, 1);
   x.Int("iReferenceChannel", a.iReferenceChannel, 0, 24);
   x.Int("bAutomaticRearm", a.bAutomaticRearm, 0, 1);
   x.Int("SaveAux", a.SaveAux, 0, 1);
-  x.Int("bUseModelessDialog", a.bUseModelessDialog, 0, 1);
+  x.Int(kModelessDialogSetting, a.bUseModelessDialog, 0, 1);
   x.Int("bManualReceiverInterval", a.bManualReceiverInterval, 0, 1);
   for (int i = 0; i < kLibraryInputRows; ++i) x.Int(Format("KVD-XP24-Offset-%d", i), a.nChannelOffset[i]);
   for (int i = 0; i < kAcquisitionChannels; ++i) x.Int(Format("iReceiverDistance-%d", i), a.iReceiverDistance[i]);
@@ -186,6 +188,11 @@ int CAcquisition::EditTriggerLevel() {
   dialog.m_fLevel = SignalTriggerLevel;
   if (dialog.DoModal() != platform::IDOK) return 0;
   SignalTriggerLevel = dialog.m_fLevel;
-  CSettingsSection().PutFloat("SignalTriggerLevel", SignalTriggerLevel);
+  SaveTriggerLevel();
   return 1;
+}
+
+void CAcquisition::SaveTriggerLevel() const {
+  CSettingsSection s;
+  WriteSettings(s, SignalTriggerLevel, acquisition_settings_detail::ExchangeTriggerLevel);
 }

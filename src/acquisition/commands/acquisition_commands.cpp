@@ -10,6 +10,7 @@
 #include "acquisition/networked/controller_session.h"
 #include "acquisition/library/measurement_library.h"
 #include "acquisition/survey_line.h"
+#include "app/view_setting_names.h"
 #include "core/globals.h"
 #include "core/status_text.h"
 #include "app/main_frame.h"
@@ -115,7 +116,7 @@ const platform::CommandRow<View> kCommands[] = {
     {ID_USE_MODELESS_DIALOG, [](View&) {
        if (!g_pAcquisition) return;
        g_pAcquisition->bUseModelessDialog = g_pAcquisition->bUseModelessDialog ? 0 : 1;
-       CSettingsSection().PutInt("bUseModelessDialog", g_pAcquisition->bUseModelessDialog);
+       CSettingsSection().PutInt(kModelessDialogSetting, g_pAcquisition->bUseModelessDialog);
      }, [](View&, CCmdUI& ui) {
        ui.Enable(g_bAcquisitionMode && g_pAcquisition);
        ui.SetCheck(g_pAcquisition && g_pAcquisition->bUseModelessDialog ? 1 : 0);
@@ -123,7 +124,7 @@ const platform::CommandRow<View> kCommands[] = {
     // The controller's own window: shown when it starts (the next start of the program).
     {ID_SHOW_PELLOW_CONTROLLER, [](View& v) {
        v.bShowPellowController = v.bShowPellowController ? 0 : 1;
-       CSettingsSection().PutInt("bShowPellowController", v.bShowPellowController);
+       CSettingsSection().PutInt(kShowPellowControllerSetting, v.bShowPellowController);
      }, [](View& v, CCmdUI& ui) {
        ui.Enable(g_bNetworkedRecorder != 0);
        ui.SetCheck(v.bShowPellowController ? 1 : 0);

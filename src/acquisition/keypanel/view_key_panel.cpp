@@ -2,6 +2,7 @@
 // from the menu and keeps its F7 button up to date.
 #include "acquisition/commands/acquisition_command_ids.h"
 #include "acquisition/keypanel/touch_panel.h"
+#include "app/view_setting_names.h"
 #include "core/settings_section.h"
 #include "app/view.h"
 #include "surfacewave/active/quick_masw_keys.h"
@@ -19,7 +20,7 @@ void CMarlock95View::ShowTouchPanel() {
 
 void CMarlock95View::OnToggleTouchPanel() {
   bTouchPanel = bTouchPanel ? 0 : 1;
-  CSettingsSection().PutInt("bTouchPanel", bTouchPanel);
+  CSettingsSection().PutInt(kTouchPanelSetting, bTouchPanel);
   if (bTouchPanel) ShowTouchPanel();
   else if (m_pTouchPanel) m_pTouchPanel->DestroyWindow();
 }

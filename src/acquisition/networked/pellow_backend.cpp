@@ -63,7 +63,7 @@ CAcquisitionPellow::CAcquisitionPellow()
   platform::MakeFolders(platform::MapWindowsPath("c:\\Data"));
   // The machine's language, then the crew is asked to switch the recorder on.
   int language = g_iLanguage;
-  if (GetVoskSettingInt("Language", language)) g_iLanguage = language;
+  if (GetVoskSettingInt(kLanguageSetting, language)) g_iLanguage = language;
   platform::AfxMessageBox(Tr("Turn on the Tarvex", "Tarvexの電源を入れて下さい"));
 }
 
@@ -121,8 +121,8 @@ int CAcquisitionPellow::EditTriggerLevel() {
   SignalTriggerLevel = dialog.m_fLevel;
   n_pre_trigger = dialog.m_nPreTrigger;
   std::copy_n(dialog.m_bActive, CDlgSignalTriggerLevelPellow::kTraces, bSignalTriggerActive);
-  CSettingsSection s;
-  s.PutFloat("SignalTriggerLevel", SignalTriggerLevel);
+  CSettingsSection s;  // the writes below go to disk together
+  SaveTriggerLevel();
   WriteSettings(s, n_pre_trigger, pellow_backend_detail::ExchangePreTrigger);
   SaveSettings();
   return 1;

@@ -11,6 +11,7 @@
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "core/store/trace_store.h"
+#include "filelist/geometry/downhole_geometry.h"
 #include "filelist/group/file_list.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -67,7 +68,7 @@ void ExchangeStart(CStoredStart& s, CSettingsExchange& x) {
   x.Float("Downhole_fCurrentDepth", s.depth);
   x.Float("Downhole_fDepthInterval", s.interval);
   x.Int("Downhole_iAcquisitionMenu", s.waveMode, P::kWaveP, P::kWavePS);
-  x.Int("Downhole_iStartDirection", s.startDirection, P::kLeft, P::kVertical);
+  x.Int(kStartDirectionSetting, s.startDirection, P::kLeft, P::kVertical);
 }
 
 }  // namespace downhole_procedures_detail
@@ -114,9 +115,9 @@ int CKVDProcedureDownhole::EditSettings(CFileGroup& group, float& depth, float& 
   dialog.m_iWaveMode = stored.waveMode;
   dialog.m_iStartDirection = stored.startDirection;
   group.LoadMonitorChannels();
-  settings.PutInt("Component_X", 1);
-  settings.PutInt("Component_Y", 2);
-  settings.PutInt("Component_Z", 0);
+  settings.PutInt(kComponentXSetting, 1);
+  settings.PutInt(kComponentYSetting, 2);
+  settings.PutInt(kComponentZSetting, 0);
   if (dialog.DoModal() != platform::IDOK) return -1;
 
   m_fDepth = dialog.m_fDepth;

@@ -10,6 +10,7 @@
 #include "app/recent_file_list.h"
 #include "app/document.h"
 #include "core/globals.h"
+#include "core/read_report.h"
 #include "core/settings_section.h"
 #include "app/view.h"
 #include "core/header.h"
@@ -117,8 +118,11 @@ std::string CAcquisition::SaveShotRecord(int n, float** rows, const CHeader* hea
   // A stacked record says how many shots it sums (a single shot is 1).
   writer.i_stack_count = std::max(nStackCount, 1);
   const bool saved = save.Write(out, [&](const std::string& temporary) {
-    return writer.WriteSeg2File(temporary, rows, headers, n,
-                                {.fullScale = 2048.0f, .coordinates = coordinates.data()}) == 1;
+    CReadReport report;
+    const bool written = writer.WriteSeg2File(temporary, rows, headers, n, report,
+                                              {.fullScale = 2048.0f, .coordinates = coordinates.data()}) == 1;
+    report.Show();
+    return written;
   }) && save.Commit();
   if (!saved) {
     platform::AfxMessageBox(Format(Tr("The record was not saved as %s.\nIt stays in memory; the record number is "
@@ -142,7 +146,7 @@ std::string CAcquisition::SaveShotRecord(int n, float** rows, const CHeader* hea
     else g_pSurveyLine->m_pProcedure->AdvanceSource(m_pView ? m_pView->GetDocument() : nullptr);
   }
   if (numbered) NextID = NextRecordNumber(id);
-  CSettingsSection().PutInt("NextID", NextID);
+  CSettingsSection().PutInt(kNextRecordSetting, NextID);
   // The screen names the record to come (next ID, source): it is drawn
   // again now that they moved on (a box the procedure showed during the
   // save may have had it drawn with the saved record's).

@@ -91,7 +91,7 @@ std::string CMarlock95Doc::GetGpsText(int slot) {
 
 int CMarlock95Doc::GetGpsTextFromRegistry(std::string& text) {
   namespace d = document_gps_detail;
-  if (d::FamilyInt("GPS_Active") != 1) return 0;
+  if (d::FamilyInt(kGpsActiveSetting) != 1) return 0;
   m_GpsPoint.latitude = d::FamilyDouble("GPS_Latitude");
   m_GpsPoint.longitude = d::FamilyDouble("GPS_Longitude");
   m_GpsPoint.altitude = d::FamilyDouble("GPS_Elevation");
@@ -106,7 +106,7 @@ int CMarlock95Doc::GetGpsTextFromRegistry(std::string& text) {
   local.tm_isdst = -1;
   m_GpsPoint.time = static_cast<std::int64_t>(std::mktime(&local));
   m_GpsPoint.milliseconds = d::FamilyInt("GPS_MilliSec");
-  SetFamilyInt("GPS_Active", 0);
+  SetFamilyInt(kGpsActiveSetting, 0);
   text = d::FixText(m_GpsPoint);
   return 1;
 }

@@ -9,6 +9,7 @@
 #include "batch/frame/batch_run.h"
 #include "batch/group/group_file_output.h"
 #include "core/header.h"
+#include "core/read_report.h"
 #include "core/trace_params.h"
 #include "core/store/trace_store.h"
 #include "filelist/group/file_list.h"
@@ -52,8 +53,12 @@ const CBatchRun::Output* WriteBlock(CBatchRun& run, const std::string& input, co
                                     std::vector<float*>& rows, std::vector<CHeader>& headers,
                                     const CHeaderXY* coordinates) {
   return run.WriteOutput(input, target, [&](const std::string& temporary) {
-    return CSeg2File().WriteSeg2File(temporary, rows.data(), headers.data(), static_cast<int>(rows.size()),
-                                     {.coordinates = coordinates}) == 1;
+    CReadReport report;
+    const bool written = CSeg2File().WriteSeg2File(temporary, rows.data(), headers.data(),
+                                                   static_cast<int>(rows.size()), report,
+                                                   {.coordinates = coordinates}) == 1;
+    report.Show();
+    return written;
   });
 }
 

@@ -7,6 +7,7 @@
 
 #include "app/document.h"
 #include "app/record_install.h"
+#include "app/view_setting_names.h"
 #include "core/globals.h"
 #include "core/settings_section.h"
 #include "app/view.h"
@@ -305,8 +306,8 @@ void CMarlock95View::OnMaximumDataLengthSwitch() {
   g.bMaximumDataLength = bMaximumDataLength;
   g.nMaximumDataLength = nMaximumDataLength;
   CSettingsSection settings;
-  settings.PutInt("bMaximumDataLength", bMaximumDataLength);
-  settings.PutInt("nMaximumDataLength", nMaximumDataLength);
+  settings.PutInt(kMaximumDataLengthOnSetting, bMaximumDataLength);
+  settings.PutInt(kMaximumDataLengthSetting, nMaximumDataLength);
 }
 
 // ---------------------------------------------------------------- surface waves and list makers

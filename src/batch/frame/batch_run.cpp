@@ -196,7 +196,10 @@ int ReadBatchInput(CBatchRun& run, CBatchBuffers& buffers, const std::string& pa
 const CBatchRun::Output* WriteBatchSeg2(CBatchRun& run, const std::string& input, const std::string& target,
                                         float** rows, const CHeader* headers, int count) {
   return run.WriteOutput(input, target, [&](const std::string& temporary) {
-    return CSeg2File().WriteSeg2File(temporary, rows, headers, count) == 1;
+    CReadReport report;
+    const bool written = CSeg2File().WriteSeg2File(temporary, rows, headers, count, report) == 1;
+    report.Show();
+    return written;
   });
 }
 

@@ -27,7 +27,6 @@
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "core/store/trace_store.h"
-#include "core/settings_section.h"
 #include "filelist/group/file_list.h"
 #include "formats/seg2/seg2_file.h"
 #include "picking/editing/selected_channels.h"
@@ -138,7 +137,7 @@ int CMarlock95Functions::TruncateGroupFiles(CMarlock95View* view, CFileGroup& gr
   namespace d = each_file_processing_detail;
   float percent = 0.0f;
   if (!AskTruncationPercent(percent)) return 0;
-  CSettingsSection().PutFloat("fThresholdValue", percent);
+  CMarlock95Functions::KeepTruncationPercent(percent);
   d::CSelectedTraces selected(d::AskSelectedOnly("Apply truncation to only selected traces ?"));
   return d::ProcessEachFile(view, group, "Trun_", m_bEachFileCancelled,
                             [&](float** rows, CHeader* headers, int n, int, const std::string& path, CBatchRun&) {

@@ -51,6 +51,8 @@ class CMarlock95Functions {
   // shown without its sign): false after Cancel, or after "Wrong threshhold
   // value !" for a value outside 0 to 100 (the setting is not written).
   static bool AskTruncationPercent(float& percent);
+  // Keeps the percent as the next question's default.
+  static void KeepTruncationPercent(float percent);
 
   // ---- Band-pass (processing/filters/bandpass_traces.cpp)
   // Filters the traces in place with the dB-per-octave response or, with

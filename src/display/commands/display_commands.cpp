@@ -12,6 +12,7 @@
 #include "app/view_state.h"
 #include "core/store/trace_maxima.h"
 #include "core/store/trace_store.h"
+#include "core/trace_params.h"
 #include "display/commands/display_commands_dialogs.h"
 #include "display/display_commands_hooks.h"
 #include "display/commands/display_commands_ids.h"
@@ -72,14 +73,14 @@ void CMarlock95View::ReduceAmplitude() {
 void CMarlock95View::SetShadePositiveSide() {
   parameter.SelectDisplaySet(parameter.DisplaySetForData());
   parameter.i_plot_mode = 1;
-  CSettingsSection().PutInt("iPlotMode", parameter.i_plot_mode);
+  CSettingsSection().PutInt(kPlotModeSetting, parameter.i_plot_mode);
   parameter.StoreDisplaySet(parameter.DisplaySetForData());
 }
 
 void CMarlock95View::SetNoShading() {
   parameter.SelectDisplaySet(parameter.DisplaySetForData());
   parameter.i_plot_mode = 0;
-  CSettingsSection().PutInt("iPlotMode", parameter.i_plot_mode);
+  CSettingsSection().PutInt(kPlotModeSetting, parameter.i_plot_mode);
   parameter.StoreDisplaySet(parameter.DisplaySetForData());
 }
 
@@ -252,7 +253,7 @@ const Row kShadingCommands[] = {
     {ID_SHADE_NEGATIVE, [](View& v) {
        parameter.SelectDisplaySet(parameter.DisplaySetForData());
        parameter.i_plot_mode = -1;
-       CSettingsSection().PutInt("iPlotMode", parameter.i_plot_mode);
+       CSettingsSection().PutInt(kPlotModeSetting, parameter.i_plot_mode);
        parameter.StoreDisplaySet(parameter.DisplaySetForData());
        v.Invalidate();
      }, [](View&, CCmdUI& ui) { ui.SetCheck(parameter.i_plot_mode == -1); }},

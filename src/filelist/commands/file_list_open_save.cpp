@@ -8,6 +8,7 @@
 #include "app/record_install.h"
 #include "core/globals.h"
 #include "core/output_report.h"
+#include "core/read_report.h"
 #include "core/settings_section.h"
 #include "app/view.h"
 #include "app/view_state.h"
@@ -115,7 +116,7 @@ int CMarlock95View::OpenFileList(int kind) {
     before.Keep(start == 0);
     SetWindowTitleFromPath(*path);
     g_csDataFolder = GetFolderPart(*path);
-    SetFamilyString("CurrentFolderPath", g_csDataFolder);
+    SetFamilyString(kCurrentFolderSetting, g_csDataFolder);
     if (!xml) return true;
     downhole.PassTo(d::DownholeItems());
     // A list opened in place of the one in memory brings its line back; one
@@ -206,7 +207,10 @@ void CMarlock95View::OnSaveGeometryToFiles() {
     if (n < 1 || path.empty()) continue;
     const auto* output = outputs.AddPath(CFileGroup::MakeSuffixedFileName(path, "_MOD"));
     const bool done = outputs.Write(output, [&](const std::string& temporary) {
-      return CSeg2File().WriteSeg2File(temporary, rows.Rows(), headers.data(), n) == 1;
+      CReadReport report;
+      const bool saved = CSeg2File().WriteSeg2File(temporary, rows.Rows(), headers.data(), n, report) == 1;
+      report.Show();
+      return saved;
     });
     if (done) ++written;
   }

@@ -9,6 +9,7 @@
 #include "filelist/file_list_hooks.h"
 #include "filelist/group/file_list.h"
 #include "filelist/lists/xml_mam_geometry.h"
+#include "formats/seg2/seg2_commands.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -23,8 +24,8 @@ CListTransaction::CListTransaction(CMarlock95View& view)
       m_dataKind(parameter.i_data_kind),
       m_dataDomain(parameter.i_data_domain),
       m_displayVariant(parameter.i_display_variant),
-      m_familyFolder(ReadFamilyValue("CurrentFolderPath")),
-      m_extensionSeg2(ReadProfileValue("General", "bExtensionSeg2")),
+      m_familyFolder(ReadFamilyValue(kCurrentFolderSetting)),
+      m_extensionSeg2(ReadProfileValue("General", kExtensionSeg2Setting)),
       m_workingFolder(platform::CurrentFolder()) {
   if (g_FileListHooks.surveyLineFolder) m_lineFolder = g_FileListHooks.surveyLineFolder();
   m_hadArray = GetDocumentMamArray(m_view.GetDocument(), m_array);
@@ -83,9 +84,10 @@ void CListTransaction::Restore() {
   parameter.i_data_kind = m_dataKind;
   parameter.i_data_domain = m_dataDomain;
   parameter.i_display_variant = m_displayVariant;
-  if (ReadFamilyValue("CurrentFolderPath") != m_familyFolder) RestoreFamilyValue("CurrentFolderPath", m_familyFolder);
-  if (ReadProfileValue("General", "bExtensionSeg2") != m_extensionSeg2)
-    RestoreProfileValue("General", "bExtensionSeg2", m_extensionSeg2);
+  if (ReadFamilyValue(kCurrentFolderSetting) != m_familyFolder)
+    RestoreFamilyValue(kCurrentFolderSetting, m_familyFolder);
+  if (ReadProfileValue("General", kExtensionSeg2Setting) != m_extensionSeg2)
+    RestoreProfileValue("General", kExtensionSeg2Setting, m_extensionSeg2);
   if (platform::CurrentFolder() != m_workingFolder) platform::SetCurrentFolder(m_workingFolder);
   if (m_lineFolder && g_FileListHooks.setSurveyLineFolder && g_FileListHooks.surveyLineFolder &&
       g_FileListHooks.surveyLineFolder() != *m_lineFolder)

@@ -229,7 +229,7 @@ void CDlgFileList::OnSetUp() {
   CSettingsSection settings;
   const auto exchange = [&](CSettingsExchange& x) {
     x.Float("m_source_inverval", dlg.m_fSourceInterval);
-    x.Float("m_receiver_inverval", dlg.m_fReceiverInterval);
+    dlg.ExchangeReceiverInterval(x);
   };
   ReadSettings(settings, exchange);
   dlg.m_csUnit = m_csUnit;

@@ -1,6 +1,7 @@
 #include "filelist/dialogs/file_list_small_dialogs.h"
 
 #include "core/globals.h"
+#include "core/settings_exchange.h"
 
 using platform::ControlKind;
 
@@ -25,6 +26,10 @@ CDlgFileListProperty::CDlgFileListProperty() : CDialog(IDD, "Property") {
   BindEdit(IDC_RECEIVER_INTERVAL, "Receiver interval", m_fReceiverInterval);
   AddControl(IDC_UNIT1 + 3, ControlKind::Static);
   file_list_small_dialogs_detail::AddOkCancel(*this);
+}
+
+void CDlgFileListProperty::ExchangeReceiverInterval(CSettingsExchange& x) {
+  x.Float("m_receiver_inverval", m_fReceiverInterval);
 }
 
 bool CDlgFileListProperty::OnInitDialog() {

@@ -8,6 +8,8 @@
 
 #include "platform/dialog.h"
 
+class CSettingsExchange;
+
 class CDlgFileListProperty : public platform::CDialog {
  public:
   enum {
@@ -33,6 +35,9 @@ class CDlgFileListProperty : public platform::CDialog {
   float m_fReceiverInterval = 1.0f;
   std::string m_csUnit = "m";
   int m_bShowSource = 1;
+
+  // The receiver interval kept between runs (section "General").
+  void ExchangeReceiverInterval(CSettingsExchange& x);
 };
 
 class CDlgNOfAux : public platform::CDialog {

@@ -36,7 +36,7 @@ void ExchangeChoice(CStoredChoice& c, CSettingsExchange& x) {
   x.Float("Downhole_spacing", c.increment);
   x.Float("Downhole_receiver_spacing", c.spacing);
   x.Int("Downhole_CheckOposite", c.opposite);
-  x.Int("Downhole_iStartDirection", c.start);
+  x.Int(kStartDirectionSetting, c.start);
   x.Int("Downhole_iDownholeMode", c.layout);
   x.Int("Downhole_bFileIncludeOppositeShots", c.both);
   x.Int("Downhole_bAnalyzePWaveTogether", c.pWave);

@@ -6,6 +6,14 @@
 // group's records.
 #include <string>
 
+// Settings (section "General") shared with the downhole acquisition: the
+// side of the first shot, and the channels of the receiver's X, Y and Z
+// components.
+inline constexpr const char* kStartDirectionSetting = "Downhole_iStartDirection";
+inline constexpr const char* kComponentXSetting = "Component_X";
+inline constexpr const char* kComponentYSetting = "Component_Y";
+inline constexpr const char* kComponentZSetting = "Component_Z";
+
 struct CDownholeGeometryChoice {
   int nFiles = 0;                 // more than 1 offers the layouts with several files
   float fFirstDepth = 0.0f;       // depth of the first receiver (or first file), m

@@ -11,7 +11,7 @@ int CFileList::SetReceiverGeometry() {
   dlg.m_csUnit = g_csUnit;
   dlg.m_bShowSource = 0;
   CSettingsSection s;
-  const auto exchange = [&](CSettingsExchange& x) { x.Float("m_receiver_inverval", dlg.m_fReceiverInterval); };
+  const auto exchange = [&](CSettingsExchange& x) { dlg.ExchangeReceiverInterval(x); };
   ReadSettings(s, exchange);
   dlg.m_iReceiverMode = 0;
   if (dlg.DoModal() != platform::IDOK) return 0;

@@ -103,7 +103,7 @@ void CFileGroup::SetJapaneseMonitorDefaults() {
 
 void CFileGroup::SetCurrentFolder(const std::string& folder) {
   csCurrentFolder = folder;
-  SetFamilyString("CurrentFolderPath", folder);
+  SetFamilyString(kCurrentFolderSetting, folder);
 }
 
 void CFileGroup::ApplyHeaderPositions(int row) {

@@ -29,7 +29,6 @@
 
 namespace file_type_table_detail {
 
-using platform::AfxMessageBox;
 using platform::Format;
 
 // The document's readers other than SEG-2 and the recorder's say why they
@@ -39,7 +38,7 @@ int Caught(CFileTypeRead& r) {
   try {
     return body(r);
   } catch (const std::exception& e) {
-    AfxMessageBox(Format("%s\n\n%s", Tr("Failed to open a file (in DOC).", "ファイルを開けませんでした。"), e.what()));
+    r.report.Refuse(Format("%s\n\n%s", Tr("Failed to open a file (in DOC).", "ファイルを開けませんでした。"), e.what()));
     return 0;
   }
 }
@@ -57,7 +56,7 @@ int OpenSeg2(CFileTypeRead& r) {
   try {
     return r.seg2->ReadSeg2(*r.file, r.rows, r.headers, r.index, 1, r.coordinates, *r.note, *r.info);
   } catch (const std::exception&) {
-    AfxMessageBox("Failed to open a file (in DOC).");
+    r.report.Refuse("Failed to open a file (in DOC).");
     return 0;
   }
 }
@@ -160,7 +159,7 @@ int OpenMicrotremorRecorder(CFileTypeRead& r) {
 int OpenAccelerometerLog(CFileTypeRead& r) {
   CloseFile(r);
   if (r.index != 0) {
-    AfxMessageBox(Tr("Accelerometer logs are opened as new data only.", "加速度ログは新しいデータとしてのみ開けます。"));
+    r.report.Refuse(Tr("Accelerometer logs are opened as new data only.", "加速度ログは新しいデータとしてのみ開けます。"));
     return 0;
   }
   return ReadAccelerometerLogFile(r.path, r.rows, r.headers, r.report);
@@ -179,7 +178,7 @@ int OpenSeismometerText(CFileTypeRead& r) {
 
 int OpenMtd(CFileTypeRead& r) {
   if (r.index != 0) {
-    AfxMessageBox(Tr(".mtd files are opened as new data only.", ".mtd ファイルは新しいデータとしてのみ開けます。"));
+    r.report.Refuse(Tr(".mtd files are opened as new data only.", ".mtd ファイルは新しいデータとしてのみ開けます。"));
     return 0;
   }
   return ReadMtdFile(*r.file, r.rows, r.headers, r.report);
@@ -260,7 +259,7 @@ template <int (*body)(CFileTypeWrite&, const CHeader*)>
 int TracesSave(CFileTypeWrite& w) {
   CTraceStore& s = g_TraceStore;
   if (w.count < 1 || !s.ppData) {
-    AfxMessageBox(Tr("There is no waveform data to save.", "保存する波形データがありません。"));
+    w.report.Refuse(Tr("There is no waveform data to save.", "保存する波形データがありません。"));
     return 0;
   }
   std::vector<CHeader> headers(static_cast<std::size_t>(s.nMaxTraces));
@@ -270,23 +269,20 @@ int TracesSave(CFileTypeWrite& w) {
 }
 
 int SaveSeg2(CFileTypeWrite& w, const CHeader* headers) {
-  return CSeg2File().WriteSeg2File(w.path, w.rows, headers, w.count,
+  return CSeg2File().WriteSeg2File(w.path, w.rows, headers, w.count, w.report,
                                    {.coordinates = w.coordinates, .note = w.domainTag, .info = w.info}) == 1;
 }
 int SaveOrg(CFileTypeWrite& w, const CHeader* headers) {
-  return CSeg2File().WriteOrgFile(w.path, w.rows, headers, w.count) == 1;
+  return CSeg2File().WriteOrgFile(w.path, w.rows, headers, w.count, w.report) == 1;
 }
 int Save8hd(CFileTypeWrite& w, const CHeader* headers) {
-  CReadReport report;
-  const bool written = CSeg2File().Write8hdFile(w.path, w.rows, headers, w.count, report) == 1;
-  report.Show();
-  return written;
+  return CSeg2File().Write8hdFile(w.path, w.rows, headers, w.count, w.report) == 1;
 }
 // A SEG1 name is saved as a SEG-2 file of the rows in memory; the document
 // then holds a SEG-2 file.
 int SaveSeg1(CFileTypeWrite& w, const CHeader* headers) {
   w.savedType = kFileSeg2;
-  return CSeg2File().WriteSeg2File(w.path, g_TraceStore.ppData, headers, w.count) == 1;
+  return CSeg2File().WriteSeg2File(w.path, g_TraceStore.ppData, headers, w.count, w.report) == 1;
 }
 
 int SaveTraceTable(CFileTypeWrite& w) { return SaveTraceTableDocument(w.path) ? 1 : 0; }
@@ -294,10 +290,10 @@ int SaveTraceTable(CFileTypeWrite& w) { return SaveTraceTableDocument(w.path) ? 
 // The strong-motion set, when it is in use; nothing is written otherwise.
 int SaveStrongMotionSet(CFileTypeWrite& w) {
   if (!StrongMotionInUse()) {
-    AfxMessageBox(Tr("An .sgm file holds a set of strong-motion records, and none has been read. "
-                     "Nothing was saved.\n\nUse another extension to save the traces.",
-                     "強震記録のセットが読み込まれていないため、.sgm ファイルは保存できません。"
-                     "何も保存されませんでした。\n\n波形を保存するには別の拡張子を使ってください。"));
+    w.report.Refuse(Tr("An .sgm file holds a set of strong-motion records, and none has been read. "
+                       "Nothing was saved.\n\nUse another extension to save the traces.",
+                       "強震記録のセットが読み込まれていないため、.sgm ファイルは保存できません。"
+                       "何も保存されませんでした。\n\n波形を保存するには別の拡張子を使ってください。"));
     return 0;
   }
   CSeg2SafeFile out;
@@ -310,7 +306,7 @@ int SaveStrongMotionSet(CFileTypeWrite& w) {
     error = e.what();
   }
   ok = ok && out.Commit(&error);
-  if (!ok) AfxMessageBox(Format("%s\n\n%s", Tr("The file cannot be saved.", "ファイルを保存できません。"), error.c_str()));
+  if (!ok) w.report.Refuse(Format("%s\n\n%s", Tr("The file cannot be saved.", "ファイルを保存できません。"), error.c_str()));
   return ok ? 1 : 0;
 }
 

@@ -55,9 +55,11 @@ struct CFileTypeWrite {
   std::string domainTag;                 // the SEG-2 note's data-domain tag
   const CRecordInfo* info = nullptr;     // the SEG-2 record information
   int savedType = 0;                     // the type the document holds after the save (its row's, unless the writer says)
+  CReadReport report;                    // what the writer says; the document's save shows it
 };
 
-// A writer: 1 when the file was written; otherwise 0 after its message.
+// A writer: 1 when the file was written; otherwise 0, with its reason in
+// w.report.
 using FileTypeWriter = int (*)(CFileTypeWrite&);
 
 // The paths that read files by path through a row's read; each path takes

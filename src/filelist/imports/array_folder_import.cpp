@@ -321,7 +321,10 @@ int CFileList::ImportArrayFolders(int winMode, int channelToUse) {
                                      outHeaders[static_cast<std::size_t>(i)].i_samples);
       }
     const std::string name = files.Write(folder, platform::Format("Win_%d.sg2", key), [&](const std::string& path) {
-      return writer.WriteSeg2File(path, out.data(), outHeaders.data(), nSites);
+      CReadReport report;
+      const int written = writer.WriteSeg2File(path, out.data(), outHeaders.data(), nSites, report);
+      report.Show();
+      return written;
     });
     if (name.empty()) return 0;
     files.Add(MakeImportedRecord(name, key));

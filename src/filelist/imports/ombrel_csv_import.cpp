@@ -154,6 +154,15 @@ void FillHeaders(CHeader* headers, int samples, float intervalUs) {
   }
 }
 
+// Writes the three components of a cut as a SEG-2 file; a failed write
+// shows why.
+int WriteComponents(CSeg2File& writer, const std::string& file, CTraceBlock& cut) {
+  CReadReport report;
+  const int written = writer.WriteSeg2File(file, cut.Rows(), cut.Headers(), 3, report);
+  report.Show();
+  return written;
+}
+
 // Calendar arithmetic on a start time (as UTC fields, no time zone).
 std::int64_t ToMilliseconds(const StartTime& s) {
   std::tm t{};
@@ -232,7 +241,7 @@ int CFileList::ImportOmbrelCsvBlocks(const std::string& path) {
     cut.Cut(rows, headers, 3, starts[j], block);
     const std::string name =
         files.Write(folder, platform::Format("divided_%03d.sg2", static_cast<int>(j)),
-                    [&](const std::string& file) { return writer.WriteSeg2File(file, cut.Rows(), cut.Headers(), 3); });
+                    [&](const std::string& file) { return d::WriteComponents(writer, file, cut); });
     if (name.empty()) return 0;
     ImportLog(list, "i=%d iSampleStart=%d %s\n", static_cast<int>(j), starts[j], name.c_str());
     files.Add(MakeImportedRecord(name, static_cast<int>(j)));
@@ -291,7 +300,7 @@ int ConvertOmbrelCsvToMinuteFiles(const std::string& path) {
     cut.Cut(rows, headers, 3, first, length);
     const std::string name = written.WriteInFolder(
         hourFolder, platform::Format("%02d%02d%02d%02d.%02d.sg2", m.year, m.month, m.day, m.hour, m.minute),
-        [&](const std::string& file) { return writer.WriteSeg2File(file, cut.Rows(), cut.Headers(), 3); });
+        [&](const std::string& file) { return d::WriteComponents(writer, file, cut); });
     if (name.empty()) return 0;
     ImportLog(list, "%d %s\n", length, platform::JoinPath(hourFolder, name).c_str());
     ++files;

@@ -148,7 +148,11 @@ int CFileList::ImportOskaRecorders(const std::string& folder, int* kind, int rem
   CTraceBlock cut;
   CSeg2File writer;
   const auto write = [&](const std::string& path) {
-    return writer.WriteSeg2File(path, cut.Rows(), cut.Headers(), n, {.coordinates = coordinates.data()});
+    CReadReport report;
+    const int written =
+        writer.WriteSeg2File(path, cut.Rows(), cut.Headers(), n, report, {.coordinates = coordinates.data()});
+    report.Show();
+    return written;
   };
   if (dividing != 1) {
     cut.Cut(rows.data(), headers, n, 0, length);

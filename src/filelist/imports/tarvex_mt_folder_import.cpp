@@ -350,8 +350,12 @@ int ImportUnitFolder(CFileGroup& group, bool merrow) {
                       merrow ? platform::Format("MERROW_%c%04d%03d.sg2", letter, record, static_cast<int>(k))
                              : platform::Format("TarvexMT_%04d%03d.sg2", record, static_cast<int>(k)),
                       [&](const std::string& path) {
-                        return writer.WriteSeg2File(path, cut.Rows(), cut.Headers(), traces.count,
-                                                    {.coordinates = merrow ? nullptr : traces.coordinates.data()});
+                        CReadReport report;
+                        const int written =
+                            writer.WriteSeg2File(path, cut.Rows(), cut.Headers(), traces.count, report,
+                                                 {.coordinates = merrow ? nullptr : traces.coordinates.data()});
+                        report.Show();
+                        return written;
                       });
       if (name.empty()) return 0;
       files.Add(MakeImportedRecord(name, record * 1000 + static_cast<int>(k)));

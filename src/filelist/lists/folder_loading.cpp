@@ -12,6 +12,7 @@
 #include "filelist/file_list_hooks.h"
 #include "filelist/group/file_list.h"
 #include "filelist/group/group_helpers.h"
+#include "formats/seg2/seg2_commands.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/paths.h"
 #include "platform/text.h"
@@ -95,7 +96,7 @@ int CFileList::AddFilesByDialog() {
   CSettingsSection settings;
   // The extension the dialog filters by: that of the files chosen last.
   int extensionSeg2 = 1;
-  const auto exchange = [&](CSettingsExchange& x) { x.Int("bExtensionSeg2", extensionSeg2); };
+  const auto exchange = [&](CSettingsExchange& x) { x.Int(kExtensionSeg2Setting, extensionSeg2); };
   ReadSettings(settings, exchange);
   platform::FileDialogSpec spec;
   spec.filter = extensionSeg2 == 1 ? "Seg2 file(*.sg2)|*.sg2||" : "Seg2 file(*.dat)|*.dat||";

@@ -1,5 +1,6 @@
 // The dialogs of the SEG-2 commands and the reading and saving steps of
 // CSeg2Read for ordinary SEG-2 files.
+#include "core/read_report.h"
 #include "formats/seg2/seg2_commands.h"
 
 #include "core/globals.h"
@@ -103,5 +104,8 @@ int CSeg2Read::SaveSeg2(int samples, float intervalMs, int traces, float** rows,
   if (!ConfirmOverwrite(path)) return -1;
   m_csPath = path;
   CSeg2File seg2;
-  return seg2.WriteSeg2File(path, rows, headers, traces, {.note = note}) == 1 ? 0 : -1;
+  CReadReport report;
+  const bool written = seg2.WriteSeg2File(path, rows, headers, traces, report, {.note = note}) == 1;
+  report.Show();
+  return written ? 0 : -1;
 }

@@ -33,6 +33,10 @@ class CDlgSkip : public platform::CDialog {
 int AskInsertionIndex(int currentCount);
 
 
+// The setting (section "General") that keeps which extension the SEG-2 file
+// dialogs offer first: 1 ".sg2", 0 ".dat" (that of the file chosen last).
+inline constexpr const char* kExtensionSeg2Setting = "bExtensionSeg2";
+
 // The file-dialog filters of the SEG-2 commands.
 std::string Seg2FileFilter(int extensionFlag);
 std::string Seg2InitialName(int extensionFlag);

@@ -67,7 +67,7 @@ int CMarlock95View::OpenSeg2FileWithDialog() {
       bExtensionSeg2 = 1;
     else if (path.find(".dat") != std::string::npos || path.find(".DAT") != std::string::npos)
       bExtensionSeg2 = 0;
-    CSettingsSection().PutInt("bExtensionSeg2", bExtensionSeg2);
+    CSettingsSection().PutInt(kExtensionSeg2Setting, bExtensionSeg2);
   }
   if (status == -1) {
     load.Abandon();
@@ -158,8 +158,10 @@ void CMarlock95View::OnSaveSeg2FileInt32() {
   std::vector<float> peaks(static_cast<std::size_t>(n));
   const float peak = MaxAbsAmplitudes(n, peaks.data(), s.ppData, s.pHeaders);
   CSeg2File seg2;
-  seg2.WriteSeg2File(*path, s.ppData, s.pHeaders, n,
+  CReadReport report;
+  seg2.WriteSeg2File(*path, s.ppData, s.pHeaders, n, report,
                      {.format = 2, .fullScale = std::max(peak, parameter.f_max_amplitude)});
+  report.Show();
 }
 
 void CMarlock95View::OnSaveRobustSeg2File() {

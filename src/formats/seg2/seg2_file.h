@@ -161,9 +161,11 @@ class CSeg2File {
   // ------------------------------------------------------------------
   // Writes to a path: the traces are checked first and the file is written
   // under a temporary name in the same folder, then renamed; a save that
-  // fails leaves an existing file as it was. Returns 1 when written; 0 after
-  // a message otherwise. The options default to the program's usual save.
-  int WriteSeg2File(const std::string& path, float** rows, const CHeader* headers, int count,
+  // fails leaves an existing file as it was. Returns 1 when written; 0
+  // otherwise, with the reason (the path and what failed) in the report,
+  // which the command that saves shows. The options default to the
+  // program's usual save.
+  int WriteSeg2File(const std::string& path, float** rows, const CHeader* headers, int count, CReadReport& report,
                     const CSeg2WriteOptions& options = {});
   // True when the traces can be written as SEG-2; otherwise the reason.
   static bool CheckSeg2Write(float** rows, const CHeader* headers, int count, std::string* reason);

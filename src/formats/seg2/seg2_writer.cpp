@@ -14,6 +14,7 @@
 
 #include "core/globals.h"
 #include "core/header.h"
+#include "core/read_report.h"
 #include "formats/seg2/seg2_file.h"
 #include "formats/seg2/seg2_layout.h"
 #include "formats/seg2/seg2_safe_file.h"
@@ -202,11 +203,11 @@ void CSeg2File::WriteSeg2Body(platform::CFile& file, float** rows, const CHeader
 // ---------------------------------------------------------------------------
 
 int CSeg2File::WriteSeg2File(const std::string& path, float** rows, const CHeader* headers, int count,
-                             const CSeg2WriteOptions& options) {
+                             CReadReport& report, const CSeg2WriteOptions& options) {
   auto failed = [&](const std::string& why) {
-    platform::AfxMessageBox(Format("%s\n%s\n%s", Tr("Failed to save the file.", "ファイルを保存できませんでした。"),
-                                   path.c_str(), why.c_str()),
-                            platform::MB_OK | platform::MB_ICONERROR);
+    report.Refuse(Format("%s\n%s\n%s", Tr("Failed to save the file.", "ファイルを保存できませんでした。"), path.c_str(),
+                         why.c_str()),
+                  platform::MB_OK | platform::MB_ICONERROR);
     return 0;
   };
   std::string reason;

@@ -39,7 +39,10 @@ bool CGatherFiles::Write(CSeg2File& writer, const std::string& name, int g, floa
   }
   if (m_run->Failed()) return false;
   const platform::OutputRun::Output* file = m_run->WriteNew(m_list.folder, name, [&](const std::string& temporary) {
-    return writer.WriteSeg2File(temporary, rows, headers, count) == 1;
+    CReadReport report;
+    const bool written = writer.WriteSeg2File(temporary, rows, headers, count, report) == 1;
+    report.Show();
+    return written;
   });
   if (!file) return false;
   m_gathers->push_back({file, g});

@@ -38,7 +38,7 @@ using namespace platform;
 void CMarlock95View::SetWinFormatMode(int mode) {
   if (!m_pDocument) return;
   m_pDocument->iWinFormatMode = mode;
-  CSettingsSection().PutInt("iWinFormatMode", mode);
+  CSettingsSection().PutInt(kWinFormatModeSetting, mode);
 }
 
 void CMarlock95View::OnWinLastChannel() {
@@ -53,7 +53,7 @@ void CMarlock95View::OnWinLastChannel() {
     WriteSettings(settings, exchange);
     channel = -1;
   }
-  settings.PutInt("iWinFormatChannelToUse", channel);
+  settings.PutInt(kWinChannelToUseSetting, channel);
 }
 
 void CMarlock95View::OnWinSetChannelToUse() {
@@ -72,7 +72,7 @@ void CMarlock95View::OnWinSetChannelToUse() {
     if (dlg.DoModal() != IDOK) return;
     if (dlg.m_nValue >= 0 && dlg.m_nValue <= 5) {
       channel = dlg.m_nValue;
-      settings.PutInt("iWinFormatChannelToUse", channel);
+      settings.PutInt(kWinChannelToUseSetting, channel);
       return;
     }
     AfxMessageBox("Channel number must be 0 to 5");

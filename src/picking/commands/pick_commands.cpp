@@ -6,6 +6,7 @@
 
 #include "app/auto_pick_params.h"
 #include "app/command_ids.h"
+#include "app/view_setting_names.h"
 #include "core/globals.h"
 #include "core/settings_section.h"
 #include "app/view.h"
@@ -168,8 +169,8 @@ void CMarlock95View::OnChangeTraveltimeSymbol() {
   iTraveltimeSymbol = iTraveltimeSymbol == 1 ? -1 : 1;
   bManualSymbol = 1;
   CSettingsSection settings;
-  settings.PutInt("iTraveltimeSymbol", iTraveltimeSymbol);
-  settings.PutInt("bManualSymbol", bManualSymbol);
+  settings.PutInt(kTraveltimeSymbolSetting, iTraveltimeSymbol);
+  settings.PutInt(kManualSymbolSetting, bManualSymbol);
   Invalidate();
 }
 

@@ -135,7 +135,10 @@ void CMarlock95View::OnReverseGroupFiles() {
         const std::string target = MakeProcessedFileName(path, "Reverse_", 1);
         const platform::OutputRun::Output* copy = target.empty() ? nullptr : outputs.AddPath(target);
         done = copy && outputs.Write(copy, [&](const std::string& temporary) {
-          return writer.WriteSeg2File(temporary, file.Rows(), file.Headers(), traces) == 1;
+          CReadReport report;
+          const bool written = writer.WriteSeg2File(temporary, file.Rows(), file.Headers(), traces, report) == 1;
+          report.Show();
+          return written;
         });
         // The list goes on with the reversed copy.
         if (done) copies.emplace_back(k, copy);

@@ -15,6 +15,7 @@
 #include "core/globals.h"
 #include "app/view.h"
 #include "core/header.h"
+#include "core/read_report.h"
 #include "core/trace_params.h"
 #include "core/store/trace_store.h"
 #include "batch/frame/output_name_services.h"
@@ -55,7 +56,10 @@ void CMarlock95View::OnGroupMuteApparentVelocity() {
       MuteTracesApparentVelocity(s.ppData, s.pHeaders, n, CmpGatherZeroSource(path));
       const platform::OutputRun::Output* copy = copies.AddPath(target);
       written = copies.Write(copy, [&](const std::string& temporary) {
-        return writer.WriteSeg2File(temporary, s.ppData, s.pHeaders, traces) == 1;
+        CReadReport report;
+        const bool saved = writer.WriteSeg2File(temporary, s.ppData, s.pHeaders, traces, report) == 1;
+        report.Show();
+        return saved;
       });
       if (written) muted.emplace_back(k, copy);
     }

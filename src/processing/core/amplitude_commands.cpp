@@ -184,13 +184,17 @@ bool CMarlock95Functions::AskTruncationPercent(float& percent) {
   return false;
 }
 
+void CMarlock95Functions::KeepTruncationPercent(float percent) {
+  CSettingsSection settings;
+  WriteSettings(settings, percent, amplitude_commands_detail::ExchangeThreshold);
+}
+
 void CMarlock95View::OnTruncateTraces(int mode) {
   float value = 0.0f;
   // The value is tested before the snapshot: a refused value uses no undo level.
   if (!CMarlock95Functions::AskTruncationPercent(value)) return;
   if (amplitude_commands_detail::TracesInMemory() == 0) return;
-  CSettingsSection settings;
-  WriteSettings(settings, value, amplitude_commands_detail::ExchangeThreshold);
+  CMarlock95Functions::KeepTruncationPercent(value);
   int selectedOnly = 0;
   if (parameter.AnySelected() &&
       platform::AfxMessageBox("Apply truncation to only selected traces ?", platform::MB_YESNO) == platform::IDYES)

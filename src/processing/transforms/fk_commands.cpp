@@ -10,6 +10,7 @@
 #include "app/record_install.h"
 #include "app/view.h"
 #include "core/header.h"
+#include "core/read_report.h"
 #include "core/trace_params.h"
 #include "core/store/trace_store.h"
 #include "display/display_state.h"
@@ -123,7 +124,10 @@ void CMarlock95View::OnFkVelocityFilterFileList() {
       if (fk.VelocityFilter(nullptr, parameter, s.pHeaders, s.ppData, settings.vf1, settings.vf2, settings.vf3,
                             settings.vf4, settings.method) == 1 &&
           copies.Write(copies.AddPath(out), [&](const std::string& temporary) {
-            return CSeg2File().WriteSeg2File(temporary, s.ppData, s.pHeaders, n) == 1;
+            CReadReport report;
+            const bool saved = CSeg2File().WriteSeg2File(temporary, s.ppData, s.pHeaders, n, report) == 1;
+            report.Show();
+            return saved;
           }))
         ++written;
       else

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "acquisition/survey_line_services.h"
+#include "app/view_setting_names.h"
 #include "core/globals.h"
 #include "core/settings_section.h"
 #include "app/view.h"
@@ -307,7 +308,7 @@ int CMarlock95View::ShowPhaseVelocityCurves2D(const std::string& mode) {
 
 void CMarlock95View::OnUseCoherenceInSulvat() {
   bUseCoherenceInSulvat = bUseCoherenceInSulvat == 0 ? 1 : 0;
-  CSettingsSection().PutInt("bUseCoherenceInSulvat", bUseCoherenceInSulvat);
+  CSettingsSection().PutInt(kCoherenceInSulvatSetting, bUseCoherenceInSulvat);
 }
 
 void CMarlock95View::OnSetupPhaseVelocityView() {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/read_report.h"
 #include "core/result_folder.h"
 #include "core/settings_exchange.h"
 #include "core/settings_section.h"
@@ -79,8 +80,12 @@ void CMarlock95View::OnGroupVelocityAnalysis() {
   if (!pointers.empty())
     written = !CResultFile::WriteWith(ResultFolderOfShownFile(), "GroupVelocityAnalysis.sg2",
                                       [&](const std::string& temporary) {
-                                        return CSeg2File().WriteSeg2File(temporary, pointers.data(), headers.data(),
-                                                                         static_cast<int>(pointers.size())) == 1;
+                                        CReadReport report;
+                                        const bool saved =
+                                            CSeg2File().WriteSeg2File(temporary, pointers.data(), headers.data(),
+                                                                      static_cast<int>(pointers.size()), report) == 1;
+                                        report.Show();
+                                        return saved;
                                       })
                    .empty() &&
               written;

@@ -8,6 +8,7 @@
 
 #include "core/globals.h"
 #include "core/output_report.h"
+#include "core/read_report.h"
 #include "core/settings_exchange.h"
 #include "core/settings_section.h"
 #include "app/record_install.h"
@@ -161,8 +162,11 @@ int CPhaseVelocity::CalculateCmpccGathers(CMarlock95View* view, CSurfaceWavePara
       for (auto& r : gather.rows) rows.push_back(r.data());
       const platform::OutputRun::Output* out =
           gathers.WriteNew(folder, CmpGatherFileName(cmp), [&](const std::string& temporary) {
-            return writer.WriteSeg2File(temporary, rows.data(), gather.headers.data(),
-                                        static_cast<int>(rows.size())) == 1;
+            CReadReport report;
+            const bool saved = writer.WriteSeg2File(temporary, rows.data(), gather.headers.data(),
+                                                    static_cast<int>(rows.size()), report) == 1;
+            report.Show();
+            return saved;
           });
       if (out) {
         written.push_back(out);

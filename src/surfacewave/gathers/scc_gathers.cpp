@@ -11,6 +11,7 @@
 #include "core/output_report.h"
 #include "app/record_install.h"
 #include "core/header.h"
+#include "core/read_report.h"
 #include "core/trace_params.h"
 #include "core/store/trace_store.h"
 #include "core/group/file_group.h"
@@ -165,7 +166,10 @@ int CMarlock95Functions::CalculateSccGathersOfFileList() {
         parameter.i_number_of_traces = gather.count;
         const auto* output = gathers.AddPath(CFileGroup::MakeSuffixedFileName(path, "_ccg"));
         gathers.Write(output, [&](const std::string& temporary) {
-          return CSeg2File().WriteSeg2File(temporary, store.ppData, store.pHeaders, gather.count) == 1;
+          CReadReport report;
+          const bool written = CSeg2File().WriteSeg2File(temporary, store.ppData, store.pHeaders, gather.count, report) == 1;
+          report.Show();
+          return written;
         });
       }
     }

@@ -48,7 +48,7 @@ std::vector<std::string> SulvatCurveArguments(int n, const float* x, const float
 
 int CSulvatLink::LaunchSulvat(std::string& path, int n, const float* x, const float* pick, const float* extra,
                               const std::string& mode, const std::string& dataName, int coherence) {
-  SetFamilyString("CurrentFolderPath", g_csDataFolder.empty() ? platform::CurrentFolder() : g_csDataFolder);
+  SetFamilyString(kCurrentFolderSetting, g_csDataFolder.empty() ? platform::CurrentFolder() : g_csDataFolder);
   return sulvat_link_detail::Launch(path, SulvatCurveArguments(n, x, pick, extra, mode, dataName, coherence));
 }
 

@@ -174,5 +174,5 @@ void CMarlock95View::OnHvMaximumFrequency() {
   dlg.m_fValue = parameter.f_max_hpv_frequency;
   if (dlg.DoModal() != platform::IDOK) return;
   parameter.f_max_hpv_frequency = dlg.m_fValue;
-  CSettingsSection().PutFloat("fMaxHPVFrequency", dlg.m_fValue);
+  CSettingsSection().PutFloat(kMaxHpvFrequencySetting, dlg.m_fValue);
 }

@@ -1,3 +1,4 @@
+#include "core/read_report.h"
 #include "surfacewave/spac/partial_spac.h"
 
 #include <algorithm>
@@ -164,7 +165,10 @@ int CMarlock95Functions::CalculateLinearArraySpac(int replaceList, int, int show
     }
     const platform::OutputRun::Output* file =
         files.WriteNew(folder, PartialSpacFileName(x), [&](const std::string& temporary) {
-          return CSeg2File().WriteSeg2File(temporary, s.ppData, s.pHeaders, count) == 1;
+          CReadReport report;
+          const bool written = CSeg2File().WriteSeg2File(temporary, s.ppData, s.pHeaders, count, report) == 1;
+          report.Show();
+          return written;
         });
     if (!file) {
       m_bPartialSpacStopped = true;

@@ -8,6 +8,7 @@
 #include "core/output_report.h"
 #include "app/view.h"
 #include "core/header.h"
+#include "core/read_report.h"
 #include "core/trace_params.h"
 #include "core/store/trace_store.h"
 #include "display/display_commands_hooks.h"
@@ -58,6 +59,27 @@ struct ListFile {
   int fftLength = 0;
   float samplingUs = 0.0f;
 };
+
+// Both pair files (the real and the imaginary coherences) go beside the data
+// through the output gate: never over a file that is there (the next free
+// name), both or neither.
+void WritePairFiles(float** real, float** imaginary, const std::vector<CHeader>& headers, int pairs) {
+  CSeg2File seg2;
+  const auto write = [&seg2, &headers, pairs](float** rows) {
+    return [&seg2, &headers, pairs, rows](const std::string& temporary) {
+      CReadReport report;
+      const bool written = seg2.WriteSeg2File(temporary, rows, headers.data(), pairs, report) == 1;
+      report.Show();
+      return written;
+    };
+  };
+  const std::string folder = SurfaceWaveDataFolder();
+  platform::OutputRun pairFiles;
+  pairFiles.WriteNew(folder, "SPAC2D.coh", write(real));
+  pairFiles.WriteNew(folder, "SPAC2D_imaginary.coh", write(imaginary));
+  pairFiles.Commit();
+  if (const std::string report = OutputRunReport(pairFiles); !report.empty()) platform::AfxMessageBox(report);
+}
 
 }  // namespace spac_2d_entries_detail
 
@@ -225,19 +247,7 @@ int CMarlock95Functions::CalculateSpac2DOfFileList(int showDialog) {
       h.f_sampling = df * 1000.0f;
       h.i_samples = n;
     }
-    // Both pair files go beside the data through the output gate: never
-    // over a file that is there (the next free name), both or neither.
-    CSeg2File seg2;
-    const std::string folder = SurfaceWaveDataFolder();
-    platform::OutputRun pairFiles;
-    pairFiles.WriteNew(folder, "SPAC2D.coh", [&](const std::string& temporary) {
-      return seg2.WriteSeg2File(temporary, pairRe.Rows(), pairHeaders.data(), pairs) == 1;
-    });
-    pairFiles.WriteNew(folder, "SPAC2D_imaginary.coh", [&](const std::string& temporary) {
-      return seg2.WriteSeg2File(temporary, pairIm.Rows(), pairHeaders.data(), pairs) == 1;
-    });
-    pairFiles.Commit();
-    if (const std::string report = OutputRunReport(pairFiles); !report.empty()) platform::AfxMessageBox(report);
+    spac_2d_entries_detail::WritePairFiles(pairRe.Rows(), pairIm.Rows(), pairHeaders, pairs);
   }
   if (leftOut > 0)
     platform::AfxMessageBox(platform::Format(

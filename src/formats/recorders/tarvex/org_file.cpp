@@ -83,10 +83,10 @@ int CSeg2File::ReadOrgHeaders(platform::CFile& file, CHeader* headers) {
   return count;
 }
 
-int CSeg2File::WriteOrg(platform::CFile& file, float** rows, const CHeader* headers, int count) {
+int CSeg2File::WriteOrg(platform::CFile& file, float** rows, const CHeader* headers, int count, CReadReport& report) {
   std::string reason;
   if (!CheckOrgTraces(rows, headers, count, &reason)) {
-    recorder::ShowRefusal(file.GetFilePath(), reason);
+    recorder::ShowRefusal(report, file.GetFilePath(), reason);
     return 0;
   }
   org::WriteFile(file, count, headers[0].i_samples, headers[0].f_sampling / 1000.0, [&](int i, int j) {
@@ -95,26 +95,27 @@ int CSeg2File::WriteOrg(platform::CFile& file, float** rows, const CHeader* head
   return 1;
 }
 
-int CSeg2File::WriteOrgFile(const std::string& path, float** rows, const CHeader* headers, int count) {
+int CSeg2File::WriteOrgFile(const std::string& path, float** rows, const CHeader* headers, int count,
+                            CReadReport& report) {
   std::string reason;
   if (!CheckOrgTraces(rows, headers, count, &reason)) {
-    recorder::ShowRefusal(path, reason);
+    recorder::ShowRefusal(report, path, reason);
     return 0;
   }
   CSeg2SafeFile safe;
   try {
     if (!safe.Begin(path, &reason)) {
-      recorder::ShowRefusal(path, reason);
+      recorder::ShowRefusal(report, path, reason);
       return 0;
     }
-    if (WriteOrg(safe.File(), rows, headers, count) != 1) return 0;
+    if (WriteOrg(safe.File(), rows, headers, count, report) != 1) return 0;
     if (!safe.Commit(&reason)) {
-      recorder::ShowRefusal(path, reason);
+      recorder::ShowRefusal(report, path, reason);
       return 0;
     }
   } catch (const platform::CFileException& e) {
     safe.Abandon();
-    recorder::ShowRefusal(path, e.m_strReason);
+    recorder::ShowRefusal(report, path, e.m_strReason);
     return 0;
   }
   return 1;

@@ -1,3 +1,4 @@
+#include "core/read_report.h"
 #include "formats/recorders/velocity_logging/sonic_log_converter.h"
 
 #include <algorithm>
@@ -129,7 +130,10 @@ int CSonicLogConverter::Convert() {
     std::vector<float*> rows(static_cast<std::size_t>(levels));
     for (int c = 0; c < levels; ++c) rows[c] = samples[u].data() + static_cast<std::size_t>(c) * kSamples;
     files[u] = run.WriteNew(platform::FolderOf(*paths[u]), platform::FileNameOf(*paths[u]), [&](const std::string& temporary) {
-      return CSeg2File().WriteSeg2File(temporary, rows.data(), headers[u].data(), levels) == 1;
+      CReadReport report;
+      const bool written = CSeg2File().WriteSeg2File(temporary, rows.data(), headers[u].data(), levels, report) == 1;
+      report.Show();
+      return written;
     });
     if (!files[u]) return 0;
   }

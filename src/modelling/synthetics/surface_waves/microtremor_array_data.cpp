@@ -13,6 +13,7 @@
 #include "core/globals.h"
 #include "core/output_report.h"
 #include "app/view.h"
+#include "core/read_report.h"
 #include "core/trace_params.h"
 #include "core/store/trace_store.h"
 #include "formats/seg2/seg2_file.h"
@@ -42,7 +43,11 @@ class CPendingRecords {
   // Writes the traces as record `file`; false when it cannot be written.
   bool Write(int file, int count) {
     return m_run.WriteNew(m_folder, RecordName(file), [&](const std::string& temporary) {
-      return CSeg2File().WriteSeg2File(temporary, g_TraceStore.ppData, g_TraceStore.pHeaders, count) == 1;
+      CReadReport report;
+      const bool written =
+          CSeg2File().WriteSeg2File(temporary, g_TraceStore.ppData, g_TraceStore.pHeaders, count, report) == 1;
+      report.Show();
+      return written;
     }) != nullptr;
   }
   // Puts every record in place; false when they cannot be (none is then).
