@@ -19,7 +19,6 @@ src/formats/recorders/instrument_post_read.cpp
 src/formats/recorders/instruments/pemry_file.cpp
 src/formats/recorders/instruments/seismometer_file.cpp
 src/formats/recorders/recorder_fields.cpp
-src/formats/seg2/seg2_reader.cpp
 src/formats/seg2/seg2_writer.cpp
 "
 

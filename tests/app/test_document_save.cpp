@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "app/test_view_env.h"
+#include "support/user_report.h"
 
 using namespace viewtest;
 
@@ -35,5 +36,5 @@ TEST_F(ViewTest, SavingOverAReadOnlyFileOrThroughALinkKeepsThemAsTheyWere) {
   EXPECT_TRUE(std::filesystem::is_symlink(File("link.sg2")));
   CSeg2File seg2;
   std::vector<CHeader> headers(kTestMaxTraces);
-  EXPECT_EQ(seg2.OpenSeg2Headers(File("saved/real.sg2"), headers.data()), 12);
+  EXPECT_EQ(seg2.ReadSeg2(File("saved/real.sg2"), nullptr, headers.data(), {.headersOnly = true}, UserReport()), 12);
 }
