@@ -69,10 +69,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   // each record read is drawn.
   store.Paint(seg2.ReadSeg2(file, store.rows.data(), store.headers.data(),
                             {.coordinates = store.xy.data(), .note = &note, .info = &info}, report));
-  const int appended = seg2.ReadSeg2(file, store.rows.data(), store.headers.data(),
-                                     {.first = kTraces / 2, .step = 3, .coordinates = store.xy.data(), .note = &note,
-                                      .info = &info},
-                                     report);
+  const int appended = seg2.ReadSeg2(
+      file, store.rows.data(), store.headers.data(),
+      {.first = kTraces / 2, .step = 3, .coordinates = store.xy.data(), .note = &note, .info = &info}, report);
   if (appended > 0) store.Paint(kTraces / 2 + appended);
   // As a file list scans its files: the descriptors only.
   seg2.ReadSeg2(file, nullptr, store.headers.data(),

@@ -201,7 +201,9 @@ TEST_F(DocumentOpenTest, NothingOfAnEarlierFileStaysOnTheTracesOfALaterOne) {
     std::vector<CHeaderXY> xy(kTestMaxTraces);
     CRecordInfo info;
     CSeg2File seg2;
-    ASSERT_EQ(seg2.ReadSeg2(File("saved.sg2"), nullptr, headers.data(), {.headersOnly = true, .coordinates = xy.data(), .info = &info}, UserReport()), 12);
+    ASSERT_EQ(seg2.ReadSeg2(File("saved.sg2"), nullptr, headers.data(),
+                            {.headersOnly = true, .coordinates = xy.data(), .info = &info}, UserReport()),
+              12);
     EXPECT_EQ(headers[3].i_recorded_channel, 0);
     EXPECT_EQ(xy[3].f_latitude, kNoGeographicPosition);
   }

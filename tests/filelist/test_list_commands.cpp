@@ -275,8 +275,9 @@ TEST_F(ListCommandTest, TheGeometryRewriteWritesEveryFileWithTheListsPositions) 
   EXPECT_EQ(Count(), before);
   Buffers b(128, 256);
   CSeg2File reader;
-  ASSERT_EQ(reader.ReadSeg2(platform::JoinPath(folder, "shot002_MOD.sg2"), b.rows.data(), b.headers.data(), {}, UserReport()),
-            kChannels);
+  ASSERT_EQ(
+      reader.ReadSeg2(platform::JoinPath(folder, "shot002_MOD.sg2"), b.rows.data(), b.headers.data(), {}, UserReport()),
+      kChannels);
   EXPECT_EQ(b.headers[0].i_source, 10200);
   EXPECT_EQ(b.headers[3].i_receiver, 5150);
   EXPECT_FLOAT_EQ(b.data[3][0], Mark(2, 3));

@@ -319,7 +319,9 @@ TEST_F(Seg2CommandTest, DescriptorScanReadsGeometryWithoutSamples) {
   std::vector<CHeaderXY> xy(kTestMaxTraces);
   CRecordInfo info;
   CSeg2File seg2;
-  EXPECT_EQ(seg2.ReadSeg2(File("geo.sg2"), nullptr, headers.data(), {.headersOnly = true, .coordinates = xy.data(), .info = &info}, UserReport()), 12);
+  EXPECT_EQ(seg2.ReadSeg2(File("geo.sg2"), nullptr, headers.data(),
+                          {.headersOnly = true, .coordinates = xy.data(), .info = &info}, UserReport()),
+            12);
   EXPECT_EQ(headers[0].i_receiver, -125);
   EXPECT_EQ(headers[1].i_receiver, 250);
   EXPECT_EQ(headers[1].i_source, 250);

@@ -378,7 +378,9 @@ TEST_F(Seg2ReaderTest, ThroughAnOpenFile) {
   platform::CFile file;
   ASSERT_TRUE(file.Open(File("a.sg2"), platform::CFile::modeRead));
   CSeg2File seg2;
-  ASSERT_EQ(seg2.ReadSeg2(file, rows.data(), headers.data(), {.coordinates = xy.data(), .note = &note, .info = &info}, UserReport()), 1);
+  ASSERT_EQ(seg2.ReadSeg2(file, rows.data(), headers.data(), {.coordinates = xy.data(), .note = &note, .info = &info},
+                          UserReport()),
+            1);
   EXPECT_EQ(headers[0].i_receiver, 300);
   EXPECT_EQ(headers[0].i_recorded_channel, 17);
   EXPECT_FLOAT_EQ(xy[0].f_latitude, 35.5f);
@@ -413,7 +415,9 @@ TEST_F(Seg2ReaderTest, DescriptorScanGivesWhatOpeningGives) {
   for (CHeader& h : scanned) h.i_recorded_channel = 99;
   for (CHeaderXY& c : scannedXY) c.f_latitude = c.f_longitude = 12.0f;
   CRecordInfo record;
-  ASSERT_EQ(seg2.ReadSeg2(File("a.sg2"), nullptr, scanned.data(), {.headersOnly = true, .coordinates = scannedXY.data(), .info = &record}, UserReport()), 4);
+  ASSERT_EQ(seg2.ReadSeg2(File("a.sg2"), nullptr, scanned.data(),
+                          {.headersOnly = true, .coordinates = scannedXY.data(), .info = &record}, UserReport()),
+            4);
   for (int i = 0; i < 4; ++i) {
     const CHeader& a = headers[i];
     const CHeader& b = scanned[i];
@@ -549,7 +553,9 @@ TEST_F(Seg2ReaderTest, PeaksAndSamplesAlikeInRowsInMemoryAndInNewRows) {
     CSeg2File seg2;
     seg2.m_bFindPeaks = true;
     float** target = newRows ? fresh : rows.data();
-    ASSERT_EQ(seg2.ReadSeg2(file, target, headers.data(), {.coordinates = xy.data(), .note = &note, .info = &info}, UserReport()), kTraces);
+    ASSERT_EQ(seg2.ReadSeg2(file, target, headers.data(), {.coordinates = xy.data(), .note = &note, .info = &info},
+                            UserReport()),
+              kTraces);
     ASSERT_EQ(seg2.m_traceScans.size(), shapes.size());
     for (std::size_t t = 0; t < shapes.size(); ++t) {
       EXPECT_EQ(seg2.m_traceScans[t].peak, expectedPeak[t]) << t;
@@ -587,7 +593,9 @@ TEST_F(Seg2ReaderTest, ManyDescriptorsThroughAnOpenFile) {
     platform::CFile file;
     ASSERT_TRUE(file.Open(File("many.sg2"), platform::CFile::modeRead));
     CSeg2File seg2;
-    ASSERT_EQ(seg2.ReadSeg2(file, rows.data(), headers.data(), {.coordinates = xy.data(), .note = &note, .info = &info}, UserReport()), kTraces);
+    ASSERT_EQ(seg2.ReadSeg2(file, rows.data(), headers.data(), {.coordinates = xy.data(), .note = &note, .info = &info},
+                            UserReport()),
+              kTraces);
   }
   EXPECT_EQ(data, byPath);
   for (int i = 0; i < kTraces; ++i) {
@@ -607,7 +615,9 @@ TEST_F(Seg2ReaderTest, ManyDescriptorsThroughAnOpenFile) {
   platform::CFile file;
   ASSERT_TRUE(file.Open(File("damaged.sg2"), platform::CFile::modeRead));
   CSeg2File seg2;
-  EXPECT_EQ(seg2.ReadSeg2(file, rows.data(), headers.data(), {.coordinates = xy.data(), .note = &note, .info = &info}, UserReport()), 0);
+  EXPECT_EQ(seg2.ReadSeg2(file, rows.data(), headers.data(), {.coordinates = xy.data(), .note = &note, .info = &info},
+                          UserReport()),
+            0);
   EXPECT_TRUE(Untouched());
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_NE(ui.messages[0].find("Trace 141 has the data format code 9"), std::string::npos) << ui.messages[0];

@@ -84,7 +84,9 @@ TEST_P(Seg2RoundTripTest, EveryMemberSurvives) {
   CSeg2File reader;
   std::string note;
   CRecordInfo back;
-  ASSERT_EQ(reader.ReadSeg2(file, rows.data(), headers.data(), {.coordinates = xy.data(), .note = &note, .info = &back}, UserReport()), 5);
+  ASSERT_EQ(reader.ReadSeg2(file, rows.data(), headers.data(), {.coordinates = xy.data(), .note = &note, .info = &back},
+                            UserReport()),
+            5);
   ASSERT_TRUE(ui.messages.empty()) << ui.messages[0];
   float peak = 0;
   for (auto& r : t.data)
@@ -346,7 +348,8 @@ TEST_F(Seg2Test, RobustSaveNumbersFilesAndReadsBack) {
   EXPECT_EQ(seg2::LoadU32(&bytes[32 + 4 * 1], false), p + x + 400);
   EXPECT_EQ(seg2::LoadU32(&bytes[32 + 4 * 4], false), 0u);
   CSeg2File reader;
-  ASSERT_EQ(reader.ReadSeg2(b.cs_robust_path, rows.data(), headers.data(), {.coordinates = xy.data()}, UserReport()), 4);
+  ASSERT_EQ(reader.ReadSeg2(b.cs_robust_path, rows.data(), headers.data(), {.coordinates = xy.data()}, UserReport()),
+            4);
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(headers[i].i_receiver, t.headers[i].i_receiver);
     EXPECT_EQ(headers[i].i_source, t.headers[i].i_source);

@@ -210,7 +210,9 @@ TEST_F(CmpCommandTest, TheGathersCorrelateTheTableSpectraOfFactorOne) {
     EXPECT_TRUE(MessageShown("CMP files have been calculated !"));
     EXPECT_EQ(g_FileList.Cell(0, 5)->nSpectrum, 64) << resolution;
     filelist_test::Buffers b(64, 8192);
-    ASSERT_GT(CSeg2File().ReadSeg2(home.Path(CmpGatherFileName(10.0f)), b.rows.data(), b.headers.data(), {}, UserReport()), 1);
+    ASSERT_GT(
+        CSeg2File().ReadSeg2(home.Path(CmpGatherFileName(10.0f)), b.rows.data(), b.headers.data(), {}, UserReport()),
+        1);
     EXPECT_EQ(b.headers[0].i_samples, 64) << resolution;
     // Receivers 1 m apart with delays of 1 sample per metre.
     const auto& row = b.data[0];

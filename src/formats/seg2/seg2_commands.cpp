@@ -72,8 +72,8 @@ int CSeg2Read::OpenSeg2(int& samples, float& intervalMs, int& traces, float** ro
   // The coordinates of the traces read are the file's.
   CSeg2File seg2;
   CReadReport report;
-  const int read =
-      seg2.ReadSeg2(path, rows, headers, {.first = first, .coordinates = g_TraceStore.pHeadersXY, .note = &note}, report);
+  const int read = seg2.ReadSeg2(path, rows, headers,
+                                 {.first = first, .coordinates = g_TraceStore.pHeadersXY, .note = &note}, report);
   report.Show();
   // A file the reader refused (its report said why) changes nothing; so
   // does a record with values the program cannot live with (an interval of

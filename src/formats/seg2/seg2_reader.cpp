@@ -4,9 +4,9 @@
 // identifiers, the trace count against the pointer sub-block, every pointer
 // and descriptor against the file's size, the data format codes and each
 // trace's samples against the bytes left. A file that fails a check is
-// refused with its reason in the read's report and rows, headers and
-// coordinates stay as they were. Keyword values come from the descriptor strings, with defaults when
-// a keyword is missing.
+// refused with its reason in the read's report, and rows, headers and
+// coordinates stay as they were. Keyword values come from the descriptor
+// strings, with defaults when a keyword is missing.
 #include <algorithm>
 #include <bit>
 #include <climits>
@@ -749,8 +749,7 @@ int CSeg2File::ReadSeg2From(CSeg2Input& input, float** rows, CHeader* headers, c
   ReadPlan plan;
   plan.keep = keep;
   std::string reason;
-  if (!PlanRead(input, first, step, maxTraces, maxSamples, options.info ? *options.info : CRecordInfo{}, plan,
-                reason))
+  if (!PlanRead(input, first, step, maxTraces, maxSamples, options.info ? *options.info : CRecordInfo{}, plan, reason))
     return Refuse(report, input.Name(), reason);
   const int count = plan.count;
   const bool bigEndian = plan.bigEndian;
