@@ -104,7 +104,9 @@ void BM_ReadSeg2(benchmark::State& state) {
     CSeg2File seg2;
     std::string note;
     CRecordInfo info;
-    int n = seg2.ReadSeg2(file, f.rows.data(), f.headers.data(), 0, 1, f.xy.data(), note, info);
+    CReadReport report;
+    int n = seg2.ReadSeg2(file, f.rows.data(), f.headers.data(),
+                          {.coordinates = f.xy.data(), .note = &note, .info = &info}, report);
     if (n != kTraces) state.SkipWithError("read failed");
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.size));

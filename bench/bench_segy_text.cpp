@@ -121,7 +121,8 @@ void BM_ReadSeg2(benchmark::State& state) {
   for (auto _ : state) {
     CSeg2File file;
     std::string note;
-    if (file.OpenSeg2FileWithNote(f.Path("shot.sg2"), f.rows.data(), f.headers.data(), 0, 1, note) != kTraces)
+    CReadReport report;
+    if (file.ReadSeg2(f.Path("shot.sg2"), f.rows.data(), f.headers.data(), {.note = &note}, report) != kTraces)
       state.SkipWithError("read failed");
   }
   state.SetBytesProcessed(state.iterations() * f.Size("shot.sg2"));

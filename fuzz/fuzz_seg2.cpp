@@ -1,7 +1,11 @@
-// libFuzzer target of the SEG-2 reader: every input is read from memory
-// into a small trace store; the reader must refuse what it cannot read
-// without touching memory beyond its rows, and what it reads and the entry
-// check passes is drawn.
+// libFuzzer target of the SEG-2 reader: every input is put in a file of
+// memory and read through the program's own read of an open file into a
+// small trace store; the reader must refuse what it cannot read without
+// touching memory beyond its rows, and what it reads and the entry check
+// passes is drawn.
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -9,8 +13,10 @@
 
 #include "core/arrays.h"
 #include "core/header.h"
+#include "core/read_report.h"
 #include "core/store/trace_store.h"
 #include "formats/seg2/seg2_file.h"
+#include "platform/files/file.h"
 
 #include "fuzz_store.h"
 
@@ -26,26 +32,57 @@ struct Store : FuzzStore<kTraces, kSamples> {
   std::vector<CHeaderXY> xy = std::vector<CHeaderXY>(kTraces);
 };
 
+// A file that lives in memory, its contents replaced by each input and
+// opened again by name as the program opens a file.
+class InputFile {
+ public:
+  InputFile() : m_fd(memfd_create("seg2", MFD_CLOEXEC)), m_path("/proc/self/fd/" + std::to_string(m_fd)) {}
+  bool Hold(const std::uint8_t* bytes, std::size_t size) {
+    if (m_fd < 0 || ftruncate(m_fd, 0) != 0) return false;
+    for (std::size_t done = 0; done < size;) {
+      const ssize_t n = pwrite(m_fd, bytes + done, size - done, static_cast<off_t>(done));
+      if (n <= 0) return false;
+      done += static_cast<std::size_t>(n);
+    }
+    return true;
+  }
+  const std::string& Path() const { return m_path; }
+
+ private:
+  int m_fd;
+  std::string m_path;
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
   static Store store;
+  static InputFile memory;
+  if (!memory.Hold(bytes, size)) return 0;
+  platform::CFile file;
+  if (!file.Open(memory.Path(), platform::CFile::modeRead)) return 0;
   CSeg2File seg2;
   std::string note;
   CRecordInfo info;
+  CReadReport report;
   // Read as new data, and appended behind half the store with decimation;
   // each record read is drawn.
-  store.Paint(
-      seg2.ReadSeg2FromMemory(bytes, size, store.rows.data(), store.headers.data(), 0, 1, store.xy.data(), note, info));
-  const int appended = seg2.ReadSeg2FromMemory(bytes, size, store.rows.data(), store.headers.data(), kTraces / 2, 3,
-                                               store.xy.data(), note, info);
+  store.Paint(seg2.ReadSeg2(file, store.rows.data(), store.headers.data(),
+                            {.coordinates = store.xy.data(), .note = &note, .info = &info}, report));
+  const int appended = seg2.ReadSeg2(
+      file, store.rows.data(), store.headers.data(),
+      {.first = kTraces / 2, .step = 3, .coordinates = store.xy.data(), .note = &note, .info = &info}, report);
   if (appended > 0) store.Paint(kTraces / 2 + appended);
+  // As a file list scans its files: the descriptors only.
+  seg2.ReadSeg2(file, nullptr, store.headers.data(),
+                {.headersOnly = true, .coordinates = store.xy.data(), .info = &info}, report);
   // As a first open reads: rows newly allocated (a block of its own, none
   // of it in memory yet), the peaks found on the way.
   float** fresh = AllocFloatMatrix(0, kTraces - 1, 0, kFreshColumns - 1);
   CSeg2File first;
   first.m_bFindPeaks = true;
-  first.ReadSeg2FromMemory(bytes, size, fresh, store.headers.data(), 0, 1, store.xy.data(), note, info);
+  first.ReadSeg2(file, fresh, store.headers.data(), {.coordinates = store.xy.data(), .note = &note, .info = &info},
+                 report);
   FreeFloatMatrix(fresh, 0, kTraces - 1, 0, kFreshColumns - 1);
   return 0;
 }

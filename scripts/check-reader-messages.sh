@@ -12,7 +12,6 @@ cd "$(dirname "$0")/.."
 # Readers that still show their own messages: each leaves this list when its
 # messages go through a CReadReport.
 waiting="
-src/formats/seg2/seg2_reader.cpp
 "
 
 # The readers outside src/formats held by the same rule: the file list's

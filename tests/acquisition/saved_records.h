@@ -9,6 +9,7 @@
 #include "core/header.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/text.h"
+#include "support/user_report.h"
 
 namespace acqtest {
 
@@ -26,7 +27,7 @@ inline SavedRecord ReadSaved(const std::string& path) {
   for (auto& row : storage) rows.push_back(row.data());
   r.headers.resize(capacity);
   CSeg2File file;
-  r.count = file.OpenSeg2File(path, rows.data(), r.headers.data(), 0, 1);
+  r.count = file.ReadSeg2(path, rows.data(), r.headers.data(), {}, UserReport());
   for (int i = 0; i < r.count; ++i)
     r.rows.emplace_back(storage[i].begin(), storage[i].begin() + r.headers[i].i_samples);
   r.headers.resize(std::max(0, r.count));

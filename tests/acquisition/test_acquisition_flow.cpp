@@ -34,6 +34,7 @@
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "support/recording_canvas.h"
+#include "support/user_report.h"
 
 
 namespace acqtest {
@@ -575,7 +576,9 @@ TEST_F(AcquisitionFlow, SavedRecordsCarryTheDocumentsGpsFix) {
     CRecordInfo info;
     platform::CFile file;
     EXPECT_TRUE(file.Open(DataFile(name), platform::CFile::modeRead));
-    EXPECT_EQ(CSeg2File().ReadSeg2(file, rows.data(), headers.data(), 0, 1, xy.data(), note, info), 13);
+    EXPECT_EQ(CSeg2File().ReadSeg2(file, rows.data(), headers.data(),
+                                   {.coordinates = xy.data(), .note = &note, .info = &info}, UserReport()),
+              13);
     return xy;
   };
   Key(VK_F3);

@@ -29,6 +29,7 @@
 #include "links/links_command_ids.h"
 #include "links/links_test_env.h"
 #include "platform/text.h"
+#include "support/user_report.h"
 
 namespace acqtest {
 
@@ -430,7 +431,9 @@ TEST_F(DownholeProcedures, TheOtherSidesMonitorTraceIsShownBesideTheRecordButNot
   std::vector<CHeader> headers(static_cast<std::size_t>(g_TraceStore.nMaxTraces));
   std::vector<CHeaderXY> coordinates(static_cast<std::size_t>(g_TraceStore.nMaxTraces));
   CRecordInfo info;
-  EXPECT_EQ(CSeg2File().ReadSeg2Headers(file, headers.data(), 0, coordinates.data(), info), channels);
+  EXPECT_EQ(CSeg2File().ReadSeg2(file, nullptr, headers.data(),
+                                 {.headersOnly = true, .coordinates = coordinates.data(), .info = &info}, UserReport()),
+            channels);
 }
 
 // While "Save to HDD?" is open about a right shot shown with the left
@@ -488,7 +491,9 @@ TEST_F(DownholeProcedures, WhileTheSaveQuestionIsOpenTheRecordIsSavedOnceWithIts
   std::vector<CHeader> headers(static_cast<std::size_t>(g_TraceStore.nMaxTraces));
   std::vector<CHeaderXY> coordinates(static_cast<std::size_t>(g_TraceStore.nMaxTraces));
   CRecordInfo info;
-  EXPECT_EQ(CSeg2File().ReadSeg2Headers(file, headers.data(), 0, coordinates.data(), info), channels);
+  EXPECT_EQ(CSeg2File().ReadSeg2(file, nullptr, headers.data(),
+                                 {.headersOnly = true, .coordinates = coordinates.data(), .info = &info}, UserReport()),
+            channels);
 }
 
 // The probe's components in turn (each Enter holds every channel and

@@ -7,6 +7,7 @@
 #include "acquisition_fixture.h"
 #include "formats/seg2/seg2_file.h"
 #include "support/temp_home.h"
+#include "support/user_report.h"
 
 
 namespace acqtest {
@@ -75,7 +76,7 @@ TEST_F(AcquisitionTest, RecordsOfANamedLineAndTheirCoordinates) {
   CHeader h;
   CHeaderXY xy;
   CSeg2File file;
-  ASSERT_EQ(file.OpenSeg2FileWithCoordinates(path, rows, &h, 0, 1, &xy), 1);
+  ASSERT_EQ(file.ReadSeg2(path, rows, &h, {.coordinates = &xy}, UserReport()), 1);
   EXPECT_NEAR(xy.f_latitude, 35.5f, 1e-4f);
   EXPECT_NEAR(xy.f_longitude, 139.25f, 1e-4f);
   EXPECT_FLOAT_EQ(row[100], 0.25f);

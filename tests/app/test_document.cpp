@@ -4,6 +4,7 @@
 #include "app/command_ids.h"
 #include "platform/files/file.h"
 #include "platform/paths.h"
+#include "support/user_report.h"
 
 using namespace viewtest;
 using platform::IDOK;
@@ -88,7 +89,7 @@ TEST_F(ViewTest, DocumentSaveChoosesItsWriterBeforeTouchingTheFile) {
   CMarlock95Doc other;
   std::vector<CHeader> headers(kTestMaxTraces);
   CSeg2File seg2;
-  EXPECT_EQ(seg2.OpenSeg2Headers(File("copy.sg2"), headers.data()), 12);
+  EXPECT_EQ(seg2.ReadSeg2(File("copy.sg2"), nullptr, headers.data(), {.headersOnly = true}, UserReport()), 12);
   EXPECT_EQ(headers[11].i_receiver, 1100);
 }
 
@@ -118,5 +119,5 @@ TEST_F(ViewTest, SaveAsCancelWritesNothingAndAPathSaves) {
   EXPECT_EQ(doc->GetPathName(), File("as.dat"));
   std::vector<CHeader> headers(kTestMaxTraces);
   CSeg2File seg2;
-  EXPECT_EQ(seg2.OpenSeg2Headers(File("as.dat"), headers.data()), 12);
+  EXPECT_EQ(seg2.ReadSeg2(File("as.dat"), nullptr, headers.data(), {.headersOnly = true}, UserReport()), 12);
 }

@@ -207,7 +207,9 @@ TEST_F(DocumentOpenTest, NothingOfAnEarlierFileStaysOnTheTracesOfALaterOne) {
     std::vector<CHeaderXY> xy(kTestMaxTraces);
     CRecordInfo info;
     CSeg2File seg2;
-    ASSERT_EQ(seg2.OpenSeg2HeadersWithCoordinates(File("saved.sg2"), headers.data(), xy.data(), info), 12);
+    ASSERT_EQ(seg2.ReadSeg2(File("saved.sg2"), nullptr, headers.data(),
+                            {.headersOnly = true, .coordinates = xy.data(), .info = &info}, UserReport()),
+              12);
     EXPECT_EQ(headers[3].i_recorded_channel, 0);
     EXPECT_EQ(xy[3].f_latitude, kNoGeographicPosition);
   }
@@ -260,7 +262,7 @@ TEST_F(DocumentOpenTest, ARecordOpenedAfterAPhaseVelocityFileIsWaveformDataAndSa
     std::vector<float*> rows(kTestMaxTraces, row.data());
     std::string note;
     CSeg2File seg2;
-    ASSERT_EQ(seg2.OpenSeg2FileWithNote(File("saved.sg2"), rows.data(), headers.data(), 0, 1, note), 12);
+    ASSERT_EQ(seg2.ReadSeg2(File("saved.sg2"), rows.data(), headers.data(), {.note = &note}, UserReport()), 12);
     EXPECT_EQ(note, "TIMEDOMAIN") << kind;
   }
   // A name that gives the kind still gives it; appended traces take the

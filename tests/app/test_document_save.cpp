@@ -6,6 +6,7 @@
 
 #include "app/command_ids.h"
 #include "app/test_view_env.h"
+#include "support/user_report.h"
 
 using namespace viewtest;
 
@@ -36,7 +37,7 @@ TEST_F(ViewTest, SavingOverAReadOnlyFileOrThroughALinkKeepsThemAsTheyWere) {
   EXPECT_TRUE(std::filesystem::is_symlink(File("link.sg2")));
   CSeg2File seg2;
   std::vector<CHeader> headers(kTestMaxTraces);
-  EXPECT_EQ(seg2.OpenSeg2Headers(File("saved/real.sg2"), headers.data()), 12);
+  EXPECT_EQ(seg2.ReadSeg2(File("saved/real.sg2"), nullptr, headers.data(), {.headersOnly = true}, UserReport()), 12);
 }
 
 // Save As by its command: a save the writer refuses shows why, once the

@@ -78,7 +78,7 @@ inline Record ReadRecord(const std::string& path) {
   CSeg2File reader;
   const int n = platform::ExtensionOf(path) == "8hd"
                     ? reader.Open8hdFile(path, rows.data(), r.headers.data(), 0, 1, UserReport())
-                    : reader.OpenSeg2File(path, rows.data(), r.headers.data(), 0, 1);
+                    : reader.ReadSeg2(path, rows.data(), r.headers.data(), {}, UserReport());
   r.headers.resize(static_cast<std::size_t>(std::max(n, 0)));
   r.rows.resize(static_cast<std::size_t>(std::max(n, 0)));
   for (int t = 0; t < r.Count(); ++t) r.rows[static_cast<std::size_t>(t)].resize(static_cast<std::size_t>(r.headers[t].i_samples));

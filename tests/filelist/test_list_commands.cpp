@@ -24,6 +24,7 @@
 #include "support/framed_view.h"
 #include "support/view_harness.h"
 #include "surfacewave/surfacewave_command_ids.h"
+#include "support/user_report.h"
 
 namespace filelist_test {
 using testsupport::ReadFileBytes;
@@ -274,8 +275,9 @@ TEST_F(ListCommandTest, TheGeometryRewriteWritesEveryFileWithTheListsPositions) 
   EXPECT_EQ(Count(), before);
   Buffers b(128, 256);
   CSeg2File reader;
-  ASSERT_EQ(reader.OpenSeg2File(platform::JoinPath(folder, "shot002_MOD.sg2"), b.rows.data(), b.headers.data(), 0, 1),
-            kChannels);
+  ASSERT_EQ(
+      reader.ReadSeg2(platform::JoinPath(folder, "shot002_MOD.sg2"), b.rows.data(), b.headers.data(), {}, UserReport()),
+      kChannels);
   EXPECT_EQ(b.headers[0].i_source, 10200);
   EXPECT_EQ(b.headers[3].i_receiver, 5150);
   EXPECT_FLOAT_EQ(b.data[3][0], Mark(2, 3));

@@ -30,6 +30,7 @@
 #include "formats/seg2/seg2_file.h"
 #include "core/commands/marlock95_functions.h"
 #include "recorder_fixture.h"
+#include "support/user_report.h"
 
 namespace {
 
@@ -275,8 +276,9 @@ TEST_F(RecorderImportTest, RecorderFolderAsBlocks) {
   // Block 3 starts at 375: its traces are the window's samples from there.
   filelist_test::Buffers b(8, 256);
   CSeg2File reader;
-  ASSERT_EQ(
-      reader.OpenSeg2File(platform::JoinPath(folder, g.Record(3).file_name), b.rows.data(), b.headers.data(), 0, 1), 3);
+  ASSERT_EQ(reader.ReadSeg2(platform::JoinPath(folder, g.Record(3).file_name), b.rows.data(), b.headers.data(), {},
+                            UserReport()),
+            3);
   EXPECT_EQ(b.headers[1].i_samples, 250);
   EXPECT_EQ(b.headers[2].i_receiver, 200);
   const std::vector<float> z = FileChannel(platform::JoinPath(folder, "000200/02011000.mtn"), 3, 375, 250);
@@ -328,8 +330,8 @@ TEST_F(RecorderImportTest, TheLowCutIsTheCosineTaperBandPass) {
     int kind = 0;
     ASSERT_EQ(g.ImportOskaRecorders(folder, &kind, 0), 1);
     filelist_test::Buffers& b = answer == platform::IDNO ? plain : filtered;
-    ASSERT_EQ(CSeg2File().OpenSeg2File(platform::JoinPath(folder, g.Record(0).file_name), b.rows.data(),
-                                       b.headers.data(), 0, 1),
+    ASSERT_EQ(CSeg2File().ReadSeg2(platform::JoinPath(folder, g.Record(0).file_name), b.rows.data(), b.headers.data(),
+                                   {}, UserReport()),
               3);
   }
   ASSERT_EQ(CMarlock95Functions().BandPassCosineTaper(3, plain.rows.data(), plain.headers.data(), 0.1f, 1000.0f), 1);
@@ -395,7 +397,7 @@ TEST_F(OmbrelTest, BlocksOfARecording) {
                        "i=0 iSampleStart=0 divided_000.sg2", "i=1 iSampleStart=2048 divided_001.sg2",
                        "i=2 iSampleStart=4096 divided_002.sg2", "i=3 iSampleStart=5904 divided_003.sg2"}));
   filelist_test::Buffers b(4, 4096);
-  ASSERT_EQ(CSeg2File().OpenSeg2File(home.Path("divided_003.sg2"), b.rows.data(), b.headers.data(), 0, 1), 3);
+  ASSERT_EQ(CSeg2File().ReadSeg2(home.Path("divided_003.sg2"), b.rows.data(), b.headers.data(), {}, UserReport()), 3);
   // Components 1, 2, 3 of the file are traces 2, 0, 1.
   EXPECT_FLOAT_EQ(b.data[2][0], 5904.0f);
   EXPECT_FLOAT_EQ(b.data[0][0], 15904.0f);
@@ -448,9 +450,13 @@ TEST_F(OmbrelTest, MinuteFiles) {
   EXPECT_TRUE(MessageShown("Modified start time : Y=2024 M=05 D=01 H=11 M=59 S=58 MS=970"));
   filelist_test::Buffers b(4, 8192);
   // 11:59:58.970 to the end of the minute: 103 samples; then the rest.
-  ASSERT_EQ(CSeg2File().OpenSeg2File(home.Path("24050111/24050111.59.sg2"), b.rows.data(), b.headers.data(), 0, 1), 3);
+  ASSERT_EQ(
+      CSeg2File().ReadSeg2(home.Path("24050111/24050111.59.sg2"), b.rows.data(), b.headers.data(), {}, UserReport()),
+      3);
   EXPECT_EQ(b.headers[0].i_samples, 103);
-  ASSERT_EQ(CSeg2File().OpenSeg2File(home.Path("24050112/24050112.00.sg2"), b.rows.data(), b.headers.data(), 0, 1), 3);
+  ASSERT_EQ(
+      CSeg2File().ReadSeg2(home.Path("24050112/24050112.00.sg2"), b.rows.data(), b.headers.data(), {}, UserReport()),
+      3);
   EXPECT_EQ(b.headers[0].i_samples, 5897);
   EXPECT_FLOAT_EQ(b.data[2][0], 103.0f);
 }
@@ -479,8 +485,8 @@ TEST_F(RecorderImportTest, UnitFolderBlocks) {
   const int ids[] = {77000, 77001, 77002, 109000, 109001, 109002};
   for (int i = 0; i < 6; ++i) EXPECT_EQ(g.Record(i).id, ids[i]);
   filelist_test::Buffers b(4, 512);
-  ASSERT_EQ(CSeg2File().OpenSeg2File(platform::JoinPath(folder, "TarvexMT_0077002.sg2"), b.rows.data(),
-                                     b.headers.data(), 0, 1),
+  ASSERT_EQ(CSeg2File().ReadSeg2(platform::JoinPath(folder, "TarvexMT_0077002.sg2"), b.rows.data(), b.headers.data(),
+                                 {}, UserReport()),
             3);
   EXPECT_NEAR(b.data[1][0], 2.0f + 488 / 1000.0f, 1e-5f);  // unit 2, sample 488
   EXPECT_EQ(b.headers[2].i_receiver, 200);
@@ -519,7 +525,8 @@ TEST_F(RecorderImportTest, ArrayFolders) {
   EXPECT_EQ(g.Record(0).file_name, "Win_1230.sg2");
   EXPECT_EQ(g.Record(0).id, 1230);
   filelist_test::Buffers b(8, 8192);
-  ASSERT_EQ(CSeg2File().OpenSeg2File(platform::JoinPath(folder, "Win_1230.sg2"), b.rows.data(), b.headers.data(), 0, 1),
+  ASSERT_EQ(CSeg2File().ReadSeg2(platform::JoinPath(folder, "Win_1230.sg2"), b.rows.data(), b.headers.data(), {},
+                                 UserReport()),
             4);
   EXPECT_EQ(b.headers[3].i_recorded_channel, 0);  // the centre's name holds no number
   EXPECT_EQ(b.headers[2].i_recorded_channel, 3);

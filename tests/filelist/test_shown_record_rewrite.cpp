@@ -21,6 +21,7 @@
 #include "processing/processing_command_ids.h"
 #include "support/user_report.h"
 #include "support/view_harness.h"
+#include "support/user_report.h"
 
 namespace shown_record_tests {
 
@@ -95,7 +96,9 @@ class ShownRecordTest : public testsupport::ViewHarness {
     r.coordinates.resize(16);
     platform::CFile file;
     EXPECT_TRUE(file.Open(path, platform::CFile::modeRead));
-    const int n = CSeg2File().ReadSeg2(file, rows.data(), r.headers.data(), 0, 1, r.coordinates.data(), r.note, r.info);
+    const int n =
+        CSeg2File().ReadSeg2(file, rows.data(), r.headers.data(),
+                             {.coordinates = r.coordinates.data(), .note = &r.note, .info = &r.info}, UserReport());
     r.headers.resize(static_cast<std::size_t>(std::max(n, 0)));
     for (int t = 0; t < n; ++t) r.rows.emplace_back(data[t].begin(), data[t].begin() + r.headers[t].i_samples);
     return r;

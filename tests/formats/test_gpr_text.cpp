@@ -10,6 +10,7 @@
 #include "formats/test_recorder_support.h"
 #include "platform/paths.h"
 #include "platform/text.h"
+#include "support/user_report.h"
 
 using namespace rectest;
 
@@ -138,7 +139,7 @@ TEST_F(GprTest, SonicConversionWritesThreeSeg2FilesOfTheLevelsHeld) {
   EXPECT_EQ(converter.i_levels, 5);
   std::vector<CHeader> h(viewtest::kTestMaxTraces);
   CSeg2File seg2;
-  ASSERT_EQ(seg2.OpenSeg2File(File("well_middle.sg2"), g_TraceStore.ppData, h.data(), 0, 1), 5);
+  ASSERT_EQ(seg2.ReadSeg2(File("well_middle.sg2"), g_TraceStore.ppData, h.data(), {}, UserReport()), 5);
   for (int c = 0; c < 5; ++c) EXPECT_EQ(h[c].i_receiver, 300 - 50 * c);
   EXPECT_NEAR(h[0].f_sampling, 4.0f, 1e-3f);
   EXPECT_FLOAT_EQ(S(2, 3), 200.0f + 10.0f + 3.0f);

@@ -12,6 +12,7 @@
 #include "platform/paths.h"
 #include "formats/text/text_imports_menus.h"
 #include "support/store_state.h"
+#include "support/user_report.h"
 
 using namespace viewtest;
 using platform::IDCANCEL;
@@ -153,7 +154,7 @@ TEST_F(Seg2CommandTest, RobustSaveWritesANewNumberedFileInTheDataFolder) {
     const std::string path = platform::JoinPath(home.Path("Data"), std::to_string(number) + ".dat");
     if (platform::FileExists(path)) {
       found = true;
-      EXPECT_EQ(seg2.OpenSeg2Headers(path, headers.data()), 12);
+      EXPECT_EQ(seg2.ReadSeg2(path, nullptr, headers.data(), {.headersOnly = true}, UserReport()), 12);
     }
   }
   EXPECT_TRUE(found);
@@ -318,35 +319,19 @@ TEST_F(Seg2CommandTest, DescriptorScanReadsGeometryWithoutSamples) {
   std::vector<CHeaderXY> xy(kTestMaxTraces);
   CRecordInfo info;
   CSeg2File seg2;
-  EXPECT_EQ(seg2.OpenSeg2HeadersWithCoordinates(File("geo.sg2"), headers.data(), xy.data(), info), 12);
+  EXPECT_EQ(seg2.ReadSeg2(File("geo.sg2"), nullptr, headers.data(),
+                          {.headersOnly = true, .coordinates = xy.data(), .info = &info}, UserReport()),
+            12);
   EXPECT_EQ(headers[0].i_receiver, -125);
   EXPECT_EQ(headers[1].i_receiver, 250);
   EXPECT_EQ(headers[1].i_source, 250);
   EXPECT_EQ(headers[5].i_samples, 200);
   EXPECT_FLOAT_EQ(headers[5].f_sampling, 250.0f);
   EXPECT_EQ(headers[5].i_channel, 5);
-  EXPECT_EQ(seg2.OpenSeg2Headers(File("missing.sg2"), headers.data()), -1);
+  EXPECT_EQ(seg2.ReadSeg2(File("missing.sg2"), nullptr, headers.data(), {.headersOnly = true}, UserReport()), -1);
   testsupport::WriteFileBytes(File("junk.sg2"), std::string(100, 'z'));
-  EXPECT_EQ(seg2.OpenSeg2Headers(File("junk.sg2"), headers.data()), 0);
+  EXPECT_EQ(seg2.ReadSeg2(File("junk.sg2"), nullptr, headers.data(), {.headersOnly = true}, UserReport()), 0);
   std::vector<float> row(kTestMaxSamples);
   float* rows[1] = {row.data()};
-  EXPECT_EQ(seg2.OpenSeg2File(File("missing.sg2"), rows, headers.data(), 0, 1), -1);
-}
-
-TEST(NamedFileReaders, IdentifiersComeFromTheNames) {
-  struct Case {
-    const char* name;
-    int result;
-    const char* id;
-  } cases[] = {{"202401011230.sg2", 2, "23"},
-               {"TarvexMT_OSK_20240101_120001.dat", 4, "0001"},
-               {"line-12.dat", 3, "-12"}};
-  for (const Case& c : cases) {
-    std::string id;
-    EXPECT_EQ(CSeg2File::IdFromFileName(c.name, id), c.result) << c.name;
-    EXPECT_EQ(id, c.id) << c.name;
-  }
-  EXPECT_EQ(CSeg2File::IsMinuteSeg2FileName("202401011230.sg2"), 1);
-  EXPECT_EQ(CSeg2File::IsMinuteSeg2FileName("202401011675.sg2"), 0);
-  EXPECT_EQ(CSeg2File::IsMinuteSeg2FileName("202401011230.dat"), 0);
+  EXPECT_EQ(seg2.ReadSeg2(File("missing.sg2"), rows, headers.data(), {}, UserReport()), -1);
 }

@@ -6,9 +6,11 @@
 #include <ctime>
 
 #include "core/arrays.h"
+#include "core/read_report.h"
 #include "formats/seg2/seg2_file.h"
 #include "formats/seg2/seg2_layout.h"
 #include "platform/files/file.h"
+#include "support/user_report.h"
 #include "test_seg2_support.h"
 
 using seg2test::Seg2Test;
@@ -18,10 +20,19 @@ namespace {
 
 class Seg2ReaderTest : public Seg2Test {
  protected:
+  // Reads the bytes as a file, as a command does: what the reader said is
+  // shown once the read is over.
   int Read(const std::vector<unsigned char>& bytes, int first = 0, int step = 1) {
-    CSeg2File seg2;
-    return seg2.ReadSeg2FromMemory(bytes.data(), bytes.size(), rows.data(), headers.data(), first, step, xy.data(),
-                                   note, info);
+    CReadReport report;
+    const int n = Read(bytes, report, first, step);
+    report.Show();
+    return n;
+  }
+  int Read(const std::vector<unsigned char>& bytes, CReadReport& report, int first = 0, int step = 1) {
+    WriteBytes(File("read.sg2"), bytes);
+    return CSeg2File().ReadSeg2(File("read.sg2"), rows.data(), headers.data(),
+                                {.first = first, .step = step, .coordinates = xy.data(), .note = &note, .info = &info},
+                                report);
   }
   std::string note = "unchanged";
   CRecordInfo info;
@@ -156,44 +167,49 @@ TEST(Seg2Packed20, OnesComplementMantissas) {
   EXPECT_EQ(out[3], -48);   // (-4 + 1) x 2^4
 }
 
-// Damaged files are refused with a message; nothing in memory changes.
+// Damaged and cut files are refused, read with no user interface: the
+// report holds the reason, no message box is shown until the command shows
+// the report, and nothing in memory changes.
 struct Damage {
   const char* name;
   std::function<void(std::vector<unsigned char>&)> apply;
+  const char* reason;  // a part of the report's text
 };
 
 class Seg2DamageTest : public Seg2ReaderTest, public ::testing::WithParamInterface<int> {};
 
 const std::vector<Damage>& Damages() {
   static const std::vector<Damage> d = {
-      {"truncated header", [](auto& b) { b.resize(20); }},
-      {"empty file", [](auto& b) { b.clear(); }},
-      {"not SEG-2", [](auto& b) { b[0] = 'M'; b[1] = 'Z'; }},
+      {"truncated header", [](auto& b) { b.resize(20); }, "too short for a SEG-2 file"},
+      {"empty file", [](auto& b) { b.clear(); }, "too short for a SEG-2 file"},
+      {"not SEG-2", [](auto& b) { b[0] = 'M'; b[1] = 'Z'; }, "identifier 3A55"},
       {"bad trace id", [](auto& b) {
          std::uint32_t p = b[32] | (b[33] << 8) | (b[34] << 16) | (b[35] << 24);
          b[p] = 0x23;
-       }},
-      {"absurd N", [](auto& b) { b[6] = 0xFF; b[7] = 0x7F; }},
-      {"N past pointer block", [](auto& b) { b[6] = 3; }},
-      {"pointer past end", [](auto& b) { b[36] = 0xF0; b[37] = 0xFF; b[38] = 0xFF; b[39] = 0x00; }},
-      {"pointer into header", [](auto& b) { b[36] = 4; b[37] = 0; b[38] = 0; b[39] = 0; }},
+       }, "Trace 1 does not begin with a trace descriptor block"},
+      {"absurd N", [](auto& b) { b[6] = 0xFF; b[7] = 0x7F; }, "32767 traces do not fit"},
+      {"N past pointer block", [](auto& b) { b[6] = 3; }, "3 traces do not fit"},
+      {"pointer past end", [](auto& b) { b[36] = 0xF0; b[37] = 0xFF; b[38] = 0xFF; b[39] = 0x00; },
+       "The pointer of trace 2"},
+      {"pointer into header", [](auto& b) { b[36] = 4; b[37] = 0; b[38] = 0; b[39] = 0; },
+       "The pointer of trace 2 (4)"},
       {"huge sample count", [](auto& b) {
          std::uint32_t p = b[36] | (b[37] << 8) | (b[38] << 16) | (b[39] << 24);
          b[p + 8] = 0xFF; b[p + 9] = 0xFF; b[p + 10] = 0xFF; b[p + 11] = 0x7F;
-       }},
-      {"truncated data", [](auto& b) { b.resize(b.size() - 3); }},
+       }, "Trace 2 has 2147483647 samples"},
+      {"truncated data", [](auto& b) { b.resize(b.size() - 3); }, "Trace 2 has 16 samples"},
       {"descriptor past end", [](auto& b) {
          std::uint32_t p = b[36] | (b[37] << 8) | (b[38] << 16) | (b[39] << 24);
          b[p + 2] = 0xFF; b[p + 3] = 0xFF;
-       }},
+       }, "The descriptor size of trace 2"},
       {"descriptor too small", [](auto& b) {
          std::uint32_t p = b[32] | (b[33] << 8) | (b[34] << 16) | (b[35] << 24);
          b[p + 2] = 8; b[p + 3] = 0;
-       }},
+       }, "The descriptor size of trace 1 (8 bytes)"},
       {"unknown format", [](auto& b) {
          std::uint32_t p = b[36] | (b[37] << 8) | (b[38] << 16) | (b[39] << 24);
          b[p + 12] = 9;
-       }},
+       }, "Trace 2 has the data format code 9"},
   };
   return d;
 }
@@ -211,11 +227,18 @@ TEST_P(Seg2DamageTest, RefusedAndMemoryUnchanged) {
   std::vector<unsigned char> bytes = f.Bytes();
   d.apply(bytes);
   CRecordInfo before = info;
-  EXPECT_EQ(Read(bytes), 0) << d.name;
+  CReadReport report;
+  EXPECT_EQ(Read(bytes, report), 0) << d.name;
+  EXPECT_TRUE(ui.messages.empty()) << d.name << ": " << ui.messages.front();
+  EXPECT_TRUE(report.Refused()) << d.name;
+  EXPECT_NE(report.Text().find(d.reason), std::string::npos) << d.name << ": " << report.Text();
+  EXPECT_NE(report.Text().find("read.sg2"), std::string::npos) << d.name << ": " << report.Text();
   EXPECT_TRUE(Untouched()) << d.name;
   EXPECT_EQ(note, "unchanged") << d.name;
   EXPECT_EQ(info.cs_time_text, before.cs_time_text) << d.name;
-  EXPECT_EQ(ui.messages.size(), 1u) << d.name;
+  report.Show();
+  ASSERT_EQ(ui.messages.size(), 1u) << d.name;
+  EXPECT_NE(ui.messages[0].find(d.reason), std::string::npos) << d.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Seg2DamageTest, ::testing::Range(0, 13));
@@ -355,7 +378,9 @@ TEST_F(Seg2ReaderTest, ThroughAnOpenFile) {
   platform::CFile file;
   ASSERT_TRUE(file.Open(File("a.sg2"), platform::CFile::modeRead));
   CSeg2File seg2;
-  ASSERT_EQ(seg2.ReadSeg2(file, rows.data(), headers.data(), 0, 1, xy.data(), note, info), 1);
+  ASSERT_EQ(seg2.ReadSeg2(file, rows.data(), headers.data(), {.coordinates = xy.data(), .note = &note, .info = &info},
+                          UserReport()),
+            1);
   EXPECT_EQ(headers[0].i_receiver, 300);
   EXPECT_EQ(headers[0].i_recorded_channel, 17);
   EXPECT_FLOAT_EQ(xy[0].f_latitude, 35.5f);
@@ -383,14 +408,16 @@ TEST_F(Seg2ReaderTest, DescriptorScanGivesWhatOpeningGives) {
   }
   WriteBytes(File("a.sg2"), f.Bytes());
   CSeg2File seg2;
-  ASSERT_EQ(seg2.OpenSeg2FileWithCoordinates(File("a.sg2"), rows.data(), headers.data(), 0, 1, xy.data()), 4);
+  ASSERT_EQ(seg2.ReadSeg2(File("a.sg2"), rows.data(), headers.data(), {.coordinates = xy.data()}, UserReport()), 4);
   // What an earlier scan left in the arrays does not stay.
   std::vector<CHeader> scanned(8);
   std::vector<CHeaderXY> scannedXY(8);
   for (CHeader& h : scanned) h.i_recorded_channel = 99;
   for (CHeaderXY& c : scannedXY) c.f_latitude = c.f_longitude = 12.0f;
   CRecordInfo record;
-  ASSERT_EQ(seg2.OpenSeg2HeadersWithCoordinates(File("a.sg2"), scanned.data(), scannedXY.data(), record), 4);
+  ASSERT_EQ(seg2.ReadSeg2(File("a.sg2"), nullptr, scanned.data(),
+                          {.headersOnly = true, .coordinates = scannedXY.data(), .info = &record}, UserReport()),
+            4);
   for (int i = 0; i < 4; ++i) {
     const CHeader& a = headers[i];
     const CHeader& b = scanned[i];
@@ -526,7 +553,9 @@ TEST_F(Seg2ReaderTest, PeaksAndSamplesAlikeInRowsInMemoryAndInNewRows) {
     CSeg2File seg2;
     seg2.m_bFindPeaks = true;
     float** target = newRows ? fresh : rows.data();
-    ASSERT_EQ(seg2.ReadSeg2(file, target, headers.data(), 0, 1, xy.data(), note, info), kTraces);
+    ASSERT_EQ(seg2.ReadSeg2(file, target, headers.data(), {.coordinates = xy.data(), .note = &note, .info = &info},
+                            UserReport()),
+              kTraces);
     ASSERT_EQ(seg2.m_traceScans.size(), shapes.size());
     for (std::size_t t = 0; t < shapes.size(); ++t) {
       EXPECT_EQ(seg2.m_traceScans[t].peak, expectedPeak[t]) << t;
@@ -538,7 +567,7 @@ TEST_F(Seg2ReaderTest, PeaksAndSamplesAlikeInRowsInMemoryAndInNewRows) {
 }
 
 // A record of more traces than the reader's descriptors read together, from
-// an open file: every trace as reading the same bytes from memory gives it,
+// an open file: every trace as the read by path gives it,
 // and a damaged descriptor far into the file (in a later batch) refuses the
 // whole file with its message, memory unchanged.
 TEST_F(Seg2ReaderTest, ManyDescriptorsThroughAnOpenFile) {
@@ -557,19 +586,21 @@ TEST_F(Seg2ReaderTest, ManyDescriptorsThroughAnOpenFile) {
   WriteBytes(File("many.sg2"), bytes);
   Capacity(kTraces, kSamples);
   ASSERT_EQ(Read(bytes), kTraces);
-  const std::vector<std::vector<float>> fromMemory = data;
-  const std::vector<CHeader> headersFromMemory = headers;
+  const std::vector<std::vector<float>> byPath = data;
+  const std::vector<CHeader> headersByPath = headers;
   Capacity(kTraces, kSamples);
   {
     platform::CFile file;
     ASSERT_TRUE(file.Open(File("many.sg2"), platform::CFile::modeRead));
     CSeg2File seg2;
-    ASSERT_EQ(seg2.ReadSeg2(file, rows.data(), headers.data(), 0, 1, xy.data(), note, info), kTraces);
+    ASSERT_EQ(seg2.ReadSeg2(file, rows.data(), headers.data(), {.coordinates = xy.data(), .note = &note, .info = &info},
+                            UserReport()),
+              kTraces);
   }
-  EXPECT_EQ(data, fromMemory);
+  EXPECT_EQ(data, byPath);
   for (int i = 0; i < kTraces; ++i) {
     EXPECT_EQ(headers[i].i_receiver, 200 * i) << i;
-    EXPECT_EQ(headers[i].i_receiver, headersFromMemory[i].i_receiver) << i;
+    EXPECT_EQ(headers[i].i_receiver, headersByPath[i].i_receiver) << i;
     EXPECT_EQ(headers[i].i_recorded_channel, i + 1) << i;
     EXPECT_EQ(headers[i].i_component, 2) << i;
   }
@@ -584,7 +615,9 @@ TEST_F(Seg2ReaderTest, ManyDescriptorsThroughAnOpenFile) {
   platform::CFile file;
   ASSERT_TRUE(file.Open(File("damaged.sg2"), platform::CFile::modeRead));
   CSeg2File seg2;
-  EXPECT_EQ(seg2.ReadSeg2(file, rows.data(), headers.data(), 0, 1, xy.data(), note, info), 0);
+  EXPECT_EQ(seg2.ReadSeg2(file, rows.data(), headers.data(), {.coordinates = xy.data(), .note = &note, .info = &info},
+                          UserReport()),
+            0);
   EXPECT_TRUE(Untouched());
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_NE(ui.messages[0].find("Trace 141 has the data format code 9"), std::string::npos) << ui.messages[0];

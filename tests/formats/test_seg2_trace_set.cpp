@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "core/arrays.h"
 #include "core/trace_params.h"
 #include "core/store/trace_maxima.h"
 #include "formats/seg2/seg2_file.h"
@@ -123,7 +124,7 @@ TEST(Seg2TraceSet, SmallOperations) {
   EXPECT_EQ(maxima[0], 4.0f);
   EXPECT_EQ(maxima[2], 0.0f);
   EXPECT_EQ(CSeg2File::MaxSampleCount(3, t.data()), 10);
-  CSeg2File::NormalizeTracesByPeak(r.data(), t.data(), 3);
+  for (int i = 0; i < 3; ++i) NormalizeByPeakAbsolute(r[i], t[i].i_samples);
   EXPECT_EQ(d[1][5], 1.0f);
   EXPECT_EQ(d[0][7], -1.0f);  // divided by its largest magnitude, a trough
   EXPECT_EQ(d[2][0], 0.0f);   // a silent trace stays silent

@@ -85,7 +85,9 @@ TEST_P(Seg2RoundTripTest, EveryMemberSurvives) {
   CSeg2File reader;
   std::string note;
   CRecordInfo back;
-  ASSERT_EQ(reader.ReadSeg2(file, rows.data(), headers.data(), 0, 1, xy.data(), note, back), 5);
+  ASSERT_EQ(reader.ReadSeg2(file, rows.data(), headers.data(), {.coordinates = xy.data(), .note = &note, .info = &back},
+                            UserReport()),
+            5);
   ASSERT_TRUE(ui.messages.empty()) << ui.messages[0];
   float peak = 0;
   for (auto& r : t.data)
@@ -211,18 +213,15 @@ TEST_F(Seg2Test, IntegerSaveScalesWithoutWrapping) {
   EXPECT_EQ(sample(2), 2147483647);
   EXPECT_EQ(sample(3), -2147483647 - 1);
   seg2::CSeg2Keywords keys(b.data(), p + 32, p + x, false);
-  EXPECT_NEAR(*keys.Number("DESCALING_FACTOR"), 2.0 / 2147483648.0, 1e-15);
+  EXPECT_NEAR(*seg2::KeywordNumber(*keys.Find("DESCALING_FACTOR")), 2.0 / 2147483648.0, 1e-15);
 
   // All-zero traces with no full scale: written, read back as zeros.
   std::vector<float> z(4, 0.0f);
   float* zr = z.data();
   h.i_samples = 4;
   ASSERT_EQ(writer.WriteSeg2File(File("z.sg2"), &zr, &h, 1, UserReport(), {.format = 2, .fullScale = 0.0f}), 1);
-  std::vector<unsigned char> zb = ReadBytes(File("z.sg2"));
   CSeg2File reader;
-  std::string note;
-  CRecordInfo info;
-  ASSERT_EQ(reader.ReadSeg2FromMemory(zb.data(), zb.size(), rows.data(), headers.data(), 0, 1, xy.data(), note, info), 1);
+  ASSERT_EQ(reader.ReadSeg2(File("z.sg2"), rows.data(), headers.data(), {.coordinates = xy.data()}, UserReport()), 1);
   EXPECT_EQ(data[0][3], 0.0f);
 }
 
@@ -399,10 +398,7 @@ TEST_F(Seg2Test, RobustSaveNumbersFilesAndReadsBack) {
   EXPECT_EQ(seg2::LoadU32(&bytes[32 + 4 * 1], false), p + x + 400);
   EXPECT_EQ(seg2::LoadU32(&bytes[32 + 4 * 4], false), 0u);
   CSeg2File reader;
-  std::string note;
-  CRecordInfo info;
-  ASSERT_EQ(reader.ReadSeg2FromMemory(bytes.data(), bytes.size(), rows.data(), headers.data(), 0, 1, xy.data(), note,
-                                      info),
+  ASSERT_EQ(reader.ReadSeg2(b.cs_robust_path, rows.data(), headers.data(), {.coordinates = xy.data()}, UserReport()),
             4);
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(headers[i].i_receiver, t.headers[i].i_receiver);

@@ -481,7 +481,7 @@ TEST_F(StoreTest, SavedGathersAreSeg2FilesWithTheTraceHeaderPositions) {
   for (auto& x : d) r.push_back(x.data());
   std::vector<CHeader> h(8);
   CSeg2File seg2;
-  ASSERT_EQ(seg2.OpenSeg2File(File("WaveformData_Shot_2.sg2"), r.data(), h.data(), 0, 1), 1);
+  ASSERT_EQ(seg2.ReadSeg2(File("WaveformData_Shot_2.sg2"), r.data(), h.data(), {}, UserReport()), 1);
   EXPECT_EQ(h[0].i_source, 4000);
   EXPECT_EQ(h[0].i_receiver, 407);
   EXPECT_EQ(d[0][3], Stored(s, 4, 3));

@@ -17,6 +17,7 @@
 #include "platform/paths.h"
 #include "processing/spectral/fft_engine.h"
 #include "surfacewave/array/dlg_spac2d.h"
+#include "support/user_report.h"
 
 using modellingtest::ModellingTest;
 using modellingtest::StoreState;
@@ -148,7 +149,7 @@ TEST_F(ArrayRecordTest, PlaneWavesReachTheReceiversAtTheirProjectedDelays) {
   CSeg2File seg2;
   float** rows = AllocFloatMatrix(0, 3, 0, 8191);
   std::vector<CHeader> headers(4);
-  ASSERT_EQ(seg2.OpenSeg2File(RecordPath(1), rows, headers.data(), 0, 1), 4);
+  ASSERT_EQ(seg2.ReadSeg2(RecordPath(1), rows, headers.data(), {}, UserReport()), 4);
   for (int i = 0; i < 4; ++i) EXPECT_EQ(std::vector<float>(rows[i], rows[i] + 8192), Row(i)) << i;
   FreeFloatMatrix(rows, 0, 3, 0, 8191);
   EXPECT_EQ(g_TraceStore.nUndoSnapshots, 1);
@@ -188,7 +189,7 @@ TEST_F(ArrayRecordTest, OppositeDirectionsShareTheirDistancesAndFilesAreNumbered
   CSeg2File seg2;
   float** last = AllocFloatMatrix(0, 5, 0, 8191);
   std::vector<CHeader> lastHeaders(6);
-  ASSERT_EQ(seg2.OpenSeg2File(RecordPath(10), last, lastHeaders.data(), 0, 1), 6);
+  ASSERT_EQ(seg2.ReadSeg2(RecordPath(10), last, lastHeaders.data(), {}, UserReport()), 6);
   EXPECT_EQ(std::vector<float>(last[5], last[5] + 8192), Row(5)) << "the last record stays in memory";
   FreeFloatMatrix(last, 0, 5, 0, 8191);
 }

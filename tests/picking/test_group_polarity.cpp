@@ -25,6 +25,7 @@
 #include "picking_fixture.h"
 #include "platform/paths.h"
 #include "support/undo_redo_check.h"
+#include "support/user_report.h"
 
 namespace group_polarity_tests {
 
@@ -51,11 +52,11 @@ TEST_F(GroupPolarityTest, NewFilesLeaveTheGroupFilesUntouched) {
   std::vector<float*> rows;
   for (auto& d : data) rows.push_back(d.data());
   std::vector<CHeader> headers(4);
-  ASSERT_EQ(reader.OpenSeg2File(File("Reverse_f1.sg2"), rows.data(), headers.data(), 0, 1), 3);
+  ASSERT_EQ(reader.ReadSeg2(File("Reverse_f1.sg2"), rows.data(), headers.data(), {}, UserReport()), 3);
   EXPECT_EQ(data[0][0], -1.0f);
   EXPECT_EQ(data[1][0], 11.0f);
   EXPECT_EQ(data[2][3], -24.0f);
-  ASSERT_EQ(reader.OpenSeg2File(File("Reverse_f2.sg2"), rows.data(), headers.data(), 0, 1), 1);
+  ASSERT_EQ(reader.ReadSeg2(File("Reverse_f2.sg2"), rows.data(), headers.data(), {}, UserReport()), 1);
   EXPECT_EQ(data[0][0], -1.0f);
   // The list goes on with the reversed copies.
   EXPECT_EQ(g_FileList.ResolveFilePath(0), File("Reverse_f1.sg2"));
@@ -194,7 +195,7 @@ TEST_F(GroupPolarityTest, EveryGroupCommandFindsTheSelectedChannelsByChannelNumb
       std::vector<float*> rows;
       for (auto& d : data) rows.push_back(d.data());
       std::vector<CHeader> headers(4);
-      ASSERT_EQ(reader.OpenSeg2File(copy, rows.data(), headers.data(), 0, 1), 3);
+      ASSERT_EQ(reader.ReadSeg2(copy, rows.data(), headers.data(), {}, UserReport()), 3);
       for (int t = 0; t < 3; ++t) {
         const std::vector<float> row(data[t].begin(), data[t].begin() + 16);
         if (t == 1)

@@ -40,6 +40,7 @@
 #include "support/same_plans.h"
 #include "test_processing_env.h"
 #include "transform_references.inc"
+#include "support/user_report.h"
 
 namespace transforms_test {
 
@@ -541,16 +542,12 @@ TEST_F(TransformsTest, TheFileListFilterWritesAnFkCopyOfEveryFile) {
   Run(ID_VELOCITY_FILTER_FK_FILE_LIST);
   EXPECT_TRUE(MessageShown("2 files have been filtered by the F-K filter"));
   for (int k = 0; k < 2; ++k) {
-    std::ifstream in(platform::JoinPath(folder, platform::Format("FK_shot%d.sg2", k)), std::ios::binary);
-    ASSERT_TRUE(in.good()) << k;
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     Rows r(24, 1024);
     std::vector<CHeader> headers(24);
-    std::string note;
-    CRecordInfo info;
-    ASSERT_EQ(CSeg2File().ReadSeg2FromMemory(bytes.data(), bytes.size(), r.rows.data(), headers.data(), 0, 1, nullptr,
-                                             note, info),
-              24);
+    ASSERT_EQ(CSeg2File().ReadSeg2(platform::JoinPath(folder, platform::Format("FK_shot%d.sg2", k)), r.rows.data(),
+                                   headers.data(), {}, UserReport()),
+              24)
+        << k;
     float peak = 0.0f;
     for (int j = 0; j < 256; ++j) peak = std::max(peak, std::fabs(r.rows[12][j]));
     EXPECT_GT(peak, 0.5f * (k + 1)) << "400 m/s passes the default fan";

@@ -48,6 +48,7 @@
 #include "surfacewave_test_env.h"
 #include "app/test_view_env.h"
 #include "support/same_plans.h"
+#include "support/user_report.h"
 
 using surfacewavetest::SurfaceWaveTest;
 
@@ -971,11 +972,8 @@ GroupVelocityOutput ReadGroupVelocityOutput(const std::string& folder, int sampl
   out.headers.resize(64);
   std::vector<float*> pointers;
   for (auto& r : out.rows) pointers.push_back(r.data());
-  const std::string bytes = testsupport::ReadFileBytes(platform::JoinPath(folder, "GroupVelocityAnalysis.sg2"));
-  std::string note;
-  CRecordInfo info;
-  out.count = CSeg2File().ReadSeg2FromMemory(bytes.data(), bytes.size(), pointers.data(), out.headers.data(), 0, 1,
-                                             nullptr, note, info);
+  out.count = CSeg2File().ReadSeg2(platform::JoinPath(folder, "GroupVelocityAnalysis.sg2"), pointers.data(),
+                                   out.headers.data(), {}, UserReport());
   std::istringstream text(testsupport::ReadFileBytes(platform::JoinPath(folder, "GroupVelocityAnalysis.txt")));
   std::array<double, 3> line{};
   while (text >> line[0] >> line[1] >> line[2]) out.lines.push_back(line);

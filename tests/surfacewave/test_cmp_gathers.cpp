@@ -24,6 +24,7 @@
 #include "surfacewave/surface_wave_params.h"
 #include "surfacewave/surfacewave_command_ids.h"
 #include "surfacewave_test_env.h"
+#include "support/user_report.h"
 
 using surfacewavetest::SurfaceWaveTest;
 
@@ -209,7 +210,9 @@ TEST_F(CmpCommandTest, TheGathersCorrelateTheTableSpectraOfFactorOne) {
     EXPECT_TRUE(MessageShown("CMP files have been calculated !"));
     EXPECT_EQ(g_FileList.Cell(0, 5)->nSpectrum, 64) << resolution;
     filelist_test::Buffers b(64, 8192);
-    ASSERT_GT(CSeg2File().OpenSeg2File(home.Path(CmpGatherFileName(10.0f)), b.rows.data(), b.headers.data(), 0, 1), 1);
+    ASSERT_GT(
+        CSeg2File().ReadSeg2(home.Path(CmpGatherFileName(10.0f)), b.rows.data(), b.headers.data(), {}, UserReport()),
+        1);
     EXPECT_EQ(b.headers[0].i_samples, 64) << resolution;
     // Receivers 1 m apart with delays of 1 sample per metre.
     const auto& row = b.data[0];
@@ -311,7 +314,7 @@ TEST_F(CmpListCommandTest, ANewListOfGathersIsLoadedAndItsFirstGatherShown) {
   EXPECT_EQ(g_nDisplayMode, kDisplayTraces);
   // The first gather's own file, as it was written.
   filelist_test::Buffers b(16, 8192);
-  const int n = CSeg2File().OpenSeg2File(g.ResolveFilePath(0), b.rows.data(), b.headers.data(), 0, 1);
+  const int n = CSeg2File().ReadSeg2(g.ResolveFilePath(0), b.rows.data(), b.headers.data(), {}, UserReport());
   ASSERT_GT(n, 1);
   ASSERT_EQ(Count(), n);
   for (int t = 0; t < n; ++t) {

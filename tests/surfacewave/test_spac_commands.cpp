@@ -30,6 +30,7 @@
 #include "surfacewave/surface_wave_params.h"
 #include "surfacewave/surfacewave_command_ids.h"
 #include "surfacewave_test_env.h"
+#include "support/user_report.h"
 
 using surfacewavetest::SurfaceWaveTest;
 using surfacewavetest::Uniform;
@@ -170,7 +171,7 @@ TEST_F(SpacCommandTest, FileListSpacAveragesFilesOfOneLengthAndLeavesOthersOut) 
   std::vector<float*> rows;
   for (int i = 0; i < g_TraceStore.nMaxTraces; ++i) rows.push_back(g_TraceStore.ppDataUndo2[i]);
   std::vector<CHeader> headers(64);
-  EXPECT_EQ(reader.OpenSeg2File(File("SPAC2D.coh"), rows.data(), headers.data(), 0, 1), 54);
+  EXPECT_EQ(reader.ReadSeg2(File("SPAC2D.coh"), rows.data(), headers.data(), {}, UserReport()), 54);
   EXPECT_EQ(headers[0].i_receiver, 0);
   EXPECT_EQ(headers[0].i_gain, 10);
   EXPECT_TRUE(platform::FileExists(File("SPAC2D_imaginary.coh")));

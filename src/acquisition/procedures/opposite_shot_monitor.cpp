@@ -6,11 +6,11 @@
 
 #include "acquisition/procedures/downhole_procedures.h"
 #include "core/header.h"
+#include "core/read_report.h"
 #include "core/store/trace_rows.h"
 #include "core/store/trace_store.h"
 #include "filelist/group/file_list.h"
 #include "formats/seg2/seg2_file.h"
-#include "formats/seg2/seg2_record_info.h"
 #include "platform/files/file.h"
 
 int PlaceOppositeShotMonitorTrace(const CKVDProcedure* procedure, const CFileGroup& group, CTraceStore& store,
@@ -32,18 +32,20 @@ int PlaceOppositeShotMonitorTrace(const CKVDProcedure* procedure, const CFileGro
   platform::CFile input;
   if (!input.Open(file, platform::CFile::modeRead)) return 0;
   CSeg2File seg2;
-  CRecordInfo info;
   std::vector<CHeader> headers(static_cast<std::size_t>(store.nMaxTraces));
   std::vector<CHeaderXY> coordinates(static_cast<std::size_t>(store.nMaxTraces));
-  const int described = seg2.ReadSeg2Headers(input, headers.data(), 0, coordinates.data(), info);
+  CReadReport report;
+  const int described = seg2.ReadSeg2(input, nullptr, headers.data(), {.headersOnly = true}, report);
+  report.Show();
   if (channel >= described) return 0;
   // Rows of the store's length for the traces the file holds.
   const std::size_t length = static_cast<std::size_t>(store.nMaxSamples) + 1;
   std::vector<float> samples(static_cast<std::size_t>(described) * length, 0.0f);
   std::vector<float*> rows(static_cast<std::size_t>(described));
   for (int i = 0; i < described; ++i) rows[static_cast<std::size_t>(i)] = samples.data() + i * length;
-  std::string note;
-  if (seg2.ReadSeg2(input, rows.data(), headers.data(), 0, 1, coordinates.data(), note, info) <= channel) return 0;
+  const int read = seg2.ReadSeg2(input, rows.data(), headers.data(), {.coordinates = coordinates.data()}, report);
+  report.Show();
+  if (read <= channel) return 0;
 
   // A new trace: nothing of what its slot held stays; it has the samples,
   // the header and the coordinates of the file's trace.

@@ -54,7 +54,8 @@ int MaxTraces() { return g_TraceStore.nMaxTraces; }
 
 int OpenSeg2(CFileTypeRead& r) {
   try {
-    return r.seg2->ReadSeg2(*r.file, r.rows, r.headers, r.index, 1, r.coordinates, *r.note, *r.info);
+    return r.seg2->ReadSeg2(*r.file, r.rows, r.headers,
+                            {.first = r.index, .coordinates = r.coordinates, .note = r.note, .info = r.info}, r.report);
   } catch (const std::exception&) {
     r.report.Refuse("Failed to open a file (in DOC).");
     return 0;
@@ -187,7 +188,7 @@ int OpenMtd(CFileTypeRead& r) {
 // ---- The reads by path (rows from r.index).
 
 int ReadSeg2(CFileTypeRead& r) {
-  return CSeg2File().OpenSeg2FileWithCoordinates(r.path, r.rows, r.headers, r.index, 1, r.coordinates);
+  return CSeg2File().ReadSeg2(r.path, r.rows, r.headers, {.first = r.index, .coordinates = r.coordinates}, r.report);
 }
 int ReadOrg(CFileTypeRead& r) { return CSeg2File().OpenOrgFile(r.path, r.rows, r.headers, r.index, r.report); }
 int Read8hd(CFileTypeRead& r) { return CSeg2File().Open8hdFile(r.path, r.rows, r.headers, r.index, 1, r.report); }
@@ -232,7 +233,8 @@ int ReadMtd(CFileTypeRead& r) {
 // ---- A file list's header-only reads.
 
 int Seg2Headers(CFileTypeRead& r) {
-  return CSeg2File().OpenSeg2HeadersWithCoordinates(r.path, r.headers, r.coordinates, *r.info);
+  return CSeg2File().ReadSeg2(r.path, nullptr, r.headers,
+                              {.headersOnly = true, .coordinates = r.coordinates, .info = r.info}, r.report);
 }
 int OrgHeaders(CFileTypeRead& r) { return CSeg2File().OpenOrgHeaders(r.path, r.headers); }
 int Headers8hd(CFileTypeRead& r) { return CSeg2File().Open8hdHeaders(r.path, r.headers); }

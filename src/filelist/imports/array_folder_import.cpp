@@ -199,11 +199,13 @@ int ReadSiteFile(const DataFile& file, int winMode, CSeg2File& seg2, float** in,
       break;
     }
   } else if (file.kind == DataKind::Seg2) {
+    CReadReport report = CReadReport::ForUser();
     try {
-      traces = seg2.OpenSeg2File(file.path, in, inHeaders, 0, 1);
+      traces = seg2.ReadSeg2(file.path, in, inHeaders, {}, report);
     } catch (const std::exception&) {
       traces = 0;
     }
+    report.Show();
   } else {
     CWaveformSet set(gainTableFolder);
     traces = set.ReadOskaFile(file.path, in, inHeaders, 0, 1, 0, 6, scratchSamples);

@@ -126,8 +126,12 @@ int ExpectedTraces(const std::string& path, UnitFile kind) {
     }
     case UnitFile::LoggerText:
       return 3;
-    case UnitFile::Seg2:
-      return CSeg2File().OpenSeg2Headers(path, h.data());
+    case UnitFile::Seg2: {
+      CReadReport report;
+      const int n = CSeg2File().ReadSeg2(path, nullptr, h.data(), {.headersOnly = true}, report);
+      report.Show();
+      return n;
+    }
     case UnitFile::Cdm:
       return 1;
   }
@@ -159,8 +163,9 @@ int ReadUnitFile(const std::string& path, UnitFile kind, int unitIndex, int maxS
         break;
       }
       case UnitFile::Seg2:
-        n = std::max(
-            seg2.OpenSeg2FileWithCoordinates(path, t.rows.Rows(), t.headers.data(), first, 1, t.coordinates.data()), 0);
+        n = std::max(seg2.ReadSeg2(path, t.rows.Rows(), t.headers.data(),
+                                   {.first = first, .coordinates = t.coordinates.data()}, report),
+                     0);
         break;
       case UnitFile::Cdm: {
         CHeader& h = t.headers[static_cast<std::size_t>(first)];

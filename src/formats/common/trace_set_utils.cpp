@@ -91,11 +91,6 @@ void CSeg2File::SortTracesByReceiver(int count, CHeader* headers, float** rows, 
   SortTraces(count, headers, rows, perTrace, coordinates);
 }
 
-void CSeg2File::SortTracesByReceiver(int count, CHeader* headers, float** rows, std::int32_t* perTrace,
-                                     CHeaderXY* coordinates) {
-  SortTraces(count, headers, rows, perTrace, coordinates);
-}
-
 void CSeg2File::SortTracesByReceiverWithScratch(float** rows, float** /*scratch*/, CHeader* headers, int count,
                                                 CHeaderXY* coordinates) {
   SortTraces(count, headers, rows, nullptr, coordinates);
@@ -112,10 +107,6 @@ int CSeg2File::MaxSampleCount(int count, const CHeader* headers) {
   int m = 0;
   for (int i = 0; i < count; ++i) m = std::max(m, headers[i].i_samples);
   return m;
-}
-
-void CSeg2File::NormalizeTracesByPeak(float** rows, const CHeader* headers, int count) {
-  for (int i = 0; i < count; ++i) NormalizeByPeakAbsolute(rows[i], headers[i].i_samples);
 }
 
 void CSeg2File::RemoveLinearTrend(float* samples, int count) {

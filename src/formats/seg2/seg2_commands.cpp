@@ -6,6 +6,7 @@
 #include "core/globals.h"
 #include "app/view_state.h"
 #include "core/header.h"
+#include "core/read_report.h"
 #include "core/record_values.h"
 #include "core/trace_params.h"
 #include "core/store/trace_store.h"
@@ -71,13 +72,13 @@ int CSeg2Read::OpenSeg2(int& samples, float& intervalMs, int& traces, float** ro
 
   // The coordinates of the traces read are the file's.
   CSeg2File seg2;
-  CFile file;
-  const int read = file.Open(path, CFile::modeRead)
-                       ? seg2.ReadSeg2WithScratchInfo(file, rows, headers, first, 1, g_TraceStore.pHeadersXY, note)
-                       : -1;
-  // A file the reader refused (it has said why) changes nothing; so does a
-  // record with values the program cannot live with (an interval of 0 is
-  // asked for).
+  CReadReport report;
+  const int read = seg2.ReadSeg2(path, rows, headers,
+                                 {.first = first, .coordinates = g_TraceStore.pHeadersXY, .note = &note}, report);
+  report.Show();
+  // A file the reader refused (its report said why) changes nothing; so
+  // does a record with values the program cannot live with (an interval of
+  // 0 is asked for).
   if (read < 1) return -1;
   if (!AdmitRecordValues(path, headers + first, rows + first, read,
                          g_TraceStore.pHeadersXY ? g_TraceStore.pHeadersXY + first : nullptr, true))

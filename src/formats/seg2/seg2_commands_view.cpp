@@ -198,7 +198,9 @@ void CMarlock95View::OnOpenSeg2FileWithSkip() {
   CTraceStoreLoad load(first > 0);
   std::string note;
   CSeg2File seg2;
-  const int read = seg2.OpenSeg2FileWithNote(*path, s.ppData, s.pHeaders, first, NSkip, note);
+  CReadReport report;
+  const int read = seg2.ReadSeg2(*path, s.ppData, s.pHeaders, {.first = first, .step = NSkip, .note = &note}, report);
+  report.Show();
   if (read < 1 || !AdmitRecordValues(*path, s.pHeaders + first, s.ppData + first, read, nullptr, true)) return;
 
   parameter.i_max_samples = s.pHeaders[0].i_samples;

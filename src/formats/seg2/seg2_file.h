@@ -48,6 +48,23 @@ struct CSeg2WriteOptions {
   const CRecordInfo* info = nullptr;       // the acquisition time (none: the time of the write)
 };
 
+// How a SEG-2 file is read and what the read gives besides the traces.
+// The defaults read every sample of every trace into rows and headers from
+// the first on.
+struct CSeg2ReadOptions {
+  int first = 0;                     // the first row and header written
+  int step = 1;                      // every step-th sample is kept
+  // Only the file and trace descriptors: the headers (and coordinates,
+  // note, info) as the read gives them, without the samples; rows are not
+  // used (may be null).
+  bool headersOnly = false;
+  CHeaderXY* coordinates = nullptr;  // receives each trace's latitude and longitude, when given
+  std::string* note = nullptr;       // receives the first word of the first trace's NOTE ("TIMEDOMAIN" without one)
+  // Receives the acquisition time (a read of the descriptors also gives
+  // the first trace's latitude and longitude); its other members stay.
+  CRecordInfo* info = nullptr;
+};
+
 // A filter descriptor of a SEG-2 write.
 class CFilt {
  public:
@@ -121,15 +138,18 @@ class CSeg2File {
   // ------------------------------------------------------------------
   // SEG-2 reading (seg2_reader.cpp)
   // ------------------------------------------------------------------
-  // Reads a SEG-2 file into rows[first ...] and headers[first ...] (and the
-  // latitude/longitude of coordinates[first ...] when given), keeping every
-  // step-th sample. The note receives the first word of the first trace's
-  // NOTE ("TIMEDOMAIN" when it has none) and the record the acquisition
-  // time. Returns the number of traces read; 0 when the file is refused, in
-  // which case a message has been shown and rows, headers and coordinates
-  // are untouched.
-  int ReadSeg2(platform::CFile& file, float** rows, CHeader* headers, int first, int step,
-               CHeaderXY* coordinates, std::string& note, CRecordInfo& info);
+  // Reads a SEG-2 file into rows[first ...] and headers[first ...] (see
+  // CSeg2ReadOptions for what else it gives). Returns the number of traces
+  // read; 0 when the file is refused, with the reason in the report, and
+  // rows, headers, coordinates, note and info untouched. A read of only the
+  // descriptors (headersOnly) says nothing of a file the read refuses (it
+  // describes no trace). Notices (traces or samples beyond the store's
+  // capacity) go into the report too; the caller shows it. By path: -1
+  // when the file cannot be opened.
+  int ReadSeg2(const std::string& path, float** rows, CHeader* headers, const CSeg2ReadOptions& options,
+               CReadReport& report);
+  int ReadSeg2(platform::CFile& file, float** rows, CHeader* headers, const CSeg2ReadOptions& options,
+               CReadReport& report);
   // With m_bFindPeaks set, the SEG-2, SEG-Y and SU readers also give the
   // scan of every trace they store (index 0: trace `first`) in
   // m_traceScans: its peak and its first sample that is not finite, found
@@ -141,11 +161,6 @@ class CSeg2File {
   // A read into the rows of the set in memory from the first row also
   // leaves it for the install of the record (LeaveKeptFile).
   std::shared_ptr<CKeptFile> m_keptFile;
-  int ReadSeg2WithScratchInfo(platform::CFile& file, float** rows, CHeader* headers, int first, int step,
-                              CHeaderXY* coordinates, std::string& note);
-  // The same from bytes in memory.
-  int ReadSeg2FromMemory(const void* data, std::size_t size, float** rows, CHeader* headers, int first,
-                         int step, CHeaderXY* coordinates, std::string& note, CRecordInfo& info);
   // Acquisition time from the file descriptor text ($GPZDA sentence, else
   // ACQUISITION_DATE / ACQUISITION_TIME). Returns 1 when a date or time was found.
   static int ParseAcquisitionTime(const std::string& text, std::string& timeText, std::int64_t& time,
@@ -232,8 +247,6 @@ class CSeg2File {
   // that belongs to its traces (MoveTraceRows, core/store/trace_rows.h).
   static void SortTracesByReceiver(int count, CHeader* headers, float** rows, float* perTrace,
                                    CHeaderXY* coordinates = nullptr);
-  static void SortTracesByReceiver(int count, CHeader* headers, float** rows, std::int32_t* perTrace,
-                                   CHeaderXY* coordinates = nullptr);
   static void SortTracesByReceiverWithScratch(float** rows, float** scratch, CHeader* headers, int count,
                                               CHeaderXY* coordinates = nullptr);
   // The stable receiver order: order[j] is the trace that goes to position j.
@@ -248,9 +261,6 @@ class CSeg2File {
                               CHeaderXY* coordinates);
   static int HasDuplicatePositions(int count, const CHeader* headers);
   static int MaxSampleCount(int count, const CHeader* headers);
-  // Each trace divided by its largest magnitude (a trough as well as a
-  // peak), as the tau-p analyses normalise their traces.
-  static void NormalizeTracesByPeak(float** rows, const CHeader* headers, int count);
   static void RemoveLinearTrend(float* samples, int count);
   // Time (s) from the first to the last sample whose magnitude exceeds ratio
   // times the trace's largest magnitude, over the header's sample count; 0
@@ -267,33 +277,8 @@ class CSeg2File {
   static void WriteMaxAmplitudeLags(float** rows, const CHeader* headers, int count, std::FILE* stream);
 
   // ------------------------------------------------------------------
-  // Named-file readers and the SEG-2 descriptor scan (named_file_readers.cpp)
+  // Rewriting a kept file
   // ------------------------------------------------------------------
-  // Each opens the named file for binary reading, calls the reader and
-  // closes it; -1 when the file cannot be opened, else the reader's result.
-  int OpenSeg2File(const std::string& path, float** rows, CHeader* headers, int first, int step);
-  int OpenSeg2FileWithNote(const std::string& path, float** rows, CHeader* headers, int first, int step,
-                           std::string& note);
-  int OpenSeg2FileWithCoordinates(const std::string& path, float** rows, CHeader* headers, int first, int step,
-                                  CHeaderXY* coordinates);
-  int OpenSeg2Headers(const std::string& path, CHeader* headers);
-  int OpenSeg2HeadersWithCoordinates(const std::string& path, CHeader* headers, CHeaderXY* coordinates,
-                                     CRecordInfo& info);
-  // Reading layers between the named-file operations and the reader.
-  int ReadSeg2WithScratchCoordinates(platform::CFile& file, float** rows, CHeader* headers, int first, int step,
-                                     std::string& note);
-  int ReadSeg2WithCoordinates(platform::CFile& file, float** rows, CHeader* headers, int first, int step,
-                              CHeaderXY* coordinates);
-  int ReadSeg2HeadersWithScratchCoordinates(platform::CFile& file, CHeader* headers, int first);
-  int ReadSeg2HeadersWithScratchInfo(platform::CFile& file, CHeader* headers, int first, CHeaderXY* coordinates);
-  // Reads only the file and trace descriptors: the headers and coordinates
-  // from position first on exactly as ReadSeg2 gives them (without the
-  // samples), the acquisition time and the first trace's position into
-  // info (and the note as ReadSeg2 gives it, when asked). Returns the
-  // number of traces described; 0, without a message, for a file that
-  // ReadSeg2 refuses.
-  int ReadSeg2Headers(platform::CFile& file, CHeader* headers, int first, CHeaderXY* coordinates, CRecordInfo& info,
-                      std::string* note = nullptr);
   // Writing a file back in its own format (seg2_rewrite.cpp): the traces
   // given, read from the file `kept` describes, are written to `output` in
   // the file's format, in the file's own order (places[i]: the place in
@@ -320,13 +305,6 @@ class CSeg2File {
   // The channel numbers of the traces of a SEG-2 or 8-header file, in the
   // file's order (none when it cannot be read).
   std::vector<int> FileChannelNumbers(const std::string& path, int type);
-  // Identifiers cut out of waveform file names for the file list.
-  static int IsMinuteSeg2FileName(const std::string& name);
-  static int IsOskaFileName(const std::string& name);
-  // 2 (minute SEG-2 or WIN name: characters 9-10), 4 (microtremor-recorder
-  // name: characters 24-27), else the digits and minus signs of the name
-  // and their count.
-  static int IdFromFileName(const std::string& name, std::string& id);
 
   // ------------------------------------------------------------------
   // Other formats: declared below by their families.
@@ -360,8 +338,10 @@ class CSeg2File {
   static int IsSuspensionOpenFile(platform::CFile& file);
 
  private:
-  int ReadSeg2From(CSeg2Input& input, float** rows, CHeader* headers, int first, int step,
-                   CHeaderXY* coordinates, std::string& note, CRecordInfo& info, CKeptFile* keep = nullptr);
+  int ReadSeg2From(CSeg2Input& input, float** rows, CHeader* headers, const CSeg2ReadOptions& options,
+                   CReadReport& report, CKeptFile* keep);
+  int ReadSeg2Descriptors(platform::CFile& file, CHeader* headers, const CSeg2ReadOptions& options,
+                          CReadReport& report);
   // A new record of what a read of the open file keeps (its path, type and
   // state now); the read fills it, and on success it becomes m_keptFile.
   static std::shared_ptr<CKeptFile> StartKeeping(platform::CFile& file, int type);

@@ -136,11 +136,6 @@ std::optional<std::string_view> CSeg2Keywords::Find(std::string_view keyword) co
   return std::string_view(text + i, j - i);
 }
 
-std::optional<double> CSeg2Keywords::Number(std::string_view keyword, int values) const {
-  auto v = Find(keyword);
-  return v ? KeywordNumber(*v, values) : std::nullopt;
-}
-
 std::optional<long> CSeg2Keywords::Integer(std::string_view keyword) const {
   auto v = Find(keyword);
   return v ? KeywordInteger(*v) : std::nullopt;

@@ -105,9 +105,8 @@ class CSeg2Keywords {
   // (a reader that goes through many descriptors allocates once).
   void Assign(const unsigned char* block, std::size_t begin, std::size_t end, bool bigEndian);
   std::optional<std::string_view> Find(std::string_view keyword) const;
-  // The keyword's value as a number (KeywordNumber, KeywordInteger);
-  // nullopt when the keyword is absent or its value is no such number.
-  std::optional<double> Number(std::string_view keyword, int values = 1) const;
+  // The keyword's value as a whole number (KeywordInteger); nullopt when
+  // the keyword is absent or its value is no such number.
   std::optional<long> Integer(std::string_view keyword) const;
 
  private:

@@ -4,9 +4,9 @@
 // identifiers, the trace count against the pointer sub-block, every pointer
 // and descriptor against the file's size, the data format codes and each
 // trace's samples against the bytes left. A file that fails a check is
-// refused with a message and rows, headers and coordinates stay as they
-// were. Keyword values come from the descriptor strings, with defaults when
-// a keyword is missing.
+// refused with its reason in the read's report, and rows, headers and
+// coordinates stay as they were. Keyword values come from the descriptor
+// strings, with defaults when a keyword is missing.
 #include <algorithm>
 #include <bit>
 #include <climits>
@@ -20,6 +20,7 @@
 #include "core/arrays.h"
 #include "core/header.h"
 #include "core/kept_file.h"
+#include "core/read_report.h"
 #include "core/reader_text.h"
 #include "core/record_values.h"
 #include "core/sample_scan.h"
@@ -35,7 +36,6 @@
 #include "platform/text.h"
 #include "platform/ui.h"
 
-using platform::AfxMessageBox;
 using platform::Format;
 
 namespace {
@@ -120,11 +120,16 @@ std::string FirstWord(std::string_view s) {
   return std::string(s.substr(i, j - i));
 }
 
-void Refuse(const std::string& name, const std::string& reason) {
+bool Refuse(CReadReport& report, const std::string& name, const std::string& reason) {
   const std::string file = name.empty() ? std::string() : platform::FileNameOf(name) + "\n";
-  AfxMessageBox(Format("%s\n%s%s", Tr("Cannot read this SEG-2 file.", "このSEG-2ファイルは読めません。"), file.c_str(),
-                       reason.c_str()),
-                platform::MB_OK | platform::MB_ICONERROR);
+  return report.Refuse(Format("%s\n%s%s", Tr("Cannot read this SEG-2 file.", "このSEG-2ファイルは読めません。"),
+                              file.c_str(), reason.c_str()),
+                       platform::MB_OK | platform::MB_ICONERROR);
+}
+
+// The samples could not be read although the file passed its checks.
+bool RefuseUnreadable(CReadReport& report) {
+  return report.Refuse(Tr("Failed to open a file (in KLN).", "ファイルを開けませんでした (KLN)。"));
 }
 
 // The whole number the characters at [pos, pos + width) of a text hold,
@@ -148,18 +153,23 @@ int Digits(std::string_view s, std::size_t& i, int* count = nullptr) {
 
 }  // namespace
 
-int CSeg2File::ReadSeg2(platform::CFile& file, float** rows, CHeader* headers, int first, int step,
-                        CHeaderXY* coordinates, std::string& note, CRecordInfo& info) {
+int CSeg2File::ReadSeg2(const std::string& path, float** rows, CHeader* headers, const CSeg2ReadOptions& options,
+                        CReadReport& report) {
+  platform::CFile file;
+  if (!file.Open(path, platform::CFile::modeRead)) return -1;
+  return ReadSeg2(file, rows, headers, options, report);
+}
+
+int CSeg2File::ReadSeg2(platform::CFile& file, float** rows, CHeader* headers, const CSeg2ReadOptions& options,
+                        CReadReport& report) {
+  if (options.headersOnly) return ReadSeg2Descriptors(file, headers, options, report);
   m_keptFile.reset();
   CSeg2FileInput input(file);
-  if (!input.Ok()) {
-    AfxMessageBox(Tr("Failed to open a file (in KLN).", "ファイルを開けませんでした (KLN)。"));
-    return 0;
-  }
+  if (!input.Ok()) return RefuseUnreadable(report);
   // A read of every step-th sample is no longer the file as it is.
-  std::shared_ptr<CKeptFile> kept = step == 1 ? StartKeeping(file, kFileSeg2) : nullptr;
-  const int n = ReadSeg2From(input, rows, headers, first, step, coordinates, note, info, kept.get());
-  FinishKeeping(std::move(kept), n, rows, first);
+  std::shared_ptr<CKeptFile> kept = options.step == 1 ? StartKeeping(file, kFileSeg2) : nullptr;
+  const int n = ReadSeg2From(input, rows, headers, options, report, kept.get());
+  FinishKeeping(std::move(kept), n, rows, options.first);
   return n;
 }
 
@@ -177,18 +187,6 @@ void CSeg2File::FinishKeeping(std::shared_ptr<CKeptFile> kept, int count, float*
   else kept->traces.resize(std::min(kept->traces.size(), static_cast<std::size_t>(count)));
   m_keptFile = kept;
   if (rows && rows == g_TraceStore.ppData && first == 0) LeaveKeptFile(std::move(kept));
-}
-
-int CSeg2File::ReadSeg2WithScratchInfo(platform::CFile& file, float** rows, CHeader* headers, int first, int step,
-                                       CHeaderXY* coordinates, std::string& note) {
-  CRecordInfo info;
-  return ReadSeg2(file, rows, headers, first, step, coordinates, note, info);
-}
-
-int CSeg2File::ReadSeg2FromMemory(const void* data, std::size_t size, float** rows, CHeader* headers, int first,
-                                  int step, CHeaderXY* coordinates, std::string& note, CRecordInfo& info) {
-  CSeg2MemoryInput input(data, size);
-  return ReadSeg2From(input, rows, headers, first, step, coordinates, note, info);
 }
 
 namespace seg2_reader_detail {
@@ -566,6 +564,15 @@ bool PlanRead(CSeg2Input& input, int first, int step, int maxTraces, int maxSamp
   return true;
 }
 
+// The latitude and longitude of a trace: the recorder's position in the
+// file's first bytes, else the trace's own keywords.
+CHeaderXY Coordinates(const ReadPlan& plan, const TracePlan& trace) {
+  CHeaderXY xy;
+  xy.f_latitude = plan.gpsFound ? plan.gpsLatitude : trace.latitude.value_or(kNoGeographicPosition);
+  xy.f_longitude = plan.gpsFound ? plan.gpsLongitude : trace.longitude.value_or(kNoGeographicPosition);
+  return xy;
+}
+
 // Header t and its coordinates as the read stores them. Every field the
 // file may give is set, so nothing of an earlier file stays behind.
 void StoreTraceHeader(const ReadPlan& plan, const TracePlan& trace, int t, int step, CHeader& h,
@@ -581,14 +588,17 @@ void StoreTraceHeader(const ReadPlan& plan, const TracePlan& trace, int t, int s
   h.i_samples = static_cast<std::int32_t>(trace.kept);
   h.i_recorded_channel = trace.manualChannel.value_or(0);
   if (coordinates) {
-    CHeaderXY& xy = coordinates[t];
-    xy.f_latitude = trace.latitude.value_or(kNoGeographicPosition);
-    xy.f_longitude = trace.longitude.value_or(kNoGeographicPosition);
-    if (plan.gpsFound) {
-      xy.f_latitude = plan.gpsLatitude;
-      xy.f_longitude = plan.gpsLongitude;
-    }
+    const CHeaderXY position = Coordinates(plan, trace);
+    coordinates[t].f_latitude = position.f_latitude;
+    coordinates[t].f_longitude = position.f_longitude;
   }
+}
+
+// The acquisition time the read gives (info's other members stay).
+void GiveRecordTime(const ReadPlan& plan, CRecordInfo& info) {
+  info = plan.time;
+  info.t_acquisition2 = info.t_acquisition;
+  info.i_acquisition_ms2 = info.i_acquisition_ms;
 }
 
 // The positions the read gives after every header is stored: the partner
@@ -727,31 +737,30 @@ CSampleScan DecodeTrace(const unsigned char* raw, std::size_t bytes, const Trace
 
 }  // namespace seg2_reader_detail
 
-int CSeg2File::ReadSeg2From(CSeg2Input& input, float** rows, CHeader* headers, int first, int step,
-                            CHeaderXY* coordinates, std::string& note, CRecordInfo& info, CKeptFile* keep) {
+int CSeg2File::ReadSeg2From(CSeg2Input& input, float** rows, CHeader* headers, const CSeg2ReadOptions& options,
+                            CReadReport& report, CKeptFile* keep) {
   using namespace seg2_reader_detail;
   const int maxTraces = g_TraceStore.nMaxTraces;
   const int maxSamples = g_TraceStore.nMaxSamples;
   if (!rows || !headers || maxTraces <= 0 || maxSamples < 0) return 0;
-  if (step < 1) step = 1;
-  if (first < 0) first = 0;
+  const int step = std::max(options.step, 1);
+  const int first = std::max(options.first, 0);
+  CHeaderXY* coordinates = options.coordinates;
   ReadPlan plan;
   plan.keep = keep;
   std::string reason;
-  if (!PlanRead(input, first, step, maxTraces, maxSamples, info, plan, reason)) {
-    Refuse(input.Name(), reason);
-    return 0;
-  }
+  if (!PlanRead(input, first, step, maxTraces, maxSamples, options.info ? *options.info : CRecordInfo{}, plan, reason))
+    return Refuse(report, input.Name(), reason);
   const int count = plan.count;
   const bool bigEndian = plan.bigEndian;
   std::vector<TracePlan>& plans = plan.traces;
 
   // Everything checked: store the traces.
-  if (count > 0) note = plan.note;
+  if (count > 0 && options.note) *options.note = plan.note;
   if (plan.clamped)
-    AfxMessageBox(Format("The total number of traces was too large ! \n Only %d traces has been read !", count));
+    report.Say(Format("The total number of traces was too large ! \n Only %d traces has been read !", count));
   if (plan.samplesCut)
-    AfxMessageBox(
+    report.Say(
         " Number of samples is too large ! \n\n Data will be truncated. \n\n Change maximum samples by 'Option', "
         "'Dimension size' !");
   m_traceScans.clear();
@@ -794,10 +803,7 @@ int CSeg2File::ReadSeg2From(CSeg2Input& input, float** rows, CHeader* headers, i
           break;
         }
     }
-    if (!ok) {
-      AfxMessageBox(Tr("Failed to open a file (in KLN).", "ファイルを開けませんでした (KLN)。"));
-      return 0;
-    }
+    if (!ok) return RefuseUnreadable(report);
   }
 
   for (int idx = 0; idx < count; ++idx) {
@@ -806,51 +812,47 @@ int CSeg2File::ReadSeg2From(CSeg2Input& input, float** rows, CHeader* headers, i
     if (trace.kept > 0 && !direct(trace)) {
       std::uint64_t need = seg2::BytesForSamples(trace.format, std::uint64_t(trace.kept - 1) * step + 1);
       std::size_t bytes = static_cast<std::size_t>(std::min(need, trace.available));
-      if (!input.ReadAt(trace.dataOffset, m_readBuffer.data(), bytes)) {
-        AfxMessageBox(Tr("Failed to open a file (in KLN).", "ファイルを開けませんでした (KLN)。"));
-        return 0;
-      }
+      if (!input.ReadAt(trace.dataOffset, m_readBuffer.data(), bytes)) return RefuseUnreadable(report);
       const CSampleScan scan = DecodeTrace(m_readBuffer.data(), bytes, trace, bigEndian, step, rows[t]);
       if (m_bFindPeaks) m_traceScans[static_cast<std::size_t>(idx)] = scan;
     }
     StoreTraceHeader(plan, trace, t, step, headers[t], coordinates);
   }
   FinishPositions(plan, headers, first);
-  info = plan.time;
-  info.t_acquisition2 = info.t_acquisition;
-  info.i_acquisition_ms2 = info.i_acquisition_ms;
+  if (options.info) GiveRecordTime(plan, *options.info);
   return count;
 }
 
-int CSeg2File::ReadSeg2Headers(platform::CFile& file, CHeader* headers, int first, CHeaderXY* coordinates,
-                               CRecordInfo& info, std::string* note) {
+int CSeg2File::ReadSeg2Descriptors(platform::CFile& file, CHeader* headers, const CSeg2ReadOptions& options,
+                                   CReadReport& report) {
   using namespace seg2_reader_detail;
   const int maxTraces = g_TraceStore.nMaxTraces;
   const int maxSamples = std::max(g_TraceStore.nMaxSamples, 0);
-  if (!headers || !coordinates || first < 0 || maxTraces <= 0) return 0;
+  const int first = options.first;
+  if (!headers || first < 0 || maxTraces <= 0) return 0;
   CSeg2FileInput input(file);
   if (!input.Ok()) return 0;
   // The same checks and values as the read, without the samples; a file
   // the read refuses describes no trace.
   ReadPlan plan;
   std::string reason;
-  if (!PlanRead(input, first, 1, maxTraces, maxSamples, info, plan, reason)) return 0;
-  if (plan.declared > static_cast<unsigned>(maxTraces))
-    recorder::ShowTooManyTraces(maxTraces);
-  if (plan.samplesCut)
-    recorder::ShowTooManySamples(maxSamples);
+  if (!PlanRead(input, first, 1, maxTraces, maxSamples, options.info ? *options.info : CRecordInfo{}, plan, reason))
+    return 0;
+  if (plan.declared > static_cast<unsigned>(maxTraces)) recorder::ShowTooManyTraces(report, maxTraces);
+  if (plan.samplesCut) recorder::ShowTooManySamples(report, maxSamples);
   for (int idx = 0; idx < plan.count; ++idx)
     StoreTraceHeader(plan, plan.traces[static_cast<std::size_t>(idx)], first + idx, 1, headers[first + idx],
-                     coordinates);
+                     options.coordinates);
   FinishPositions(plan, headers, first);
-  info = plan.time;
-  info.t_acquisition2 = info.t_acquisition;
-  info.i_acquisition_ms2 = info.i_acquisition_ms;
-  if (plan.count > 0) {
-    info.d_latitude = coordinates[first].f_latitude;
-    info.d_longitude = coordinates[first].f_longitude;
-    if (note) *note = plan.note;
+  if (options.info) {
+    GiveRecordTime(plan, *options.info);
+    if (plan.count > 0) {
+      const CHeaderXY position = Coordinates(plan, plan.traces.front());
+      options.info->d_latitude = position.f_latitude;
+      options.info->d_longitude = position.f_longitude;
+    }
   }
+  if (plan.count > 0 && options.note) *options.note = plan.note;
   return plan.count;
 }
 

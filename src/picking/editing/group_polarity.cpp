@@ -73,14 +73,14 @@ class CFileRows {
 // reader keeps what a rewrite gives back.
 int ReadOwnTraces(CSeg2File& reader, int type, const std::string& path, CFileRows& file) {
   try {
+    CReadReport report;
+    int n = 0;
     if (type == kSeg2Type)
-      return reader.OpenSeg2FileWithCoordinates(path, file.Rows(), file.Headers(), 0, 1, file.Coordinates());
-    if (type == kEightHeaderType) {
-      CReadReport report;
-      const int n = reader.Open8hdFile(path, file.Rows(), file.Headers(), 0, 1, report);
-      report.Show();
-      return n;
-    }
+      n = reader.ReadSeg2(path, file.Rows(), file.Headers(), {.coordinates = file.Coordinates()}, report);
+    else if (type == kEightHeaderType)
+      n = reader.Open8hdFile(path, file.Rows(), file.Headers(), 0, 1, report);
+    report.Show();
+    return n;
   } catch (const std::exception&) {
   }
   return 0;
