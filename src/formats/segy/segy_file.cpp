@@ -172,34 +172,11 @@ int CSeg2File::ReadSegyShot(int g, CHeader* gatherHeaders, float** rows, int fir
   return done;
 }
 
-int CSeg2File::ReadSegyShotHeaders(int g, CHeader* gatherHeaders, int& runningCount, const CSegyLayout& layout,
-                                   CSeg2Input& input) {
-  const int n = std::max(layout.i_traces_per_gather, 1);
-  const std::int64_t t0 = static_cast<std::int64_t>(g) * n;
-  if (g < 0 || t0 >= layout.i_trace_count) return 0;
-  const int traces = static_cast<int>(std::min<std::int64_t>(n, layout.i_trace_count - t0));
-  const bool bigEndian = layout.b_little_endian == 0;
-  int done = 0;
-  unsigned char record[segy::kTraceHeaderBytes];
-  for (; done < traces; ++done) {
-    if (!input.ReadAt(segy::TraceOffset(layout, t0 + done), record, sizeof record)) break;
-    if (gatherHeaders) segy_file_detail::GatherHeader(record, bigEndian, gatherHeaders[done]);
-  }
-  runningCount += done;
-  return done;
-}
-
 int CSeg2File::ReadSegy(platform::CFile& file, float** rows, CHeader* headers, int fileList, int first,
                         int interactive, CReadReport& report) {
   CSeg2FileInput input(file);
   if (!input.Ok()) return RefuseSegy(report, Tr("The file cannot be read.", "ファイルを読めません。"));
   return ReadSegyInput(*this, input, file.GetFilePath(), rows, headers, fileList, first, interactive, report);
-}
-
-int CSeg2File::ReadSegyFromMemory(const void* data, std::size_t size, float** rows, CHeader* headers, int first,
-                                  CReadReport& report) {
-  CSeg2MemoryInput input(data, size);
-  return ReadSegyInput(*this, input, "SEG-Y data", rows, headers, 0, first, 0, report);
 }
 
 int CSeg2File::ReadSegyHeaders(platform::CFile& file, CHeader* headers, int interactive, CReadReport& report) {
