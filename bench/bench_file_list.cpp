@@ -93,7 +93,7 @@ CFileList& LoadedGroup(int files) {
   for (auto& [n, g] : loaded)
     if (n == files) return *g;
   auto g = std::make_unique<CFileList>();
-  CXmlFileList().ReadGroup(g.get(), TheLine().list);
+  CXmlFileList().Read(g.get(), TheLine().list, nullptr, 0, 0, nullptr);
   g->nFiles = files;
   g->BuildGeometry(nullptr, 0);
   g->LoadGatherTraces(nullptr, 0);
@@ -105,7 +105,7 @@ void BM_ReadXmlList(benchmark::State& state) {
   Line& line = TheLine();
   for (auto _ : state) {
     CFileList g;
-    benchmark::DoNotOptimize(CXmlFileList().ReadGroup(&g, line.list));
+    benchmark::DoNotOptimize(CXmlFileList().Read(&g, line.list, nullptr, 0, 0, nullptr));
   }
   state.counters["files"] = kFiles;
 }
@@ -114,7 +114,7 @@ BENCHMARK(BM_ReadXmlList)->Unit(benchmark::kMillisecond);
 void BM_BuildAndLoadTable(benchmark::State& state) {
   Line& line = TheLine();
   CFileList g;
-  CXmlFileList().ReadGroup(&g, line.list);
+  CXmlFileList().Read(&g, line.list, nullptr, 0, 0, nullptr);
   for (auto _ : state) {
     benchmark::DoNotOptimize(g.BuildGeometry(nullptr, 0));
     g.LoadGatherTraces(nullptr, 0);

@@ -203,34 +203,13 @@ float** AllocFloatMatrix(int r0, int r1, int c0, int c1) { return AllocMatrix<fl
 float** TryAllocFloatMatrix(int r0, int r1, int c0, int c1) {
   return AllocMatrix<float>(r0, r1, c0, c1, "float matrix", true);
 }
-double** AllocDoubleMatrix(int r0, int r1, int c0, int c1) {
-  return AllocMatrix<double>(r0, r1, c0, c1, "double matrix");
-}
 void FreeFloatMatrix(float** m, int r0, int, int c0, int) { FreeMatrix(m, r0, c0); }
-void FreeDoubleMatrix(double** m, int r0, int, int c0, int) { FreeMatrix(m, r0, c0); }
 
 float*** AllocFloat3DArray(int r0, int r1, int c0, int c1, int d0, int d1, int& error) {
   error = 0;
   return Alloc3D<float>(r0, r1, c0, c1, d0, d1, "float 3-D array");
 }
-double*** AllocDouble3DArray(int r0, int r1, int c0, int c1, int d0, int d1, int& error) {
-  error = 0;
-  return Alloc3D<double>(r0, r1, c0, c1, d0, d1, "double 3-D array");
-}
-float*** AllocFloat3DArray(int r0, int r1, int c0, int c1, int d0, int d1, int* error) {
-  int e = 0;
-  float*** t = AllocFloat3DArray(r0, r1, c0, c1, d0, d1, e);
-  if (error) *error = e;
-  return t;
-}
-double*** AllocDouble3DArray(int r0, int r1, int c0, int c1, int d0, int d1, int* error) {
-  int e = 0;
-  double*** t = AllocDouble3DArray(r0, r1, c0, c1, d0, d1, e);
-  if (error) *error = e;
-  return t;
-}
 void FreeFloat3DArray(float*** t, int r0, int, int c0, int, int d0, int) { Free3D(t, r0, c0, d0); }
-void FreeDouble3DArray(double*** t, int r0, int, int c0, int, int d0, int) { Free3D(t, r0, c0, d0); }
 
 namespace arrays_peak_detail {
 

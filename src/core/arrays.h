@@ -17,17 +17,11 @@
 float** AllocFloatMatrix(int r0, int r1, int c0, int c1);
 // The same, but nullptr when the memory cannot be had (the program goes on).
 float** TryAllocFloatMatrix(int r0, int r1, int c0, int c1);
-double** AllocDoubleMatrix(int r0, int r1, int c0, int c1);
 void FreeFloatMatrix(float** m, int r0, int r1, int c0, int c1);
-void FreeDoubleMatrix(double** m, int r0, int r1, int c0, int c1);
 
 // The error flag is always 0 on return.
 float*** AllocFloat3DArray(int r0, int r1, int c0, int c1, int d0, int d1, int& error);
-double*** AllocDouble3DArray(int r0, int r1, int c0, int c1, int d0, int d1, int& error);
-float*** AllocFloat3DArray(int r0, int r1, int c0, int c1, int d0, int d1, int* error);
-double*** AllocDouble3DArray(int r0, int r1, int c0, int c1, int d0, int d1, int* error);
 void FreeFloat3DArray(float*** t, int r0, int r1, int c0, int c1, int d0, int d1);
-void FreeDouble3DArray(double*** t, int r0, int r1, int c0, int c1, int d0, int d1);
 
 // Rows first .. first + count - 1 of a matrix of rows of rowLength values
 // are about to be written, row first + i with filled[i] values from its

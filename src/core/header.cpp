@@ -108,14 +108,6 @@ void CHeaderXY::Set(CHeaderXY other) {
   f_longitude = other.f_longitude;
 }
 
-void CHeaderXY::SetFromHeader(CHeader other) {
-  CopyHeaderMembers(other);
-  f_x = 0.0f;
-  f_y = 0.0f;
-  f_latitude = 0.0f;
-  f_longitude = 0.0f;
-}
-
 float CHeaderXY::DistanceTo(CHeaderXY other) const {
   // Single precision throughout, as the array-geometry code expects.
   const float dx = f_x - other.f_x;

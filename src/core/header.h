@@ -74,8 +74,6 @@ class CHeaderXY : public CHeader {
 
   // Copies all fourteen members.
   void Set(CHeaderXY other);
-  // Copies the ten CHeader members and sets x, y, latitude and longitude to 0.
-  void SetFromHeader(CHeader other);
   // Planar distance, in single precision.
   float DistanceTo(CHeaderXY other) const;
 

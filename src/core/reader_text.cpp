@@ -23,56 +23,9 @@ std::string PrintableText(std::string_view text, std::size_t limit) {
   return shown;
 }
 
-int ReadFixedText(char* buffer, int length, std::FILE* stream) {
-  if (length <= 0) return 1;
-  for (int i = 0; i < length; ++i) {
-    const int c = std::fgetc(stream);
-    if (c == EOF) return 0;
-    buffer[i] = static_cast<char>(c);
-  }
-  buffer[length - 1] = '\0';
-  return 1;
-}
-
-int SplitFieldsFixed(char separator, const char* text, char (*slots)[kFieldSlotSize]) {
-  int fields = 0;
-  const char* rest = text;
-  while (const char* sep = std::strchr(rest, separator)) {
-    if (separator == '\0') break;
-    if (fields == kFieldSlots) return kFieldSlots + 1;
-    const std::size_t len = std::min<std::size_t>(static_cast<std::size_t>(sep - rest), kFieldSlotSize - 1);
-    std::memcpy(slots[fields], rest, len);
-    slots[fields][len] = '\0';
-    ++fields;
-    rest = sep + 1;
-  }
-  if (fields == kFieldSlots) return kFieldSlots + 1;
-  const std::size_t len = std::min<std::size_t>(std::strlen(rest), 100);
-  std::memcpy(slots[fields], rest, len);
-  slots[fields][len] = '\0';
-  return fields + 1;
-}
-
 std::string GetExtension(const std::string& text) {
   const std::size_t pos = text.rfind('.');
   return pos == std::string::npos ? text : text.substr(pos + 1);
-}
-
-std::uint32_t SwapBytes32(std::uint32_t word) {
-  return (word >> 24) | ((word >> 8) & 0x0000FF00u) | ((word << 8) & 0x00FF0000u) | (word << 24);
-}
-
-std::int32_t SwapBytes32(std::int32_t word) {
-  return static_cast<std::int32_t>(SwapBytes32(static_cast<std::uint32_t>(word)));
-}
-
-float SwapBytes32(float word) {
-  std::uint32_t bits;
-  std::memcpy(&bits, &word, 4);
-  bits = SwapBytes32(bits);
-  float result;
-  std::memcpy(&result, &bits, 4);
-  return result;
 }
 
 int MonthFromName(const std::string& text) {

@@ -130,15 +130,6 @@ void CSettingsSection::GetInt(const std::string& name, unsigned& value) {
   value = static_cast<unsigned>(GetProfileInt(m_csSection, name, static_cast<int>(value)));
 }
 
-void CSettingsSection::PutBool(const std::string& name, std::int8_t value) {
-  PutInt(name, static_cast<int>(value));  // sign-extended
-}
-
-void CSettingsSection::GetBool(const std::string& name, std::int8_t& value) {
-  int v = GetProfileInt(m_csSection, name, static_cast<int>(value));
-  value = static_cast<std::int8_t>(static_cast<std::uint8_t>(v & 0xFF));
-}
-
 void CSettingsSection::PutString(const std::string& name, const std::string& value) {
   WriteSettingText(Hive::CurrentUser, KeyPath(), name, value);
 }

@@ -41,8 +41,6 @@ class CSettingsSection {
   void PutInt(const std::string& name, int value);
   void GetInt(const std::string& name, int& value);
   void GetInt(const std::string& name, unsigned& value);
-  void PutBool(const std::string& name, std::int8_t value);
-  void GetBool(const std::string& name, std::int8_t& value);
   void PutString(const std::string& name, const std::string& value);
   void GetString(const std::string& name, std::string& value);
   void PutFloat(const std::string& name, float value);

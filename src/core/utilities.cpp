@@ -14,22 +14,6 @@
 #include "platform/files/output_gate.h"
 #include "platform/ui.h"
 
-int InsertSortedUniqueInt(int& count, int* list, int value) {
-  if (count <= 0) {
-    list[0] = value;
-    count = 1;
-    return -1;
-  }
-  for (int i = 0; i < count; ++i)
-    if (list[i] == value) return -1;
-  int slot = 0;
-  while (slot < count && list[slot] <= value) ++slot;
-  std::memmove(list + slot + 1, list + slot, static_cast<std::size_t>(count - slot) * sizeof(int));
-  list[slot] = value;
-  ++count;
-  return slot;
-}
-
 int InsertSortedUniqueFloat(int& count, float* list, float value, float tolerance) {
   if (count <= 0) {
     list[0] = value;
@@ -44,41 +28,6 @@ int InsertSortedUniqueFloat(int& count, float* list, float value, float toleranc
   list[slot] = value;
   ++count;
   return slot;
-}
-
-void CIndexSorter::Allocate(int n) {
-  const std::size_t size = static_cast<std::size_t>(std::max(n, 1));
-  m_order.assign(size, 0);
-  m_work.assign(size, 0.0f);
-  m_keys.assign(size, 0.0f);
-  piOrder = m_order.data();
-  pfWork = m_work.data();
-  pfKeys = m_keys.data();
-}
-
-void CIndexSorter::SortAscending(int n) {
-  n = std::clamp(n, 0, static_cast<int>(m_keys.size()));
-  if (n == 0) return;
-  std::copy_n(pfKeys, n, pfWork);
-  std::iota(piOrder, piOrder + n, 0);
-  // Ascending by key; equal keys keep their order (the first wins); NaN keys
-  // last. Keys of any size sort, not only those below a marker value.
-  std::stable_sort(piOrder, piOrder + n, [this](int a, int b) {
-    const float ka = pfWork[a];
-    const float kb = pfWork[b];
-    if (std::isnan(kb)) return !std::isnan(ka);
-    if (std::isnan(ka)) return false;
-    return ka < kb;
-  });
-}
-
-void CIndexSorter::Free() {
-  m_order = {};
-  m_work = {};
-  m_keys = {};
-  piOrder = nullptr;
-  pfWork = nullptr;
-  pfKeys = nullptr;
 }
 
 void RemoveLinearTrendXY(int n, const float* x, float* y) {

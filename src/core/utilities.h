@@ -5,12 +5,10 @@
 #include <vector>
 
 // Inserts `value` into the ascending list of `count` entries unless it is
-// already there. Returns the slot used, or -1 when the value was present or
-// the list was empty (the first value is stored all the same). The list must
-// have room for one more entry.
-int InsertSortedUniqueInt(int& count, int* list, int value);
-// The same for floats: a value counts as present when an entry differs from
-// it by less than `tolerance`.
+// already there: a value counts as present when an entry differs from it by
+// less than `tolerance`. Returns the slot used, or -1 when the value was
+// present or the list was empty (the first value is stored all the same).
+// The list must have room for one more entry.
 int InsertSortedUniqueFloat(int& count, float* list, float value, float tolerance);
 
 // Days from 1970-01-01 to y-m-d on the proleptic Gregorian calendar (any
@@ -21,22 +19,6 @@ std::int64_t DaysFromCivil(std::int64_t y, std::int64_t m, std::int64_t d);
 // SortAscending(n) fills piOrder so that piOrder[0] indexes the smallest key
 // and piOrder[n-1] the largest; equal keys keep their order, NaN keys come
 // last.
-class CIndexSorter {
- public:
-  void Allocate(int n);
-  void SortAscending(int n);
-  void Free();
-
-  int* piOrder = nullptr;   // the order
-  float* pfWork = nullptr;  // work copy of the keys
-  float* pfKeys = nullptr;  // the keys as given by the caller
-
- private:
-  std::vector<int> m_order;
-  std::vector<float> m_work;
-  std::vector<float> m_keys;
-};
-
 // Subtracts the least-squares line through (x[i], y[i]) from y. When the x
 // values do not spread (one value, or all equal) only the mean is removed.
 void RemoveLinearTrendXY(int n, const float* x, float* y);

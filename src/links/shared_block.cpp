@@ -10,8 +10,6 @@ std::string CSharedBlock::SharedName(const std::string& name) {
   return prefix ? std::string(prefix) + name : name;
 }
 
-void CSharedBlock::Remove(const std::string& name) { platform::SharedMemory::RemoveName(SharedName(name)); }
-
 void* CSharedBlock::MapSharedMemory(const std::string& name, std::size_t size, bool report) {
   Close();
   m_csBlockName = name;

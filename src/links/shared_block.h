@@ -41,9 +41,6 @@ class CSharedBlock {
   // prefix in $MARLOCK_BLOCK_PREFIX when that is set (used to keep
   // concurrent test runs apart; the programs it starts inherit it).
   static std::string SharedName(const std::string& name);
-  // Removes a block's name whoever made it (the mappings that exist stay
-  // valid): only for a name nobody's running program uses.
-  static void Remove(const std::string& name);
 
  private:
   bool Refused(const std::string& name, bool report);

@@ -102,13 +102,6 @@ void DDX_Check(CDataExchange* pDX, int id, int& value) {
   else c->value = value;
 }
 
-void DDX_Check(CDataExchange* pDX, int id, bool& value) {
-  Control* c = Begin(pDX, id);
-  if (!c) return;
-  if (pDX->m_bSaveAndValidate) value = c->value != 0;
-  else c->value = value ? 1 : 0;
-}
-
 void DDX_Radio(CDataExchange* pDX, int firstId, int& value) {
   if (!Begin(pDX, firstId)) return;
   CDialog* dlg = pDX->m_pDlgWnd;
@@ -136,24 +129,6 @@ void DDX_CBIndex(CDataExchange* pDX, int id, int& index) {
     c->value = (index >= 0 && index < static_cast<int>(c->items.size())) ? index : -1;
     if (c->value >= 0) c->text = c->items[static_cast<std::size_t>(c->value)];
   }
-}
-
-void DDX_CBString(CDataExchange* pDX, int id, std::string& value) {
-  Control* c = Begin(pDX, id);
-  if (!c) return;
-  if (pDX->m_bSaveAndValidate) {
-    if (c->value >= 0 && c->value < static_cast<int>(c->items.size())) value = c->items[static_cast<std::size_t>(c->value)];
-    else value = c->text;
-    return;
-  }
-  // Selects the first item that starts with the text, ignoring case.
-  c->value = -1;
-  for (std::size_t i = 0; i < c->items.size(); ++i)
-    if (EqualsNoCase(c->items[i].substr(0, value.size()), value)) {
-      c->value = static_cast<int>(i);
-      break;
-    }
-  c->text = value;
 }
 
 void DDX_LBIndex(CDataExchange* pDX, int id, int& index) {

@@ -85,11 +85,9 @@ void DDX_Text(CDataExchange* pDX, int id, unsigned& value);
 void DDX_Text(CDataExchange* pDX, int id, float& value);   // shown with six significant digits
 void DDX_Text(CDataExchange* pDX, int id, double& value);
 void DDX_Check(CDataExchange* pDX, int id, int& value);
-void DDX_Check(CDataExchange* pDX, int id, bool& value);
 // `firstId` is the first button of a radio group; value = index of the checked button (-1 none).
 void DDX_Radio(CDataExchange* pDX, int firstId, int& value);
 void DDX_CBIndex(CDataExchange* pDX, int id, int& index);
-void DDX_CBString(CDataExchange* pDX, int id, std::string& value);
 void DDX_LBIndex(CDataExchange* pDX, int id, int& index);
 // Range checks after a save; a failure shows the standard message and keeps the dialog open.
 void DDV_MinMaxInt(CDataExchange* pDX, int value, int minVal, int maxVal);

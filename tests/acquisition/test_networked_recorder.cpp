@@ -33,6 +33,7 @@
 #include "platform/ipc/process.h"
 #include "support/recording_canvas.h"
 #include "platform/ipc/shared_memory.h"
+#include "support/shared_blocks.h"
 
 namespace netrec_test {
 
@@ -399,8 +400,8 @@ TEST_F(NetworkedRecorderTest, BlocksLeftBehindAreUsedAndNotRemoved) {
   SetUp();
   platform::SharedMemory probe;
   EXPECT_TRUE(probe.Open(CSharedBlock::SharedName(pellow::kNoiseBlockName), pellow::kNoiseBlockSize));
-  CSharedBlock::Remove(pellow::kWaveformBlockName);
-  CSharedBlock::Remove(pellow::kNoiseBlockName);
+  testsupport::RemoveSharedBlock(pellow::kWaveformBlockName);
+  testsupport::RemoveSharedBlock(pellow::kNoiseBlockName);
 }
 
 // A shot taken leaves the prompt "Trigger received" under it, and saved at

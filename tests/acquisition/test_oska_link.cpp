@@ -28,6 +28,7 @@
 #include "platform/ipc/shared_memory.h"
 #include "support/view_harness.h"
 #include "platform/compiler_reports.h"
+#include "support/shared_blocks.h"
 
 namespace {
 
@@ -66,12 +67,12 @@ class OskaLinkTest : public testsupport::ViewHarness {
  protected:
   void SetUp() override {
     static const bool cleanup = [] {
-      std::atexit([] { CSharedBlock::Remove(kOskaShareName); });
+      std::atexit([] { testsupport::RemoveSharedBlock(kOskaShareName); });
       return true;
     }();
     (void)cleanup;
     linkstest::UsePrivateBlockNames();
-    CSharedBlock::Remove(kOskaShareName);
+    testsupport::RemoveSharedBlock(kOskaShareName);
     filelist_test::ResetGroup(g_FileList);
     OpenView(16, 16384);
   }

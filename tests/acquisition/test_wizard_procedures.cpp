@@ -38,6 +38,7 @@
 #include "platform/ipc/message_bus.h"
 #include "platform/paths.h"
 #include "platform/text.h"
+#include "support/shared_blocks.h"
 
 namespace acqtest {
 
@@ -321,7 +322,7 @@ TEST_F(WizardProcedures, TwoDimensionalMaswRefusesLineNamesThatAreNoFileNames) {
 
 TEST_F(WizardProcedures, MtOskaMicrotremorsTakeTheFolderTheControllerHandsOver) {
   namespace fs = std::filesystem;
-  CSharedBlock::Remove(kOskaShareName);
+  testsupport::RemoveSharedBlock(kOskaShareName);
   StartLine(13);
   EXPECT_EQ(procedure().m_iWizardType, 9);
   // The microtremor start-up mode drives no seismograph.
@@ -406,7 +407,7 @@ TEST_F(WizardProcedures, MtOskaMicrotremorsTakeTheFolderTheControllerHandsOver) 
 // running: the crew is told, in its language, and nothing waits for a
 // folder; the next Enter asks again.
 TEST_F(WizardProcedures, MtOskaSaysWhenTheControllerIsMissing) {
-  CSharedBlock::Remove(kOskaShareName);
+  testsupport::RemoveSharedBlock(kOskaShareName);
   for (const int language : {0, 1}) {
     SCOPED_TRACE(language);
     StartLine(13);

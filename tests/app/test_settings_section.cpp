@@ -59,17 +59,14 @@ TEST_F(SettingsSection, MissingValuesKeepTheVariable) {
   unsigned u = 8;
   std::string t = "keep";
   float f = 0.25f;
-  std::int8_t b = 1;
   s.GetInt("None", i);
   s.GetInt("None", u);
   s.GetString("None", t);
   s.GetFloat("None", f);
-  s.GetBool("None", b);
   EXPECT_EQ(i, 7);
   EXPECT_EQ(u, 8u);
   EXPECT_EQ(t, "keep");
   EXPECT_EQ(f, 0.25f);
-  EXPECT_EQ(b, 1);
   // A missing float keeps its value exactly (its default text reads back
   // as the same value).
   float r = 0.1234567f;
@@ -105,19 +102,6 @@ TEST_F(SettingsSection, FloatsAreStoredAsFixedTextWhereSixDecimalsHoldThem) {
   StoreProfile("F", "2.5xyz");
   s.GetFloat("F", v);
   EXPECT_EQ(v, 3.5f);
-}
-
-TEST_F(SettingsSection, BoolsKeepTheLowByteOfTheStoredInteger) {
-  CSettingsSection s;
-  struct { const char* stored; std::int8_t flag; } cases[] = {{"256", 0}, {"-1", static_cast<std::int8_t>(0xFF)}, {"1", 1}, {"511", -1}};
-  for (const auto& c : cases) {
-    StoreProfile("Flag", c.stored);
-    std::int8_t b = 5;
-    s.GetBool("Flag", b);
-    EXPECT_EQ(b, c.flag) << c.stored;
-  }
-  s.PutBool("Flag", static_cast<std::int8_t>(-1));
-  EXPECT_EQ(Stored("Flag"), "-1");  // sign-extended
 }
 
 TEST_F(SettingsSection, FamilyValuesFollowTheirMissingValueRules) {

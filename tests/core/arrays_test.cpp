@@ -38,20 +38,12 @@ TEST_P(FloatMatrixRanges, ZeroFilledContiguousRowsOverInclusiveRanges) {
 
 INSTANTIATE_TEST_SUITE_P(Ranges, FloatMatrixRanges,
                          ::testing::Values(MatrixCase{0, 0, 0, 0}, MatrixCase{1, 3, -2, 2}, MatrixCase{-5, -1, 3, 7},
-                                           MatrixCase{0, 99, 0, 16383}));
+                                           MatrixCase{-1, 1, 1, 4}, MatrixCase{0, 99, 0, 16383}));
 
 TEST(FloatMatrix, NextRowFollowsLastElement) {
   float** m = AllocFloatMatrix(1, 3, -2, 2);
   EXPECT_EQ(&m[2][-2], &m[1][2] + 1);
   FreeFloatMatrix(m, 1, 3, -2, 2);
-}
-
-TEST(DoubleMatrix, ZeroFilledWithOffsets) {
-  double** m = AllocDoubleMatrix(-1, 1, 1, 4);
-  for (int i = -1; i <= 1; ++i)
-    for (int j = 1; j <= 4; ++j) EXPECT_EQ(m[i][j], 0.0);
-  EXPECT_EQ(&m[0][1], &m[-1][4] + 1);
-  FreeDoubleMatrix(m, -1, 1, 1, 4);
 }
 
 TEST(Arrays3D, LayoutIsContiguousWithKFastest) {
@@ -68,19 +60,18 @@ TEST(Arrays3D, LayoutIsContiguousWithKFastest) {
       }
   FreeFloat3DArray(t, 1, 2, -1, 1, 0, 3);
 
-  int* errorPtr = &error;
   error = -1;
-  double*** u = AllocDouble3DArray(0, 1, 0, 1, -2, -1, errorPtr);
+  float*** u = AllocFloat3DArray(0, 1, 0, 1, -2, -1, error);
   EXPECT_EQ(error, 0);
   EXPECT_EQ(&u[1][0][-2], &u[0][1][-1] + 1);
-  FreeDouble3DArray(u, 0, 1, 0, 1, -2, -1);
+  FreeFloat3DArray(u, 0, 1, 0, 1, -2, -1);
 }
 
 TEST(Arrays, EmptyRangesYieldNothing) {
   EXPECT_EQ(AllocFloatMatrix(3, 2, 0, 1), nullptr);
   FreeFloatMatrix(nullptr, 3, 2, 0, 1);
   int error = 1;
-  EXPECT_EQ(AllocDouble3DArray(0, 1, 0, 1, 5, 4, error), nullptr);
+  EXPECT_EQ(AllocFloat3DArray(0, 1, 0, 1, 5, 4, error), nullptr);
 }
 
 TEST(FloatMatrix, LargeAndSmallBlocksAreZeroAndGoBack) {
@@ -228,7 +219,7 @@ TEST(ArraysDeathTest, ImpossibleAllocationEndsWithExitCode10) {
   EXPECT_EXIT(
       {
         int e = 0;
-        AllocDouble3DArray(0, INT_MAX - 1, 0, INT_MAX - 1, 0, INT_MAX - 1, e);
+        AllocFloat3DArray(0, INT_MAX - 1, 0, INT_MAX - 1, 0, INT_MAX - 1, e);
       },
       ::testing::ExitedWithCode(10), "out of memory");
 }

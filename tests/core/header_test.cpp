@@ -139,15 +139,7 @@ TEST(TraceHeaderXY, WritesAndReadsOnlyTheHeaderPart) {
 }
 
 TEST(TraceHeaderXY, CopyingKeepsTheKindAndCopiesDataMembers) {
-  CHeaderXY xy;
-  xy.f_x = 3.0f;
-  xy.SetFromHeader(SampleHeader());
-  EXPECT_EQ(xy.i_recorded_channel, 19);
-  EXPECT_EQ(xy.f_receiver, -1250.4f);
-  EXPECT_EQ(xy.f_x, 0.0f);
-  EXPECT_EQ(xy.f_latitude, 0.0f);  // a position at 0, 0 (not "none")
-  EXPECT_EQ(xy.f_longitude, 0.0f);
-
+  CHeaderXY xy;  // at x = y = 0
   CHeaderXY other;
   other.f_x = 3.0f;
   other.f_y = 4.0f;

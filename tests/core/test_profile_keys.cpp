@@ -108,13 +108,13 @@ struct Calls {
 void Scan(const fs::path& file, const Constants& constants, Calls& calls) {
   // The functions that write and read values; the readers the back-ends
   // build on the settings section take it as their first argument.
-  static const std::vector<std::string> writers = {"PutInt(", "PutFloat(", "PutString(", "PutBool(",
+  static const std::vector<std::string> writers = {"PutInt(", "PutFloat(", "PutString(",
                                                    "SetFamilyInt(", "SetFamilyFloat(", "SetFamilyString(",
                                                    "SetVoskSettingInt(", "RestoreFamilyValue("};
   static const std::vector<std::string> profileWriters = {"WriteProfileInt(", "WriteProfileString(",
                                                           "RestoreProfileValue("};
   static const std::vector<std::string> readers = {"GetInt(",          "GetFloat(",         "GetString(",
-                                                   "GetBool(",         "GetFamilyInt(",     "GetFamilyIntOrZero(",
+                                                   "GetFamilyInt(",     "GetFamilyIntOrZero(",
                                                    "GetFamilyFloat(",  "GetFamilyDouble(",  "GetFamilyString(",
                                                    "GetVoskSettingInt(", "ReadFamilyValue("};
   static const std::vector<std::string> helperReaders = {"ChannelOrSetting("};

@@ -14,17 +14,18 @@ namespace {
 
 using coretest::TempFolder;
 
-TEST(InsertSortedUnique, IntSequence) {
-  int list[8];
+TEST(InsertSortedUnique, Sequence) {
+  float list[8];
   int count = 0;
   struct Step {
-    int value, result;
-    std::vector<int> after;
+    float value;
+    int result;
+    std::vector<float> after;
   };
   for (const Step& s : {Step{5, -1, {5}}, Step{3, 0, {3, 5}}, Step{5, -1, {3, 5}}, Step{9, 2, {3, 5, 9}},
                         Step{4, 1, {3, 4, 5, 9}}, Step{-7, 0, {-7, 3, 4, 5, 9}}}) {
-    EXPECT_EQ(InsertSortedUniqueInt(count, list, s.value), s.result) << s.value;
-    EXPECT_EQ(std::vector<int>(list, list + count), s.after);
+    EXPECT_EQ(InsertSortedUniqueFloat(count, list, s.value, 0.001f), s.result) << s.value;
+    EXPECT_EQ(std::vector<float>(list, list + count), s.after);
   }
 }
 
@@ -37,25 +38,6 @@ TEST(InsertSortedUnique, FloatWithTolerance) {
   EXPECT_EQ(InsertSortedUniqueFloat(count, list, 1.002f, 0.001f), 1);
   EXPECT_EQ(InsertSortedUniqueFloat(count, list, 0.5f, 0.001f), 0);
   EXPECT_EQ(std::vector<float>(list, list + count), (std::vector<float>{0.5f, 1.0f, 1.002f}));
-}
-
-TEST(IndexSorter, AscendingOrderFirstOfEqualKeysWins) {
-  struct Case {
-    std::vector<float> keys;
-    std::vector<int> order;
-  };
-  const float nan = std::numeric_limits<float>::quiet_NaN();
-  for (const Case& c : {Case{{3, 1, 2, 1}, {1, 3, 2, 0}}, Case{{5}, {0}}, Case{{2e9f, -1, 1e9f}, {1, 2, 0}},
-                        Case{{nan, 2, 1}, {2, 1, 0}}}) {
-    CIndexSorter sorter;
-    const int n = static_cast<int>(c.keys.size());
-    sorter.Allocate(n);
-    for (int i = 0; i < n; ++i) sorter.pfKeys[i] = c.keys[i];
-    sorter.SortAscending(n);
-    EXPECT_EQ(std::vector<int>(sorter.piOrder, sorter.piOrder + n), c.order);
-    sorter.Free();
-    EXPECT_EQ(sorter.piOrder, nullptr);
-  }
 }
 
 TEST(RemoveLinearTrend, Cases) {

@@ -245,7 +245,7 @@ TEST_F(ListCommandTest, SavingTheListAddsTheExtensionAndDeletingAFileShowsTheNex
   Run(ID_SAVE_FILE_LIST_XML);
   EXPECT_TRUE(platform::FileExists(File("saved/list2.XML")));
   CFileList back;
-  ASSERT_EQ(CXmlFileList().ReadGroup(&back, File("saved/list1.xml")), kShots);
+  ASSERT_EQ(CXmlFileList().Read(&back, File("saved/list1.xml"), nullptr, 0, 0, nullptr), kShots);
   EXPECT_EQ(back.Record(4).file_name, platform::JoinPath(folder, "shot004.sg2"));  // outside the list's folder
 
   Run(ID_SHOW_NEXT_WAVEFORM_FILE);

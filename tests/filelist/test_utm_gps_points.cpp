@@ -22,6 +22,21 @@ std::string UtmReferencePath() {
 
 double UtmSquare(double x) { return x * x; }
 
+// The meridian arc's definition, summed directly: composite Simpson's rule
+// with h = (to - from) / n over (n - 1) / 2 + 1 pairs of intervals from
+// `from` (an odd n takes one interval beyond `to`); 0 for n below 1.
+double Simpson(double from, double to, int n, double (*f)(double)) {
+  if (n < 1 || !f) return 0.0;
+  const double h = (to - from) / n;
+  double sum = 0.0;
+  double x = from;
+  for (int pair = 0; pair < (n - 1) / 2 + 1; ++pair) {
+    sum += f(x) + 4.0 * f(x + h) + f(x + 2.0 * h);
+    x += 2.0 * h;
+  }
+  return sum * h / 3.0;
+}
+
 }  // namespace
 
 TEST(UtmCoordinates, AgreeWithProjOverEveryZoneAndBothHemispheres) {
@@ -77,29 +92,27 @@ TEST(UtmCoordinates, ZonesAndCentralMeridians) {
 }
 
 TEST(UtmCoordinates, MeridianArcIsSimpsonsRuleOfTheIntegrand) {
-  const CMathTools m;
   for (int i = -30; i <= 30; ++i) {
     const double phi = i * 0.0523;
-    const double direct = 6335439.327083881 * m.IntegrateSimpson(0.0, phi, 500, MeridianArcIntegrand);
+    const double direct = 6335439.327083881 * Simpson(0.0, phi, 500, MeridianArcIntegrand);
     EXPECT_NEAR(UtmMeridianArc(phi), direct, 5e-8) << phi;
   }
   for (double phi : {1e-12, 1e-200, 0.0, -1e-7}) {
-    const double direct = 6335439.327083881 * m.IntegrateSimpson(0.0, phi, 500, MeridianArcIntegrand);
+    const double direct = 6335439.327083881 * Simpson(0.0, phi, 500, MeridianArcIntegrand);
     EXPECT_NEAR(UtmMeridianArc(phi), direct, 1e-12 + 1e-12 * std::fabs(direct)) << phi;
   }
   // One degree of meridian near 45 degrees is about 111.13 km.
   EXPECT_NEAR(UtmMeridianArc(45.5 / 180.0 * kUtmPi) - UtmMeridianArc(44.5 / 180.0 * kUtmPi), 111132.0, 2.0);
 }
 
-TEST(UtmCoordinates, SimpsonsRuleCountsPairsOfIntervals) {
-  const CMathTools m;
+TEST(UtmCoordinates, TheReferenceSumCountsPairsOfIntervals) {
   // Exact for cubics over whole pairs.
-  EXPECT_NEAR(m.IntegrateSimpson(0.0, 2.0, 4, [](double x) { return x * x * x; }), 4.0, 1e-12);
+  EXPECT_NEAR(Simpson(0.0, 2.0, 4, [](double x) { return x * x * x; }), 4.0, 1e-12);
   // An odd n takes one interval beyond the upper limit: n = 3 over [0, 3]
   // integrates [0, 4].
-  EXPECT_NEAR(m.IntegrateSimpson(0.0, 3.0, 3, [](double x) { return UtmSquare(x); }), 64.0 / 3.0, 1e-12);
-  EXPECT_EQ(m.IntegrateSimpson(0.0, 1.0, 0, [](double x) { return x; }), 0.0);
-  EXPECT_EQ(m.IntegrateSimpson(0.0, 1.0, -3, [](double x) { return x; }), 0.0);
+  EXPECT_NEAR(Simpson(0.0, 3.0, 3, [](double x) { return UtmSquare(x); }), 64.0 / 3.0, 1e-12);
+  EXPECT_EQ(Simpson(0.0, 1.0, 0, [](double x) { return x; }), 0.0);
+  EXPECT_EQ(Simpson(0.0, 1.0, -3, [](double x) { return x; }), 0.0);
 }
 
 TEST(GpsPoints, ConstructorComputesTheUtmCoordinatesAndAnOutOfRangeLongitudeHasNone) {

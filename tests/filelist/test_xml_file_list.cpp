@@ -191,7 +191,7 @@ TEST_F(XmlListTest, TheLayoutFollowsTheGroupsModeAndNamesEveryRecord) {
             std::string::npos);
   EXPECT_EQ(Xmllint(List()), 0);
   CFileList back;
-  ASSERT_EQ(CXmlFileList().ReadGroup(&back, List()), 2);
+  ASSERT_EQ(CXmlFileList().Read(&back, List(), nullptr, 0, 0, nullptr), 2);
   EXPECT_EQ(back.processing_mode, kDownholeProcessing);
   EXPECT_EQ(back.receiverComponents[6], 5);
 }
@@ -309,7 +309,7 @@ TEST_F(XmlListTest, TheMicrotremorArrayTravelsWithTheList) {
                       "</manual_array><trace_use><n_no_use>2</n_no_use><use>1</use><use>0</use>"),
             std::string::npos);
   SetDocumentMamArray(doc, CMamArrayGeometry());
-  ASSERT_EQ(CXmlFileList().ReadGroupWithArray(&g, List(), doc), 0);
+  ASSERT_EQ(CXmlFileList().Read(&g, List(), doc, 0, 0, nullptr), 0);
   CMamArrayGeometry back;
   ASSERT_TRUE(GetDocumentMamArray(doc, back));
   EXPECT_EQ(back.iGeometry, 15);
@@ -331,7 +331,7 @@ TEST_F(XmlListTest, TheMicrotremorArrayTravelsWithTheList) {
     start.iGeometry = 7;
     SetDocumentMamArray(doc, start);
     WriteRawList("", std::string("<mam_geometry>") + c.elements + "</mam_geometry>");
-    ASSERT_EQ(CXmlFileList().ReadGroupWithArray(&g, List(), doc), 0) << c.elements;
+    ASSERT_EQ(CXmlFileList().Read(&g, List(), doc, 0, 0, nullptr), 0) << c.elements;
     GetDocumentMamArray(doc, back);
     EXPECT_EQ(back.iGeometry, c.geometry) << c.elements;
   }
@@ -341,11 +341,11 @@ TEST_F(XmlListTest, TheMicrotremorArrayTravelsWithTheList) {
   seven.iGeometry = 7;
   SetDocumentMamArray(doc, seven);
   WriteRawList("", "<mam_geometry><iGeometry>9</iGeometry></mam_geometry>");
-  CXmlFileList().ReadGroup(&g, List());
+  CXmlFileList().Read(&g, List(), nullptr, 0, 0, nullptr);
   GetDocumentMamArray(doc, back);
   EXPECT_EQ(back.iGeometry, 7);
   WriteRawList("", "<mam_geometry><nReceiver>999999999</nReceiver></mam_geometry>");
-  EXPECT_EQ(CXmlFileList().ReadGroupWithArray(&g, List(), doc), -1);
+  EXPECT_EQ(CXmlFileList().Read(&g, List(), doc, 0, 0, nullptr), -1);
 }
 
 }  // namespace filelist_test

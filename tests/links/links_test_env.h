@@ -15,11 +15,12 @@
 #include "links/shared_block.h"
 #include "platform/paths.h"
 #include "platform/text.h"
+#include "support/shared_blocks.h"
 
 namespace linkstest {
 
 inline void RemoveBlocks(const std::vector<std::string>& names) {
-  for (const auto& n : names) CSharedBlock::Remove(n);
+  for (const auto& n : names) testsupport::RemoveSharedBlock(n);
 }
 
 // Every shared block of this process gets a prefix of its own; the blocks

@@ -44,7 +44,7 @@ CPointSourceRun RunPointSource(Scheme scheme, int nx, int nz, float v, float dt,
   run.traces.resize(receivers.size());
   for (int s = 1; s <= steps; ++s) {
     w.p.At(CWavePropagator::CurrentLevel(s), sx, sz) += wavelet[s];
-    w.Step(s);
+    w.Run(s, 1, {}, {});
     const int level = CWavePropagator::NewLevel(s);
     for (std::size_t r = 0; r < receivers.size(); ++r)
       run.traces[r].push_back(w.p.At(level, receivers[r].first, receivers[r].second));
@@ -107,7 +107,7 @@ TEST_P(SchemeTest, TheSameFieldOnOneCoreAndOnAll) {
     w.Start(GetParam(), velocity, &density, 700, 40, 1.0f, 0.0002f);
     for (int s = 1; s <= 12; ++s) {
       w.p.At(CWavePropagator::CurrentLevel(s), 350 + s, 20) += 1.0;
-      w.Step(s);
+      w.Run(s, 1, {}, {});
     }
     const double* p = w.p.Level(CWavePropagator::NewLevel(12));
     return std::vector<double>(p, p + w.p.Nodes());
@@ -144,7 +144,7 @@ TEST_P(SchemeTest, ARunOnATeamMatchesSingleStepsAndStopsWhereAsked) {
     } else {
       for (int s = 1; s <= steps; ++s) {
         before(s);
-        w.Step(s);
+        w.Run(s, 1, {}, {});
         if (!after(s)) break;
       }
     }
@@ -169,14 +169,15 @@ INSTANTIATE_TEST_SUITE_P(Schemes, SchemeTest, ::testing::ValuesIn(kSchemes));
 
 TEST(FiniteDifferenceKernels, WithoutVelocityTheSecondOrderStepRepeatsTheChange) {
   const CModelGrid velocity = UniformGrid(10, 8, 0.0f);
-  CWaveField p;
-  p.Resize(10, 8);
+  CWavePropagator w;
+  w.Start(CReverseTimeMigration::kSecondOrder, velocity, nullptr, 10, 8, 1.0f, 0.001f);
+  CWaveField& p = w.p;
   for (int i = 0; i <= 10; ++i)
     for (int j = 0; j <= 8; ++j) {
       p.At(0, i, j) = 0.1 * i - 0.2 * j;  // old
       p.At(1, i, j) = 0.3 * i + 0.05 * j * j;  // current
     }
-  CReverseTimeMigration::StepSecondOrder(p, velocity, 10, 8, 2, 1, 0, 1.0f, 0.001f);
+  w.Run(0, 1, {}, {});  // step 0: old level 0, current 1, new 2
   for (int i = 1; i < 9; ++i)
     for (int j = 1; j < 7; ++j) EXPECT_DOUBLE_EQ(p.At(2, i, j), 2.0 * p.At(1, i, j) - p.At(0, i, j)) << i << "," << j;
 }

@@ -113,8 +113,9 @@ TEST(WaveletGenerator, DefaultShiftsAndKeptShifts) {
 }
 
 TEST(WaveletGenerator, StoredDeltaAndEmptyCases) {
+  // At 150 Hz the stored wavelet is given sample for sample.
   std::vector<float> table(kStoredWaveletLength);
-  CopyWaveletTable(table.data());
+  GenerateWavelet(kWaveletStored, 0, kStoredWaveletLength, table.data(), 150.0f, 0, 1, 0, 0.001f);
   const float head[10] = {-0.0677f, -0.0518f, -0.0279f, 0.0040f, 0.0478f, 0.1234f, 0.2428f, 0.4339f, 0.7246f, 1.1505f};
   for (int k = 0; k < 10; ++k) EXPECT_FLOAT_EQ(table[k], head[k]) << k;
   EXPECT_EQ(std::min_element(table.begin(), table.end()) - table.begin(), 43);

@@ -15,6 +15,7 @@
 #include "platform/ipc/shared_memory.h"
 #include "platform/text.h"
 #include "support/temp_home.h"
+#include "support/shared_blocks.h"
 
 namespace {
 
@@ -239,7 +240,7 @@ class PickSharedBlockTest : public PickFileTest {
     setenv("MARLOCK_BLOCK_PREFIX", m_prefix.c_str(), 1);
   }
   void TearDown() override {
-    CSharedBlock::Remove("DremlinData");
+    testsupport::RemoveSharedBlock("DremlinData");
     unsetenv("MARLOCK_BLOCK_PREFIX");
   }
   std::string m_prefix;

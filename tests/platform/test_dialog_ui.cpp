@@ -34,9 +34,9 @@ class TestDialog : public CDialog {
   std::string m_prompt = "Gain";
   float m_value = 0.0f;
   int m_count = 0;
-  bool m_auto = false;
+  int m_auto = 0;
   int m_mode = 0;
-  std::string m_unit = "Feet";
+  int m_unit = 1;  // "Feet"
   double m_scale = 1.5;
   int m_applied = 0;
 
@@ -49,7 +49,7 @@ class TestDialog : public CDialog {
     DDV_MinMaxInt(pDX, m_count, -5, 100);
     DDX_Check(pDX, 1400, m_auto);
     DDX_Radio(pDX, 1500, m_mode);
-    DDX_CBString(pDX, 1600, m_unit);
+    DDX_CBIndex(pDX, 1600, m_unit);
     DDX_Text(pDX, 1700, m_scale);
   }
   bool OnCommand(int id) override {
@@ -86,9 +86,9 @@ TEST(Dialog, ScriptedRunsExchangeValuesBothWays) {
   EXPECT_EQ(d.DoModal(), IDOK);
   EXPECT_FLOAT_EQ(d.m_value, 0.001f);
   EXPECT_EQ(d.m_count, -5);
-  EXPECT_TRUE(d.m_auto);
+  EXPECT_EQ(d.m_auto, 1);
   EXPECT_EQ(d.m_mode, 1);
-  EXPECT_EQ(d.m_unit, "Metre");
+  EXPECT_EQ(d.m_unit, 0);  // "Metre"
   EXPECT_DOUBLE_EQ(d.m_scale, 2.25);
   EXPECT_EQ(s.ui.shownDialogs, std::vector<int>{329});
   EXPECT_TRUE(s.ui.dialogErrors.empty());

@@ -21,14 +21,6 @@ class FileArchive : public testsupport::TempHomeTest {
     f.Close();
     return testsupport::ReadFileBytes(path);
   }
-  void Load(const std::string& bytes, const std::function<void(CArchive&)>& body) {
-    std::string path = home.Path("ar.bin");
-    testsupport::WriteFileBytes(path, bytes);
-    CFile f;
-    ASSERT_TRUE(f.Open(path, CFile::modeRead));
-    CArchive ar(&f, CArchive::load);
-    body(ar);
-  }
 };
 
 TEST_F(FileArchive, ReadReturnsShortCountsAndSeekIs64Bit) {
@@ -121,11 +113,6 @@ TEST_F(FileArchive, NumbersAreLittleEndian) {
   });
   EXPECT_EQ(Hex(bytes), Hex(Bytes({0xfe, 0xff, 0x04, 0x03, 0x02, 0x01, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff,
                                    0x00, 0x00, 0x80, 0x3f, 0, 0, 0, 0, 0, 0, 0, 0x40, 7})));
-  Load(bytes, [](CArchive& ar) {
-    std::int16_t a; std::uint32_t b; std::int64_t c; float d; double e; std::uint8_t f;
-    ar >> a >> b >> c >> d >> e >> f;
-    EXPECT_EQ(a, -2); EXPECT_EQ(b, 0x01020304u); EXPECT_EQ(c, -1); EXPECT_EQ(d, 1.0f); EXPECT_EQ(e, 2.0); EXPECT_EQ(f, 7);
-  });
 }
 
 TEST_F(FileArchive, StringLengthPrefixes) {
@@ -142,31 +129,6 @@ TEST_F(FileArchive, StringLengthPrefixes) {
     std::string text(c.length, 'q');
     std::string bytes = Store([&](CArchive& ar) { ar << text; });
     EXPECT_EQ(Hex(bytes.substr(0, c.prefix.size())), Hex(c.prefix)) << c.length;
-    EXPECT_EQ(bytes.size(), c.prefix.size() + c.length);
-    Load(bytes, [&](CArchive& ar) {
-      std::string back;
-      ar >> back;
-      EXPECT_EQ(back, text);
-    });
+    EXPECT_EQ(bytes.substr(c.prefix.size()), text) << c.length;
   }
-}
-
-TEST_F(FileArchive, LoadingPastTheEndThrows) {
-  // Truncated number, truncated string, an absurd length in a short file.
-  Load(Bytes({1, 2}), [](CArchive& ar) { std::int32_t v; EXPECT_THROW(ar >> v, CArchiveException); });
-  Load(Bytes({5, 'a', 'b'}), [](CArchive& ar) { std::string s; EXPECT_THROW(ar >> s, CArchiveException); });
-  Load(Bytes({0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x7f, 'a'}),
-       [](CArchive& ar) { std::string s; EXPECT_THROW(ar >> s, CArchiveException); });
-  // Repeated Unicode markers.
-  Load(Bytes({0xff, 0xfe, 0xff, 0xff, 0xfe, 0xff, 0x01}),
-       [](CArchive& ar) { std::string s; EXPECT_THROW(ar >> s, CArchiveException); });
-}
-
-TEST_F(FileArchive, UnicodeStringsReadAsUtf8) {
-  // 0xFF 0xFFFE marks UTF-16 text: "aé" as two code units.
-  Load(Bytes({0xff, 0xfe, 0xff, 0x02, 'a', 0x00, 0xe9, 0x00}), [](CArchive& ar) {
-    std::string s;
-    ar >> s;
-    EXPECT_EQ(s, "aé");
-  });
 }

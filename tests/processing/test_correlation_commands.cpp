@@ -300,16 +300,12 @@ TEST(StackKernels, MatchTheReferenceAndTheirEdgeCases) {
   EXPECT_NEAR(out[40], 1.0, 1e-6);
   CStack::StackTraces(3, 100, 3, 1, rows.data(), out.data());
   EXPECT_NEAR(out[40], 3 * data[0][40], 1e-4);
-  // Peak-normalised sum leaves silent rows out; division by 0 gives 0.
+  // Peak-normalised sum leaves silent rows out.
   std::vector<float> a = {1, -4, 2}, silent = {0, 0, 0};
   float* pair[2] = {a.data(), silent.data()};
   std::vector<double> sum(3);
   StackNormalizedTraces(2, 3, pair, sum.data());
   EXPECT_EQ(sum, (std::vector<double>{0.25, -1.0, 0.5}));
-  std::vector<float> quotient(3);
-  const float* divide[2] = {a.data(), silent.data()};
-  CStack::Divide(3, divide, quotient.data());
-  EXPECT_EQ(quotient, (std::vector<float>{0, 0, 0}));
 }
 
 TEST(CorrelationRoutines, FftFamilyConventions) {

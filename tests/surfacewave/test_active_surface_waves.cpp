@@ -49,6 +49,7 @@
 #include "app/test_view_env.h"
 #include "support/same_plans.h"
 #include "support/user_report.h"
+#include "support/shared_blocks.h"
 
 using surfacewavetest::SurfaceWaveTest;
 
@@ -646,7 +647,7 @@ TEST_F(ActiveSurfaceWaveTest, CoherencesBesideTheCurveGoIntoTheSharedBlock) {
   EXPECT_FLOAT_EQ(real(4194817 + 16384 + 1), 7.5f);
   EXPECT_EQ(word(513 + 2), 0u);  // no sample at 3.25 Hz: the slot keeps what it held
   EXPECT_EQ(word(8389121), 1u);
-  CSharedBlock::Remove(kSpacSharedBlockName);
+  testsupport::RemoveSharedBlock(kSpacSharedBlockName);
   unsetenv("MARLOCK_BLOCK_PREFIX");
 }
 

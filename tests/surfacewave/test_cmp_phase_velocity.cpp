@@ -32,6 +32,7 @@
 #include "surfacewave/surface_wave_params.h"
 #include "surfacewave/surfacewave_command_ids.h"
 #include "surfacewave_test_env.h"
+#include "support/shared_blocks.h"
 
 using surfacewavetest::DispersivePhaseVelocity;
 using surfacewavetest::SurfaceWaveTest;
@@ -317,7 +318,7 @@ TEST_F(CmpPhaseVelocityCommandTest, TheTwoDimensionalHandOverCarriesTheSurveyLin
   for (const Case& c : cases) {
     // A block made anew, so that words not written read 0.
     g_PickDataSet.UnmapSharedBlock();
-    CSharedBlock::Remove("DremlinData");
+    testsupport::RemoveSharedBlock("DremlinData");
     CSurveyLine line;
     line.m_csLineName = c.name;
     line.m_iLine = c.index;
@@ -345,7 +346,7 @@ TEST_F(CmpPhaseVelocityCommandTest, TheTwoDimensionalHandOverCarriesTheSurveyLin
     EXPECT_EQ(std::string(list.data()), c.list);
   }
   g_PickDataSet.UnmapSharedBlock();
-  CSharedBlock::Remove("DremlinData");
+  testsupport::RemoveSharedBlock("DremlinData");
 }
 
 TEST_F(CmpPhaseVelocityCommandTest, VariableSpacingLogsItsClassesAndPairs) {

@@ -76,12 +76,11 @@ TEST(SpacKernels, J0RootsMatchScipyBrentq) {
     int iterations = -1;
     EXPECT_NEAR(J0FirstBranchRoot(value, &iterations), root, 1e-12) << value;
     EXPECT_GT(iterations, 0) << value;
-    EXPECT_NEAR(FindRootByStepping(static_cast<float>(value), &iterations), root, 2e-6) << value;
   }
   int iterations = -1;
-  EXPECT_NEAR(FindRootByStepping(0.0f, &iterations), 2.40483f, 1e-5f);
+  EXPECT_NEAR(J0FirstBranchRoot(0.0, &iterations), 2.40483, 1e-5);
   // scipy's brentq puts this root at 1.5211441 (the old Newton steps stopped near 1.52106).
-  EXPECT_NEAR(FindRootByStepping(0.5f, &iterations), 1.5211441f, 1e-6f);
+  EXPECT_NEAR(J0FirstBranchRoot(0.5, &iterations), 1.5211441, 1e-6);
 }
 
 TEST(SpacKernels, J0RootFinderAnswersAtOnceWhereThereIsNoRoot) {
@@ -95,7 +94,6 @@ TEST(SpacKernels, J0RootFinderAnswersAtOnceWhereThereIsNoRoot) {
     EXPECT_EQ(iterations, 0) << value;
   }
   int iterations = -1;
-  EXPECT_EQ(FindRootByStepping(1.0f, &iterations), 0.0f);
   // Just inside both ends there is a root, and J0 of it is the value.
   for (double value : {0.9999999, kJ0Minimum + 1e-9}) {
     const double x = J0FirstBranchRoot(value, &iterations);

@@ -53,18 +53,6 @@ double CMathTools::GetUtmZone(double longitude, int* zone) const {
   return 6.0 * z - 183.0;
 }
 
-double CMathTools::IntegrateSimpson(double from, double to, int n, double (*f)(double)) const {
-  if (n < 1 || !f) return 0.0;
-  const double h = (to - from) / n;
-  double sum = 0.0;
-  double x = from;
-  for (int pair = 0; pair < (n - 1) / 2 + 1; ++pair) {
-    sum += f(x) + 4.0 * f(x + h) + f(x + 2.0 * h);
-    x += 2.0 * h;
-  }
-  return sum * h / 3.0;
-}
-
 double MeridianArcIntegrand(double phi) {
   const double s = std::sin(phi);
   const double q = 1.0 - geo_tools_detail::kEccentricitySquared * s * s;

@@ -25,10 +25,6 @@ class CMathTools {
   // 183. A longitude above 180 or below -180 (or not a number) gives zone 0
   // and -1; exactly 180 gives zone 61.
   double GetUtmZone(double longitude, int* zone) const;
-  // Composite Simpson's rule with h = (to - from) / n over (n - 1) / 2 + 1
-  // pairs of intervals from `from` (an odd n takes one interval beyond
-  // `to`); 0 for n below 1.
-  double IntegrateSimpson(double from, double to, int n, double (*f)(double)) const;
 };
 
 // 1 / (1 - e^2 sin^2 phi)^1.5 of GRS80, phi in radians: the meridian arc's

@@ -496,11 +496,3 @@ int CXmlFileList::Read(CFileGroup* group, const std::string& path, CMarlock95Doc
     parameter.cs_data_title = platform::Format("%s-%s", g.GetFilePath(0).c_str(), g.GetFilePath(g.nFiles - 1).c_str());
   return g.nFiles;
 }
-
-int CXmlFileList::ReadGroup(CFileGroup* group, const std::string& path) {
-  return Read(group, path, nullptr, 0, 0, nullptr);
-}
-
-int CXmlFileList::ReadGroupWithArray(CFileGroup* group, const std::string& path, CMarlock95Doc* doc) {
-  return Read(group, path, doc, 0, 0, nullptr);
-}

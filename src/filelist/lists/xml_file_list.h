@@ -53,8 +53,6 @@ class CXmlFileList {
   // the group's nFiles afterwards, or -1 when the list was refused.
   int Read(CFileGroup* group, const std::string& path, CMarlock95Doc* doc, int startIndex, int bSetTitle,
            CXmlListDownholeItems* downhole);
-  int ReadGroup(CFileGroup* group, const std::string& path);
-  int ReadGroupWithArray(CFileGroup* group, const std::string& path, CMarlock95Doc* doc);
 
   // One "file" element: written with the record's name as given.
   static void WriteFileEntry(pugi::xml_node& file, const CGroupFileRecord* record);

@@ -200,14 +200,6 @@ int CSeg2File::Read8hd(platform::CFile& file, float** rows, CHeader* headers, in
   return n;
 }
 
-int CSeg2File::Read8hdFromMemory(const void* data, std::size_t size, float** rows, CHeader* headers, int first,
-                                 int step, CReadReport& report) {
-  CSeg2MemoryInput input(data, size);
-  eighthd::CReadOptions options;
-  options.step = step;
-  return eighthd::ReadRecords(input, 0, rows, headers, first, options, m_readBuffer, report);
-}
-
 int CSeg2File::Open8hdFile(const std::string& path, float** rows, CHeader* headers, int first, int step,
                            CReadReport& report) {
   platform::CFile file;

@@ -175,11 +175,6 @@ int ReadEightHeaderText(std::string_view text, const std::string& source, float*
 
 }  // namespace
 
-int CSeg2File::Read8hdTextFromMemory(const char* text, std::size_t size, float** rows, CHeader* headers, int first,
-                                     CReadReport& report) {
-  return ReadEightHeaderText(std::string_view(text, size), std::string(), rows, headers, first, report);
-}
-
 int CSeg2File::Read8hdTextFile(const std::string& path, float** rows, CHeader* headers, int first,
                                CReadReport& report) {
   std::string text;

@@ -179,12 +179,6 @@ int CSeg2File::ReadSegy(platform::CFile& file, float** rows, CHeader* headers, i
   return ReadSegyInput(*this, input, file.GetFilePath(), rows, headers, fileList, first, interactive, report);
 }
 
-int CSeg2File::ReadSegyFromMemory(const void* data, std::size_t size, float** rows, CHeader* headers, int first,
-                                  CReadReport& report) {
-  CSeg2MemoryInput input(data, size);
-  return ReadSegyInput(*this, input, "SEG-Y data", rows, headers, 0, first, 0, report);
-}
-
 int CSeg2File::ReadSegyHeaders(platform::CFile& file, CHeader* headers, int interactive, CReadReport& report) {
   CSeg2FileInput input(file);
   segy::Layout layout;

@@ -156,12 +156,6 @@ int CSeg2File::ReadSu(platform::CFile& file, float** rows, CHeader* headers, int
   return ReadSuInput(*this, input, rows, headers, fileList, first, traces, samples, samplingMs, report);
 }
 
-int CSeg2File::ReadSuFromMemory(const void* data, std::size_t size, float** rows, CHeader* headers, int first,
-                                int traces, int samples, float samplingMs, CReadReport& report) {
-  CSeg2MemoryInput input(data, size);
-  return ReadSuInput(*this, input, rows, headers, 0, first, traces, samples, samplingMs, report);
-}
-
 int CSeg2File::OpenSuFile(const std::string& path, float** rows, CHeader* headers, int fileList, int first,
                           int traces, int samples, float samplingMs, CReadReport& report) {
   platform::CFile file;

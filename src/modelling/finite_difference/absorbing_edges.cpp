@@ -40,7 +40,9 @@ void ReportEdge(int side, int position) {
   std::printf(side == 1 || side == 3 ? "wrong on boundary %d, m=%d\n" : "wrong on boundary %d, n=%d\n", side, position);
 }
 
-// The nodes [first, end) along one side (see ApplyAbsorbingEdge).
+// The nodes [first, end) along one side (1 top, 2 left, 3 bottom, 4 right):
+// the top line is row 0, the left line column 0, the bottom line row nz - k
+// and the right line column nx - k.
 void AbsorbEdgeSpan(CWaveField& field, int side, const CModelGrid& velocity, int k, int nx, int nz, int newLevel,
                     int current, int old, float dtOverH, int first, int end) {
   if (nx < 3 || nz < 3 || k < 1 || field.nz != nz || field.nx < nx || velocity.nx < nx || velocity.nz < nz) return;
@@ -84,12 +86,6 @@ void AbsorbEdgeSpan(CWaveField& field, int side, const CModelGrid& velocity, int
 }
 
 }  // namespace absorbing_edges_detail
-
-void CReverseTimeMigration::ApplyAbsorbingEdge(CWaveField& field, int side, const CModelGrid& velocity, int k, int nx,
-                                               int nz, int newLevel, int current, int old, float dtOverH) {
-  absorbing_edges_detail::AbsorbEdgeSpan(field, side, velocity, k, nx, nz, newLevel, current, old, dtOverH, 0,
-                                         std::max(nx, nz));
-}
 
 // The top and bottom nodes of a column read only that column; the left edge
 // reads columns 1 and 2 (after their top nodes and before their bottom

@@ -5,7 +5,6 @@
 #include "core/parallel/parallel_team.h"
 #include "display/plots/model_grids.h"
 #include "modelling/finite_difference/column_bands.h"
-#include "modelling/finite_difference/reverse_time_migration.h"
 #include "modelling/finite_difference/wave_field.h"
 
 namespace acoustic_stencils_detail {
@@ -137,19 +136,5 @@ void FourthOrderTeamStep(CParallelTeam& team, CWaveField& p, const CModelGrid& v
     SecondOrderColumn(c.out, c.cur, c.cur - S, c.cur + S, c.old, c.v, c.k, 1, 2);
     FourthOrderColumn(c.out, c.cur, c.cur - 2 * S, c.cur - S, c.cur + S, c.cur + 2 * S, c.old, c.v, c.k, 2, nz - 2);
     SecondOrderColumn(c.out, c.cur, c.cur - S, c.cur + S, c.old, c.v, c.k, nz - 2, nz);
-  });
-}
-
-void CReverseTimeMigration::StepSecondOrder(CWaveField& p, const CModelGrid& velocity, int nx, int nz, int newLevel,
-                                            int current, int old, float h, float dt) {
-  ParallelTeam(StencilTeamSize(nx, nz), [&](CParallelTeam& team) {
-    SecondOrderTeamStep(team, p, velocity, nx, nz, newLevel, current, old, h, dt);
-  });
-}
-
-void CReverseTimeMigration::StepFourthOrder(CWaveField& p, const CModelGrid& velocity, int nx, int nz, int newLevel,
-                                            int current, int old, float h, float dt, int freeSurface) {
-  ParallelTeam(StencilTeamSize(nx, nz), [&](CParallelTeam& team) {
-    FourthOrderTeamStep(team, p, velocity, nx, nz, newLevel, current, old, h, dt, freeSurface);
   });
 }

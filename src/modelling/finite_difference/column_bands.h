@@ -20,17 +20,24 @@ int StencilBandColumns(int nz);
 int StencilTeamSize(int nx, int nz);
 
 // One time step by a team.
+// p_new = c^2 (p_E + p_W + p_N + p_S) + 2 (1 - 2 c^2) p - p_old in columns
+// 1..nx-1 and rows 1..nz-1, then absorbing edges on the four sides.
 void SecondOrderTeamStep(CParallelTeam& team, CWaveField& p, const CModelGrid& velocity, int nx, int nz, int newLevel,
                          int current, int old, float h, float dt);
+// Fourth order in space two cells or more from every edge, second order
+// in the other interior cells; the top edge absorbing, or 0 with
+// freeSurface 1; the other edges absorbing.
 void FourthOrderTeamStep(CParallelTeam& team, CWaveField& p, const CModelGrid& velocity, int nx, int nz, int newLevel,
                          int current, int old, float h, float dt, int freeSurface);
-// Two half steps: the pressure, then the particle velocities from the new
-// pressure.
+// Two half steps: the pressure from the particle velocities, then the
+// particle velocities (ux horizontal, uz vertical) from the new pressure,
+// with fourth-order staggered differences inside and absorbing edges on
+// every field; freeSurface 1 sets the top row of the pressure to 0.
 void StaggeredGridTeamStep(CParallelTeam& team, CWaveField& p, CWaveField& ux, CWaveField& uz, const CModelGrid& velocity,
                            const CModelGrid& density, int nx, int nz, int newLevel, int current, int old,
                            float dtOverH, int freeSurface);
-// The absorbing edges of the band of columns [begin, end) in the new level
-// of a field: the top row of its columns (or 0 with freeSurface 1), the
+// The one-way absorbing condition on the band of columns [begin, end) in
+// the new level of a field (top line row 0, left line column 0): the top row of its columns (or 0 with freeSurface 1), the
 // left edge when the band starts at column 0, the bottom line nz - bottomK
 // of its columns and, when the band ends at column nx, the right line
 // nx - rightK.

@@ -1,8 +1,9 @@
 #pragma once
 // Time stepping of the two-dimensional acoustic wave equation, shared by the
 // finite-difference modelling and the reverse-time migration: four schemes
-// ("2nd order", "4th order", "Pseudo spectral", "Staggered grid"), the
-// absorbing edges they share and the smoothing of model grids.
+// ("2nd order", "4th order", "Pseudo spectral", "Staggered grid"; the three
+// stencils are stepped by a team in column_bands.h, all four through
+// CWavePropagator), the sponge edge and the smoothing of model grids.
 // `CReverseTimeMigration` is also the "Reverse time migration" dialog.
 //
 // A step reads the current and old levels of a wavefield (wave_field.h) and
@@ -72,22 +73,6 @@ class CReverseTimeMigration : public platform::CDialog {
   int m_bTraveltimeWeighting = 0;
   int m_bNonReflecting = 0;
 
-  // p_new = c^2 (p_E + p_W + p_N + p_S) + 2 (1 - 2 c^2) p - p_old in columns
-  // 1..nx-1 and rows 1..nz-1, then absorbing edges on the four sides.
-  static void StepSecondOrder(CWaveField& p, const CModelGrid& velocity, int nx, int nz, int newLevel, int current,
-                              int old, float h, float dt);
-  // Fourth order in space two cells or more from every edge, second order
-  // in the other interior cells; the top edge absorbing, or 0 with
-  // freeSurface 1; the other edges absorbing.
-  static void StepFourthOrder(CWaveField& p, const CModelGrid& velocity, int nx, int nz, int newLevel, int current,
-                              int old, float h, float dt, int freeSurface);
-  // Pressure from the particle velocities, then the particle velocities
-  // (ux horizontal, uz vertical) from the new pressure, with fourth-order
-  // staggered differences inside and absorbing edges on every field;
-  // freeSurface 1 sets the top row of the pressure to 0.
-  static void StepStaggeredGrid(CWaveField& p, CWaveField& ux, CWaveField& uz, const CModelGrid& velocity,
-                                const CModelGrid& density, int nx, int nz, int newLevel, int current, int old,
-                                float dtOverH, int freeSurface);
   // Transform lengths (the smallest power of two of at least 32 that is not
   // below each grid size) and wavenumber steps 2 pi / (h N).
   static void PrepareSpectralGrid(int nz, int nx, CSpectralGrid& grid, float h);
@@ -98,12 +83,8 @@ class CReverseTimeMigration : public platform::CDialog {
   static void StepPseudoSpectral(CWaveField& p, int nz, int nx, CSpectralGrid& grid, float dt,
                                  const CModelGrid& velocity, int newLevel, int current, int old,
                                  int threads = kEveryCore);
-  // The one-way absorbing condition on one side (1 top, 2 left, 3 bottom,
-  // 4 right) of the new level: the top line is row 0, the left line column
-  // 0, the bottom line row nz - k and the right line column nx - k.
-  static void ApplyAbsorbingEdge(CWaveField& field, int side, const CModelGrid& velocity, int k, int nx, int nz,
-                                 int newLevel, int current, int old, float dtOverH);
-  // Multiplies the 20 lines nearest one side (side as above) of two levels
+  // Multiplies the 20 lines nearest one side (1 top, 2 left, 3 bottom,
+  // 4 right) of two levels
   // by exp(-(0.015 (20 - d))^2), d the distance from the edge.
   static void ApplySpongeEdge(CWaveField& field, int side, int one, int nx, int nz, int levelA, int levelB);
   // One three-point smoothing pass over a model grid (nx columns, nz rows).

@@ -7,7 +7,6 @@
 #include "core/parallel/parallel_team.h"
 #include "display/plots/model_grids.h"
 #include "modelling/finite_difference/column_bands.h"
-#include "modelling/finite_difference/reverse_time_migration.h"
 #include "modelling/finite_difference/wave_field.h"
 
 namespace staggered_grid_detail {
@@ -150,12 +149,4 @@ void StaggeredGridTeamStep(CParallelTeam& team, CWaveField& p, CWaveField& ux, C
       AbsorbingEdgesOfBand(uz, velocity, nx, nz, newLevel, current, old, dtOverH, 0, 2, 1, begin, end);
     });
   }
-}
-
-void CReverseTimeMigration::StepStaggeredGrid(CWaveField& p, CWaveField& ux, CWaveField& uz, const CModelGrid& velocity,
-                                              const CModelGrid& density, int nx, int nz, int newLevel, int current,
-                                              int old, float dtOverH, int freeSurface) {
-  ParallelTeam(StencilTeamSize(nx, nz), [&](CParallelTeam& team) {
-    StaggeredGridTeamStep(team, p, ux, uz, velocity, density, nx, nz, newLevel, current, old, dtOverH, freeSurface);
-  });
 }

@@ -9,6 +9,3 @@ void CWaveField::Resize(int columns, int rows) {
   for (std::vector<double>& level : m_levels) level.assign(nodes, 0.0);
 }
 
-void CWaveField::Clear() {
-  for (std::vector<double>& level : m_levels) std::fill(level.begin(), level.end(), 0.0);
-}

@@ -14,8 +14,6 @@ class CWaveField {
 
   // Sets the size for an nx x nz velocity grid; every node of every level 0.
   void Resize(int columns, int rows);
-  // Every node of every level 0 (the size stays).
-  void Clear();
   bool Empty() const { return m_levels[0].empty(); }
   int Stride() const { return nz + 1; }
   std::size_t Nodes() const { return m_levels[0].size(); }

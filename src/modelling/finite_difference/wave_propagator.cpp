@@ -26,8 +26,6 @@ void CWavePropagator::Start(int method, const CModelGrid& velocity, const CModel
   if (method == CReverseTimeMigration::kPseudoSpectral) CReverseTimeMigration::PrepareSpectralGrid(nz, nx, m_spectral, h);
 }
 
-void CWavePropagator::Step(int s) { Run(s, 1, {}, {}); }
-
 void CWavePropagator::TeamStep(int s, CParallelTeam& team) {
   const int n = NewLevel(s), c = CurrentLevel(s), o = OldLevel(s);
   switch (m_iMethod) {

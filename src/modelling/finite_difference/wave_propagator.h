@@ -25,15 +25,13 @@ class CWavePropagator {
   // dt seconds; every field zero. The grids are not copied: they must
   // outlive the propagation. The density is read by the staggered grid only.
   void Start(int method, const CModelGrid& velocity, const CModelGrid* density, int nx, int nz, float h, float dt);
-  // One time step s.
-  void Step(int s);
   // Time steps first .. first + steps - 1 on a team of threads kept for the
   // whole run (core/parallel/parallel_team.h), each thread keeping its band of
   // columns from step to step. before(s) runs before step s and after(s)
   // after it, on the calling thread between the steps (a source, the
   // receivers, the progress window); either may be empty. The run stops
   // when after() returns false; returns false then. The field is the same
-  // as from Step() step by step, on any number of cores.
+  // as from one step per call, on any number of cores.
   bool Run(int first, int steps, const std::function<void(int s)>& before, const std::function<bool(int s)>& after);
 
   static int OldLevel(int s) { return s % 3; }

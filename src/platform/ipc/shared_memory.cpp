@@ -296,8 +296,6 @@ bool SharedMemory::Unlink() {
   return true;
 }
 
-void SharedMemory::RemoveName(const std::string& name) { shm_unlink(SystemName(name).c_str()); }
-
 // The mutex is an exclusive lock on a per-user file beside the shared blocks.
 NamedMutex::NamedMutex(const std::string& name) {
   const char* folder = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";

@@ -31,9 +31,6 @@ class SharedMemory {
   // result is false.
   bool Unlink();
   bool Created() const { return m_created; }
-  // Removes a block's name whoever made it: only for names known to be left
-  // behind by nobody's running program (a test's own blocks).
-  static void RemoveName(const std::string& name);
 
   // Copies into or out of the block at `offset`. False, with the reason and
   // nothing copied, when the range does not lie inside the block as it is

@@ -134,10 +134,6 @@ void InstantaneousAgc(T* x, int w, int n, float criticalGainDb) {
 
 }  // namespace agc_detail
 
-void CAgc::ApplyInstantaneousAgc(double* samples, int windowSamples, int n, float criticalGainDb) {
-  agc_detail::InstantaneousAgc(samples, windowSamples, n, criticalGainDb);
-}
-
 void CAgc::ApplyInstantaneousAgc(float* samples, int windowSamples, int n, float criticalGainDb) {
   agc_detail::InstantaneousAgc(samples, windowSamples, n, criticalGainDb);
 }

@@ -26,7 +26,6 @@ class CAgc : public platform::CDialog {
   // median of |x| in the window around each sample (at most 201 samples),
   // 1 where that reaches the critical gain, smoothed by (1 2 1)/4. The two
   // end samples keep their unsmoothed gain.
-  static void ApplyInstantaneousAgc(double* samples, int windowSamples, int n, float criticalGainDb);
   static void ApplyInstantaneousAgc(float* samples, int windowSamples, int n, float criticalGainDb);
 };
 

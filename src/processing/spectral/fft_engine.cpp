@@ -425,13 +425,7 @@ void RealInverse(float* re, float* im, float* out, int n) { fft_engine_detail::I
 void Real2DForward(const double* in, std::complex<double>* out, int rows, int cols) {
   fft_engine_detail::Forward2D(in, out, rows, cols);
 }
-void Real2DForward(const float* in, std::complex<float>* out, int rows, int cols) {
-  fft_engine_detail::Forward2D(in, out, rows, cols);
-}
 void Real2DInverse(std::complex<double>* in, double* out, int rows, int cols) {
-  fft_engine_detail::Inverse2D(in, out, rows, cols);
-}
-void Real2DInverse(std::complex<float>* in, float* out, int rows, int cols) {
   fft_engine_detail::Inverse2D(in, out, rows, cols);
 }
 void Complex2D(std::complex<double>* data, int rows, int cols, int sign) {

@@ -122,11 +122,9 @@ int PlansAdoptedCount();
 // Real-to-complex: in[rows][cols] -> out[rows][cols/2 + 1], the
 // non-negative frequencies of the column index (kernel e^{-i} on both).
 void Real2DForward(const double* in, std::complex<double>* out, int rows, int cols);
-void Real2DForward(const float* in, std::complex<float>* out, int rows, int cols);
 // Complex-to-real: the Hermitian half spectrum in[rows][cols/2 + 1] ->
 // out[rows][cols] (kernel e^{+i}). `in` is overwritten.
 void Real2DInverse(std::complex<double>* in, double* out, int rows, int cols);
-void Real2DInverse(std::complex<float>* in, float* out, int rows, int cols);
 // In-place complex transform of data[rows][cols] with the kernel of `sign`.
 void Complex2D(std::complex<double>* data, int rows, int cols, int sign);
 void Complex2D(std::complex<float>* data, int rows, int cols, int sign);

@@ -98,10 +98,6 @@ void StackNormalizedTraces(int nTraces, int n, float** rows, double* out) {
   }
 }
 
-void CStack::Divide(int n, const float* const rows[2], float* out) {
-  for (int i = 0; i < n; ++i) out[i] = rows[1][i] == 0.0f ? 0.0f : rows[0][i] / rows[1][i];
-}
-
 void CStack::Difference(int n, const float* const rows[2], float* out) {
   for (int i = 0; i < n; ++i) out[i] = rows[1][i] - rows[0][i];
 }

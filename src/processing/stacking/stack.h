@@ -34,8 +34,6 @@ class CStack : public platform::CDialog {
   // out[0..n-1] <- the stack of rows 0..nTraces-1 by the method (window in
   // samples for the semblance methods).
   static void StackTraces(int nTraces, int n, int method, int window, double** rows, double* out);
-  // out[i] = rows[0][i] / rows[1][i]; 0 where the divisor is 0.
-  static void Divide(int n, const float* const rows[2], float* out);
   // out[i] = rows[1][i] - rows[0][i].
   static void Difference(int n, const float* const rows[2], float* out);
   // Rows appended one after another (row j contributes its header's sample

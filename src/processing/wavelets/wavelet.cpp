@@ -171,10 +171,6 @@ void SmoothThreePoint(float* values, int n) {
     values[j] = static_cast<float>(0.25 * copy[j - 1] + 0.5 * copy[j] + 0.25 * copy[j + 1]);
 }
 
-void CopyWaveletTable(float* out) {
-  for (int k = 0; k < kStoredWaveletLength; ++k) out[k] = static_cast<float>(wavelet_detail::StoredSample(k));
-}
-
 void MakeSourceSpectrum(int type, int keepShift, int n, float* out, float f0, float phase, float gamma, float shift,
                         float df) {
   if (type != kWaveletRicker && type != kWaveletDelta) return;

@@ -53,9 +53,6 @@ float GenerateWavelet(int selector, int keepShift, int n, float* out, float f, f
 // j = 1..n-2, from an unchanged copy; the end samples stay.
 void SmoothThreePoint(float* values, int n);
 
-// out[0..1023] = the stored wavelet.
-void CopyWaveletTable(float* out);
-
 // Amplitude spectrum of a source wavelet at the frequencies i df (Hz) for
 // i = 0..n/2-1 into out[i], zeros in out[n/2..n-1]. Known types: 5 (the
 // Ricker spectrum of peak frequency f0; zeros when f0 is not positive) and

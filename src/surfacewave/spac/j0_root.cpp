@@ -93,7 +93,3 @@ double J0FirstBranchRoot(double value, int* iterations) {
     fa = fb;
   }
 }
-
-float FindRootByStepping(float value, int* iterations) {
-  return static_cast<float>(J0FirstBranchRoot(static_cast<double>(value), iterations));
-}

@@ -59,5 +59,3 @@ inline constexpr double kJ0Minimum = -0.4027593957025531;
 // minimum), and callers must not divide by it. *iterations receives the
 // refinement steps taken (0 when there was no root).
 double J0FirstBranchRoot(double value, int* iterations);
-// The same in single precision.
-float FindRootByStepping(float value, int* iterations);
