@@ -15,7 +15,6 @@ cd "$(dirname "$0")/.."
 # Keys still spelled in more than one file: each leaves this list when it
 # has one owner (store:key, lower case).
 waiting="
-profile:bmtoskaremovedcandtrend
 "
 
 WAITING="$waiting" python3 - <<'PY'

@@ -360,7 +360,7 @@ void CMarlock95View::OnMtoskaRemoveDcAndTrend() {
   CMarlock95Doc* doc = GetDocument();
   if (!doc) return;
   doc->bMtoskaRemoveDcAndTrend = doc->bMtoskaRemoveDcAndTrend == 1 ? 0 : 1;
-  CSettingsSection().PutInt("bMtoskaRemoveDcAndTrend", doc->bMtoskaRemoveDcAndTrend);
+  CSettingsSection().PutInt(kRemoveDcAndTrendSetting, doc->bMtoskaRemoveDcAndTrend);
 }
 
 void CMarlock95View::OnOpenOskaFilesMakeList() { OpenOskaFolderWithDialog(); }
