@@ -3,9 +3,6 @@
 // small trace store; the reader must refuse what it cannot read without
 // touching memory beyond its rows, and what it reads and the entry check
 // passes is drawn.
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -32,35 +29,14 @@ struct Store : FuzzStore<kTraces, kSamples> {
   std::vector<CHeaderXY> xy = std::vector<CHeaderXY>(kTraces);
 };
 
-// A file that lives in memory, its contents replaced by each input and
-// opened again by name as the program opens a file.
-class InputFile {
- public:
-  InputFile() : m_fd(memfd_create("seg2", MFD_CLOEXEC)), m_path("/proc/self/fd/" + std::to_string(m_fd)) {}
-  bool Hold(const std::uint8_t* bytes, std::size_t size) {
-    if (m_fd < 0 || ftruncate(m_fd, 0) != 0) return false;
-    for (std::size_t done = 0; done < size;) {
-      const ssize_t n = pwrite(m_fd, bytes + done, size - done, static_cast<off_t>(done));
-      if (n <= 0) return false;
-      done += static_cast<std::size_t>(n);
-    }
-    return true;
-  }
-  const std::string& Path() const { return m_path; }
-
- private:
-  int m_fd;
-  std::string m_path;
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
   static Store store;
-  static InputFile memory;
-  if (!memory.Hold(bytes, size)) return 0;
+  static MemoryFile memory("seg2");
+  if (!memory.Fill(bytes, size)) return 0;
   platform::CFile file;
-  if (!file.Open(memory.Path(), platform::CFile::modeRead)) return 0;
+  if (!file.Open(memory.path(), platform::CFile::modeRead)) return 0;
   CSeg2File seg2;
   std::string note;
   CRecordInfo info;
