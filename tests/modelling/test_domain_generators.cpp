@@ -10,6 +10,7 @@
 #include "processing/processing_command_ids.h"
 #include "processing/spectral/fft_engine.h"
 #include "processing/spectral/spectral_bookkeeping.h"
+#include "support/complex_2d.h"
 
 using modellingtest::ModellingTest;
 using modellingtest::StoreState;
@@ -368,7 +369,7 @@ double ImaginaryShareOfTheInverse(int rows, int bins, int ntr) {
     for (int f = 0; f < bins; ++f)
       w[static_cast<std::size_t>(c) * bins + f] = {g_TraceStore.ppData[r][f], g_TraceStore.ppDataStack[r][f]};
   }
-  fft_engine::Complex2D(w.data(), rows, bins, 1);
+  testsupport::Complex2D(w, rows, bins, 1);
   double re2 = 0.0, im2 = 0.0;
   for (std::size_t j = 0; j < static_cast<std::size_t>(ntr) * bins; ++j) {
     re2 += w[j].real() * w[j].real();

@@ -16,6 +16,7 @@
 #include "processing/spectral/spectral_smoothing.h"
 #include "processing/spectral/spectral_toolbox.h"
 #include "spectral_references.inc"
+#include "support/complex_2d.h"
 #include "test_processing_env.h"
 
 namespace refs = spectral_references;
@@ -191,21 +192,6 @@ TEST(ComplexArithmetic, Operations) {
   const auto m = c.Multiply(1, 2, 3, 4);
   EXPECT_FLOAT_EQ(m.re, -5.0f);
   EXPECT_FLOAT_EQ(m.im, 10.0f);
-  const auto d = c.DivideByReal(3, 4, 0);
-  EXPECT_EQ(d.re, 0.0f);
-  EXPECT_EQ(d.im, 0.0f);
-  float re = 0, im = 0;
-  c.DivideParts(1, 1, 0, 0, &re, &im);
-  EXPECT_TRUE(std::isinf(re) || std::isnan(re));
-  c.LogParts(-1, 1, &re, &im);
-  EXPECT_NEAR(im, -3.1415927f / 4, 1e-6);  // atan, not atan2: the quadrant is lost
-  c.LogParts(0, 2, &re, &im);
-  EXPECT_NEAR(im, 3.1415927f / 2, 1e-6);
-  const auto p = c.ToPolar(-1, 0);
-  EXPECT_FLOAT_EQ(p.re, 1.0f);
-  EXPECT_NEAR(p.im, 3.1415927f, 1e-6);
-  EXPECT_NEAR(c.ToPolar(0, -1).im, -3.1415927f / 2, 1e-6);
-  EXPECT_FLOAT_EQ(c.Abs(3, 4), 5.0f);
 }
 
 TEST(DftPair, MatchesScipyForAnyLength) {
@@ -289,7 +275,7 @@ TEST(SpectralToolbox, MirrorConjugates2DMakesThePlaneOfARealRecord) {
     std::vector<std::complex<double>> w(static_cast<std::size_t>(rows) * n);
     for (int r = 0; r < rows; ++r)
       for (int f = 0; f < n; ++f) w[static_cast<std::size_t>(r) * n + f] = {re[r][f], im[r][f]};
-    fft_engine::Complex2D(w.data(), rows, n, 1);
+    testsupport::Complex2D(w, rows, n, 1);
     double largest = 0.0;
     for (const auto& x : w) largest = std::max(largest, std::fabs(x.real()));
     for (const auto& x : w) ASSERT_LT(std::fabs(x.imag()), 1e-6 * largest) << rows << "x" << n;

@@ -293,15 +293,6 @@ void Inverse2D(std::complex<T>* in, T* out, int rows, int cols) {
 }
 
 template <typename T>
-void ComplexTransform2D(std::complex<T>* data, int rows, int cols, int sign) {
-  using Cx = typename Fftw<T>::Cx;
-  if (rows < 1 || cols < 1 || !data) return;
-  const bool unaligned = !Aligned2D<T>(data, data);
-  auto plan = Cache<T>().Get(PlanKind::kComplex2D, rows, sign < 0 ? -1 : 1, unaligned, cols);
-  Fftw<T>::RunComplex2D(plan, reinterpret_cast<Cx*>(data));
-}
-
-template <typename T>
 void RowsForward(const T* in, std::complex<T>* out, int rows, int n) {
   using Cx = typename Fftw<T>::Cx;
   if (rows < 1 || n < 1 || !in || !out) return;
@@ -342,7 +333,7 @@ void Rows(std::complex<T>* data, int count, int n, int sign) {
       break;
   }
   auto plan = Cache<T>().Get(PlanKind::kRowsComplex, n, sign < 0 ? -1 : 1, !Aligned2D<T>(data, data), count);
-  Fftw<T>::RunComplex2D(plan, reinterpret_cast<Cx*>(data));
+  Fftw<T>::RunComplexRows(plan, reinterpret_cast<Cx*>(data));
 }
 
 // The plans of `count` complex sequences of n values both ways, made ahead,
@@ -427,12 +418,6 @@ void Real2DForward(const double* in, std::complex<double>* out, int rows, int co
 }
 void Real2DInverse(std::complex<double>* in, double* out, int rows, int cols) {
   fft_engine_detail::Inverse2D(in, out, rows, cols);
-}
-void Complex2D(std::complex<double>* data, int rows, int cols, int sign) {
-  fft_engine_detail::ComplexTransform2D(data, rows, cols, sign);
-}
-void Complex2D(std::complex<float>* data, int rows, int cols, int sign) {
-  fft_engine_detail::ComplexTransform2D(data, rows, cols, sign);
 }
 
 void RealRowsForward(const float* in, std::complex<float>* out, int rows, int n) {

@@ -125,9 +125,6 @@ void Real2DForward(const double* in, std::complex<double>* out, int rows, int co
 // Complex-to-real: the Hermitian half spectrum in[rows][cols/2 + 1] ->
 // out[rows][cols] (kernel e^{+i}). `in` is overwritten.
 void Real2DInverse(std::complex<double>* in, double* out, int rows, int cols);
-// In-place complex transform of data[rows][cols] with the kernel of `sign`.
-void Complex2D(std::complex<double>* data, int rows, int cols, int sign);
-void Complex2D(std::complex<float>* data, int rows, int cols, int sign);
 // Real transforms of `rows` rows of n values each into rows of n/2 + 1
 // complex values (kernel e^{-i}), and back (e^{+i}; `in` is overwritten).
 void RealRowsForward(const float* in, std::complex<float>* out, int rows, int n);

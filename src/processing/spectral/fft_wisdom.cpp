@@ -118,17 +118,22 @@ class CMeasurer {
     });
   }
 
+  // The next problem to measure. The measuring thread takes none while a
+  // set-up or a task waits for it: those go first.
   bool Take(CJob& job) {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_stop || m_jobs.empty()) return false;
+    if (OnThread() && (m_prepare || !m_tasks.empty())) return false;
     job = m_jobs.front();
     m_jobs.pop_front();
     return true;
   }
 
-  // Returns once the thread measures nothing it took before.
+  // Returns once the thread measures nothing it took before (at once on
+  // the thread itself).
   void WaitForItsMeasurement() {
     std::unique_lock<std::mutex> lock(m_mutex);
+    if (OnThread()) return;
     m_idle.wait(lock, [this] { return m_stop || !m_measuring; });
   }
 
@@ -138,6 +143,8 @@ class CMeasurer {
     if (!m_thread.joinable()) m_thread = std::thread([this] { Run(); });
     m_wake.notify_all();
   }
+  // (Under m_mutex: Start sets m_thread.)
+  bool OnThread() const { return m_thread.get_id() == std::this_thread::get_id(); }
   void Run();
   void RunJobs();
 
@@ -302,12 +309,9 @@ void CMeasurer::RunJobs() {
       m_wake.wait_until(lock, due);
       continue;
     }
-    // One problem at a time, the quiet time looked at again before each.
-    const CJob job = m_jobs.front();
-    m_jobs.pop_front();
     m_measuring = true;
     lock.unlock();
-    Optional([&] { RunJob(job); });
+    Optional([] { fft_wisdom::MeasureWaitingProblems(); });
     lock.lock();
     m_measuring = false;
     m_idle.notify_all();
@@ -378,8 +382,9 @@ void MeasureLater(bool singlePrecision, const fftw_traits::PlanKey& key, std::fu
 
 int MeasureWaitingProblems() {
   using namespace fft_wisdom_detail;
+  const Clock::rep began = LastTransform().load();
   int measured = 0;
-  for (CJob job; Measurer().Take(job); ++measured) RunJob(job);
+  for (CJob job; LastTransform().load() == began && Measurer().Take(job); ++measured) RunJob(job);
   Measurer().WaitForItsMeasurement();
   return measured;
 }

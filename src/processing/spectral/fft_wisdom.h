@@ -95,11 +95,13 @@ void NoteTransform();
 // for the problem then is the measured one.
 void MeasureLater(bool singlePrecision, const fftw_traits::PlanKey& key, std::function<void()> adopt = {});
 
-// Measures every problem waiting now, on the calling thread, and keeps
-// (stores, and adopts for this run) those whose measured plan is at least
-// as fast as the estimated one; returns once the measuring thread is done
-// with the problem it may be measuring. Returns how many were measured
-// here.
+// Measures the problems waiting, one after another on the calling thread,
+// until none is left or a transform runs meanwhile, and keeps (stores, and
+// adopts for this run) those whose measured plan is at least as fast as the
+// estimated one. The measuring thread calls it once the program has run no
+// transform for a while (and takes no problem while a task waits for it);
+// called from another thread it returns once the measuring thread is done
+// with what it may be measuring. Returns how many were measured here.
 int MeasureWaitingProblems();
 // Problems measured so far in this run, here or on the measuring thread
 // (for tests of the plan cache).

@@ -40,7 +40,6 @@ enum class PlanKind {
   kRealInverse,
   kReal2DForward,
   kReal2DInverse,
-  kComplex2D,
   kRowsRealForward,
   kRowsRealInverse,
   kRowsComplex,
@@ -106,9 +105,6 @@ struct Fftw<double> {
   static Plan Inverse2D(int rows, int cols, Cx* in, double* out, unsigned f) {
     return fftw_plan_dft_c2r_2d(rows, cols, in, out, f);
   }
-  static Plan Complex2D(int rows, int cols, Cx* data, int sign, unsigned f) {
-    return fftw_plan_dft_2d(rows, cols, data, data, sign < 0 ? FFTW_FORWARD : FFTW_BACKWARD, f);
-  }
   static void RunComplex(Plan p, double* re, double* im, int n, int sign) {
     RunWithSign(p, re, im, n, sign, [](Plan q, double* r, double* i) { fftw_execute_split_dft(q, r, i, r, i); });
   }
@@ -116,7 +112,7 @@ struct Fftw<double> {
   static void RunInverse(Plan p, double* re, double* im, double* out) { fftw_execute_split_dft_c2r(p, re, im, out); }
   static void RunForward2D(Plan p, double* in, Cx* out) { fftw_execute_dft_r2c(p, in, out); }
   static void RunInverse2D(Plan p, Cx* in, double* out) { fftw_execute_dft_c2r(p, in, out); }
-  static void RunComplex2D(Plan p, Cx* data) { fftw_execute_dft(p, data, data); }
+  static void RunComplexRows(Plan p, Cx* data) { fftw_execute_dft(p, data, data); }
   static Plan RowsForward(int rows, int cols, double* in, Cx* out, unsigned f) {
     return fftw_plan_many_dft_r2c(1, &cols, rows, in, nullptr, 1, cols, out, nullptr, 1, cols / 2 + 1, f);
   }
@@ -165,9 +161,6 @@ struct Fftw<float> {
   static Plan Inverse2D(int rows, int cols, Cx* in, float* out, unsigned f) {
     return fftwf_plan_dft_c2r_2d(rows, cols, in, out, f);
   }
-  static Plan Complex2D(int rows, int cols, Cx* data, int sign, unsigned f) {
-    return fftwf_plan_dft_2d(rows, cols, data, data, sign < 0 ? FFTW_FORWARD : FFTW_BACKWARD, f);
-  }
   static void RunComplex(Plan p, float* re, float* im, int n, int sign) {
     RunWithSign(p, re, im, n, sign, [](Plan q, float* r, float* i) { fftwf_execute_split_dft(q, r, i, r, i); });
   }
@@ -175,7 +168,7 @@ struct Fftw<float> {
   static void RunInverse(Plan p, float* re, float* im, float* out) { fftwf_execute_split_dft_c2r(p, re, im, out); }
   static void RunForward2D(Plan p, float* in, Cx* out) { fftwf_execute_dft_r2c(p, in, out); }
   static void RunInverse2D(Plan p, Cx* in, float* out) { fftwf_execute_dft_c2r(p, in, out); }
-  static void RunComplex2D(Plan p, Cx* data) { fftwf_execute_dft(p, data, data); }
+  static void RunComplexRows(Plan p, Cx* data) { fftwf_execute_dft(p, data, data); }
   static Plan RowsForward(int rows, int cols, float* in, Cx* out, unsigned f) {
     return fftwf_plan_many_dft_r2c(1, &cols, rows, in, nullptr, 1, cols, out, nullptr, 1, cols / 2 + 1, f);
   }
@@ -235,7 +228,7 @@ class ProblemArrays {
     if (key.TwoDimensional()) {
       const std::size_t reals = static_cast<std::size_t>(key.n) * static_cast<std::size_t>(key.cols);
       const std::size_t halves = static_cast<std::size_t>(key.n) * static_cast<std::size_t>(key.cols / 2 + 1);
-      const bool complexOnly = key.kind == PlanKind::kComplex2D || key.kind == PlanKind::kRowsComplex;
+      const bool complexOnly = key.kind == PlanKind::kRowsComplex;
       m_complexCount = complexOnly ? reals : halves;
       if (key.kind == PlanKind::kRowsComplex)
         m_complexCount = static_cast<std::size_t>(fft_engine::ComplexRowDistance(key.n)) * key.cols;
@@ -285,7 +278,6 @@ class ProblemArrays {
       }
       case PlanKind::kReal2DForward: return Fftw<T>::Forward2D(k.n, k.cols, m_real, m_complex, flags);
       case PlanKind::kReal2DInverse: return Fftw<T>::Inverse2D(k.n, k.cols, m_complex, m_real, flags);
-      case PlanKind::kComplex2D: return Fftw<T>::Complex2D(k.n, k.cols, m_complex, k.sign, flags);
       case PlanKind::kRowsRealForward: return Fftw<T>::RowsForward(k.n, k.cols, m_real, m_complex, flags);
       case PlanKind::kRowsRealInverse:
         return Fftw<T>::RowsInverse(k.n, k.cols, m_complex, m_real, flags | FFTW_DESTROY_INPUT);

@@ -235,14 +235,15 @@ MARLOCK_INLINE_BODY void StepBody(const CStepView<T>& s, int m, int blocks, cons
   }
 }
 
+// (File-local: inlined into Finish where the compiler builds no clones.)
 MARLOCK_VECTOR_CLONES
-void Step(const CStepView<float>& s, int m, int blocks, const float* inRe, const float* inIm, float* outRe,
+static void Step(const CStepView<float>& s, int m, int blocks, const float* inRe, const float* inIm, float* outRe,
           float* outIm, const float* twiddleCos, const float* twiddleSin, float* scratch) {
   StepBody(s, m, blocks, inRe, inIm, outRe, outIm, twiddleCos, twiddleSin, scratch);
 }
 
 MARLOCK_VECTOR_CLONES
-void Step(const CStepView<double>& s, int m, int blocks, const double* inRe, const double* inIm, double* outRe,
+static void Step(const CStepView<double>& s, int m, int blocks, const double* inRe, const double* inIm, double* outRe,
           double* outIm, const double* twiddleCos, const double* twiddleSin, double* scratch) {
   StepBody(s, m, blocks, inRe, inIm, outRe, outIm, twiddleCos, twiddleSin, scratch);
 }
@@ -301,13 +302,6 @@ void RunRows(void* plan, T* re, T* im, T* outRe, T* outIm) {
     fftw_execute_split_dft(static_cast<fftw_plan>(plan), re, im, outRe, outIm);
 }
 
-bool IsPrime(int p) {
-  if (p < 2) return false;
-  for (int d = 2; d * d <= p; ++d)
-    if (p % d == 0) return false;
-  return true;
-}
-
 }  // namespace mixed_radix_detail
 
 namespace mixed_radix {
@@ -325,7 +319,10 @@ std::vector<int> StepPrimes(int n) {
   std::vector<int> primes;
   int rest = std::max(n, 1);
   for (int p = kLargestStepPrime; p >= kSmallestStepPrime; --p) {
-    if (rest % p != 0 || !mixed_radix_detail::IsPrime(p)) continue;
+    if (rest % p != 0) continue;
+    bool prime = true;
+    for (int d = 2; d * d <= p && prime; ++d) prime = p % d != 0;
+    if (!prime) continue;
     for (; rest % p == 0; rest /= p) primes.push_back(p);
   }
   return primes;
