@@ -115,7 +115,9 @@ TEST(ListTextEncoding, Cp932WithReferencesForWhatItCannotHold) {
     std::string back;
     std::size_t bad = 99;
     EXPECT_EQ(ConvertToUtf8(r.cp932, "Shift_JIS", back, &bad), r.utf8 != nullptr) << r.cp932;
-    if (r.utf8) EXPECT_EQ(back, r.utf8);
+    if (r.utf8) {
+      EXPECT_EQ(back, r.utf8);
+    }
     EXPECT_EQ(bad, r.bad) << r.cp932;
   }
 }

@@ -176,7 +176,9 @@ TEST(IniFile, FoundValuesReadAsTheText) {
     for (const std::string& name : names) {
       const bool there = found.Value(name).has_value();
       EXPECT_EQ(there, IniWithValue(ini, name, nullptr) != ini) << ini << " / " << name;
-      if (there) EXPECT_EQ(ReadValue(IniWithValue(ini, name, &probe), name), probe) << ini << " / " << name;
+      if (there) {
+        EXPECT_EQ(ReadValue(IniWithValue(ini, name, &probe), name), probe) << ini << " / " << name;
+      }
     }
   }
 }
