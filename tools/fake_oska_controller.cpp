@@ -16,6 +16,7 @@
 // Started without arguments (as the program starts it) it reads the same
 // requests from $MARLOCK_FAKE_OSKA_FOLDER (a folder to hand over) and
 // $MARLOCK_FAKE_OSKA_SERVE (1: serve).
+#include <QString>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -47,6 +48,9 @@ void Record(const std::string& line) {
   (void)!write(fd, text.data(), text.size());
   close(fd);
 }
+
+// A folder as the controller keeps it: UTF-16 units.
+std::u16string Units(const std::string& utf8) { return QString::fromStdString(utf8).toStdU16String(); }
 
 std::uint32_t Word(const unsigned char* b) {
   return static_cast<std::uint32_t>(b[0]) | (static_cast<std::uint32_t>(b[1]) << 8) |
@@ -85,7 +89,8 @@ int HandOver(const std::u16string& units, platform::MessageBus* bus) {
   msg.kind = platform::MessageKind::Command;
   msg.wParam = command;
   std::int64_t result = 0;
-  const bool ok = bus->Send(OskaOwnerEndpoint(window), msg, &result, 60000);
+  // The owner window is a process id; its endpoint on the bus stands for it.
+  const bool ok = bus->Send(platform::Format("Marlock-%u", window), msg, &result, 60000);
   Record(platform::Format("sent %d %lld", ok ? 1 : 0, static_cast<long long>(result)));
   return ok ? 0 : 4;
 }
@@ -118,13 +123,13 @@ int main(int argc, char** argv) {
   bool serve = false;
   if (args.empty()) {
     if (const char* folder = std::getenv("MARLOCK_FAKE_OSKA_FOLDER"); folder && *folder)
-      code = HandOver(Utf8ToUtf16(folder), bus.get());
+      code = HandOver(Units(folder), bus.get());
     const char* s = std::getenv("MARLOCK_FAKE_OSKA_SERVE");
     serve = s && std::strcmp(s, "1") == 0;
   }
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--hand-over" && i + 1 < args.size())
-      code = HandOver(Utf8ToUtf16(args[++i]), bus.get());
+      code = HandOver(Units(args[++i]), bus.get());
     else if (args[i] == "--hand-over-units" && i + 1 < args.size())
       code = HandOver(UnitsFromHex(args[++i]), bus.get());
     else if (args[i] == "--serve")

@@ -12,9 +12,8 @@ namespace platform {
 std::string Format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 std::string FormatV(const char* fmt, va_list args);
 
-// Conversions between the program's UTF-8 and CP932 (Shift-JIS) bytes.
-// Bytes that cannot be converted become '?'.
-std::string Cp932ToUtf8(std::string_view cp932);
+// The program's UTF-8 as CP932 (Shift-JIS) bytes, for files and peers that
+// read CP932. Characters that cannot be converted become '?'.
 std::string Utf8ToCp932(std::string_view utf8);
 
 // UTF-16LE code units (bytes, two per unit) as UTF-8. An unpaired surrogate becomes '?' and sets *replaced.
@@ -34,7 +33,6 @@ void UseCNumericLocale();
 // ASCII case-insensitive comparison (registry names, extensions, switches).
 bool EqualsNoCase(std::string_view a, std::string_view b);
 std::string ToLowerAscii(std::string_view s);
-std::string ToUpperAscii(std::string_view s);
 // True when every byte is ASCII (below 0x80).
 bool IsAscii(std::string_view s);
 

@@ -1,6 +1,7 @@
 // The link with the recorders' controller program: the shared block, the
 // launch command and the folder handed over, also through the stand-in
 // controller in tools/ over the real block, mutex and message bus.
+#include <QString>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -48,6 +49,9 @@ std::uint32_t WordAt(const std::string& b, std::size_t o) {
          (static_cast<unsigned char>(b[o + 2]) << 16) |
          (static_cast<std::uint32_t>(static_cast<unsigned char>(b[o + 3])) << 24);
 }
+
+// A folder as the controller keeps it: UTF-16 units.
+std::u16string Units(const std::string& utf8) { return QString::fromStdString(utf8).toStdU16String(); }
 
 // Writes UTF-16 units as the controller does (under the mutex).
 void WritePath(const std::u16string& units) {
@@ -105,13 +109,13 @@ TEST_F(OskaLinkTest, OwnerRegistration) {
   // A second program opens the block without clearing it.
   CTPInfoShareMemoryTypeMarlock second;
   ASSERT_EQ(second.OpenShareBlock(), 1);
-  EXPECT_EQ(second.Owner(), static_cast<std::uint32_t>(getpid()));
+  EXPECT_EQ(WordAt(BlockBytes(), kOskaOwnerOffset), static_cast<std::uint32_t>(getpid()));
   // Only the registered owner takes its registration out.
   second.UnregisterOwner(12345);
-  EXPECT_EQ(share.Command(), 33406);
+  EXPECT_EQ(WordAt(BlockBytes(), kOskaCommandOffset), 33406u);
   ASSERT_EQ(second.RegisterOwner(12345, 33406), 1);
   share.UnregisterOwner(OskaOwnerWindow());
-  EXPECT_EQ(share.Owner(), 12345u);
+  EXPECT_EQ(WordAt(BlockBytes(), kOskaOwnerOffset), 12345u);
   second.ClearOwner();
   EXPECT_EQ(WordAt(BlockBytes(), kOskaOwnerOffset), 0u);
   EXPECT_EQ(WordAt(BlockBytes(), kOskaCommandOffset), 0u);
@@ -131,7 +135,6 @@ TEST_F(OskaLinkTest, PathTexts) {
   EXPECT_EQ(replaced, 1);
   WritePath(std::u16string(260, u'a'));  // not terminated within its field
   EXPECT_EQ(share.GetPath(path, &replaced), 0);
-  EXPECT_EQ(Utf8ToUtf16("/a/\xE5\x9C\xB0\xF0\x9F\x8C\x8B"), std::u16string(u"/a/\u5730\U0001F30B"));
 }
 MARLOCK_END_IGNORING_STRING_COPY_REPORTS
 
@@ -143,10 +146,10 @@ TEST_F(OskaLinkTest, FolderHandedOver) {
     std::u16string path;
     bool answerYes;
     const char* message;
-  } refusals[] = {{Utf8ToUtf16(File("missing")), true, "cannot be read"},
+  } refusals[] = {{Units(File("missing")), true, "cannot be read"},
                   {u"recorders", true, "cannot be read"},
-                  {Utf8ToUtf16(folder), false, "Import its recorder files?"},
-                  {Utf8ToUtf16(folder) + char16_t(0xDC00), true, "not valid text (an unpaired UTF-16 surrogate)"}};
+                  {Units(folder), false, "Import its recorder files?"},
+                  {Units(folder) + char16_t(0xDC00), true, "not valid text (an unpaired UTF-16 surrogate)"}};
   for (const auto& r : refusals) {
     ui().messages.clear();
     WritePath(r.path);
@@ -161,7 +164,7 @@ TEST_F(OskaLinkTest, FolderHandedOver) {
     EXPECT_FALSE(fs::exists(fs::path(folder) / "Tarvex-MT-OSKA_files_From_TimeTable.txt"));
   }
   // Agreed: the recorders become the file list and its first block is shown.
-  WritePath(Utf8ToUtf16(folder));
+  WritePath(Units(folder));
   platform::DialogResponse choose = recorder_test::Response(CDlgSelectMTOska::IDD);
   choose.values = {{CDlgSelectMTOska::IDC_ALL, 1}, {CDlgSelectMTOska::IDC_COMPONENT + 3, 1}};
   ui().QueueDialog(choose);
@@ -187,7 +190,8 @@ TEST_F(OskaLinkTest, FolderHandedOver) {
 TEST_F(OskaLinkTest, ControllerProgramThroughBlockAndBus) {
   std::unique_ptr<platform::MessageBus> bus = platform::MessageBus::Open("Marlock");
   ASSERT_TRUE(bus);
-  ASSERT_EQ(bus->Id(), OskaOwnerEndpoint(OskaOwnerWindow()));
+  // The endpoint the controller finds from the window the block records.
+  ASSERT_EQ(bus->Id(), platform::Format("Marlock-%u", OskaOwnerWindow()));
   g_pMessageBus = bus.get();
   bus->SetHandler([this](const platform::BusMessage& m) -> std::int64_t {
     return m.kind == platform::MessageKind::Command && view->m_commands.Execute(static_cast<int>(m.wParam)) ? 1 : 0;

@@ -14,8 +14,7 @@ TEST_F(ViewTest, ExtremeStoredSettingsAreBroughtIntoRangeWhenRead) {
   Shot shot;
   shot.Write(File("rec.sg2"));
   DestroyView();  // writes every setting the view keeps
-  const std::string ini =
-      platform::RegistryFileOf(platform::Hive::CurrentUser, std::string(kProfileKeyBase) + "\\General");
+  const std::string ini = home.ProfileFile();
   std::istringstream in(testsupport::ReadFileBytes(ini));
   std::string line, out;
   while (std::getline(in, line)) {

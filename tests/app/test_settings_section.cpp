@@ -32,25 +32,29 @@ class SettingsSection : public testsupport::TempHomeTest {
 };
 
 TEST_F(SettingsSection, ProfileValuesLiveInTheGeneralSectionOfTheProfile) {
-  CSettingsSection s;
-  EXPECT_EQ(s.Section(), "General");
-  s.PutInt("Count", -12);
-  s.PutString("Unit", "m");
-  EXPECT_EQ(platform::RegistryFileOf(Hive::CurrentUser, "Software\\Korvane Applications\\Marlock\\General"),
-            home.Config() + "/Korvane Applications/Marlock/General.ini");
-  int count = 0;
-  std::string unit = "ft";
-  s.GetInt("COUNT", count);
-  s.GetString("unit", unit);
-  EXPECT_EQ(count, -12);
-  EXPECT_EQ(unit, "m");
-  unsigned u = 0;
-  s.PutInt("Big", -1);
-  s.GetInt("Big", u);
-  EXPECT_EQ(u, 0xFFFFFFFFu);
-  EXPECT_EQ(GetProfileInt("General", "Count", 5), -12);
-  WriteProfileString("General", "Title", "終了");
-  EXPECT_EQ(GetProfileString("General", "Title", ""), "終了");
+  {
+    CSettingsSection s;
+    EXPECT_EQ(s.Section(), "General");
+    s.PutInt("Count", -12);
+    s.PutString("Unit", "m");
+    int count = 0;
+    std::string unit = "ft";
+    s.GetInt("COUNT", count);
+    s.GetString("unit", unit);
+    EXPECT_EQ(count, -12);
+    EXPECT_EQ(unit, "m");
+    unsigned u = 0;
+    s.PutInt("Big", -1);
+    s.GetInt("Big", u);
+    EXPECT_EQ(u, 0xFFFFFFFFu);
+    EXPECT_EQ(GetProfileInt("General", "Count", 5), -12);
+    WriteProfileString("General", "Title", "終了");
+    EXPECT_EQ(GetProfileString("General", "Title", ""), "終了");
+  }
+  // In the profile's file once the section has ended.
+  const std::string text = testsupport::ReadFileBytes(home.ProfileFile());
+  EXPECT_NE(text.find("\nCount=-12\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nUnit=m\n"), std::string::npos) << text;
 }
 
 TEST_F(SettingsSection, MissingValuesKeepTheVariable) {
@@ -183,8 +187,7 @@ TEST_F(SettingsSection, AMachineKeyThatCannotBeWrittenReportsFalse) {
 TEST_F(SettingsSection, EveryFailedWriteIsToldAndTheEndAsksBeforeValuesAreLost) {
   platform::ScopedScriptedUi scripted;
   auto& messages = scripted.ui.messages;
-  const std::string profile =
-      platform::RegistryFileOf(Hive::CurrentUser, "Software\\Korvane Applications\\Marlock\\General");
+  const std::string profile = home.ProfileFile();
   std::filesystem::create_directories(profile);  // the profile's file is a folder
   {
     // The section's values are written (and their failure told) when it ends.
@@ -252,8 +255,7 @@ TEST_F(SettingsSection, RangedReadsBringStoredValuesIntoTheirRange) {
   for (const IntCase& c : ints) {
     if (c.stored) StoreProfile("I", c.stored);
     else
-      std::filesystem::remove(
-          platform::RegistryFileOf(Hive::CurrentUser, "Software\\Korvane Applications\\Marlock\\General"));
+      std::filesystem::remove(home.ProfileFile());
     int v = c.before;
     CSettingsSection().GetInt("I", v, -100, 100);
     EXPECT_EQ(v, c.after) << (c.stored ? c.stored : "missing");

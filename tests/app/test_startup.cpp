@@ -304,8 +304,7 @@ TEST_F(StartupTest, ExitAsksAndCancelKeepsRunning) {
 TEST_F(StartupTest, ExitWhileTheSettingsFileIsLockedAsksOverTheWindow) {
   RegisterLanguage(0);
   ASSERT_TRUE(Start({}));
-  const std::string profile =
-      platform::RegistryFileOf(platform::Hive::CurrentUser, "Software\\Korvane Applications\\Marlock\\General");
+  const std::string profile = home.ProfileFile();
   const pid_t holder = testsupport::HoldFileLock(profile, -1);
   ASSERT_GT(holder, 0);
   std::vector<bool> overTheWindow;
@@ -355,7 +354,7 @@ TEST_F(StartupTest, SettingsWrittenBackAtExit) {
 TEST_F(StartupTest, AnExitRewritesEachSettingsFileOnce) {
   RegisterLanguage(0);
   ASSERT_TRUE(Start({}));
-  const std::string profile = platform::RegistryFileOf(platform::Hive::CurrentUser, std::string(kProfileKeyBase) + "\\General");
+  const std::string profile = home.ProfileFile();
   std::filesystem::remove(profile);
   const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   ASSERT_GE(watch, 0);

@@ -96,12 +96,30 @@ TEST(ListTextEncoding, Cp932WithReferencesForWhatItCannotHold) {
   const std::string bytes = Utf8ToCp932ForXml(text);
   EXPECT_NE(bytes.find(platform::Utf8ToCp932("測線 ショット ")), std::string::npos);
   EXPECT_NE(bytes.find("&#233;&#128512;"), std::string::npos);
-  std::string back;
-  ASSERT_TRUE(ConvertToUtf8(platform::Utf8ToCp932("測線"), "Shift_JIS", back, nullptr));
-  EXPECT_EQ(back, "測線");
-  std::size_t bad = 99;
-  EXPECT_FALSE(ConvertToUtf8("ab\x81", "CP932", back, &bad));
-  EXPECT_EQ(bad, 2u);
+  // CP932 back to UTF-8: two-byte characters, ASCII, half-width katakana
+  // (one byte each); a lone lead byte at the end is refused at its offset.
+  const struct {
+    std::string cp932;
+    const char* utf8;  // nullptr: refused
+    std::size_t bad;
+  } reads[] = {
+      {platform::Utf8ToCp932("測線"), "測線", 0},
+      {testsupport::Bytes({0x8f, 0x49, 0x97, 0xb9, 0x82, 0xb5, 0x82, 0xdc, 0x82, 0xb7, 0x82, 0xa9, 0x81, 0x48}),
+       "終了しますか？", 0},
+      {"abc", "abc", 0},
+      {testsupport::Bytes({0xb6, 0xc5}), "ｶﾅ", 0},
+      {"ab\x81", nullptr, 2},
+      {testsupport::Bytes({'a', 0x82}), nullptr, 1},
+  };
+  for (const auto& r : reads) {
+    std::string back;
+    std::size_t bad = 99;
+    EXPECT_EQ(ConvertToUtf8(r.cp932, "Shift_JIS", back, &bad), r.utf8 != nullptr) << r.cp932;
+    if (r.utf8) {
+      EXPECT_EQ(back, r.utf8);
+    }
+    EXPECT_EQ(bad, r.bad) << r.cp932;
+  }
 }
 
 TEST_F(XmlListTest, AWrittenListIsWellFormedShiftJisAndReadsBackEqual) {

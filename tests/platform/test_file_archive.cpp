@@ -36,7 +36,7 @@ TEST_F(FileArchive, ReadReturnsShortCountsAndSeekIs64Bit) {
   EXPECT_EQ(f.Seek(-3, CFile::end), 7);
   EXPECT_EQ(f.Read(buf, 8), 3u);
   EXPECT_THROW(f.Seek(-100, CFile::begin), CFileException);
-  EXPECT_EQ(f.GetFileName(), "f.bin");
+  EXPECT_EQ(f.GetFilePath(), path);
 
   CFile big;
   ASSERT_TRUE(big.Open(home.Path("sparse.bin"), CFile::modeCreate | CFile::modeReadWrite));

@@ -6,8 +6,14 @@
 
 #include "platform/settings/ini_file.h"
 
-using platform::IniReadValue;
 using platform::IniWithValue;
+
+namespace {
+// A value as the settings read it: from the values of the text, found once.
+std::optional<std::string> ReadValue(const std::string& ini, const std::string& name) {
+  return platform::IniValues(ini).Value(name);
+}
+}  // namespace
 
 TEST(IniFile, ValuesOfTheRootSectionAreFoundAsQtWritesAndReadsThem) {
   struct Case {
@@ -36,8 +42,8 @@ TEST(IniFile, ValuesOfTheRootSectionAreFoundAsQtWritesAndReadsThem) {
       {"nothing", "", std::nullopt},
       {"no line end", "[General]\nName=9", "9"},
   };
-  for (const Case& c : cases) EXPECT_EQ(IniReadValue(c.ini, "Name"), c.value) << c.what;
-  EXPECT_EQ(IniReadValue("[General]\nÄnderung=1\n", "äNDERUNG"), "1");  // Unicode case
+  for (const Case& c : cases) EXPECT_EQ(ReadValue(c.ini, "Name"), c.value) << c.what;
+  EXPECT_EQ(ReadValue("[General]\nÄnderung=1\n", "äNDERUNG"), "1");  // Unicode case
 }
 
 TEST(IniFile, AChangeTouchesOnlyItsOwnLine) {
@@ -72,8 +78,8 @@ TEST(IniFile, TextsAreWrittenSoThatTheyReadBackExactly) {
   const std::string odd = "x";
   ini = IniWithValue(ini, "a name/with=odd;chars", &odd);
   i = 0;
-  for (const std::string& t : texts) EXPECT_EQ(IniReadValue(ini, "value" + std::to_string(i++)), t) << ini;
-  EXPECT_EQ(IniReadValue(ini, "A NAME/WITH=ODD;CHARS"), "x") << ini;
+  for (const std::string& t : texts) EXPECT_EQ(ReadValue(ini, "value" + std::to_string(i++)), t) << ini;
+  EXPECT_EQ(ReadValue(ini, "A NAME/WITH=ODD;CHARS"), "x") << ini;
   EXPECT_EQ(platform::IniLine("a b", "x;y"), "a%20b=\"x;y\"");
 }
 
@@ -114,7 +120,7 @@ TEST(IniFile, NamesCompareWithoutCaseAsUnicodeFoldsThem) {
 // Texts as other programs and hand edits leave them, and lists of values
 // set in one write: the one reading of a list gives the very text that
 // setting the values one after the other gives, and the found values of a
-// text read as a reading of the text itself.
+// text are the ones a change of the text meets line by line.
 namespace {
 const std::string kIniTexts[] = {
     "",
@@ -160,9 +166,19 @@ TEST(IniFile, ValuesSetTogetherGiveTheTextOfValuesSetOneByOne) {
 
 TEST(IniFile, FoundValuesReadAsTheText) {
   const std::string names[] = {"A", "a", "B", "C", "Name", "ärger", "ÄRGER", "K", "k", "a ", "q\"", "missing", ""};
+  const std::string probe = "probe";
   for (const std::string& ini : kIniTexts) {
     const platform::IniValues found(ini);
     EXPECT_EQ(found.Text(), ini);
-    for (const std::string& name : names) EXPECT_EQ(found.Value(name), IniReadValue(ini, name)) << ini << " / " << name;
+    // The lines a change of the name goes through, matched one by one in
+    // the text: a name is found exactly when removing it changes the text,
+    // and a value found and then replaced is found as set.
+    for (const std::string& name : names) {
+      const bool there = found.Value(name).has_value();
+      EXPECT_EQ(there, IniWithValue(ini, name, nullptr) != ini) << ini << " / " << name;
+      if (there) {
+        EXPECT_EQ(ReadValue(IniWithValue(ini, name, &probe), name), probe) << ini << " / " << name;
+      }
+    }
   }
 }

@@ -25,9 +25,17 @@ class SettingsStore : public testsupport::TempHomeTest {};
 
 TEST_F(SettingsStore, KeysMapToIniFilesUnderTheConfigRoot) {
   EXPECT_EQ(ConfigRoot(), home.Config());
-  EXPECT_EQ(RegistryFileOf(Hive::CurrentUser, kKey), home.Config() + "/Korvane Applications/Marlock/General.ini");
-  EXPECT_EQ(RegistryFileOf(Hive::CurrentUser, kFamily), home.Config() + "/Korvane Applications.ini");
-  EXPECT_EQ(RegistryFileOf(Hive::LocalMachine, "SOFTWARE\\Vosk\\Setting"), home.Config() + "/machine/Vosk/Setting.ini");
+  const struct {
+    Hive hive;
+    const char* key;
+    std::string file;
+  } cases[] = {{Hive::CurrentUser, kKey, home.ProfileFile()},
+               {Hive::CurrentUser, kFamily, home.FamilyFile()},
+               {Hive::LocalMachine, "SOFTWARE\\Vosk\\Setting", home.Config() + "/machine/Vosk/Setting.ini"}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(RegWriteString(c.hive, c.key, "Where", c.key));
+    EXPECT_NE(testsupport::ReadFileBytes(c.file).find("Where="), std::string::npos) << c.key;
+  }
   // Without MARLOCK_CONFIG_HOME the XDG folder applies.
   unsetenv("MARLOCK_CONFIG_HOME");
   EXPECT_EQ(ConfigRoot(), home.Config());
@@ -55,9 +63,13 @@ TEST_F(SettingsStore, AKeyFindsItsFileWithoutCaseAndTheExactOneFirst) {
       {"Software\\Three\\Sub\\New", "Three/Sub/New.ini"},  // not there yet: where a write puts it
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(RegistryFileOf(Hive::CurrentUser, c.key), home.Config() + "/" + c.file) << c.key;
+    const std::string file = home.Config() + "/" + c.file;
+    const bool there = std::filesystem::exists(file);
     const std::optional<std::string> v = RegReadString(Hive::CurrentUser, c.key, "v");
-    EXPECT_EQ(v.value_or("missing"), std::filesystem::exists(home.Config() + "/" + c.file) ? c.file : "missing") << c.key;
+    EXPECT_EQ(v.value_or("missing"), there ? c.file : "missing") << c.key;
+    if (there) continue;
+    ASSERT_TRUE(RegWriteString(Hive::CurrentUser, c.key, "v", c.file));
+    EXPECT_EQ(testsupport::ReadFileBytes(file), std::string("[General]\nv=") + c.file + "\n") << c.key;
   }
 }
 
@@ -81,7 +93,7 @@ TEST_F(SettingsStore, NamesCompareWithoutCaseAndKeepTheirStoredSpelling) {
   EXPECT_EQ(RegReadString(Hive::CurrentUser, kFamily, "LANGUAGE"), "1");
   ASSERT_TRUE(RegWriteString(Hive::CurrentUser, kFamily, "language", "0"));
   EXPECT_EQ(RegReadString(Hive::CurrentUser, kFamily, "Language"), "0");
-  std::string ini = testsupport::ReadFileBytes(RegistryFileOf(Hive::CurrentUser, kFamily));
+  std::string ini = testsupport::ReadFileBytes(home.FamilyFile());
   EXPECT_NE(ini.find("Language=0"), std::string::npos) << ini;
   EXPECT_EQ(ini.find("language="), std::string::npos) << ini;
   // Key folders and files too.
@@ -94,7 +106,7 @@ TEST_F(SettingsStore, NamesCompareWithoutCaseAndKeepTheirStoredSpelling) {
 TEST_F(SettingsStore, ReadsSeeWhatAnotherProgramWrote) {
   ASSERT_TRUE(RegWriteString(Hive::CurrentUser, kFamily, "GPS_Year", "2000"));
   EXPECT_EQ(RegReadInt(Hive::CurrentUser, kFamily, "GPS_Year"), 2000);
-  const std::string file = RegistryFileOf(Hive::CurrentUser, kFamily);
+  const std::string file = home.FamilyFile();
   struct stat first {};
   ASSERT_EQ(stat(file.c_str(), &first), 0);
   const timespec stamp[2] = {first.st_atim, first.st_mtim};
@@ -127,7 +139,7 @@ TEST_F(SettingsStore, ReadsSeeWhatAnotherProgramWrote) {
 // A write replaces the file as a whole (a new file renamed over the old
 // one, so a reader never sees half of it) and changes only its own line.
 TEST_F(SettingsStore, AWriteReplacesTheFileAndKeepsEveryOtherLine) {
-  const std::string file = RegistryFileOf(Hive::CurrentUser, kFamily);
+  const std::string file = home.FamilyFile();
   const std::string before =
       "; written by another program\n[General]\nGPS_Active=1 ; on\nlanguage = 0\n\n[Sulvat]\nLanguage=7\nx=\"a;b\"\n";
   testsupport::WriteFileBytes(file, before);
@@ -167,14 +179,14 @@ TEST_F(SettingsStore, FilesOfEarlierVersionsReadTheSame) {
     q.setValue("Spaced name", "s");
     q.sync();
   }
-  std::string contents = testsupport::ReadFileBytes(qtFile);
+  const IniValues values(testsupport::ReadFileBytes(qtFile));
   int i = 0;
   for (const std::string& t : texts) {
-    auto back = IniReadValue(contents, "value" + std::to_string(i++));
+    auto back = values.Value("value" + std::to_string(i++));
     ASSERT_TRUE(back.has_value()) << t;
-    EXPECT_EQ(*back, t) << contents;
+    EXPECT_EQ(*back, t) << values.Text();
   }
-  EXPECT_EQ(IniReadValue(contents, "spaced NAME"), "s");
+  EXPECT_EQ(values.Value("spaced NAME"), "s");
 
   std::string ours;
   i = 0;
@@ -216,12 +228,12 @@ TEST_F(SettingsStore, AWriteThatCannotBeStoredReportsFalse) {
   EXPECT_EQ(DropHeldSettings(), 1);
   EXPECT_FALSE(RegReadString(Hive::LocalMachine, "SOFTWARE\\Vosk\\Setting", "Language").has_value());
   // The key's file is a folder: said so, with its path.
-  std::filesystem::create_directories(RegistryFileOf(Hive::CurrentUser, kFamily));
+  std::filesystem::create_directories(home.FamilyFile());
   error.clear();
   EXPECT_FALSE(RegWriteString(Hive::CurrentUser, kFamily, "Language", "1", &error));
   EXPECT_NE(error.find("Korvane Applications.ini: Is a directory"), std::string::npos) << error;
   // A pipe in the file's place is neither read (it would never end) nor replaced.
-  const std::string profile = RegistryFileOf(Hive::CurrentUser, kKey);
+  const std::string profile = home.ProfileFile();
   std::filesystem::create_directories(std::filesystem::path(profile).parent_path());
   ASSERT_EQ(mkfifo(profile.c_str(), 0600), 0);
   EXPECT_FALSE(RegReadString(Hive::CurrentUser, kKey, "Language").has_value());
@@ -237,7 +249,7 @@ using testsupport::HoldFileLock;
 // written at a later try, once the lock is free.
 TEST_F(SettingsStore, AWriteWaitsOnlyForTheLockOfItsOwnFile) {
   testsupport::TempHome other;  // another program's settings folder
-  const std::string theirs = RegistryFileOf(Hive::CurrentUser, kKey);
+  const std::string theirs = other.ProfileFile();
   std::filesystem::create_directories(std::filesystem::path(theirs).parent_path());
   const pid_t holder = HoldFileLock(theirs, -1);
   ASSERT_GT(holder, 0);
@@ -248,7 +260,7 @@ TEST_F(SettingsStore, AWriteWaitsOnlyForTheLockOfItsOwnFile) {
   kill(holder, SIGKILL);
   waitpid(holder, nullptr, 0);
 
-  const std::string ours = RegistryFileOf(Hive::CurrentUser, kKey);
+  const std::string ours = home.ProfileFile();
   const pid_t brief = HoldFileLock(ours, 200);
   ASSERT_GT(brief, 0);
   std::string error;
@@ -269,7 +281,7 @@ TEST_F(SettingsStore, AWriteWaitsOnlyForTheLockOfItsOwnFile) {
 // rewrite. Values given up are lost.
 TEST_F(SettingsStore, AWriteThatCannotGetItsLockIsHeldUntilTheLockIsFree) {
   ASSERT_TRUE(RegWriteString(Hive::CurrentUser, kFamily, "Language", "0"));
-  const std::string file = RegistryFileOf(Hive::CurrentUser, kFamily);
+  const std::string file = home.FamilyFile();
   const std::string before = testsupport::ReadFileBytes(file);
   const pid_t holder = HoldFileLock(file, -1);
   ASSERT_GT(holder, 0);
@@ -309,7 +321,7 @@ TEST_F(SettingsStore, ProgramsWritingOneFileKeepEveryValue) {
       {{true, 40}, {true, 40}, {false, 20}, {true, 5}},
   };
   for (std::size_t k = 0; k < interleavings.size(); ++k) {
-    std::filesystem::remove(RegistryFileOf(Hive::CurrentUser, kFamily));
+    std::filesystem::remove(home.FamilyFile());
     std::vector<pid_t> children;
     for (std::size_t w = 0; w < interleavings[k].size(); ++w) {
       const Writer writer = interleavings[k][w];
@@ -344,7 +356,7 @@ TEST_F(SettingsStore, ProgramsWritingOneFileKeepEveryValue) {
 // ends; until then this program reads them already, and the file on disk
 // is as it was. Starting another program writes them first.
 TEST_F(SettingsStore, ABatchWritesEachFileOnceAtItsEnd) {
-  const std::string file = RegistryFileOf(Hive::CurrentUser, kKey);
+  const std::string file = home.ProfileFile();
   BeginSettingsBatch();
   BeginSettingsBatch();
   for (int i = 0; i < 300; ++i) ASSERT_TRUE(RegWriteString(Hive::CurrentUser, kKey, "V" + std::to_string(i), "1"));
@@ -364,7 +376,7 @@ TEST_F(SettingsStore, ABatchWritesEachFileOnceAtItsEnd) {
   BeginSettingsBatch();
   ASSERT_TRUE(RegWriteString(Hive::CurrentUser, kFamily, "Language", "0"));
   EXPECT_TRUE(FlushPendingSettings());
-  EXPECT_NE(testsupport::ReadFileBytes(RegistryFileOf(Hive::CurrentUser, kFamily)).find("Language=0"),
+  EXPECT_NE(testsupport::ReadFileBytes(home.FamilyFile()).find("Language=0"),
             std::string::npos);
   EXPECT_TRUE(EndSettingsBatch());
 
@@ -387,7 +399,7 @@ TEST_F(SettingsStore, ValuesWaitingToBeWrittenKeepOneValueOfAName) {
       {"Count", "1"}, {"ärger", "1"}, {"k", "1"},       {"COUNT", "2"}, {"ÄRGER", "2"},
       {"\xE2\x84\xAA", "2"} /* Kelvin sign */,          {"count", "3"}, {"Other", "1"}};
   const std::string expected = "[General]\nCount=3\n%E4rger=2\nk=2\nOther=1\n";
-  const std::string file = RegistryFileOf(Hive::CurrentUser, kKey);
+  const std::string file = home.ProfileFile();
   // In a batch.
   BeginSettingsBatch();
   for (const auto& [name, value] : writes) ASSERT_TRUE(RegWriteString(Hive::CurrentUser, kKey, name, value));

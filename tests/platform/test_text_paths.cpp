@@ -21,15 +21,9 @@ TEST(Text, FormatGrowsPastTheSmallBufferAndUsesCDecimals) {
   }
 }
 
-TEST(Text, Cp932RoundTripsJapaneseAndMarksWhatCannotConvert) {
-  const std::string utf8 = "終了しますか？";
+TEST(Text, Cp932OfJapaneseAndMarksWhatCannotConvert) {
   const std::string cp932 = Bytes({0x8f, 0x49, 0x97, 0xb9, 0x82, 0xb5, 0x82, 0xdc, 0x82, 0xb7, 0x82, 0xa9, 0x81, 0x48});
-  EXPECT_EQ(Hex(Utf8ToCp932(utf8)), Hex(cp932));
-  EXPECT_EQ(Cp932ToUtf8(cp932), utf8);
-  EXPECT_EQ(Cp932ToUtf8("abc"), "abc");
-  // Half-width katakana (one byte each) and a lone lead byte at the end.
-  EXPECT_EQ(Cp932ToUtf8(Bytes({0xb6, 0xc5})), "ｶﾅ");
-  EXPECT_EQ(Cp932ToUtf8(Bytes({'a', 0x82})), "a?");
+  EXPECT_EQ(Hex(Utf8ToCp932("終了しますか？")), Hex(cp932));
   // A character CP932 lacks and a broken UTF-8 sequence.
   EXPECT_EQ(Utf8ToCp932("a\xF0\x9F\x98\x80" "b"), "a?b");
   EXPECT_EQ(Utf8ToCp932("a\xE3\x81"), "a?");
@@ -39,7 +33,6 @@ TEST(Text, CaseAndTrimHelpers) {
   EXPECT_TRUE(EqualsNoCase("Language", "LANGUAGE"));
   EXPECT_FALSE(EqualsNoCase("Lang", "Language"));
   EXPECT_EQ(ToLowerAscii("AbC-é"), "abc-é");
-  EXPECT_EQ(ToUpperAscii("sg2"), "SG2");
   EXPECT_EQ(Trim(" \t x y \r\n"), "x y");
   EXPECT_EQ(Trim(" \r\n"), "");
 }

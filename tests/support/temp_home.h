@@ -26,6 +26,9 @@ class TempHome {
   std::string Bus() const { return m_root + "/run/marlock-bus"; }
   // A path under the home folder.
   std::string Path(const std::string& name) const { return Home() + "/" + name; }
+  // The settings files of the program's profile and of the program family.
+  std::string ProfileFile() const { return Config() + "/Korvane Applications/Marlock/General.ini"; }
+  std::string FamilyFile() const { return Config() + "/Korvane Applications.ini"; }
 
  private:
   std::string m_root;

@@ -8,38 +8,7 @@
 #include "platform/ipc/process.h"
 #include "platform/text.h"
 
-std::u16string Utf8ToUtf16(const std::string& text) {
-  std::u16string out;
-  for (std::size_t i = 0; i < text.size();) {
-    const unsigned char b = static_cast<unsigned char>(text[i]);
-    const int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
-    char32_t c = extra == 0 ? b : extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 0x07);
-    bool ok = extra >= 0 && i + static_cast<std::size_t>(extra) < text.size();
-    for (int k = 1; ok && k <= extra; ++k) {
-      const unsigned char n = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-      if ((n & 0xC0) != 0x80) ok = false;
-      c = (c << 6) | (n & 0x3F);
-    }
-    if (!ok || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-      out.push_back(0xFFFD);
-      ++i;
-      continue;
-    }
-    if (c >= 0x10000) {
-      c -= 0x10000;
-      out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
-      out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
-    } else {
-      out.push_back(static_cast<char16_t>(c));
-    }
-    i += static_cast<std::size_t>(extra) + 1;
-  }
-  return out;
-}
-
 std::uint32_t OskaOwnerWindow() { return static_cast<std::uint32_t>(getpid()); }
-
-std::string OskaOwnerEndpoint(std::uint32_t window) { return platform::Format("Marlock-%u", window); }
 
 CTPInfoShareMemory::~CTPInfoShareMemory() { CloseShare(); }
 
@@ -98,18 +67,6 @@ void CTPInfoShareMemoryTypeMarlock::UnregisterOwner(std::uint32_t window) {
   if (ReadWord(kOskaOwnerOffset) != window) return;
   WriteWord(kOskaOwnerOffset, 0);
   WriteWord(kOskaCommandOffset, 0);
-}
-
-std::uint32_t CTPInfoShareMemoryTypeMarlock::Owner() {
-  if (!IsOpen()) return 0;
-  platform::NamedMutexLock lock(*m_hMutex);
-  return ReadWord(kOskaOwnerOffset);
-}
-
-int CTPInfoShareMemoryTypeMarlock::Command() {
-  if (!IsOpen()) return 0;
-  platform::NamedMutexLock lock(*m_hMutex);
-  return static_cast<int>(ReadWord(kOskaCommandOffset));
 }
 
 int CTPInfoShareMemoryTypeMarlock::GetPath(std::string& path, int* replaced) {

@@ -41,8 +41,6 @@ inline constexpr char kOskaControllerActivate[] = "MTOskaControllerActivate";
 
 // This program's window as the block records it: its process id.
 std::uint32_t OskaOwnerWindow();
-// The message-bus endpoint of an owner window.
-std::string OskaOwnerEndpoint(std::uint32_t window);
 
 // The mapped block and its mutex. Destroying it takes this program's
 // registration out of the block (another program's stays) and unmaps.
@@ -84,10 +82,6 @@ class CTPInfoShareMemoryTypeMarlock : public CTPInfoShareMemory {
   // could not be converted (an unpaired surrogate) and was replaced.
   int GetPath(std::string& path, int* replaced);
 
-  // The owner and command as the block holds them (0 when not open).
-  std::uint32_t Owner();
-  int Command();
-
  private:
   std::uint32_t ReadWord(std::size_t offset);
   void WriteWord(std::size_t offset, std::uint32_t value);
@@ -107,6 +101,3 @@ class COskaSoftCtrl {
 // folder ("MTOskaController.exe", or the same name without ".exe"). 0 when
 // it could not be started, else 1.
 int RunController(COskaSoftCtrl& controller, const std::string& folder);
-
-// UTF-8 text as UTF-16 units (invalid bytes become U+FFFD).
-std::u16string Utf8ToUtf16(const std::string& text);

@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include "platform/files/output_gate.h"
-#include "platform/paths.h"
 
 namespace platform {
 
@@ -134,8 +133,6 @@ std::int64_t CFile::GetLength() const {
 void CFile::Flush() {
   if (m_fp && std::fflush(m_fp) != 0) throw CFileException(m_path, Reason(errno));
 }
-
-std::string CFile::GetFileName() const { return FileNameOf(m_path); }
 
 std::FILE* OpenStreamForReading(const std::string& path, const char* mode, std::string* error) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);

@@ -52,7 +52,6 @@ class CFile {
   void Flush();
 
   const std::string& GetFilePath() const { return m_path; }
-  std::string GetFileName() const;
   std::FILE* Stream() const { return m_fp; }
 
  private:

@@ -204,11 +204,13 @@ bool SharedMemory::ReadStrided(std::size_t offset, std::size_t stride, std::size
   if (!CheckRange(offset, span, error)) return false;
   const char* src = static_cast<const char*>(m_data) + offset;
   char* dst = static_cast<char*>(out);
-  const bool ok = shared_memory_guard::RunGuarded(src, span, [&] {
-    for (std::size_t i = 0; i < count; ++i) std::memcpy(dst + i * outStride, src + i * stride, n);
-  });
-  if (!ok) SetError(error, "shared block " + m_name + " was shrunk by another program");
-  return ok;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!CopyFromMapping(dst + i * outStride, src + i * stride, n)) {
+      SetError(error, "shared block " + m_name + " was shrunk by another program");
+      return false;
+    }
+  }
+  return true;
 }
 
 bool SharedMemory::Create(const std::string& name, std::size_t size, std::string* error) {

@@ -40,8 +40,8 @@ class SharedMemory {
   // Bulk copy out of the mapping itself (memory speed, for large blocks):
   // `count` pieces of n bytes, piece i from offset + i x stride to
   // out + i x outStride. The whole range is checked once against the
-  // block's size; a block shrunk during the copy stops it with false (the
-  // fault is caught, see CopyFromMapping), never with a crash.
+  // block's size; each piece is copied through CopyFromMapping, so a block
+  // shrunk during the copy stops it with false, never with a crash.
   bool ReadStrided(std::size_t offset, std::size_t stride, std::size_t count, void* out, std::size_t outStride,
                    std::size_t n, std::string* error = nullptr) const;
   // The block's size now (0 when nothing is mapped or it cannot be told).

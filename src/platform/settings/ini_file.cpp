@@ -464,10 +464,6 @@ bool SameNameNoCase(std::string_view a, std::string_view b) {
              .compare(QString::fromUtf8(b.data(), static_cast<qsizetype>(b.size())), Qt::CaseInsensitive) == 0;
 }
 
-std::optional<std::string> IniReadValue(std::string_view ini, std::string_view name) {
-  return IniValues(std::string(ini)).Value(name);
-}
-
 std::string IniLine(std::string_view name, std::string_view value) {
   return ini_file_detail::EscapeKey(name) + "=" + ini_file_detail::EscapeValue(value);
 }

@@ -21,10 +21,6 @@ namespace platform {
 // True when two names are equal without case (Unicode case folding).
 bool SameNameNoCase(std::string_view a, std::string_view b);
 
-// The text of a root value, or nullopt when the name is missing. When the
-// name occurs more than once, the last occurrence counts.
-std::optional<std::string> IniReadValue(std::string_view ini, std::string_view name);
-
 // The INI text with the root value set to `value`, or removed when `value`
 // is null. A name already stored under another case keeps its spelling.
 std::string IniWithValue(std::string_view ini, std::string_view name, const std::string* value);
@@ -76,6 +72,8 @@ class IniValues {
  public:
   explicit IniValues(std::string text);
   const std::string& Text() const { return m_text; }
+  // The text of a root value, or nullopt when the name is missing. When the
+  // name occurs more than once, the last occurrence counts.
   std::optional<std::string> Value(std::string_view name) const;
 
  private:

@@ -324,8 +324,6 @@ std::string ConfigRoot() {
   return JoinPath(HomeFolder(), ".config");
 }
 
-std::string RegistryFileOf(Hive hive, const std::string& key) { return settings_store_detail::FileOf(hive, key); }
-
 // Every read takes the file as it is on disk at that moment: only the
 // finding of values in a text read before is kept, so a value another
 // program wrote is seen whatever the file's time stamp and size.

@@ -26,9 +26,6 @@ enum class Hive { CurrentUser, LocalMachine };
 // $XDG_CONFIG_HOME, else ~/.config.
 std::string ConfigRoot();
 
-// Path of the INI file that holds a key (for messages and tests).
-std::string RegistryFileOf(Hive hive, const std::string& key);
-
 std::optional<std::string> RegReadString(Hive hive, const std::string& key, const std::string& name);
 // True when written, or held because another program keeps the file locked;
 // false, with the file and the reason in *error, when the key's file cannot
