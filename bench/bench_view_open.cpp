@@ -184,7 +184,7 @@ void BM_EntryCheck(benchmark::State& state) {
     rows.push_back(data[t].data());
   }
   for (auto _ : state) {
-    const std::string problem = RecordValueProblem(headers.data(), rows.data(), traces);
+    const std::string problem = RecordValueRefusal("", headers.data(), rows.data(), traces);
     benchmark::DoNotOptimize(problem);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * traces * samples * 4);

@@ -44,7 +44,7 @@ struct FuzzStore : SilentUiInstalled {
   // The first n traces of rows and headers as a record read from a file.
   void Paint(int n) {
     n = std::min(n, Traces);
-    if (n < 1 || !RecordValueProblem(headers.data(), rows.data(), n).empty()) return;
+    if (n < 1 || !RecordValueRefusal("", headers.data(), rows.data(), n).empty()) return;
     // The rows in the order the readers fill them (an earlier install sorted
     // the store's row pointers).
     std::copy(rows.begin(), rows.end(), g_TraceStore.ppData);

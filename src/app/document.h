@@ -12,7 +12,6 @@
 #include "platform/command.h"
 
 class CMarlock95View;
-class CHeader;
 class CMamArray;
 class CRecordInfo;
 class CSerialPortReader;
@@ -51,8 +50,6 @@ class CMarlock95Doc {
   static int ReadDataDomainTag(const std::string& note);
   // The note text for the data in memory.
   static std::string DataDomainTag();
-  // Copies the current headers of the traces in memory into target.
-  void GetCurrentHeaders(CHeader* target);
 
   void SetView(CMarlock95View* view) { m_pView = view; }
   CMarlock95View* GetView() const { return m_pView; }

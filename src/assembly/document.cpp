@@ -325,11 +325,6 @@ std::string CMarlock95Doc::DataDomainTag() {
   return parameter.i_data_domain <= kDomainTime ? "TIMEDOMAIN" : "SPECTRUM";
 }
 
-void CMarlock95Doc::GetCurrentHeaders(CHeader* target) {
-  int n = 0;
-  ::GetCurrentHeaders(n, target);
-}
-
 void CMarlock95Doc::OnShowReceiverLocation() {
   if (parameter.i_receiver_location_known == 1)
     AfxMessageBox(Format("Latitude=%f Longitude=%f", parameter.d_receiver_latitude, parameter.d_receiver_longitude));

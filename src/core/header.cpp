@@ -67,8 +67,6 @@ CHeader& CHeader::operator=(const CHeader& other) {
   return *this;
 }
 
-void CHeader::Set(CHeader other) { CopyHeaderMembers(other); }
-
 int CHeader::Write(platform::CFile& file) {
   PutInt(file, i_channel);
   PutInt(file, i_receiver);
@@ -98,14 +96,6 @@ int CHeader::Print(std::FILE* stream) {
   std::fprintf(stream, "%d %d %d %d %d %f %f %d \n", i_channel, i_receiver, i_source, i_gain, i_component,
                static_cast<double>(f_delay), static_cast<double>(f_sampling), i_samples);
   return 1;
-}
-
-void CHeaderXY::Set(CHeaderXY other) {
-  CopyHeaderMembers(other);
-  f_x = other.f_x;
-  f_y = other.f_y;
-  f_latitude = other.f_latitude;
-  f_longitude = other.f_longitude;
 }
 
 float CHeaderXY::DistanceTo(CHeaderXY other) const {

@@ -25,7 +25,6 @@ class CHeader {
 
   // Copies the ten data members; the target keeps its own kind.
   CHeader& operator=(const CHeader& other);
-  void Set(CHeader other);
 
   // Binary form: eight 4-byte writes (i_channel .. i_samples). Returns 1;
   // a failing write throws platform::CFileException.
@@ -72,8 +71,6 @@ class CHeaderXY : public CHeader {
     return *this;
   }
 
-  // Copies all fourteen members.
-  void Set(CHeaderXY other);
   // Planar distance, in single precision.
   float DistanceTo(CHeaderXY other) const;
 

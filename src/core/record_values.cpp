@@ -79,12 +79,6 @@ std::string Problem(const CHeader* headers, const float* const* rows, int n, con
 
 }  // namespace record_values_detail
 
-std::string RecordValueProblem(const CHeader* headers, const float* const* rows, int n,
-                               const CHeaderXY* coordinates, bool intervalAsked) {
-  bool tiny = false;
-  return record_values_detail::Problem(headers, rows, n, coordinates, intervalAsked, nullptr, tiny);
-}
-
 std::string RecordValueRefusal(const std::string& path, const CHeader* headers, const float* const* rows, int n,
                                const CHeaderXY* coordinates, bool intervalAsked, const CSampleScan* scans) {
   bool tiny = false;

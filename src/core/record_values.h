@@ -22,22 +22,18 @@ inline constexpr float kMaxSamplingMicroseconds = 1.0e9f;
 inline constexpr double kMaxDelaySeconds = 1.0e6;
 inline constexpr float kMaxDelayMicroseconds = static_cast<float>(kMaxDelaySeconds * 1.0e6);
 
-// What is wrong with traces 0 .. n-1 (headers, their rows when given, their
-// coordinates when given): the first value that is not finite or out of
-// range, named by trace (from 1), field and value; empty when all is well.
-// Checked: the sampling interval and the delay (within the ranges above),
-// the unrounded receiver position and the coordinates (finite), the number of
-// samples (0 to the store's nMaxSamples) and every sample (finite).
-std::string RecordValueProblem(const CHeader* headers, const float* const* rows, int n,
-                               const CHeaderXY* coordinates = nullptr, bool intervalAsked = false);
-
 // The check as the readers' callers use it: true when the record may enter;
 // otherwise the problem is shown with the file's path (or what else names
-// the traces) and false returned. With intervalAsked, a sampling interval
-// of 0 or below is let through: the caller asks the user for the interval
-// (or says the file has none).
-// With scans (one per trace, from the pass that read the samples) the
-// samples are judged by them and not looked at again.
+// the traces) and false returned. The problem is what is wrong with traces
+// 0 .. n-1 (headers, their rows when given, their coordinates when given):
+// the first value that is not finite or out of range, named by trace (from
+// 1), field and value. Checked: the sampling interval and the delay (within
+// the ranges above), the unrounded receiver position and the coordinates
+// (finite), the number of samples (0 to the store's nMaxSamples) and every
+// sample (finite). With intervalAsked, a sampling interval of 0 or below is
+// let through: the caller asks the user for the interval (or says the file
+// has none). With scans (one per trace, from the pass that read the
+// samples) the samples are judged by them and not looked at again.
 bool AdmitRecordValues(const std::string& path, const CHeader* headers, const float* const* rows, int n,
                        const CHeaderXY* coordinates = nullptr, bool intervalAsked = false,
                        const CSampleScan* scans = nullptr);

@@ -126,10 +126,6 @@ void CSettingsSection::GetInt(const std::string& name, int& value) {
   value = GetProfileInt(m_csSection, name, value);
 }
 
-void CSettingsSection::GetInt(const std::string& name, unsigned& value) {
-  value = static_cast<unsigned>(GetProfileInt(m_csSection, name, static_cast<int>(value)));
-}
-
 void CSettingsSection::PutString(const std::string& name, const std::string& value) {
   WriteSettingText(Hive::CurrentUser, KeyPath(), name, value);
 }

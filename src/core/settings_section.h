@@ -40,7 +40,6 @@ class CSettingsSection {
 
   void PutInt(const std::string& name, int value);
   void GetInt(const std::string& name, int& value);
-  void GetInt(const std::string& name, unsigned& value);
   void PutString(const std::string& name, const std::string& value);
   void GetString(const std::string& name, std::string& value);
   void PutFloat(const std::string& name, float value);

@@ -11,7 +11,6 @@
 #include "core/header.h"
 #include "platform/paths.h"
 #include "platform/files/safe_file.h"
-#include "platform/ui.h"
 
 CTraceParams parameter;
 CTraceParams parameterUndo1;
@@ -134,25 +133,6 @@ void CTraceParams::CopyDescriptionTo(CTraceParams& target) const {
   target.i_axis_label_mode = i_axis_label_mode;
   target.i_long_units = i_long_units;
   target.i_strong_motion = i_strong_motion;
-}
-
-int CTraceParams::CopyTo(CTraceParams& target) const {
-  if (i_arrays_allocated != 1) {
-    platform::AfxMessageBox("Cannot copy parameter object !");
-    return 0;
-  }
-  if (&target == this) return 1;
-  CopyDescriptionTo(target);
-  // Only slots that both objects have: a count beyond either capacity never
-  // reads or writes past an array.
-  const int n = std::clamp(i_number_of_traces, 0, std::min(i_capacity, target.i_arrays_allocated == 1 ? target.i_capacity : 0));
-  std::copy_n(pf_max_amplitude, n, target.pf_max_amplitude);
-  std::copy_n(pf_max_amplitude_im, n, target.pf_max_amplitude_im);
-  std::copy_n(pf_trace_scale, n, target.pf_trace_scale);
-  std::copy_n(pf_pick, n, target.pf_pick);
-  std::copy_n(pi_pick_flag, n, target.pi_pick_flag);
-  std::copy_n(pi_selected, n, target.pi_selected);
-  return 1;
 }
 
 void CTraceParams::SelectDisplaySet(int type) {

@@ -88,14 +88,6 @@ class CTraceParams {
   // maximum, kind, domain, variant, time offset, unit, H/V frequency; see
   // the .cpp), no per-trace value.
   void CopyDescriptionTo(CTraceParams& target) const;
-  // Copies the set description and, for the traces of the set, every
-  // per-trace value (amplitudes, display scales, picks, pick flags,
-  // selection flags) into `target`, so that an undo level gives its traces
-  // back with what belongs to them (see the member list in the .cpp).
-  // Returns 0 after the message "Cannot copy parameter object !" when this
-  // object has no arrays. Never writes past the target's capacity.
-  int CopyTo(CTraceParams& target) const;
-  int CopyTo(CTraceParams* target) const { return CopyTo(*target); }
 
   void SelectDisplaySet(int type);
   void StoreDisplaySet(int type);

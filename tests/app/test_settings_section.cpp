@@ -43,10 +43,6 @@ TEST_F(SettingsSection, ProfileValuesLiveInTheGeneralSectionOfTheProfile) {
     s.GetString("unit", unit);
     EXPECT_EQ(count, -12);
     EXPECT_EQ(unit, "m");
-    unsigned u = 0;
-    s.PutInt("Big", -1);
-    s.GetInt("Big", u);
-    EXPECT_EQ(u, 0xFFFFFFFFu);
     EXPECT_EQ(GetProfileInt("General", "Count", 5), -12);
     WriteProfileString("General", "Title", "終了");
     EXPECT_EQ(GetProfileString("General", "Title", ""), "終了");
@@ -60,15 +56,12 @@ TEST_F(SettingsSection, ProfileValuesLiveInTheGeneralSectionOfTheProfile) {
 TEST_F(SettingsSection, MissingValuesKeepTheVariable) {
   CSettingsSection s;
   int i = 7;
-  unsigned u = 8;
   std::string t = "keep";
   float f = 0.25f;
   s.GetInt("None", i);
-  s.GetInt("None", u);
   s.GetString("None", t);
   s.GetFloat("None", f);
   EXPECT_EQ(i, 7);
-  EXPECT_EQ(u, 8u);
   EXPECT_EQ(t, "keep");
   EXPECT_EQ(f, 0.25f);
   // A missing float keeps its value exactly (its default text reads back

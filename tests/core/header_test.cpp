@@ -145,7 +145,7 @@ TEST(TraceHeaderXY, CopyingKeepsTheKindAndCopiesDataMembers) {
   other.f_y = 4.0f;
   other.f_latitude = 10.0f;
   CHeaderXY copy;
-  copy.Set(other);
+  copy = other;
   EXPECT_EQ(copy.f_latitude, 10.0f);
   EXPECT_FLOAT_EQ(xy.DistanceTo(other), 5.0f);
 
@@ -158,7 +158,7 @@ TEST(TraceHeaderXY, CopyingKeepsTheKindAndCopiesDataMembers) {
   EXPECT_EQ(target.f_latitude, kNoGeographicPosition);
 
   CHeader h;
-  h.Set(SampleHeader());
+  h = SampleHeader();
   EXPECT_EQ(h.i_recorded_channel, 19);
 }
 

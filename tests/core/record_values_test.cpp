@@ -51,6 +51,8 @@ TEST(RecordValues, EachFieldIsCheckedAndNamedWithItsTraceAndValue) {
       {"interval above 1000 s", [](Record& r) { r.headers[2].f_sampling = 2e9f; }, false,
        "Trace 3: the sampling interval is 2e+09"},
       {"interval 1000 s", [](Record& r) { r.headers[2].f_sampling = 1e9f; }, false, ""},
+      {"interval of almost nothing", [](Record& r) { r.headers[0].f_sampling = 1e-9f; }, false,
+       "Open 8 header file (older)"},
       {"NaN delay", [=](Record& r) { r.headers[0].f_delay = nan; }, false, "Trace 1: the delay is nan"},
       {"infinite receiver", [=](Record& r) { r.headers[0].f_receiver = -inf; }, false, "receiver position is -inf"},
       {"too many samples", [](Record& r) { r.headers[1].i_samples = 41; }, false, "number of samples is 41"},
@@ -64,7 +66,7 @@ TEST(RecordValues, EachFieldIsCheckedAndNamedWithItsTraceAndValue) {
   for (const Case& c : cases) {
     Record r;
     c.damage(r);
-    const std::string problem = RecordValueProblem(r.headers.data(), r.rows.data(), record_values_test::kTraces,
+    const std::string problem = RecordValueRefusal("", r.headers.data(), r.rows.data(), record_values_test::kTraces,
                                                    r.coordinates.data(), c.intervalAsked);
     if (*c.problem == '\0') EXPECT_EQ(problem, "") << c.what;
     else EXPECT_NE(problem.find(c.problem), std::string::npos) << c.what << ": " << problem;

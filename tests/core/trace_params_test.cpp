@@ -6,7 +6,6 @@
 #include "core/header.h"
 #include "core_test_env.h"
 #include "platform/paths.h"
-#include "support/scripted_ui.h"
 
 namespace {
 
@@ -57,76 +56,6 @@ TEST(TraceParams, LoadSettingsAndAllocateArrays) {
   EXPECT_FALSE(p.AllocateArrays(0));
   EXPECT_EQ(p.i_capacity, 20);
   EXPECT_EQ(p.pf_pick[19], 1.0f);
-}
-
-// An undo level gives its traces back with everything that belongs to each
-// of them: the display factors and selection flags too, which a reordering
-// command moved with their traces.
-TEST(TraceParams, CopyToCopiesTheSetDescriptionAndEveryPerTraceValueButNotDisplayOnlyState) {
-  CTraceParams from, to;
-  from.AllocateArrays(4);
-  to.AllocateArrays(4);
-  from.i_number_of_traces = 3;
-  from.i_vertical_axis = 2;
-  from.i_horizontal_axis = 5;
-  from.i_plot_mode = 9;
-  from.f_max_amplitude_im = 7.0f;
-  from.f_correlation_lag_time = 6.0f;
-  from.cs_amplitude_unit = "mV";
-  from.i_data_kind = kDataSpectrum;
-  from.vscale = 0.5f;
-  for (int i = 0; i < 4; ++i) {
-    from.pf_pick[i] = 10.0f + i;
-    from.pi_pick_flag[i] = i;
-    from.pi_selected[i] = 1;
-    from.pf_trace_scale[i] = 3.0f + i;
-    from.pf_max_amplitude[i] = 100.0f + i;
-    from.pf_max_amplitude_im[i] = 50.0f + i;
-  }
-  EXPECT_EQ(from.CopyTo(to), 1);
-  EXPECT_EQ(to.i_number_of_traces, 3);
-  EXPECT_EQ(to.i_vertical_axis, 2);
-  EXPECT_EQ(to.i_horizontal_axis, 5);
-  EXPECT_EQ(to.cs_amplitude_unit, "mV");
-  EXPECT_EQ(to.i_data_kind, kDataSpectrum);
-  EXPECT_EQ(to.vscale, 0.5f);
-  for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(to.pf_pick[i], 10.0f + i);
-    EXPECT_EQ(to.pi_pick_flag[i], i);
-    EXPECT_EQ(to.pf_max_amplitude[i], 100.0f + i);
-    EXPECT_EQ(to.pi_selected[i], 1);
-    EXPECT_EQ(to.pf_trace_scale[i], 3.0f + i);
-    EXPECT_EQ(to.pf_max_amplitude_im[i], 50.0f + i);
-  }
-  EXPECT_EQ(to.pf_pick[3], kNoPick);  // beyond the set: untouched
-  EXPECT_EQ(to.pi_selected[3], 0);
-  EXPECT_EQ(to.pf_trace_scale[3], 1.0f);
-  EXPECT_EQ(to.i_plot_mode, 0);
-  EXPECT_EQ(to.f_max_amplitude_im, 0.0f);
-  EXPECT_EQ(to.f_correlation_lag_time, 0.0f);
-  EXPECT_EQ(to.i_capacity, 4);
-}
-
-TEST(TraceParams, CopyToNeverWritesPastTheTargetCapacity) {
-  CTraceParams from, to;
-  from.AllocateArrays(10);
-  to.AllocateArrays(3);
-  from.i_number_of_traces = 10;
-  for (int i = 0; i < 10; ++i) from.pf_pick[i] = 1.0f;
-  EXPECT_EQ(from.CopyTo(to), 1);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(to.pf_pick[i], 1.0f);
-}
-
-TEST(TraceParams, CopyFromObjectWithoutArraysIsRefused) {
-  platform::ScopedScriptedUi scripted;
-  CTraceParams from, to;
-  to.AllocateArrays(2);
-  from.i_number_of_traces = 2;
-  from.i_vertical_axis = 3;
-  EXPECT_EQ(from.CopyTo(to), 0);
-  EXPECT_EQ(scripted.ui.LastMessage(), "Cannot copy parameter object !");
-  EXPECT_EQ(to.i_number_of_traces, 0);
-  EXPECT_EQ(to.i_vertical_axis, 0);
 }
 
 TEST(TraceParams, DisplaySets) {

@@ -416,20 +416,64 @@ TEST_F(TraceStore, FreeingEmptiesEverything) {
 TEST_F(TraceStore, HeaderCopiesForTheDocument) {
   MakeState(2, 3);
   std::vector<CHeader> target(kTraces);
-  target[0].f_receiver = -9.0f;
   target[0].i_recorded_channel = 77;
   target[3].i_channel = -1;
-  CopyCurrentHeaders(target.data());
-  EXPECT_EQ(target[0].i_channel, 200);
-  EXPECT_EQ(target[2].i_samples, 8);
-  EXPECT_EQ(target[0].f_receiver, -9.0f);  // not a serialised member
-  EXPECT_EQ(target[0].i_recorded_channel, 77);
-  EXPECT_EQ(target[3].i_channel, -1);  // beyond the traces in memory
-
   int n = -1;
   GetCurrentHeaders(n, target.data());
   EXPECT_EQ(n, 3);
-  EXPECT_EQ(target[0].f_receiver, 2.0f);
+  EXPECT_EQ(target[0].i_channel, 200);
+  EXPECT_EQ(target[2].i_samples, 8);
+  EXPECT_EQ(target[0].f_receiver, 2.0f);  // all ten members
+  EXPECT_EQ(target[0].i_recorded_channel, 0);
+  EXPECT_EQ(target[3].i_channel, -1);  // beyond the traces in memory
+}
+
+// An undo level gives its traces back with everything that belongs to each
+// of them (the display factors and selection flags too, which a reordering
+// command moves with their traces) and the description of the set; what
+// only the display keeps (plot mode, correlation lag) stays as it is.
+TEST_F(TraceStore, UndoGivesBackTheSetDescriptionAndEveryPerTraceValueButNotDisplayOnlyState) {
+  const auto make = [](int tag) {
+    parameter.i_number_of_traces = 3;
+    parameter.i_vertical_axis = tag;
+    parameter.i_horizontal_axis = tag + 3;
+    parameter.cs_amplitude_unit = tag == 1 ? "mV" : "nm/s";
+    parameter.i_data_kind = tag == 1 ? kDataSpectrum : kDataWaveform;
+    parameter.vscale = 0.5f * tag;
+    parameter.f_max_amplitude_im = 7.0f * tag;
+    for (int i = 0; i < 3; ++i) {
+      parameter.pf_pick[i] = 10.0f * tag + i;
+      parameter.pi_pick_flag[i] = tag + i;
+      parameter.pi_selected[i] = tag == 1 ? 1 : 0;
+      parameter.pf_trace_scale[i] = 3.0f * tag + i;
+      parameter.pf_max_amplitude[i] = 100.0f * tag + i;
+      parameter.pf_max_amplitude_im[i] = 50.0f * tag + i;
+    }
+  };
+  make(1);
+  SaveUndoSnapshot();
+  make(2);
+  parameter.i_plot_mode = 9;
+  parameter.f_correlation_lag_time = 6.0f;
+  ASSERT_TRUE(RestoreUndoSnapshot());
+  EXPECT_EQ(parameter.i_number_of_traces, 3);
+  EXPECT_EQ(parameter.i_vertical_axis, 1);
+  EXPECT_EQ(parameter.i_horizontal_axis, 4);
+  EXPECT_EQ(parameter.cs_amplitude_unit, "mV");
+  EXPECT_EQ(parameter.i_data_kind, kDataSpectrum);
+  EXPECT_EQ(parameter.vscale, 0.5f);
+  EXPECT_EQ(parameter.f_max_amplitude_im, 7.0f);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(parameter.pf_pick[i], 10.0f + i);
+    EXPECT_EQ(parameter.pi_pick_flag[i], 1 + i);
+    EXPECT_EQ(parameter.pi_selected[i], 1);
+    EXPECT_EQ(parameter.pf_trace_scale[i], 3.0f + i);
+    EXPECT_EQ(parameter.pf_max_amplitude[i], 100.0f + i);
+    EXPECT_EQ(parameter.pf_max_amplitude_im[i], 50.0f + i);
+  }
+  EXPECT_EQ(parameter.i_plot_mode, 9);
+  EXPECT_EQ(parameter.f_correlation_lag_time, 6.0f);
+  EXPECT_EQ(parameter.i_capacity, kTraces);
 }
 
 }  // namespace

@@ -78,7 +78,8 @@ TEST_F(FileGroupTest, AFullListTakesNoMoreRecords) {
   for (int i = 0; i < CFileGroup::kMaxFiles; ++i) g.AddNumberedFile(platform::Format("f%d.sg2", i), 0, 0, 1);
   EXPECT_EQ(g.nFiles, 2000);
   EXPECT_EQ(g.AddNumberedFile("f9999.sg2", 0, 0, 1), 2000);
-  EXPECT_EQ(g.AddDownholeDepthFile("f9999.sg2", 0, 0, 1, 0), 2000);
+  EXPECT_EQ(g.TryAddDownholeDepthFile("f9999.sg2", 0, 0, 1, 0), -1);
+  EXPECT_EQ(g.nFiles, 2000);
 }
 
 TEST_F(FileGroupTest, ARecordThatReplacesTheOneOfItsDepthCountsAsAdded) {

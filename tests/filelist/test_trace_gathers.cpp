@@ -6,6 +6,7 @@
 
 #include <map>
 #include <set>
+#include <vector>
 
 #include "filelist/group/file_list.h"
 #include "filelist_fixture.h"
@@ -13,6 +14,23 @@
 namespace filelist_test {
 
 namespace {
+
+// What the table holds at one cell, as the CMP gathers read a source row.
+struct CellTrace {
+  CHeader header;
+  std::vector<float> samples;
+  int spectrumLength = 0;
+};
+
+// The primary traces of source row `row` by receiver position (cm).
+std::map<int, CellTrace> RowTraces(const CFileGroup& g, int row) {
+  std::map<int, CellTrace> traces;
+  g.VisitPrimaryTraces(row, [&](const CPrimaryTraceView& cell) {
+    traces[cell.header.i_receiver] = {cell.header, std::vector<float>(cell.samples, cell.samples + cell.count),
+                                      cell.spectrumLength};
+  });
+  return traces;
+}
 
 class LineTable : public StoreFixture {
  protected:
@@ -43,11 +61,13 @@ TEST_F(LineTable, TheTableHoldsEveryTraceAtItsSourceAndReceiver) {
   EXPECT_EQ(g.MaxTracesPerSource(), 24);
   EXPECT_EQ(g.nGeometryMin, 0);
   EXPECT_EQ(g.nGeometryMax, 4200);
-  CHeader h;
-  EXPECT_EQ(g.GetTrace(out.rows[0], &h, 3, 10), kSamples);  // shot 3 at 6 m, receiver 11 m: channel 4
-  EXPECT_FLOAT_EQ(out.data[0][0], Mark(3, 4));
-  EXPECT_EQ(g.GetTrace(out.rows[0], &h, 3, 0), 0);  // no trace there
-  EXPECT_EQ(g.GetTrace(out.rows[0], &h, 3, 42), 0);  // outside the table
+  const std::map<int, CellTrace> shot3 = RowTraces(g, 3);  // shot 3 at 6 m: receivers 7 .. 30 m
+  EXPECT_EQ(shot3.size(), 24u);
+  ASSERT_EQ(shot3.count(1100), 1u);  // receiver 11 m: channel 4
+  EXPECT_EQ(shot3.at(1100).samples.size(), static_cast<std::size_t>(kSamples));
+  EXPECT_FLOAT_EQ(shot3.at(1100).samples[0], Mark(3, 4));
+  EXPECT_EQ(shot3.count(100), 0u);  // no trace at 1 m
+  EXPECT_TRUE(RowTraces(g, kShots).empty());  // outside the table
 }
 
 TEST_F(LineTable, ShotGathersHoldTheShotsTracesInReceiverOrder) {
@@ -139,16 +159,16 @@ TEST_F(LineTable, AllTracesStopAtTheCapacityWithTheMessage) {
 TEST_F(LineTable, KillsCountEveryMatchAndLengthsAndSpectraCoverTheTable) {
   const int positions[2] = {500, 500};
   EXPECT_EQ(g.KillTracesAtReceivers(2, positions), 6);  // shots 0, 1 and 2 reach 5 m
-  CHeader h;
-  g.GetTrace(out.rows[0], &h, 1, 4);
-  EXPECT_EQ(out.data[0][0], 0.0f);
-  EXPECT_EQ(h.i_samples, kSamples);
+  const CellTrace killed = RowTraces(g, 1).at(500);
+  EXPECT_EQ(killed.samples[0], 0.0f);
+  EXPECT_EQ(killed.header.i_samples, kSamples);
   g.EqualizeTraceLengths(80);
-  EXPECT_EQ(g.GetTrace(out.rows[0], &h, 1, 5), 80);
-  EXPECT_EQ(out.data[0][79], 0.0f);
+  const CellTrace cut = RowTraces(g, 1).at(600);
+  EXPECT_EQ(cut.header.i_samples, 80);
+  ASSERT_EQ(cut.samples.size(), 80u);
+  EXPECT_EQ(cut.samples[79], 0.0f);
   EXPECT_EQ(g.ComputeTraceSpectra(2), 240);
-  std::vector<float> re(1024), im(1024);
-  EXPECT_EQ(g.GetTraceSpectrum(re.data(), im.data(), &h, 1, 5), 256);
+  EXPECT_EQ(RowTraces(g, 1).at(600).spectrumLength, 256);
 }
 
 TEST_F(LineTable, ComponentCodesChooseTheMonitorTraces) {
@@ -193,11 +213,11 @@ TEST_F(StoreFixture, ExtrapolationFillsGapsFromTheNearestSourceWithinTheLimit) {
   g.LoadGatherTraces(nullptr, 0);
   EXPECT_EQ(g.ExtrapolateCmpccGathers(), 1);  // limit 40 m / 4: shot 1 m takes shot 0 m's trace
   EXPECT_TRUE(MessageShown("1 traces were extrapolated !"));
-  Buffers out(8, 256);
-  CHeader h;
-  ASSERT_EQ(g.GetTrace(out.rows[0], &h, 1, 1), kSamples);
-  EXPECT_FLOAT_EQ(out.data[0][0], 2.0f);
-  EXPECT_EQ(h.i_source, 100);
+  const std::map<int, CellTrace> shot1 = RowTraces(g, 1);
+  ASSERT_EQ(shot1.count(2000), 1u);
+  ASSERT_EQ(shot1.at(2000).samples.size(), static_cast<std::size_t>(kSamples));
+  EXPECT_FLOAT_EQ(shot1.at(2000).samples[0], 2.0f);
+  EXPECT_EQ(shot1.at(2000).header.i_source, 100);
   EXPECT_EQ(g.ExtrapolateCmpccGathers(), 0);
   EXPECT_TRUE(MessageShown("0 traces were extrapolated !"));
 }

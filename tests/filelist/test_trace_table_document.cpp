@@ -39,7 +39,7 @@ TEST(GroupTrace, StoresItsTracesAndMarks) {
   EXPECT_EQ(c.GetSecondaryHeader().i_component, 2);
   c.Resize(5);
   float out[5] = {9, 9, 9, 9, 9};
-  EXPECT_EQ(c.GetSamples(out), 5);
+  EXPECT_EQ(c.CopySamples(out, 5), 5);
   EXPECT_FLOAT_EQ(out[1], -0.25f);
   EXPECT_FLOAT_EQ(out[4], 0.0f);
   const float nine[9] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
@@ -47,7 +47,7 @@ TEST(GroupTrace, StoresItsTracesAndMarks) {
   c.Kill();
   EXPECT_EQ(c.bAlive, 0);
   EXPECT_EQ(c.GetHeader().i_samples, 5);
-  c.GetSamples(out);
+  EXPECT_EQ(c.CopySamples(out, 5), 5);
   EXPECT_FLOAT_EQ(out[0], 0.0f);
 }
 
@@ -62,8 +62,12 @@ TEST(GroupTrace, SpectrumIsTheScaledForwardTransformOfThePaddedTrace) {
   EXPECT_EQ(c.ComputeSpectrum(0, 1000), 1024);
   EXPECT_EQ(c.ComputeSpectrum(9, 1000), 4096);
   const int n = c.ComputeSpectrum(1, 1000);
-  std::vector<float> re(n), im(n);
-  ASSERT_EQ(c.GetSpectrum(re.data(), im.data()), n);
+  ASSERT_EQ(c.bHoldsSpectrum, 1);
+  ASSERT_EQ(c.nSpectrum, n);
+  const std::vector<float>& re = c.pSpectrumRe;
+  const std::vector<float>& im = c.pSpectrumIm;
+  ASSERT_EQ(re.size(), static_cast<std::size_t>(n));
+  ASSERT_EQ(im.size(), static_cast<std::size_t>(n));
   for (int k : {0, 1, 17, 300, 1023}) {
     std::complex<double> sum = 0.0;
     for (int i = 0; i < 1000; ++i) sum += static_cast<double>(x[i]) * std::polar(1.0, -2.0 * std::numbers::pi * k * i / n);

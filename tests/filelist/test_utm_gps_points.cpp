@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -12,7 +11,6 @@
 
 #include "core/geo/geo_tools.h"
 #include "core/geo/gps_point.h"
-#include "support/temp_home.h"
 
 namespace {
 
@@ -136,34 +134,6 @@ TEST(GpsPoints, ConstructorComputesTheUtmCoordinatesAndAnOutOfRangeLongitudeHasN
   EXPECT_FALSE(CGpsPoint(95.0, 10.0, 0.0).HasPosition());
 }
 
-TEST(GpsPoints, LogLineCarriesTheTextAndTheLocalReceptionTime) {
-  testsupport::TempHome home;
-  std::tm local{};
-  local.tm_year = 2011 - 1900;
-  local.tm_mon = 6;
-  local.tm_mday = 3;
-  local.tm_hour = 14;
-  local.tm_min = 5;
-  local.tm_sec = 9;
-  local.tm_isdst = -1;
-  CGpsPoint p(48.1173, 11.516667, 0.0);
-  p.text = "$GPGGA,120509,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47";
-  p.time = static_cast<std::int64_t>(std::mktime(&local));
-  p.milliseconds = 374;
-  const std::string expected = "21 " + p.text + "  14:05:09.37 07/03/11\n";
-  EXPECT_EQ(p.LogLine(), expected);
-
-  const std::string path = home.Path("gps.log");
-  EXPECT_EQ(p.AppendLogLine(path), 1);
-  EXPECT_EQ(p.AppendLogLine(path), 1);
-  EXPECT_EQ(testsupport::ReadFileBytes(path), expected + expected);
-  EXPECT_EQ(p.AppendLogLine(home.Path("no such folder/gps.log")), 0);
-
-  p.Clear();
-  EXPECT_TRUE(p.text.empty());
-  EXPECT_EQ(p.milliseconds, 0);
-  EXPECT_EQ(p.latitude, 48.1173);  // the position stays
-}
 
 TEST(GpsPoints, TheListKeepsTheNewestPointsUpToItsMaximum) {
   CGpsPointList list;

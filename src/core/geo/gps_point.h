@@ -17,14 +17,6 @@ class CGpsPoint {
   // x, y and zone from latitude and longitude (CGeoTools::LatLongToUtm);
   // returns the zone (0: no map coordinates).
   int UpdateUtmXY();
-  // Empties the text and sets the milliseconds to 0.
-  void Clear();
-  // Appends "21 <text>  hh:mm:ss.cc mm/dd/yy\n" (local time of the point's
-  // time, hundredths from the milliseconds) to the text file at path.
-  // Returns 1, or 0 when the file cannot be opened (nothing written).
-  int AppendLogLine(const std::string& path) const;
-  // The log line without its file (what AppendLogLine writes).
-  std::string LogLine() const;
   // True when the point is a position on the earth: a UTM zone and a
   // latitude within -90 to 90 (a file without GPS information holds -1000).
   bool HasPosition() const;

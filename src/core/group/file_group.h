@@ -153,13 +153,10 @@ class CFileGroup {
   int AddNumberedFile(const std::string& path, float shotDistance, float firstReceiver, float interval);
   // The acquisition side's entry of a saved record (in downhole mode the
   // depth and shot side come from the current field procedure, and a record
-  // of the same depth may be replaced). Returns nFiles.
-  int AddDownholeDepthFile(const std::string& path, float position, float firstReceiver, float interval,
-                           int fileType);
-  // AddDownholeDepthFile for the writers of new files: returns the number
-  // of files with the record added (also where it replaced the older record
-  // of its depth), or -1 when it was not added (the list is full or the
-  // name holds no number).
+  // of the same depth may be replaced): returns the number of files with
+  // the record added (also where it replaced the older record of its
+  // depth), or -1 when it was not added (the list is full or the name holds
+  // no number).
   int TryAddDownholeDepthFile(const std::string& path, float position, float firstReceiver, float interval,
                               int fileType);
   // Empties the list for files written into folder (their names are read
@@ -259,9 +256,6 @@ class CFileGroup {
   CGroupTrace* CellForWrite(int row, int col);
   const std::vector<CTraceTableRow>& TableRows() const { return m_rows; }
   void ClearUsedMarks();
-  int GetTrace(float* out, CHeader* header, int row, int col) const;
-  int GetTraceHeader(CHeader* header, int row, int col) const;
-  int GetTraceSpectrum(float* re, float* im, CHeader* header, int row, int col) const;
   int ComputeTraceSpectra(int factor);
   // The source rows of the table that hold cells (the source count, held to
   // the rows kept; 0 without a table).
@@ -309,8 +303,7 @@ class CFileGroup {
   // field) leaves the table as it was and returns 0. With `previous`, the
   // table that was replaced is handed back there (untouched on refusal);
   // the return tells whether one was.
-  int ReadTraceTable(platform::CFile& file);
-  int ReadTraceTable(platform::CFile& file, CTraceTableState* previous, bool* replaced);
+  int ReadTraceTable(platform::CFile& file, CTraceTableState* previous = nullptr, bool* replaced = nullptr);
   // Exchanges the group's trace table, with its geometry and browsing
   // state, for `other`.
   void ExchangeTable(CTraceTableState& other);
@@ -426,9 +419,6 @@ class CFileGroup {
   // Appends a record with its own name and type and the number in its name
   // (null when the list is full or the name holds no number).
   CGroupFileRecord* AppendNamedRecord(const std::string& path, int fileType, float firstReceiver, float interval);
-  // AddDownholeDepthFile's body: the record added, or null.
-  CGroupFileRecord* AddDownholeDepthRecord(const std::string& path, float position, float firstReceiver,
-                                           float interval, int fileType);
   // Labels of the trace sets a gather produces.
   void SetTraceSetLabels(std::initializer_list<const char*> english, std::initializer_list<const char*> japanese);
   std::vector<CGroupFileRecord> m_records;

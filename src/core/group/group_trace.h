@@ -30,9 +30,6 @@ class CGroupTrace {
   // the header's sample count. A negative count stores no sample.
   int SetPrimary(const float* samples, CHeader header);
   int SetSecondary(const float* samples, CHeader header);
-  // Copy the samples into out; return the respective header's sample count.
-  int GetSamples(float* out) const;
-  int GetSecondarySamples(float* out) const;
   // Copies at most `capacity` samples and returns how many were copied.
   int CopySamples(float* out, int capacity) const;
   int CopySecondarySamples(float* out, int capacity) const;
@@ -41,19 +38,15 @@ class CGroupTrace {
   int SetSamples(const float* samples, int n);
   CHeader GetHeader() const { return *pHeader; }
   CHeader GetSecondaryHeader() const { return *pSecondaryHeader; }
-  float CopyHeader(CHeader* out) const;
-  float CopySecondaryHeader(CHeader* out) const;
   CHeader SetHeader(CHeader header);
-  // Spectrum of the primary trace, FFT size NextPowerOfTwo(length, factor)
-  // with factor held to 1..4, scaled by 1/n. Returns nSpectrum, 0 when
-  // there is no primary trace.
+  // Spectrum of the primary trace into pSpectrumRe / pSpectrumIm, FFT size
+  // NextPowerOfTwo(length, factor) with factor held to 1..4, scaled by 1/n.
+  // Returns nSpectrum, 0 when there is no primary trace.
   int ComputeSpectrum(int factor, int length);
-  int GetSpectrum(float* re, float* im) const;
   // Sets bAlive to 0 and every primary sample to 0.
   void Kill();
   // The primary buffer becomes n samples long (zeros added, or cut).
   void Resize(int n);
-  void FreeBuffers();
   // The stored form: the primary header (32 bytes), bHasData, bPrimary and,
   // only when bPrimary is 1, the samples as 32-bit floats. Write returns 1
   // when it wrote samples. Read returns 1 when it read samples, 0 when the

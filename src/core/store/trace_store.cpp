@@ -285,23 +285,6 @@ bool RedoUndoneCommand() {
   return true;
 }
 
-void CopyCurrentHeaders(CHeader* target) {
-  if (!target || !g_TraceStore.pHeaders) return;
-  const int n = LevelCount(parameter);
-  for (int i = 0; i < n; ++i) {
-    const CHeader& h = g_TraceStore.pHeaders[i];
-    CHeader& t = target[i];
-    t.i_channel = h.i_channel;
-    t.i_receiver = h.i_receiver;
-    t.i_source = h.i_source;
-    t.i_gain = h.i_gain;
-    t.i_component = h.i_component;
-    t.f_delay = h.f_delay;
-    t.f_sampling = h.f_sampling;
-    t.i_samples = h.i_samples;
-  }
-}
-
 void GetCurrentHeaders(int& n, CHeader* target) {
   n = g_TraceStore.pHeaders ? LevelCount(parameter) : 0;
   if (!target) return;

@@ -154,10 +154,6 @@ void ReleaseSpareLevel();
 // 256 at least. After a read the stacking rows are readied to it.
 int WavenumberRowCount(int traces);
 
-// Copies i_channel .. i_samples of the current headers of the traces in
-// memory into target[0 .. n-1]; f_receiver and i_recorded_channel of the
-// target stay as they were.
-void CopyCurrentHeaders(CHeader* target);
 // Stores the number of traces in memory in n and copies all ten members of
 // their current headers into target[0 .. n-1].
 void GetCurrentHeaders(int& n, CHeader* target);

@@ -1,7 +1,6 @@
-// Small drawing helpers of the view: pick mark, the coordinate swap of the
-// transposed layout and the fonts of the trace labels and mouse texts.
+// Small drawing helpers of the view: pick mark and the fonts of the trace
+// labels and mouse texts.
 #include <algorithm>
-#include <utility>
 
 #include "core/globals.h"
 #include "app/view.h"
@@ -19,10 +18,6 @@ void CMarlock95View::DrawPickMark(Canvas& dc, int x, int y) {
     dc.MoveTo(x, -(y + a));
     dc.LineTo(x, a - y);
   }
-}
-
-void CMarlock95View::SwapIfTransposed(int& a, int& b) const {
-  if (parameter.i_plot_direction == kPlotDirectionVertical) std::swap(a, b);
 }
 
 void CMarlock95View::ResetTextFont() {

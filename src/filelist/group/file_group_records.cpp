@@ -86,21 +86,8 @@ int CFileGroup::AddNumberedFile(const std::string& path, float shotDistance, flo
   return nFiles;
 }
 
-int CFileGroup::AddDownholeDepthFile(const std::string& path, float position, float firstReceiver, float interval,
-                                     int fileType) {
-  AddDownholeDepthRecord(path, position, firstReceiver, interval, fileType);
-  return nFiles;
-}
-
 int CFileGroup::TryAddDownholeDepthFile(const std::string& path, float position, float firstReceiver,
                                         float interval, int fileType) {
-  // A record that replaced the older one of its depth was added too, though
-  // the number of files did not grow.
-  return AddDownholeDepthRecord(path, position, firstReceiver, interval, fileType) ? nFiles : -1;
-}
-
-CGroupFileRecord* CFileGroup::AddDownholeDepthRecord(const std::string& path, float position, float firstReceiver,
-                                                     float interval, int fileType) {
   if (nFiles < 0) nFiles = 0;
   int side = 0;
   float depth = position;
@@ -115,9 +102,12 @@ CGroupFileRecord* CFileGroup::AddDownholeDepthRecord(const std::string& path, fl
       DeleteFileRecord(found);
   }
   CGroupFileRecord* r = AppendNamedRecord(path, fileType, firstReceiver, interval);
-  if (r) r->shot_distance = downhole ? depth : position;
-  if (r && downhole) r->i_source_component = side;
-  return r;
+  if (!r) return -1;
+  r->shot_distance = downhole ? depth : position;
+  if (downhole) r->i_source_component = side;
+  // A record that replaced the older one of its depth was added too, though
+  // the number of files did not grow.
+  return nFiles;
 }
 
 void CFileGroup::StartNewList(const std::string& folder) {

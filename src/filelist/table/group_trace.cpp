@@ -67,31 +67,11 @@ int CGroupTrace::CopySecondarySamples(float* out, int capacity) const {
   return n;
 }
 
-int CGroupTrace::GetSamples(float* out) const {
-  CopySamples(out, static_cast<int>(pSamples.size()));
-  return pHeader->i_samples;
-}
-
-int CGroupTrace::GetSecondarySamples(float* out) const {
-  CopySecondarySamples(out, static_cast<int>(pSecondarySamples.size()));
-  return pSecondaryHeader->i_samples;
-}
-
 int CGroupTrace::SetSamples(const float* samples, int n) {
   n = std::clamp(n, 0, static_cast<int>(pSamples.size()));
   pHeader->i_samples = n;
   if (samples && n > 0) std::memcpy(pSamples.data(), samples, sizeof(float) * static_cast<std::size_t>(n));
   return n;
-}
-
-float CGroupTrace::CopyHeader(CHeader* out) const {
-  if (out) *out = *pHeader;
-  return fSampleInterval;
-}
-
-float CGroupTrace::CopySecondaryHeader(CHeader* out) const {
-  if (out) *out = *pSecondaryHeader;
-  return fSecondarySampleInterval;
 }
 
 CHeader CGroupTrace::SetHeader(CHeader header) {
@@ -112,13 +92,6 @@ int CGroupTrace::ComputeSpectrum(int factor, int length) {
   return nSpectrum;
 }
 
-int CGroupTrace::GetSpectrum(float* re, float* im) const {
-  if (bHoldsSpectrum != 1) return 0;
-  if (re) std::copy(pSpectrumRe.begin(), pSpectrumRe.end(), re);
-  if (im) std::copy(pSpectrumIm.begin(), pSpectrumIm.end(), im);
-  return nSpectrum;
-}
-
 void CGroupTrace::Kill() {
   bAlive = 0;
   std::fill(pSamples.begin(), pSamples.end(), 0.0f);
@@ -129,15 +102,6 @@ void CGroupTrace::Resize(int n) {
   pSamples.resize(static_cast<std::size_t>(n), 0.0f);
   bHoldsSamples = 1;
   pHeader->i_samples = n;
-}
-
-void CGroupTrace::FreeBuffers() {
-  std::vector<float>().swap(pSamples);
-  std::vector<float>().swap(pSecondarySamples);
-  std::vector<float>().swap(pSpectrumRe);
-  std::vector<float>().swap(pSpectrumIm);
-  bHoldsSamples = bHoldsSecondarySamples = bHoldsSpectrum = 0;
-  nSpectrum = 0;
 }
 
 int CGroupTrace::Write(platform::CFile& file) const {

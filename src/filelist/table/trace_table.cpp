@@ -1,11 +1,10 @@
 // The trace table of the file group: one row per source position, a cell
-// per receiver position where a trace lies; the single-cell getters, the
+// per receiver position where a trace lies; its cells, the
 // marks of the gathers and the CMP index.
 #include <algorithm>
 #include <memory>
 #include <utility>
 
-#include "core/store/trace_store.h"
 #include "filelist/group/file_list.h"
 
 int CFileGroup::AllocateTraceTable(int nSources, int nReceivers) {
@@ -74,31 +73,6 @@ void CFileGroup::ClearLastGatherMarks() {
 void CFileGroup::MarkUsed(int row, int col, CGroupTrace& cell) {
   if (cell.bUsed != 1) m_usedCells.emplace_back(row, col);
   cell.bUsed = 1;
-}
-
-int CFileGroup::GetTrace(float* out, CHeader* header, int row, int col) const {
-  if (row >= n_souurce || col >= n_receiver) return 0;
-  const CGroupTrace* c = Cell(row, col);
-  if (!c || c->bPrimary != 1) return 0;
-  if (header) *header = *c->pHeader;
-  c->CopySamples(out, out ? g_TraceStore.nMaxSamples : 0);
-  return c->pHeader->i_samples;
-}
-
-int CFileGroup::GetTraceHeader(CHeader* header, int row, int col) const {
-  if (row >= n_souurce || col >= n_receiver) return 0;
-  const CGroupTrace* c = Cell(row, col);
-  if (!c || c->bPrimary != 1) return 0;
-  if (header) *header = *c->pHeader;
-  return c->pHeader->i_samples;
-}
-
-int CFileGroup::GetTraceSpectrum(float* re, float* im, CHeader* header, int row, int col) const {
-  if (row >= n_souurce || col >= n_receiver) return 0;
-  const CGroupTrace* c = Cell(row, col);
-  if (!c || c->bHoldsSpectrum != 1) return 0;
-  if (header) *header = *c->pHeader;
-  return c->GetSpectrum(re, im);
 }
 
 int CFileGroup::MaxTracesPerSource() const {

@@ -62,12 +62,6 @@ int CFileGroup::WriteTraceTable(platform::CFile& file) {
   return written;
 }
 
-int CFileGroup::ReadTraceTable(platform::CFile& file) {
-  CTraceTableState previous;
-  bool replaced = false;
-  return ReadTraceTable(file, &previous, &replaced);
-}
-
 int CFileGroup::ReadTraceTable(platform::CFile& file, CTraceTableState* previous, bool* replaced) {
   namespace d = trace_table_document_detail;
   if (replaced) *replaced = false;
