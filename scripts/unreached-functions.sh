@@ -7,7 +7,8 @@
 # With --check it refuses every unreached function that
 # scripts/unreached-allowed.txt does not list (and every line there whose
 # function is now reached or gone): the list holds the tests' windows onto
-# the program's state ("window") and what is still to be merged ("waiting").
+# the program's state ("window") and template instances for types the
+# program does not use ("instance"); a line of any other kind is refused.
 # Not in the test command: it needs a build of the whole program of its own
 # (about ten minutes the first time, two after a change).
 # Builds the program with one section per function (clang, -O0, so nothing
@@ -40,6 +41,10 @@ allowed=scripts/unreached-allowed.txt
 found="$(unreached)"
 listed="$(grep -vE '^(#|$)' "$allowed" | cut -f2- | sort -u)"
 status=0
+while IFS= read -r line; do
+  echo "not a window or an instance in $allowed: $line" >&2
+  status=1
+done < <(grep -vE '^(#|$)' "$allowed" | grep -vE $'^(window|instance)\t' || true)
 while IFS= read -r f; do
   [ -n "$f" ] || continue
   echo "unreached and not listed in $allowed: $f" >&2
