@@ -144,6 +144,18 @@ TEST(FftLengths, HalfLengthFormGivesTheHalfSpectrumAndComesBack) {
   }
 }
 
+// The real mixed-radix form at lengths of one step prime and of several
+// (its rows then in the mixed-radix form too), odd and even, of a step
+// alone (17: rows of one value) and with rows of small factors or of a
+// large prime.
+TEST(FftLengths, RealMixedRadixFormGivesTheHalfSpectrumAndComesBack) {
+  for (int n : {17, 17 * 16, 31 * 5, 127 * 3, 17 * 17 * 2, 31 * 43, 397 * 2, 119, 3649, 6726, 17329, 27117, 39131,
+                58025, 401 * 103}) {
+    CheckHalfSpectrum<float>(n, mixed_radix::RealOf<float>(n));
+    CheckHalfSpectrum<double>(n, mixed_radix::RealOf<double>(n));
+  }
+}
+
 // A complex transform of n points (run(re, im, sign) in place) bin by bin
 // against the direct sum, and back.
 template <typename T, typename Run>

@@ -493,7 +493,7 @@ void PlanRowsAhead(int rows, int n, int count, int length) {
       else if (rows > 1 && paired == Way::kHalfLength) ComplexAhead<float>(n / 2);
       else if (rows > 1) chirp_z::Of<float>(n);
       const Way alone = transform_routes::RealAloneWay(n);
-      if (rows % 2 == 1 && alone == Way::kMixedRadix) mixed_radix::Of<float>(n);
+      if (rows % 2 == 1 && alone == Way::kMixedRadix) ComplexAhead<float>(mixed_radix::RealOf<float>(n).RowLength());
       else if (rows % 2 == 1 && alone == Way::kHalfLength) ComplexAhead<float>(n / 2);
       else if (rows % 2 == 1) chirp_z::HalfOf<float>(n);
     } else {

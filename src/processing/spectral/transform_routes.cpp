@@ -16,12 +16,15 @@ constexpr int kLargestSmallFactor = 13;
 constexpr int kLargestMiddleFactor = 128;
 
 // The mixed-radix form's cost per value of a step of prime p (its p-point
-// sums, vectorised): kMixedStepPerPrime p. Its real transforms: two rows
-// as one complex row cost kMixedPaired times a complex transform, a row
-// alone (a complex row of imaginary parts 0) kMixedAlone times.
+// sums, vectorised): kMixedStepPerPrime p. Two real rows as one complex
+// row cost kMixedPaired times a complex transform. A real row alone in the
+// real form: kRealStepPerPrime p per value for its real step, and each of
+// its (p + 1)/2 rows the cost of an m-point complex transform and
+// kRealRow (a call of the engine's, for the short rows the most of it).
 constexpr double kMixedStepPerPrime = 0.1;
 constexpr double kMixedPaired = 1.2;
-constexpr double kMixedAlone = 1.5;
+constexpr double kRealStepPerPrime = 0.05;
+constexpr double kRealRow = 1000.0;
 // A real row alone of an even length through a complex row of half its
 // length: the cost of the split (or of its reverse), per value of the row.
 constexpr double kHalfLengthSplit = 2.0;
@@ -113,7 +116,7 @@ CRoute Decide(int n) {
   const double paired = kMixedPaired * mixed;
   route.realPaired = std::min(chirp, paired) / 2 < real;
   route.paired = paired < chirp ? Way::kMixedRadix : Way::kChirpZ;
-  const double half = HalfChirpZCost(n), alone = kMixedAlone * mixed;
+  const double half = HalfChirpZCost(n), alone = RealMixedRadixCost(n);
   if (std::min(half, alone) < real) route.realAlone = alone < half ? Way::kMixedRadix : Way::kChirpZ;
   const double halfLength = HalfLengthCost(n);
   if (halfLength < std::min({half, alone, real})) route.realAlone = Way::kHalfLength;
@@ -182,6 +185,15 @@ double MixedRadixCost(int n) {
   const CFactors f = Factor(rest);
   const double rows = 0.37 * std::log2(f.smooth) + 0.25 * f.middleSum + 12.0 * f.large + 0.6 * f.largeLog2;
   return std::max(n, 1) * (steps + rows);
+}
+
+double RealMixedRadixCost(int n) {
+  using namespace transform_routes_detail;
+  const std::vector<int> primes = mixed_radix::StepPrimes(n);
+  if (primes.empty() || !mixed_radix::Vectorised()) return std::numeric_limits<double>::infinity();
+  const int p = primes.front(), m = std::max(n, 1) / p;
+  const double row = std::min({FftwComplexCost(m), ChirpZCost(m), MixedRadixCost(m)}) + kRealRow;
+  return kRealStepPerPrime * p * std::max(n, 1) + (p + 1) / 2 * row;
 }
 
 double HalfLengthCost(int n) {

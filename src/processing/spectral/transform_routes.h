@@ -48,7 +48,7 @@ namespace transform_routes {
 enum class Way {
   kFftw,         // FFTW's own plans
   kChirpZ,       // chirp_z::CChirpZ (a real row alone: chirp_z::CHalfChirpZ)
-  kMixedRadix,   // mixed_radix::CMixedRadix (a real row alone: as a complex row)
+  kMixedRadix,   // mixed_radix::CMixedRadix (a real row alone: CRealMixedRadix)
   kHalfLength,   // a real row alone of an even length: as a complex row of half
                  // the length (real_through_complex::CHalfLength)
 };
@@ -78,6 +78,8 @@ double FftwRealCost(int n);
 double ChirpZCost(int n);
 double HalfChirpZCost(int n);
 double MixedRadixCost(int n);
+// A real row alone in the real mixed-radix form (infinite without a step).
+double RealMixedRadixCost(int n);
 // A real row alone of an even length n as a complex row of n/2 points in
 // its cheapest way, and the split (infinite for an odd n).
 double HalfLengthCost(int n);
