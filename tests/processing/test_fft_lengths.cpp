@@ -267,6 +267,20 @@ TEST(FftLengths, HalfLengthFormGivesTheSameValuesOnEveryThread) {
   });
 }
 
+// The real mixed-radix form, its rows in FFTW's plans, in the mixed-radix
+// and in the chirp-z form (a row's spectrum and its way back).
+TEST(FftLengths, RealMixedRadixFormGivesTheSameValuesOnEveryThread) {
+  CheckSameOnEveryThread({58025, 17329, 401 * 103}, [](int n) {
+    std::vector<float> x(n), back(n);
+    std::vector<std::complex<float>> bins(n / 2 + 1);
+    for (int j = 0; j < n; ++j) x[j] = static_cast<float>(Signal(j));
+    mixed_radix::RealOf<float>(n).Forward(x.data(), bins.data());
+    mixed_radix::RealOf<float>(n).Inverse(bins.data(), back.data());
+    for (const std::complex<float>& b : bins) back.insert(back.end(), {b.real(), b.imag()});
+    return back;
+  });
+}
+
 // Rows transformed together (two real rows may share one complex
 // transform, an odd one goes alone) give each row's own spectrum, and come
 // back; so do sequences transformed together.

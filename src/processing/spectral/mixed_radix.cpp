@@ -13,6 +13,7 @@
 
 #include "processing/spectral/fft_engine.h"
 #include "processing/spectral/fftw_traits.h"
+#include "processing/spectral/transform_routes.h"
 
 // The p-point transforms run in code built twice on x86-64 compilers that
 // can: for processors with AVX2 and FMA, and for any other; the loader
@@ -694,8 +695,7 @@ const CMixedRadix<T>& Of(int n) {
 
 template <typename T>
 CRealMixedRadix<T>::CRealMixedRadix(int n) : m_n(std::max(n, 1)) {
-  const std::vector<int> primes = StepPrimes(m_n);
-  m_p = primes.empty() ? 1 : primes.front();
+  m_p = std::max(transform_routes::RealMixedRadixPrime(m_n), 1);
   m_m = m_n / m_p;
   m_cosines.resize(m_p);
   m_sines.resize(m_p);

@@ -76,7 +76,8 @@ template <typename T>
 const CMixedRadix<T>& Of(int n);
 
 // A real row of n points in the mixed-radix form, between its values and
-// its half spectrum. n = p x m for the largest prime p of its steps: of
+// its half spectrum. n = p x m for a prime p of its steps (the one of the
+// least cost, transform_routes::RealMixedRadixPrime): of
 // each p-point transform of real values only the bins k <= h = (p - 1)/2
 // are summed (bin p - k is the conjugate of bin k), from the sums and the
 // differences of x[a m + b] and x[(p - a) m + b]: half the multiply-adds of
@@ -114,7 +115,7 @@ class CRealMixedRadix {
 };
 
 // The kept real mixed-radix form of n points (n must have a prime for a
-// step).
+// step), its step's prime as the cost rule takes it.
 template <typename T>
 const CRealMixedRadix<T>& RealOf(int n);
 

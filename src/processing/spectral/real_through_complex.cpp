@@ -198,7 +198,7 @@ void RowsForward(const T* in, std::complex<T>* out, int rows, int n) {
   Cx* w = real_through_complex_detail::Work<T>(n);
   const int half = n / 2 + 1;
   // Rows of a length that runs them each alone (the half-length form).
-  const bool pairs = transform_routes::PairedWay(n) != transform_routes::Way::kHalfLength;
+  const bool pairs = !transform_routes::RowsEachAlone(n);
   for (int r = 0; r < rows; r += pairs ? 2 : 1) {
     const T* x = in + static_cast<std::size_t>(r) * n;
     Cx* X = out + static_cast<std::size_t>(r) * half;
@@ -228,7 +228,7 @@ void RowsInverse(const std::complex<T>* in, T* out, int rows, int n) {
   using Cx = std::complex<T>;
   Cx* w = Work<T>(n);
   const int half = n / 2 + 1;
-  const bool pairs = transform_routes::PairedWay(n) != transform_routes::Way::kHalfLength;
+  const bool pairs = !transform_routes::RowsEachAlone(n);
   for (int r = 0; r < rows; r += pairs ? 2 : 1) {
     const Cx* X = in + static_cast<std::size_t>(r) * half;
     T* x = out + static_cast<std::size_t>(r) * n;

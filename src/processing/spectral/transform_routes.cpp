@@ -22,9 +22,10 @@ constexpr int kLargestMiddleFactor = 128;
 // its (p + 1)/2 rows the cost of an m-point complex transform and
 // kRealRow (a call of the engine's, for the short rows the most of it).
 constexpr double kMixedStepPerPrime = 0.1;
+constexpr double kMixedLanes = 8.0;
 constexpr double kMixedPaired = 1.2;
 constexpr double kRealStepPerPrime = 0.05;
-constexpr double kRealRow = 1000.0;
+constexpr double kRealRow = 700.0;
 // A real row alone of an even length through a complex row of half its
 // length: the cost of the split (or of its reverse), per value of the row.
 constexpr double kHalfLengthSplit = 2.0;
@@ -102,6 +103,7 @@ struct CRoute {
   bool realPaired = false;
   transform_routes::Way paired = transform_routes::Way::kChirpZ;
   transform_routes::Way realAlone = transform_routes::Way::kFftw;
+  bool eachAlone = false;  // rows together run each alone (realAlone)
 };
 
 CRoute Decide(int n) {
@@ -120,11 +122,15 @@ CRoute Decide(int n) {
   if (std::min(half, alone) < real) route.realAlone = alone < half ? Way::kMixedRadix : Way::kChirpZ;
   const double halfLength = HalfLengthCost(n);
   if (halfLength < std::min({half, alone, real})) route.realAlone = Way::kHalfLength;
-  // Rows together each alone in the half-length form where that costs less
-  // a row than a pair as one complex row in the chirp-z form.
-  if (route.realAlone == Way::kHalfLength && route.paired == Way::kChirpZ && halfLength < kChirpPairs * chirp / 2) {
+  // Rows together each alone in the half-length or the real mixed-radix
+  // form where that costs less a row than a pair as one complex row in the
+  // chirp-z form.
+  const double eachAlone = route.realAlone == Way::kHalfLength   ? halfLength
+                           : route.realAlone == Way::kMixedRadix ? alone
+                                                                 : std::numeric_limits<double>::infinity();
+  if (route.paired == Way::kChirpZ && eachAlone < kChirpPairs * chirp / 2) {
     route.realPaired = true;
-    route.paired = Way::kHalfLength;
+    route.eachAlone = true;
   }
   return route;
 }
@@ -178,7 +184,10 @@ double MixedRadixCost(int n) {
   double steps = 0.0;
   int rest = std::max(n, 1);
   for (int p : primes) {
-    steps += kMixedStepPerPrime * p;
+    // A step of fewer groups than a vector has lanes (a prime alone) runs
+    // with lanes empty.
+    const double groups = static_cast<double>(std::max(n, 1) / p);
+    steps += kMixedStepPerPrime * p * std::max(1.0, kMixedLanes / groups);
     rest /= p;
   }
   // The rows' transforms of the rest, as FFTW's transforms of its length.
@@ -187,11 +196,28 @@ double MixedRadixCost(int n) {
   return std::max(n, 1) * (steps + rows);
 }
 
+int RealMixedRadixPrime(int n) {
+  using namespace transform_routes_detail;
+  int best = 0;
+  double least = std::numeric_limits<double>::infinity();
+  for (int p : mixed_radix::StepPrimes(n)) {
+    if (p == best) continue;
+    const int m = std::max(n, 1) / p;
+    const double row = std::min({FftwComplexCost(m), ChirpZCost(m), MixedRadixCost(m)}) + kRealRow;
+    const double cost = kRealStepPerPrime * p * std::max(n, 1) + (p + 1) / 2 * row;
+    if (best == 0 || cost < least) {
+      best = p;
+      least = cost;
+    }
+  }
+  return best;
+}
+
 double RealMixedRadixCost(int n) {
   using namespace transform_routes_detail;
-  const std::vector<int> primes = mixed_radix::StepPrimes(n);
-  if (primes.empty() || !mixed_radix::Vectorised()) return std::numeric_limits<double>::infinity();
-  const int p = primes.front(), m = std::max(n, 1) / p;
+  const int p = RealMixedRadixPrime(n);
+  if (p == 0 || !mixed_radix::Vectorised()) return std::numeric_limits<double>::infinity();
+  const int m = std::max(n, 1) / p;
   const double row = std::min({FftwComplexCost(m), ChirpZCost(m), MixedRadixCost(m)}) + kRealRow;
   return kRealStepPerPrime * p * std::max(n, 1) + (p + 1) / 2 * row;
 }
@@ -211,6 +237,8 @@ bool RealThroughComplex(int n, bool paired) {
 }
 
 Way PairedWay(int n) { return transform_routes_detail::RouteOf(n).paired; }
+
+bool RowsEachAlone(int n) { return transform_routes_detail::RouteOf(n).eachAlone; }
 
 Way RealAloneWay(int n) { return transform_routes_detail::RouteOf(n).realAlone; }
 
