@@ -24,8 +24,8 @@ constexpr int kLargestMiddleFactor = 128;
 constexpr double kMixedStepPerPrime = 0.1;
 constexpr double kMixedLanes = 8.0;
 constexpr double kMixedPaired = 1.2;
-constexpr double kRealStepPerPrime = 0.05;
-constexpr double kRealRow = 700.0;
+constexpr double kRealStepPerPrime = 0.03;
+constexpr double kRealRow = 2000.0;
 // A real row alone of an even length through a complex row of half its
 // length: the cost of the split (or of its reverse), per value of the row.
 constexpr double kHalfLengthSplit = 2.0;
@@ -123,12 +123,15 @@ CRoute Decide(int n) {
   const double halfLength = HalfLengthCost(n);
   if (halfLength < std::min({half, alone, real})) route.realAlone = Way::kHalfLength;
   // Rows together each alone in the half-length or the real mixed-radix
-  // form where that costs less a row than a pair as one complex row in the
-  // chirp-z form.
+  // form where that costs less a row than FFTW's real rows and than a pair
+  // as one complex row in the chirp-z form (taken as kChirpPairs times its
+  // cost). Pairs in the mixed-radix form stay pairs: they run the same
+  // steps on two rows at once (measured: each alone as fast or slower).
   const double eachAlone = route.realAlone == Way::kHalfLength   ? halfLength
                            : route.realAlone == Way::kMixedRadix ? alone
                                                                  : std::numeric_limits<double>::infinity();
-  if (route.paired == Way::kChirpZ && eachAlone < kChirpPairs * chirp / 2) {
+  const bool mixedPairs = route.realPaired && route.paired == Way::kMixedRadix;
+  if (!mixedPairs && eachAlone < std::min(kChirpPairs * chirp / 2, real)) {
     route.realPaired = true;
     route.eachAlone = true;
   }

@@ -30,13 +30,14 @@
 // cost of the rest of the length, times 1.2 for two real rows as one
 // complex row (taken only on processors with AVX2 and FMA; the constants
 // fitted so that no length of the table runs slower than without the
-// form); a real row alone in the real mixed-radix form 0.05 p n for its
+// form); a real row alone in the real mixed-radix form 0.03 p n for its
 // step's prime p, of the least total, plus (p + 1)/2 times the cheapest
-// complex transform of n/p points and 700 for the call; a real row alone
+// complex transform of n/p points and 2,000 for the call; a real row alone
 // of an even length as a complex row of half the length, the cheapest way
 // of n/2 plus 2 n for the split (rows together run each alone in one of
-// these two forms where that costs less a row than 1.05 times half the
-// chirp-z form of a pair). The rule
+// these two forms where that costs less a row than FFTW's real rows and
+// than 1.05 times half the chirp-z form of a pair, unless they run in
+// pairs in the mixed-radix form). The rule
 // only has to pick the faster way where the two differ by much: near the
 // break even either runs about as fast. Measured against the rule on one
 // core (bench_fft_lengths, FFTW and the chirp-z form forced in turn at the
