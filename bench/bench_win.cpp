@@ -113,7 +113,7 @@ void BM_WinReadHourFile(benchmark::State& state) {
   CWinFileReader reader;
   CReadReport report;
   for (auto _ : state) {
-    if (reader.ReadWinFile(path, kChannels, 1.0f, store.rows.data(), store.headers.data(), 0, report) != kChannels)
+    if (reader.ReadWinFile(path, kChannels, 1.0f, store.rows.data(), store.headers.data(), 0, 0, report) != kChannels)
       state.SkipWithError("reading failed");
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(file.size()));

@@ -60,7 +60,7 @@ src/formats/segy/su_commands.cpp                     a log (LogPath)
 src/formats/segy/su_file.cpp                         logs (LogPath)
 src/formats/strong_motion/earthquake_simulation_export.cpp  simulation files: run temporaries
 src/formats/strong_motion/strong_motion_log.h        a log (LogPath)
-src/formats/text/import_export_commands.cpp          a save dialog's name
+src/formats/text/import_export_reads.cpp             the frequency-domain save (a save dialog's name)
 src/formats/text/text_formats_commands.cpp           a save dialog's name
 src/formats/text/text_formats_file.cpp               text writers: run temporaries or a save dialog's name
 src/formats/text/text_imports_commands.cpp           a log (LogPath) and run temporaries

@@ -2,7 +2,8 @@
 # Checks that the file readers and writers of src/formats never talk to the
 # user: they say what went wrong into a CReadReport (src/core/read_report.h)
 # and the command that ran them shows it. Only command files
-# (*_commands*.cpp) and dialogs (*dialog*.cpp) show message boxes.
+# (*_commands*.cpp), dialogs (*dialog*.cpp) and the dialog choices listed
+# below show message boxes.
 #
 #   scripts/check-reader-messages.sh   fails (exit 1) on each message box
 #                                      of a reader, with file:line
@@ -17,9 +18,11 @@ waiting="
 # The readers outside src/formats held by the same rule: the file list's
 # imports and the array files; those still showing their own messages wait.
 outside="src/filelist/imports src/surfacewave/array/mam_array_files.cpp"
-waiting+="
+
+# Dialog choices: a file that asks the user in a dialog and says why the
+# answer cannot be used (no file is read there).
+dialogs="
 src/filelist/imports/block_length_choice.cpp
-src/filelist/imports/import_records.cpp
 "
 
 bad=0
@@ -27,10 +30,10 @@ while IFS= read -r file; do
   case "$file" in
   *_commands*.cpp | *dialog*.cpp) continue ;;
   esac
-  if grep -qxF "$file" <<<"$waiting"; then continue; fi
+  if grep -qxF "$file" <<<"$waiting$dialogs"; then continue; fi
   if grep -nE '(^|[^_[:alnum:]])(AfxMessageBox|MessageBox)[[:space:]]*\(' "$file" | sed "s|^|$file:|"; then bad=1; fi
 done < <(find src/formats $outside \( -name '*.cpp' -o -name '*.h' \) | sort)
-for file in $waiting; do
+for file in $waiting $dialogs; do
   [ -f "$file" ] || { echo "check-reader-messages: $file is listed but not there" >&2; bad=1; }
 done
 [ "$bad" = 0 ] && exit 0

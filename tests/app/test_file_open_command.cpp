@@ -23,6 +23,7 @@
 #include "processing/processing_command_ids.h"
 #include "app_harness.h"
 #include "support/store_state.h"
+#include "support/strong_motion_session.h"
 #include "support/user_report.h"
 
 using namespace platform;
@@ -43,11 +44,7 @@ class FileOpenCommandTest : public apptest::AppHarness {
     ResetStrongMotion();
   }
   static void ResetStrongMotion() {
-    if (CStrongMotionDataSet* set = g_pStrongMotion) {
-      set->Free();
-      set->i_view_mode = set->i_offset_mode = set->i_station_index = 0;
-    }
-    g_bStrongMotion = 0;
+    testsupport::FreshStrongMotionSet();
   }
   std::string File(const std::string& name) const { return home.Path(name); }
   int Count() const { return parameter.i_number_of_traces; }

@@ -18,6 +18,7 @@
 #include "filelist/group/file_list.h"
 #include "filelist/imports/block_length_choice.h"
 #include "filelist/imports/fft_samples_dialog.h"
+#include "filelist/imports/import_records.h"
 #include "filelist/imports/ombrel_csv_recording.h"
 #include "filelist/imports/recorder_imports.h"
 #include "filelist/recorders/manual_gain_table.h"
@@ -365,6 +366,41 @@ TEST_F(RecorderImportTest, BlockStartsAndLengthChoice) {
   EXPECT_EQ(shown, 4);
   ui().QueueDialog(CDlgNumberOfFFTSample::IDD, platform::IDCANCEL);
   EXPECT_EQ(ChooseBlockLength(1024, 1000.0f, 1, 0, nullptr), -1);
+}
+
+// The files of an import say what they cannot write into the import's
+// report and show nothing themselves: a folder that cannot be made, a file
+// that cannot be written, and then the import that is not made (nothing
+// put in place, the list as it was). The command shows the report.
+TEST_F(RecorderImportTest, TheImportsFilesSayWhatTheyCannotWriteIntoTheReport) {
+  CFileList& g = g_FileList;
+  const int listed = g.nFiles;
+  testsupport::WriteFileBytes(home.Path("plain"), "x");  // a file where a folder should be
+  int writes = 0;
+  const auto write = [&](const std::string& path) {
+    ++writes;
+    testsupport::WriteFileBytes(path, "block");
+    return 1;
+  };
+  CReadReport report;
+  CImportedFiles files(g, report);
+  const std::string kept = files.Write(home.Home(), "a.sg2", write);
+  ASSERT_EQ(kept, "a.sg2");
+  EXPECT_EQ(files.WriteInFolder(home.Path("plain/hour"), "b.sg2", write), "");
+  EXPECT_EQ(files.Write(home.Path("missing"), "c.sg2", write), "");
+  files.Add(MakeImportedRecord(kept, 0));
+  EXPECT_EQ(files.Commit(g, home.Home(), true), 0);
+  EXPECT_EQ(writes, 1);
+  EXPECT_TRUE(report.Refused());
+  const std::string text = report.Text();
+  for (const char* said : {"plain/hour\n\nThe folder cannot be made.", "The file cannot be written.\n\n",
+                           "The file cannot be written: the import was not made."})
+    EXPECT_NE(text.find(said), std::string::npos) << said << " in " << text;
+  EXPECT_TRUE(ui().messages.empty()) << ui().LastMessage();
+  EXPECT_FALSE(fs::exists(home.Path("a.sg2")));
+  EXPECT_EQ(g.nFiles, listed);
+  report.Show();
+  EXPECT_EQ(ui().messages.size(), 3u);
 }
 
 // Ombrel CSV recordings: 28 header lines (the start time on line 2), then

@@ -208,17 +208,10 @@ TEST_F(TimeTableTest, FolderWalk) {
   ASSERT_TRUE(find.FindAll(folder, paths));
   ASSERT_EQ(paths.size(), 2u);
   EXPECT_EQ(paths[0], platform::JoinPath(folder, "1/2/3/4/deep.mtn"));
-  // FindFirst / FindNext / GetFoundPath give the same walk.
-  std::vector<std::string> walked;
-  int more = find.FindFirst(folder);
-  while (more == 1) {
-    more = find.FindNext();
-    walked.push_back(find.GetFoundPath());
-  }
-  EXPECT_EQ(walked, paths);
   ASSERT_EQ(table.Build(folder), 1);  // text.mtn is passed over
   EXPECT_EQ(table.Build(home.Path("missing")), 0);
-  EXPECT_EQ(find.FindFirst(home.Path("missing")), 0);
+  EXPECT_FALSE(find.FindAll(home.Path("missing"), paths));
+  EXPECT_TRUE(paths.empty());
 }
 
 // Damaged folders: a file that cannot be placed in time is passed over and

@@ -64,9 +64,8 @@ TEST(LogRecordTest, ListKeepsTheNewestRecordsInOrder) {
     EXPECT_EQ(list.Append(r), std::min(k, 2));
   }
   ASSERT_EQ(list.Count(), 2);
-  EXPECT_EQ(list.GetRecord(0).nExtra1, 2);
-  EXPECT_EQ(list.GetRecord(1).nExtra1, 3);
-  EXPECT_EQ(list.GetRecord(2).tTime, 0);
+  EXPECT_EQ(list.At(0).nExtra1, 2);
+  EXPECT_EQ(list.At(1).nExtra1, 3);
 
   CLogRecordList big(1000);
   for (int k = 0; k < 20000; ++k) {
@@ -75,8 +74,8 @@ TEST(LogRecordTest, ListKeepsTheNewestRecordsInOrder) {
     big.Append(r);
   }
   ASSERT_EQ(big.Count(), 1000);
-  EXPECT_EQ(big.GetRecord(0).nExtra1, 19000);
-  EXPECT_EQ(big.GetRecord(999).nExtra1, 19999);
+  EXPECT_EQ(big.At(0).nExtra1, 19000);
+  EXPECT_EQ(big.At(999).nExtra1, 19999);
 }
 
 class AccelerometerTest : public ViewTest {

@@ -19,6 +19,7 @@
 #include "formats/strong_motion/strong_motion_data_set.h"
 #include "picking/pick_data_set.h"
 #include "support/scripted_ui.h"
+#include "support/strong_motion_session.h"
 #include "support/temp_home.h"
 #include "support/view_harness.h"
 
@@ -35,13 +36,7 @@ class CommandTest : public testsupport::ViewHarness {
     ResetStrongMotion();
   }
   static void ResetStrongMotion() {
-    if (CStrongMotionDataSet* set = g_pStrongMotion) {
-      set->Free();
-      set->i_view_mode = set->i_offset_mode = set->i_station_index = 0;
-      set->f_min_angle = 0.0f;
-      set->f_max_angle = 360.0f;
-    }
-    g_bStrongMotion = 0;
+    testsupport::FreshStrongMotionSet();
     CorollaryOrigin() = CCorollaryOrigin();
   }
 };

@@ -201,6 +201,12 @@ TEST_F(ReaderReportTest, TextImportsSayWhatTheyRefused) {
     float interval = 0.0f;
     return textimport::ReadTimeValueFile(bytes, path, kSamples, out, interval, report);
   });
+  const Reader nagoya = read([](const std::string& bytes, const std::string& path, auto& out, CReadReport& report) {
+    textimport::CNagoyaTraces traces;
+    const bool read = textimport::ReadNagoyaFile(bytes, path, 2, kTraces, traces, report);
+    out = traces.values;
+    return read;
+  });
   const Reader words = read([](const std::string& bytes, const std::string&, auto& out, CReadReport& report) {
     return textimport::ReadBinaryWordFile(bytes, 2, kTraces, out, report);
   });
@@ -237,6 +243,8 @@ TEST_F(ReaderReportTest, TextImportsSayWhatTheyRefused) {
       {"short.txt", " 1 3 1.0 1.0\n 1 2\n", spectra, "short.txt"},
       {"lab.txt", "1 0.0\n", lab, "lab.txt"},
       {"pairs.txt", "0.0 1.0\n", pairs, "fewer than two time-value pairs"},
+      {"nagoya.txt", "0.0 1\n0.1 2\n0.0 3\n0.1 x\n", nagoya, "\"x\""},
+      {"cut.txt", "0.0 1\n", nagoya, "no complete trace of 2 samples"},
       {"words.bin", "abcdefg", words, "no complete trace of 2 samples"},
       {"counts.txt", "abc\n1\n", dornay, "abc"},
       {"long.txt", " 2 5000 0 \n 1 \n", dornay, "5000 samples per trace"},

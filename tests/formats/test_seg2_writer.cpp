@@ -10,6 +10,7 @@
 #include "core/read_report.h"
 #include "formats/seg2/seg2_file.h"
 #include "formats/seg2/seg2_layout.h"
+#include "formats/text/import_export_reads.h"
 #include "platform/files/file.h"
 #include "test_seg2_support.h"
 #include "support/user_report.h"
@@ -277,8 +278,9 @@ TEST_F(Seg2Test, FailedSaveLeavesTheExistingFile) {
   EXPECT_EQ(entries, 1);
 }
 
-// The writers of the document's save say why a save failed into the report
-// they are given and show nothing; the command shows it. The file that was
+// The writers of the document's save (and of the frequency-domain file) say
+// why a save failed into the report they are given and show nothing; the
+// command shows it. The file that was
 // there stays as it was.
 TEST_F(Seg2Test, WritersSayWhyASaveFailedAndShowNothingThemselves) {
   using Writer = int (*)(const std::string&, Traces&, CReadReport&);
@@ -293,6 +295,10 @@ TEST_F(Seg2Test, WritersSayWhyASaveFailedAndShowNothingThemselves) {
       {"x.ORG",
        [](const std::string& path, Traces& t, CReadReport& report) {
          return CSeg2File().WriteOrgFile(path, t.rows.data(), t.headers.data(), 2, report);
+       }},
+      {"x.txt",
+       [](const std::string& path, Traces& t, CReadReport& report) {
+         return WriteFrequencyDomainFile(path, t.rows.data(), t.rows.data(), 2, 100, 0.5, 1.0, report) ? 1 : 0;
        }},
   };
   const struct {

@@ -1,5 +1,6 @@
 // Text and binary waveform imports: text data files, Arlo Venn's,
 // Nagoya univ's, binary waveform, Ostby's and Dornay Fennick's files.
+#include <filesystem>
 #include <string>
 
 #include "app/test_view_env.h"
@@ -16,6 +17,13 @@ namespace {
 
 DialogResponse TextIn(const char* samples, const char* ms, int button = IDOK) {
   return DialogResponse{156, {{1092, samples}, {1093, ms}}, {}, nullptr, button};
+}
+
+// n time-value pairs 10 ms apart.
+std::string Pairs(int n) {
+  std::string t;
+  for (int k = 0; k < n; ++k) t += std::to_string(k * 0.01) + " " + std::to_string(k) + "\n";
+  return t;
 }
 
 std::string Values(int count, float scale = 1.0f) {
@@ -111,9 +119,7 @@ TEST_F(TextImportTest, BinaryWordsAreLittleEndianIntegers) {
 }
 
 TEST_F(TextImportTest, NagoyaFileWritesEachTraceAsAnEightHeaderFile) {
-  std::string text;
-  for (int k = 0; k < 2 * 1024 + 10; ++k) text += std::to_string(k * 0.01) + " " + std::to_string(k) + "\n";
-  Give("nag.txt", text);
+  Give("nag.txt", Pairs(2 * 1024 + 10));
   ui().QueueDialog(DialogResponse{146, {{1311, "12.5"}}, {}, nullptr, IDOK});
   Run(ID_READ_NAGOYA_TEXT_FILE);
   ASSERT_EQ(Count(), 2);
@@ -130,6 +136,7 @@ TEST_F(TextImportTest, NagoyaFileWritesEachTraceAsAnEightHeaderFile) {
 TEST_F(TextImportTest, RefusedImportsLeaveMemoryAsItWas) {
   LoadShot();
   const float s00 = S(0, 0);
+  const DialogResponse Receiver{146, {{1311, "12.5"}}, {}, nullptr, IDOK};
   struct Case {
     const char* what;
     int id;
@@ -148,6 +155,9 @@ TEST_F(TextImportTest, RefusedImportsLeaveMemoryAsItWas) {
       {"Dornay: samples above capacity", ID_READ_DORNAY_FENNICK_FILE, " 2 5000 0 \n 1 \n", {TextIn("5000", "1")},
        "5000 samples per trace"},
       {"binary: no complete trace", ID_OPEN_BINARY_WAVEFORM_FILE, "abcdefg", {TextIn("2", "1")}, "no complete trace of 2"},
+      // A value that is no number after a complete trace: no trace kept alone either.
+      {"Nagoya: damaged", ID_READ_NAGOYA_TEXT_FILE, Pairs(1024) + "10.24 x\n", {Receiver}, "\"x\""},
+      {"Nagoya: cut", ID_READ_NAGOYA_TEXT_FILE, Pairs(1000), {Receiver}, "ends within trace 1 (1000 of its 1024"},
   };
   for (const Case& c : cases) {
     ui().messages.clear();
@@ -160,6 +170,8 @@ TEST_F(TextImportTest, RefusedImportsLeaveMemoryAsItWas) {
     EXPECT_EQ(Count(), 12) << c.what;
     EXPECT_EQ(S(0, 0), s00) << c.what;
     EXPECT_EQ(ui().PendingDialogs(), 0u) << c.what;
+    for (const auto& entry : std::filesystem::directory_iterator(platform::FolderOf(File("bad.txt"))))
+      EXPECT_NE(entry.path().filename().string().rfind("mam", 0), 0u) << c.what << ": " << entry.path();
   }
   ui().QueueFile(File("missing.txt"));
   Run(ID_OPEN_TEXT_DATA_FILE);

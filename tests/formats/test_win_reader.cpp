@@ -217,7 +217,7 @@ TEST_F(WinReaderTest, NamedFileOpenCountAndTrendRemoval) {
   EXPECT_EQ(counted[2].i_component, 3);
 
   scripted.ui.messages.clear();
-  EXPECT_EQ(reader.ReadWinFile(home.Path("missing.win"), 3, 1.0f, g_TraceStore.ppData, headers.data(), 0, report), -1);
+  EXPECT_EQ(reader.ReadWinFile(home.Path("missing.win"), 3, 1.0f, g_TraceStore.ppData, headers.data(), 0, 0, report), -1);
   report.Show();
   EXPECT_TRUE(Shown("file open error"));
   EXPECT_EQ(reader.CountWinSamples(home.Path("missing.win"), 3, counted.data()), -1);

@@ -98,7 +98,6 @@
 #include "modelling/synthetics/wavelets/wavelet_dialog.h"
 #include "modelling/synthetics/zero_offset/zero_offset_dialogs.h"
 #include "picking/alignment/time_shift_dialogs.h"
-#include "picking/amplitude/amp_read.h"
 #include "picking/commands/dlg_automatic_picking.h"
 #include "picking/editing/editing_dialogs.h"
 #include "picking/geometry/dlg_downhole_geometry.h"
@@ -248,7 +247,6 @@ std::vector<DialogCase> Cases(ProgramState& p) {
       // picking and editing
       {"Mute", Plain<CDlgMute>()},
       {"Mute apparent velocity", Plain<CDlgMuteApparentVelocity>()},
-      {"Amplitude reading", Plain<CAmpRead>()},
       {"Time shift", Plain<CTimeShift>()},
       {"Pre-trigger", Plain<CDlgPreTrigger>()},
       {"Time shift by component", Plain<CDlgTimeShiftByComponent>()},

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,9 +47,12 @@ class ImagingTest : public modellingtest::ModellingTest {
   }
   std::pair<int, int> Capacity() const override { return {64, 1024}; }
 
+  // The model and its grids as at start: no model (it lives for the
+  // session, the tests share one).
   static void ResetModelling() {
-    g_VelocityModel.Clear();
-    g_ModelGrids.wavefield = CModelGrid{};
+    std::destroy_at(&g_VelocityModel);
+    std::construct_at(&g_VelocityModel);
+    g_ModelGrids = ModelGrids{};
     g_nContourSource = 0;
     g_nDisplayMode = kDisplayTraces;
   }

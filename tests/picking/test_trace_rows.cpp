@@ -33,6 +33,7 @@
 #include "processing/analysis/event_detection.h"
 #include "processing/processing_command_ids.h"
 #include "support/store_state.h"
+#include "support/strong_motion_session.h"
 #include "support/undo_redo_check.h"
 #include "support/user_report.h"
 
@@ -60,8 +61,7 @@ class TraceRowsTest : public pickingtest::PickingTest {
     OpenView(kCapacity, 256);
   }
   void TearDown() override {
-    if (g_pStrongMotion) g_pStrongMotion->Free();
-    g_bStrongMotion = 0;
+    testsupport::FreshStrongMotionSet();
     PickingTest::TearDown();
   }
 

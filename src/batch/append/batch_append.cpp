@@ -59,7 +59,9 @@ struct CAppendRun {
   bool Append(const std::string& path, int type, int counter) {
     const int capacity = g_TraceStore.nMaxTraces;
     if (type != kFileStrongMotionText && count >= capacity) {
-      recorder::ShowTooManyTraces(capacity);
+      CReadReport report;
+      recorder::ShowTooManyTraces(report, capacity);
+      report.Show();
       return false;
     }
     const int first = count;

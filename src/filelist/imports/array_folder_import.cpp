@@ -243,7 +243,7 @@ int CFileList::ImportArrayFolders(int winMode, int channelToUse) {
   // The records are put in place when the list is kept (CImportedFiles
   // inside the list's transaction); the scan log goes among the program's
   // logs.
-  CImportedFiles files(*this);
+  CImportedFiles files(*this, report);
   std::FILE* log = files.OpenLog("Win_files.txt");
   const int nSites = static_cast<int>(sites.size());
   if (center < 0) {
@@ -328,12 +328,17 @@ int CFileList::ImportArrayFolders(int winMode, int channelToUse) {
       report.Show();
       return written;
     });
-    if (name.empty()) return 0;
+    if (name.empty()) {
+      report.Show();
+      return 0;
+    }
     files.Add(MakeImportedRecord(name, key));
     if (files.Count() >= kMaxFiles) break;
   }
   const int count = files.Count();
   report.Say(platform::Format("nFile=%d", count));
   report.Show();
-  return files.Commit(*this, folder, true) > 0 ? count : 0;
+  const int listed = files.Commit(*this, folder, true);
+  report.Show();
+  return listed > 0 ? count : 0;
 }

@@ -6,13 +6,13 @@
 
 #include "core/globals.h"
 #include "core/output_report.h"
+#include "core/read_report.h"
 #include "core/trace_params.h"
 #include "filelist/group/file_list.h"
 #include "filelist/group/group_helpers.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/paths.h"
 #include "platform/text.h"
-#include "platform/ui.h"
 
 void ImportLog(std::FILE* log, const char* format, ...) {
   if (!log) return;
@@ -36,7 +36,7 @@ CGroupFileRecord MakeImportedRecord(const std::string& name, int id) {
   return r;
 }
 
-CImportedFiles::CImportedFiles(const CFileGroup&) {}
+CImportedFiles::CImportedFiles(const CFileGroup&, CReadReport& report) : m_report(report) {}
 
 CImportedFiles::~CImportedFiles() = default;
 
@@ -44,8 +44,8 @@ std::string CImportedFiles::Write(const std::string& folder, const std::string& 
                                   const std::function<int(const std::string&)>& write) {
   const platform::OutputRun::Output* out = m_run.Add(folder, wanted);
   if (!out) {
-    platform::AfxMessageBox(platform::Format("%s\n\n%s", Tr("The file cannot be written.", "ファイルを書き込めません。"),
-                                             m_run.Error().c_str()));
+    m_report.Refuse(platform::Format("%s\n\n%s", Tr("The file cannot be written.", "ファイルを書き込めません。"),
+                                     m_run.Error().c_str()));
     return std::string();
   }
   // A writer that refuses has said why.
@@ -57,7 +57,7 @@ std::string CImportedFiles::Write(const std::string& folder, const std::string& 
 std::string CImportedFiles::WriteInFolder(const std::string& folder, const std::string& wanted,
                                           const std::function<int(const std::string&)>& write) {
   if (!m_run.MakeFolder(folder)) {
-    platform::AfxMessageBox(folder + "\n\nThe folder cannot be made.");
+    m_report.Refuse(folder + "\n\nThe folder cannot be made.");
     return std::string();
   }
   return Write(folder, wanted, write);
@@ -75,14 +75,13 @@ std::FILE* CImportedFiles::OpenLog(const std::string& name) {
 bool CImportedFiles::PutInPlace() {
   m_log.Commit();
   if (m_run.Commit()) {
-    if (const std::string renamed = OutputRunReport(m_run); !renamed.empty()) platform::AfxMessageBox(renamed);
+    if (const std::string renamed = OutputRunReport(m_run); !renamed.empty()) m_report.Say(renamed);
     return true;
   }
-  platform::AfxMessageBox(platform::Format("%s\n%s",
-                                           Tr("The file cannot be written: the import was not made.",
-                                              "ファイルを書き込めないため、取り込みを中止しました。"),
-                                           m_run.Error().c_str()));
-  return false;
+  return m_report.Refuse(platform::Format("%s\n%s",
+                                          Tr("The file cannot be written: the import was not made.",
+                                             "ファイルを書き込めないため、取り込みを中止しました。"),
+                                          m_run.Error().c_str()));
 }
 
 int CImportedFiles::Commit(CFileGroup& group, const std::string& folder, bool replace) {
@@ -101,7 +100,7 @@ int CImportedFiles::Commit(CFileGroup& group, const std::string& folder, bool re
       group.iCurrentFileType = first->file_type;
   }
   if (m_leftOut > 0)
-    platform::AfxMessageBox(platform::Format(
+    m_report.Say(platform::Format(
         Tr("A file list holds at most 2000 files: %d blocks were left out of the list.",
            "ファイルリストは2000ファイルまでです。%d ブロックはリストに入りませんでした。"),
         m_leftOut));

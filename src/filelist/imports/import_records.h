@@ -24,6 +24,7 @@
 #include "platform/files/safe_file.h"
 
 class CFileGroup;
+class CReadReport;
 
 // printf into an import's run log when it is open (nothing when it is not).
 void ImportLog(std::FILE* log, const char* format, ...) __attribute__((format(printf, 2, 3)));
@@ -35,15 +36,20 @@ CGroupFileRecord MakeImportedRecord(const std::string& name, int id);
 class CImportedFiles {
  public:
   // The group whose open list the import must not write over (the output
-  // gate protects the open list's files).
-  explicit CImportedFiles(const CFileGroup& group);
+  // gate protects the open list's files). What the import must tell the
+  // user (a file or folder it cannot write, files put in place under
+  // another name, blocks left out) is said into `report`, which the import
+  // command shows where Write gives an empty name and after Commit or
+  // PutInPlace.
+  CImportedFiles(const CFileGroup& group, CReadReport& report);
   // Removes the temporary files unless Commit put them in place.
   ~CImportedFiles();
   CImportedFiles(const CImportedFiles&) = delete;
   CImportedFiles& operator=(const CImportedFiles&) = delete;
 
   // Writes one file of the import into folder: `write` writes it to the
-  // path it is given and returns 1 (anything else after its own message).
+  // path it is given and returns 1 (anything else after its own message,
+  // shown by the writer).
   // Returns the name the file will have (wanted, or a free variant when a
   // file of that name is there or the import made one already; a record
   // of that name follows the file if it must take another name when it is
@@ -70,15 +76,17 @@ class CImportedFiles {
   // `replace`, else follow its records (as many as the list holds; the
   // others are left out). The list is then sorted by id and takes the
   // first record's type as the current file type; blocks left out are
-  // reported with their count. Returns the group's nFiles, or 0 when there
-  // was no record or a file could not be put in place (after a message; the
-  // list is then as it was and the files the import made are removed).
+  // said with their count. Returns the group's nFiles, or 0 when there
+  // was no record or a file could not be put in place (said in the report;
+  // the list is then as it was and the files the import made are removed).
   int Commit(CFileGroup& group, const std::string& folder, bool replace);
-  // Puts the files (and the log) in place without a list; false, after a
-  // message, when they could not be (nothing of them is there then).
+  // Puts the files (and the log) in place without a list; false, the
+  // reason in the report, when they could not be (nothing of them is there
+  // then).
   bool PutInPlace();
 
  private:
+  CReadReport& m_report;
   platform::OutputRun m_run;
   std::map<std::string, const platform::OutputRun::Output*> m_staged;  // by the name Write returned
   platform::SafeStream m_log;  // among the program's logs

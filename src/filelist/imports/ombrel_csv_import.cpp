@@ -225,7 +225,7 @@ int CFileList::ImportOmbrelCsvBlocks(const std::string& path) {
   // Every block of the recording, of which the list takes what it has room for.
   std::vector<int> starts = HalfOverlapBlockStarts(n, block, std::numeric_limits<int>::max());
   const int capacity = kMaxFiles - std::clamp(nFiles, 0, kMaxFiles);
-  CImportedFiles files(*this);
+  CImportedFiles files(*this, report);
   std::FILE* list = files.OpenLog("OpenOmbrelFile.txt");
   if (static_cast<int>(starts.size()) > capacity) {
     files.LeftOut(static_cast<int>(starts.size()) - capacity);
@@ -242,12 +242,17 @@ int CFileList::ImportOmbrelCsvBlocks(const std::string& path) {
     const std::string name =
         files.Write(folder, platform::Format("divided_%03d.sg2", static_cast<int>(j)),
                     [&](const std::string& file) { return d::WriteComponents(writer, file, cut); });
-    if (name.empty()) return 0;
+    if (name.empty()) {
+      report.Show();
+      return 0;
+    }
     ImportLog(list, "i=%d iSampleStart=%d %s\n", static_cast<int>(j), starts[j], name.c_str());
     files.Add(MakeImportedRecord(name, static_cast<int>(j)));
     if (!progress.Step()) return 0;
   }
-  return files.Commit(*this, folder, false) > 0 ? n : 0;
+  const int listed = files.Commit(*this, folder, false);
+  report.Show();
+  return listed > 0 ? n : 0;
 }
 
 int ConvertOmbrelCsvToMinuteFiles(const std::string& path) {
@@ -280,7 +285,7 @@ int ConvertOmbrelCsvToMinuteFiles(const std::string& path) {
   // name gives the next free one); a file that cannot be written leaves
   // the folder as it was.
   const std::string folder = platform::CurrentFolder();
-  CImportedFiles written(g_FileGroup);
+  CImportedFiles written(g_FileGroup, report);
   std::FILE* list = written.OpenLog("OpenOmbrelFile.txt");
   float* rows[3] = {rec.traces[0].data(), rec.traces[1].data(), rec.traces[2].data()};
   CHeader headers[3];
@@ -301,14 +306,20 @@ int ConvertOmbrelCsvToMinuteFiles(const std::string& path) {
     const std::string name = written.WriteInFolder(
         hourFolder, platform::Format("%02d%02d%02d%02d.%02d.sg2", m.year, m.month, m.day, m.hour, m.minute),
         [&](const std::string& file) { return d::WriteComponents(writer, file, cut); });
-    if (name.empty()) return 0;
+    if (name.empty()) {
+      report.Show();
+      return 0;
+    }
     ImportLog(list, "%d %s\n", length, platform::JoinPath(hourFolder, name).c_str());
     ++files;
     first += length;
     length = 60000 / rec.intervalMs;
     minuteMs += 60000;
   }
-  if (!written.PutInPlace()) return 0;
+  if (!written.PutInPlace()) {
+    report.Show();
+    return 0;
+  }
   report.Say(platform::Format("%d files have been created !", files));
   report.Show();
   return files;

@@ -83,15 +83,15 @@ int CFileList::ImportOskaRecorders(const std::string& folder, int* kind, int rem
   // The blocks are written in the recorder folder and named from there;
   // the list's own folder stays for the records it holds.
   platform::SetCurrentFolder(folder);
+  // What the import tells the user: asked, and shown where the import says it.
+  CReadReport report = CReadReport::ForUser();
   // The blocks and the geometry are put in place when the list is kept
   // (CImportedFiles); the run log goes among the program's logs.
-  CImportedFiles files(*this);
+  CImportedFiles files(*this, report);
   const int recorders = std::max(set.nRecorders, 1);
   WriteRecorderGeometry(files.ResultPath(folder, "MTOskaGeometry.txt"), recorders, set.pLatitude.data(),
                         set.pLongitude.data());
 
-  // What the import tells the user: asked, and shown where the import says it.
-  CReadReport report = CReadReport::ForUser();
   if (report.Ask("Apply LCF(0.1Hz) before block dividing?"))
     CMarlock95Functions().BandPassCosineTaper(n, rows.data(), headers, 0.1f, 1000.0f);
 
@@ -157,9 +157,14 @@ int CFileList::ImportOskaRecorders(const std::string& folder, int* kind, int rem
   if (dividing != 1) {
     cut.Cut(rows.data(), headers, n, 0, length);
     const std::string name = files.Write(folder, "TarvexMT_OSK_" + stamp + ".sg2", write);
-    if (name.empty()) return 0;
+    if (name.empty()) {
+      report.Show();
+      return 0;
+    }
     files.Add(MakeImportedRecord(name, 0));
-    return files.Commit(*this, folder, true);
+    const int listed = files.Commit(*this, folder, true);
+    report.Show();
+    return listed;
   }
   CCommandProgress progress(nullptr, count);
   const int capacity = kMaxFiles - std::clamp(nFiles, 0, kMaxFiles);
@@ -170,9 +175,14 @@ int CFileList::ImportOskaRecorders(const std::string& folder, int* kind, int rem
     ImportLog(log, "l=%d all samples=%d ns=%d : %d to %d ", l, length, block, s, s + block);
     cut.Cut(rows.data(), headers, n, s, block);
     const std::string name = files.Write(folder, platform::Format("TarvexMT_OSK_%s_%04d.sg2", stamp.c_str(), l), write);
-    if (name.empty()) return 0;  // after the writer's message; the blocks written so far are removed
+    if (name.empty()) {  // the blocks written so far are removed
+      report.Show();
+      return 0;
+    }
     files.Add(MakeImportedRecord(name, l));
     if (!progress.Step()) return 0;
   }
-  return files.Commit(*this, folder, false);
+  const int listed = files.Commit(*this, folder, false);
+  report.Show();
+  return listed;
 }

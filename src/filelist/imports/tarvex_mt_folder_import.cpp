@@ -238,9 +238,12 @@ int ImportUnitFolder(CFileGroup& group, bool merrow) {
   CSettingsSection settings;
   int maxSamples = 620000;
   const auto exchange = [&](CSettingsExchange& x) { x.Int("nMaxSample", maxSamples); };
+  // What the reads and the import tell the user, shown after each file,
+  // before each dialog and where the import gives up.
+  CReadReport report = CReadReport::ForUser();
   // The blocks are put in place when the list is kept (CImportedFiles); the
   // run log goes among the program's logs.
-  CImportedFiles files(group);
+  CImportedFiles files(group, report);
   std::FILE* log = nullptr;
   if (merrow) {
     ReadSettings(settings, exchange);
@@ -258,9 +261,6 @@ int ImportUnitFolder(CFileGroup& group, bool merrow) {
   platform::SetCurrentFolder(folder);
   if (!merrow) log = files.OpenLog("Tarvex-MT_files.txt");
 
-  // What the reads tell the user, shown after each file, before each
-  // dialog and where the import gives up.
-  CReadReport report = CReadReport::ForUser();
   const auto refuse = [&](std::string text) {
     report.Refuse(std::move(text));
     report.Show();
@@ -362,13 +362,18 @@ int ImportUnitFolder(CFileGroup& group, bool merrow) {
                         report.Show();
                         return written;
                       });
-      if (name.empty()) return 0;
+      if (name.empty()) {
+        report.Show();
+        return 0;
+      }
       files.Add(MakeImportedRecord(name, record * 1000 + static_cast<int>(k)));
     }
     if (!progress.Step()) return 0;
   }
   const int made = files.Count();
-  return files.Commit(group, folder, true) > 0 ? made : 0;
+  const int listed = files.Commit(group, folder, true);
+  report.Show();
+  return listed > 0 ? made : 0;
 }
 
 }  // namespace tarvex_mt_folder_import_detail

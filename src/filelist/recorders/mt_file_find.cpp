@@ -51,17 +51,8 @@ bool CMTFileFindEx::StartListing(int level, const std::string& folder) {
   return true;
 }
 
-int CMTFileFindEx::FindFirst(const std::string& folder) {
-  CloseAll();
-  m_csPrevious.clear();
-  m_csCurrent.clear();
-  if (!StartListing(0, folder)) return 0;
-  return FindNext();
-}
-
 int CMTFileFindEx::FindNext() {
   namespace d = mt_file_find_detail;
-  m_csPrevious = m_csCurrent;
   for (;;) {
     Level& l = m_levels[m_iLevel];
     if (!l.open || l.next >= l.entries.size()) {
@@ -97,7 +88,6 @@ int CMTFileFindEx::FindNext() {
 bool CMTFileFindEx::FindAll(const std::string& folder, std::vector<std::string>& paths) {
   paths.clear();
   CloseAll();
-  m_csPrevious.clear();
   m_csCurrent.clear();
   if (!StartListing(0, folder)) return false;
   while (FindNext() == 1) paths.push_back(m_csCurrent);

@@ -15,18 +15,6 @@ class CMTFileFindEx {
   explicit CMTFileFindEx(std::string extension = "mtn");
   virtual ~CMTFileFindEx() = default;
 
-  // Closes every open listing and starts at the folder; 0 when the folder
-  // cannot be listed, else the result of the first FindNext.
-  int FindFirst(const std::string& folder);
-  // Advances to the next matching file: 1 when one was found, 0 at the end.
-  int FindNext();
-  // The match found before the last FindNext call (so a walk is FindFirst,
-  // then FindNext and GetFoundPath while FindNext gives 1, and the path
-  // once more after it gave 0).
-  const std::string& GetFoundPath() const { return m_csPrevious; }
-  // The current match.
-  const std::string& GetCurrentPath() const { return m_csCurrent; }
-
   // Every match under the folder, in walk order; false when the folder
   // cannot be listed.
   bool FindAll(const std::string& folder, std::vector<std::string>& paths);
@@ -48,11 +36,13 @@ class CMTFileFindEx {
   };
   bool StartListing(int level, const std::string& folder);
   void CloseAll();
+  // Advances to the next matching file (m_csCurrent): 1 when one was
+  // found, 0 at the end.
+  int FindNext();
 
   Level m_levels[kLevels];
   int m_iLevel = 0;
   std::string m_csExtension;
-  std::string m_csPrevious;
   std::string m_csCurrent;
   std::vector<std::string> m_passedOver;
 };

@@ -66,26 +66,6 @@ std::string TracesMissingReason(std::int64_t promised, int read) {
 }
 }  // namespace
 
-namespace {
-// A message said into a report of its own and shown at once.
-template <typename Say>
-void ShowNow(Say say) {
-  CReadReport report;
-  say(report);
-  report.Show();
-}
-}  // namespace
-
-void ShowTooManyTraces(int maxTraces) {
-  ShowNow([&](CReadReport& r) { ShowTooManyTraces(r, maxTraces); });
-}
-void ShowTooManySamples(int maxSamples) {
-  ShowNow([&](CReadReport& r) { ShowTooManySamples(r, maxSamples); });
-}
-void ShowRefusal(const std::string& path, const std::string& reason) {
-  ShowNow([&](CReadReport& r) { ShowRefusal(r, path, reason); });
-}
-
 void ShowTooManyTraces(CReadReport& report, int maxTraces) { report.Say(TooManyTracesText(maxTraces)); }
 void ShowTooManySamples(CReadReport& report, int maxSamples) { report.Say(TooManySamplesText(maxSamples)); }
 void ShowTracesMissing(CReadReport& report, const std::string& path, std::int64_t promised, int read, int room) {

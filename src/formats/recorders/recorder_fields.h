@@ -63,10 +63,6 @@ void ShowTracesMissing(CReadReport& report, const std::string& path, std::int64_
 // A file that a reader refuses (the path, then the reason), said as the
 // reason of the refusal.
 void ShowRefusal(CReadReport& report, const std::string& path, const std::string& reason);
-// The capacity messages and a refusal shown at once, by a command.
-void ShowTooManyTraces(int maxTraces);
-void ShowTooManySamples(int maxSamples);
-void ShowRefusal(const std::string& path, const std::string& reason);
 // The trace capacity message as the reason of a refusal. Returns false.
 bool RefuseTooManyTraces(CReadReport& report, int maxTraces);
 // The text of a file's fault: the path, then the reason.

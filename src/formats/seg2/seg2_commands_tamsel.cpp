@@ -21,6 +21,7 @@
 #include "app/view_loading.h"
 #include "app/view_state.h"
 #include "core/header.h"
+#include "core/read_report.h"
 #include "core/record_values.h"
 #include "core/trace_params.h"
 #include "core/store/trace_rows.h"
@@ -225,7 +226,11 @@ int CSeg2Read::OpenTamselSeg2(int& samples, float& intervalMs, int& traces, floa
     return -1;
   }
   samples = static_cast<int>(std::min<std::int64_t>(lastSamples, maxSamples));
-  if (lastSamples > maxSamples) recorder::ShowTooManySamples(maxSamples);
+  if (lastSamples > maxSamples) {
+    CReadReport report;
+    recorder::ShowTooManySamples(report, maxSamples);
+    report.Show();
+  }
   if (count > maxTraces) {
     AfxMessageBox(Format("The number of traces was too large ! \n Maximum trace number is %d", maxTraces));
     count = maxTraces;
@@ -263,7 +268,9 @@ int CSeg2Read::OpenSeg2FloatData(int& samples, float& intervalMs, int& traces, f
   }
   int count = static_cast<int>(pointers.size());
   if (count > maxTraces) {
-    recorder::ShowTooManyTraces(maxTraces);
+    CReadReport report;
+    recorder::ShowTooManyTraces(report, maxTraces);
+    report.Show();
     count = maxTraces;
   }
   double interval = 0.0;
@@ -303,7 +310,11 @@ int CSeg2Read::OpenSeg2FloatData(int& samples, float& intervalMs, int& traces, f
     scratch.push_back(std::move(row));
     lastSamples = static_cast<int>(ns);
   }
-  if (tooLong) recorder::ShowTooManySamples(maxSamples);
+  if (tooLong) {
+    CReadReport report;
+    recorder::ShowTooManySamples(report, maxSamples);
+    report.Show();
+  }
   CopyRows(rows, 0, scratch, lastSamples);
   samples = lastSamples;
   traces = count;

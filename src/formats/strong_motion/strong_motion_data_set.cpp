@@ -128,16 +128,6 @@ void CStrongMotionDataSet::Allocate() {
   b_allocated = 1;
 }
 
-void CStrongMotionDataSet::Free() {
-  if (b_allocated != 1) return;
-  p_set_header.reset();
-  p_records.clear();
-  p_records.shrink_to_fit();
-  pp_stations.clear();
-  i_filled_traces = 0;
-  b_allocated = 0;
-}
-
 CStrongMotionStation* CStrongMotionDataSet::Station(int index) const {
   return index >= 0 && index < StationCount() ? pp_stations[static_cast<std::size_t>(index)].get() : nullptr;
 }

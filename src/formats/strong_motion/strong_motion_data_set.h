@@ -27,9 +27,8 @@ class CStrongMotionDataSet {
   CStrongMotionDataSet(const CStrongMotionDataSet&) = delete;
   CStrongMotionDataSet& operator=(const CStrongMotionDataSet&) = delete;
 
-  // Creates the storage (once); Free releases it (stations included).
+  // Creates the storage (once).
   void Allocate();
-  void Free();
 
   // The set file (".sgm"). Save throws platform::CFileException on a write
   // error. Load reads the whole file into a new set and replaces the

@@ -36,7 +36,6 @@
 #include "formats/recorders/instrument_post_read.h"
 #include "formats/recorders/recorder_fields.h"
 #include "formats/seg2/seg2_file.h"
-#include "formats/seg2/seg2_safe_file.h"
 #include "formats/text/import_export_reads.h"
 #include "formats/text/text_imports_support.h"
 #include "platform/files/file.h"
@@ -214,40 +213,11 @@ void CMarlock95View::OnSaveFrequencyDomainData() {
   }
   // With one trace there is no spacing to take from the headers: 1 m.
   const double spacing = n > 1 ? CmToMetres<double>(s.pHeaders[1].i_receiver - s.pHeaders[0].i_receiver) : 1.0;
-  CSeg2SafeFile safe;
-  std::string reason;
-  try {
-    if (!safe.Begin(path, &reason)) {
-      recorder::ShowRefusal(path, std::string(kImportOpenError) + "\n\n" + reason);
-      return;
-    }
-    std::string text = Format(" %d %d %f %f \n", n, m, static_cast<double>(parameter.f_sampling_ms), spacing);
-    auto flush = [&](bool force) {
-      if (force || text.size() > (1u << 16)) {
-        safe.File().Write(text.data(), text.size());
-        text.clear();
-      }
-    };
-    for (int i = 0; i < n; ++i) {
-      for (int j = 0; j < m; ++j) {
-        text += Format(" %f \n", static_cast<double>(s.ppData[i][j]));
-        flush(false);
-      }
-      for (int j = 0; j < m; ++j) {
-        text += Format(" %f \n", static_cast<double>(s.ppDataStack[i][j]));
-        flush(false);
-      }
-    }
-    flush(true);
-    if (!safe.Commit(&reason)) {
-      recorder::ShowRefusal(path, reason);
-      return;
-    }
-  } catch (const CFileException& e) {
-    safe.Abandon();
-    recorder::ShowRefusal(path, e.m_strReason);
-    return;
-  }
+  CReadReport report;
+  const bool written = WriteFrequencyDomainFile(path, s.ppData, s.ppDataStack, n, m,
+                                                static_cast<double>(parameter.f_sampling_ms), spacing, report);
+  report.Show();
+  if (!written) return;
   AfxMessageBox(Format("Sampling frequency is %f Hz ", static_cast<double>(parameter.f_sampling_ms)));
 }
 

@@ -6,7 +6,9 @@
 #include "core/read_report.h"
 #include "core/reader_text.h"
 #include "formats/recorders/recorder_fields.h"
+#include "formats/seg2/seg2_safe_file.h"
 #include "formats/text/import_export_text.h"
+#include "platform/files/file.h"
 #include "platform/text.h"
 
 using platform::Format;
@@ -102,6 +104,42 @@ bool ReadFrequencyDomainFile(std::FILE* fp, const std::string& path, int maxTrac
     SayFault(report, path,
              Format("The file holds %d complete traces of the %ld it declares: the %d are read.", n, declaredTraces, n));
   out.samples = m;
+  return true;
+}
+
+bool WriteFrequencyDomainFile(const std::string& path, const float* const* real, const float* const* imaginary, int n,
+                              int m, double sampling, double spacing, CReadReport& report) {
+  CSeg2SafeFile safe;
+  std::string reason;
+  try {
+    if (!safe.Begin(path, &reason)) {
+      recorder::ShowRefusal(report, path, std::string("error in opening file\n\n") + reason);
+      return false;
+    }
+    std::string text = Format(" %d %d %f %f \n", n, m, sampling, spacing);
+    auto flush = [&](bool force) {
+      if (force || text.size() > (1u << 16)) {
+        safe.File().Write(text.data(), text.size());
+        text.clear();
+      }
+    };
+    for (int i = 0; i < n; ++i) {
+      for (const float* row : {real[i], imaginary[i]})
+        for (int j = 0; j < m; ++j) {
+          text += Format(" %f \n", static_cast<double>(row[j]));
+          flush(false);
+        }
+    }
+    flush(true);
+    if (!safe.Commit(&reason)) {
+      recorder::ShowRefusal(report, path, reason);
+      return false;
+    }
+  } catch (const platform::CFileException& e) {
+    safe.Abandon();
+    recorder::ShowRefusal(report, path, e.m_strReason);
+    return false;
+  }
   return true;
 }
 

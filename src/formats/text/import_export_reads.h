@@ -1,8 +1,8 @@
 #pragma once
 // The readers of the import commands' own small text formats
 // (import_export_commands.cpp): the Hioki key file that renumbers and
-// scales the traces, the frequency-domain data file and the laboratory
-// ("lab2") file. Each reads a whole file into scratch; what was cut or left
+// scales the traces, the frequency-domain data file (and its writer) and
+// the laboratory ("lab2") file. Each reads a whole file into scratch; what was cut or left
 // it says into the report, and it refuses (false, the reason in the report)
 // a file that cannot be read, so that the traces in memory change only when
 // the file was read.
@@ -33,6 +33,12 @@ struct CFrequencyDomainData {
 };
 bool ReadFrequencyDomainFile(std::FILE* fp, const std::string& path, int maxTraces, int maxSamples,
                              CFrequencyDomainData& out, CReadReport& report);
+// Writes that file: n traces of m samples, their real parts from `real`
+// and their imaginary parts from `imaginary`. An existing file is replaced
+// only by a whole one; false, with the path and the reason as the report's
+// refusal, when the file could not be written.
+bool WriteFrequencyDomainFile(const std::string& path, const float* const* real, const float* const* imaginary, int n,
+                              int m, double sampling, double spacing, CReadReport& report);
 
 // A lab2 file: records (trace, time, amplitude), a new trace where the
 // trace number changes; amplitudes stored with inverted sign. At most

@@ -202,6 +202,30 @@ bool ReadTimeValueFile(std::string_view text, const std::string& path, int maxSa
   return true;
 }
 
+bool ReadNagoyaFile(std::string_view text, const std::string& path, int m, int maxTraces, CNagoyaTraces& out,
+                    CReadReport& report) {
+  CTextScanner scan(text, path);
+  bool more = false;
+  for (int t = 0; t < maxTraces; ++t) {
+    std::vector<float> values;
+    double t0 = 0.0, t1 = 0.0;
+    const int pairs = ReadTimeValuePairs(scan, m, values, t0, t1, more);
+    if (scan.Refused()) return report.Refuse(RefusalMessage(scan.Refusal()));
+    if (pairs < m) {
+      if (pairs > 0)
+        report.Say(Format("The file ends within trace %d (%d of its %d samples): the %d complete traces are read.",
+                          t + 1, pairs, m, t));
+      break;
+    }
+    out.values.rows.push_back(std::move(values));
+    out.intervalsMs.push_back(static_cast<float>((t1 - t0) * 1000.0));
+    if (!more) break;
+  }
+  if (out.values.Count() == 0) return RefuseNoCompleteTrace(report, m);
+  if (out.values.Count() == maxTraces && more) SayMoreTraces(report, out.values.Count());
+  return true;
+}
+
 bool ReadBinaryWordFile(std::string_view bytes, int m, int maxTraces, CScratchTraces& out, CReadReport& report) {
   bool more = false;
   ReadBinaryWordTraces(bytes, m, maxTraces, out, more);

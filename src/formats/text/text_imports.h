@@ -87,6 +87,15 @@ bool ReadValueTraceFile(std::string_view text, const std::string& path, int m, i
 // Time-value pairs: one trace and the interval of its first two times (ms).
 bool ReadTimeValueFile(std::string_view text, const std::string& path, int maxSamples, imports::CScratchTraces& out,
                        float& intervalMs, CReadReport& report);
+// Nagoya univ's file: traces of m time-value pairs one after another, at
+// most maxTraces, each with the interval of its first two times. A last
+// trace the file cuts short is left out (and said).
+struct CNagoyaTraces {
+  imports::CScratchTraces values;
+  std::vector<float> intervalsMs;  // per trace
+};
+bool ReadNagoyaFile(std::string_view text, const std::string& path, int m, int maxTraces, CNagoyaTraces& out,
+                    CReadReport& report);
 // Binary words, traces of m samples.
 bool ReadBinaryWordFile(std::string_view bytes, int m, int maxTraces, imports::CScratchTraces& out,
                         CReadReport& report);

@@ -8,7 +8,6 @@
 #include "core/output_report.h"
 #include "app/view.h"
 #include "core/header.h"
-#include "core/reader_text.h"
 #include "core/trace_params.h"
 #include "core/store/trace_rows.h"
 #include "core/store/trace_store.h"
@@ -89,31 +88,18 @@ void ReadNagoyaTextFile(CMarlock95View& view, int m) {
   m = std::min(m, imports::MaxSamples());
   if (m < 1) return;
 
-  CTextScanner scan(text, path);
-  CScratchTraces traces;
-  float interval = 0.0f;
-  bool more = false;
-  // The single-trace files go through the output gate: none replaces a
-  // file (the next free name), and they are written only when the file
-  // is read.
+  textimport::CNagoyaTraces traces;
+  CReadReport report;
+  if (!textimport::ReadNagoyaFile(text, path, m, imports::MaxTraces(), traces, report)) {
+    report.Show();
+    return;
+  }
+  // Each trace is also kept alone as an 8-header file. The files go
+  // through the output gate: none replaces a file (the next free name),
+  // and they are written only when the whole file was read.
   platform::OutputRun files;
-  for (int t = 0; t < imports::MaxTraces(); ++t) {
-    std::vector<float> values;
-    double t0 = 0.0, t1 = 0.0;
-    const int pairs = textimport::ReadTimeValuePairs(scan, m, values, t0, t1, more);
-    if (scan.Refused()) {
-      AfxMessageBox(RefusalMessage(scan.Refusal()));
-      return;
-    }
-    if (pairs < m) {
-      // A last trace cut short is not read, and said.
-      if (pairs > 0)
-        AfxMessageBox(Format("The file ends within trace %d (%d of its %d samples): the %d complete traces are read.",
-                             t + 1, pairs, m, t));
-      break;
-    }
-    interval = static_cast<float>((t1 - t0) * 1000.0);
-    // Each complete trace is also kept alone as an 8-header file.
+  for (int t = 0; t < traces.values.Count(); ++t) {
+    const float interval = traces.intervalsMs[static_cast<std::size_t>(t)];
     CHeader h;
     h.i_channel = t + 1;
     h.i_receiver = TruncatedCentimetres(receiver);
@@ -123,28 +109,20 @@ void ReadNagoyaTextFile(CMarlock95View& view, int m) {
     h.f_delay = 1.0f;
     h.f_sampling = interval * 1000.0f;
     h.i_samples = m;
-    float* row = values.data();
+    float* row = traces.values.rows[static_cast<std::size_t>(t)].data();
     files.WriteNew(CurrentFolder(), Format("mam%d_%s.8hd", t, name.c_str()), [&](const std::string& temporary) {
-      CReadReport report;
-      const bool written = CSeg2File().Write8hdFile(temporary, &row, &h, 1, report) == 1;
-      report.Show();
-      return written;
+      CReadReport written;
+      const bool ok = CSeg2File().Write8hdFile(temporary, &row, &h, 1, written) == 1;
+      written.Show();
+      return ok;
     });
-    traces.rows.push_back(std::move(values));
-    if (!more) break;
   }
-  if (traces.Count() == 0) {
-    AfxMessageBox(Format("The file holds no complete trace of %d samples.", m));
-    return;
-  }
-  if (traces.Count() == imports::MaxTraces() && more) {
-    CReadReport report;
-    textimport::SayMoreTraces(report, traces.Count());
-    report.Show();
-  }
+  // What the read said (a last trace cut short, traces beyond the
+  // capacity) follows what the writes said, as the read reached it.
+  report.Show();
   files.Commit();
-  if (const std::string report = OutputRunReport(files); !report.empty()) AfxMessageBox(report);
-  InstallTextTraces(view, traces, m, interval, path);
+  if (const std::string renamed = OutputRunReport(files); !renamed.empty()) AfxMessageBox(renamed);
+  InstallTextTraces(view, traces.values, m, traces.intervalsMs.back(), path);
 }
 
 int ReadBinaryWaveformFile(CMarlock95View& view) {

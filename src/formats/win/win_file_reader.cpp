@@ -189,11 +189,6 @@ int CWinFileReader::WalkBlocks(const unsigned char* data, std::size_t size, int 
 }
 
 int CWinFileReader::ReadWinFile(const std::string& path, int n, float multiplier, float** rows, CHeader* headers,
-                                int mode, CReadReport& report) {
-  return ReadWinFile(path, n, multiplier, rows, headers, 0, mode, report);
-}
-
-int CWinFileReader::ReadWinFile(const std::string& path, int n, float multiplier, float** rows, CHeader* headers,
                                 int first, int mode, CReadReport& report) {
   std::string bytes;
   if (!ReadFileBytes(path, bytes)) {

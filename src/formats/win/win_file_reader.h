@@ -52,8 +52,6 @@ class CWinFileReader {
   // 0 with the reason when the file holds no complete second. Nothing is
   // stored unless the result is positive; the report also tells of traces
   // that did not fit.
-  int ReadWinFile(const std::string& path, int n, float multiplier, float** rows, CHeader* headers, int mode,
-                  CReadReport& report);
   int ReadWinFile(const std::string& path, int n, float multiplier, float** rows, CHeader* headers, int first,
                   int mode, CReadReport& report);
   // The same from bytes in memory.

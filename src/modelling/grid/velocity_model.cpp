@@ -46,13 +46,3 @@ void CVelocityModel::MakeNonReflectingDensity() {
   for (std::size_t k = 0; k < cells; ++k)
     if (velocity.values[k] > 0.0f) density.values[k] = velocity_model_detail::kNonReflectingImpedance / velocity.values[k];
 }
-
-void CVelocityModel::Clear() {
-  nModelX = nModelZ = 0;
-  fCellSize = 0.0f;
-  velocity = CModelGrid{};
-  density = CModelGrid{};
-  traveltime = CModelGrid{};
-  bModelExists = bTraveltimesExist = 0;
-  fSourceX = fSourceDepth = 0.0f;
-}

@@ -39,8 +39,6 @@ class CVelocityModel {
   // Every cell of positive velocity gets density 6,000,000 / velocity, so
   // that the impedance is the same everywhere; other cells keep theirs.
   void MakeNonReflectingDensity();
-  // Back to the state at start (no model).
-  void Clear();
 
  private:
   void Build(float upperVelocity, float lowerVelocity, int interfaceRow, float sourceDepth);

@@ -3,11 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-CAmpRead::CAmpRead() : CDialog(IDD, "") {
-  AddControl(platform::IDOK, platform::ControlKind::Button, "OK");
-  AddControl(platform::IDCANCEL, platform::ControlKind::Button, "Cancel");
-}
-
 void CAmpRead::ReadMaximumAmplitude(const float* samples, float* amplitude, float* time, int count, float dtMs) {
   float best = 0.0f;
   int at = -1;

@@ -6,13 +6,8 @@
 
 #include "core/store/trace_columns.h"
 
-#include "platform/dialog.h"
-
-class CAmpRead : public platform::CDialog {
+class CAmpRead {
  public:
-  enum { IDD = 152 };
-  CAmpRead();
-
   // The largest |sample| of count samples (the first of equal maxima) and
   // its time (index x interval, ms); 0 at count x interval when every
   // sample is 0.

@@ -119,11 +119,6 @@ int CLogRecordList::Append(const CLogRecord& record) {
   return Count();
 }
 
-CLogRecord CLogRecordList::GetRecord(int index) const {
-  if (index < 0 || index >= Count()) return CLogRecord{};
-  return At(index);
-}
-
 int ReadAccelerometerLogFile(const std::string& path, float** rows, CHeader* headers, CReadReport& report) {
   const int maxSamples = imports::MaxSamples();
   if (!rows || !headers || imports::MaxTraces() < 3 || maxSamples < 1) {

@@ -53,7 +53,7 @@ std::int64_t LogCalendarSeconds(int year, int month, int day, int hour, int minu
 
 // A list of records in the order appended, holding at most a maximum count:
 // an append beyond it drops the oldest record. Appends, counts and reads by
-// index take constant time.
+// index (0, the oldest, to Count() - 1) take constant time.
 class CLogRecordList {
  public:
   explicit CLogRecordList(int maxCount);
@@ -61,9 +61,6 @@ class CLogRecordList {
   // the maximum. Returns the count.
   int Append(const CLogRecord& record);
   int Count() const { return static_cast<int>(m_records.size() - m_head); }
-  // A copy of record `index` (from 0, the oldest); a cleared record when
-  // the index is outside the list.
-  CLogRecord GetRecord(int index) const;
   const CLogRecord& At(int index) const { return m_records[m_head + static_cast<std::size_t>(index)]; }
 
  private:
