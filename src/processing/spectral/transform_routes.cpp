@@ -138,6 +138,15 @@ CRoute Decide(int n) {
   return route;
 }
 
+// A real row alone of n points in the real mixed-radix form of step prime
+// p: the real step and the (p + 1)/2 rows' transforms of n/p points.
+double RealMixedRadixCostWith(int n, int p) {
+  using namespace transform_routes;
+  const int m = std::max(n, 1) / p;
+  const double row = std::min({FftwComplexCost(m), ChirpZCost(m), MixedRadixCost(m)}) + kRealRow;
+  return kRealStepPerPrime * p * std::max(n, 1) + (p + 1) / 2 * row;
+}
+
 const CRoute& RouteOf(int n) {
   thread_local std::unordered_map<int, CRoute> decided;
   auto it = decided.find(n);
@@ -200,14 +209,11 @@ double MixedRadixCost(int n) {
 }
 
 int RealMixedRadixPrime(int n) {
-  using namespace transform_routes_detail;
   int best = 0;
   double least = std::numeric_limits<double>::infinity();
   for (int p : mixed_radix::StepPrimes(n)) {
     if (p == best) continue;
-    const int m = std::max(n, 1) / p;
-    const double row = std::min({FftwComplexCost(m), ChirpZCost(m), MixedRadixCost(m)}) + kRealRow;
-    const double cost = kRealStepPerPrime * p * std::max(n, 1) + (p + 1) / 2 * row;
+    const double cost = transform_routes_detail::RealMixedRadixCostWith(n, p);
     if (best == 0 || cost < least) {
       best = p;
       least = cost;
@@ -217,12 +223,9 @@ int RealMixedRadixPrime(int n) {
 }
 
 double RealMixedRadixCost(int n) {
-  using namespace transform_routes_detail;
   const int p = RealMixedRadixPrime(n);
   if (p == 0 || !mixed_radix::Vectorised()) return std::numeric_limits<double>::infinity();
-  const int m = std::max(n, 1) / p;
-  const double row = std::min({FftwComplexCost(m), ChirpZCost(m), MixedRadixCost(m)}) + kRealRow;
-  return kRealStepPerPrime * p * std::max(n, 1) + (p + 1) / 2 * row;
+  return transform_routes_detail::RealMixedRadixCostWith(n, p);
 }
 
 double HalfLengthCost(int n) {
