@@ -249,6 +249,28 @@ static void Step(const CStepView<double>& s, int m, int blocks, const double* in
   StepBody(s, m, blocks, inRe, inIm, outRe, outIm, twiddleCos, twiddleSin, scratch);
 }
 
+// Onto (c, sn) the sums over j < h = (p - 1)/2 of cos(2 pi i (j + 1)/p) u_j
+// and of sin(2 pi i (j + 1)/p) w_j, and with `kTwo` onto (c1, sn1) those of
+// i + 1 in the same pass (each u_j and w_j loaded once for both).
+template <typename T, bool kTwo>
+MARLOCK_INLINE_BODY void RootSums(const CStepView<T>& s, int i, const Vector<T>* u, const Vector<T>* w, Vector<T>& c,
+                                  Vector<T>& sn, Vector<T>& c1, Vector<T>& sn1) {
+  const int p = s.p, h = (p - 1) / 2;
+  int index = 0, next = 0;
+  for (int j = 0; j < h; ++j) {
+    index += i;
+    if (index >= p) index -= p;
+    c += s.cosines[index] * u[j];
+    sn += s.sines[index] * w[j];
+    if constexpr (kTwo) {
+      next += i + 1;
+      if (next >= p) next -= p;
+      c1 += s.cosines[next] * u[j];
+      sn1 += s.sines[next] * w[j];
+    }
+  }
+}
+
 // Bin k = A - i B of the real step times its twiddle (c - i sn).
 template <typename T>
 MARLOCK_INLINE_BODY void PutRealBin(int k, const Vector<T>& A, const Vector<T>& B, T* outRe, T* outIm,
@@ -299,29 +321,13 @@ MARLOCK_INLINE_BODY void RealChunk(const CStepView<T>& s, const T* in, std::ptrd
   int k = 1;
   for (; k + 1 <= h; k += 2) {
     V A = x0, B = {}, A1 = x0, B1 = {};
-    int index = 0, next = 0;
-    for (int a = 0; a < h; ++a) {
-      index += k;
-      if (index >= p) index -= p;
-      next += k + 1;
-      if (next >= p) next -= p;
-      A += s.cosines[index] * sums[a];
-      A1 += s.cosines[next] * sums[a];
-      B += s.sines[index] * differences[a];
-      B1 += s.sines[next] * differences[a];
-    }
+    RootSums<T, true>(s, k, sums, differences, A, B, A1, B1);
     PutRealBin(k, A, B, outRe, outIm, outStride, tc, ts, twStride);
     PutRealBin(k + 1, A1, B1, outRe, outIm, outStride, tc, ts, twStride);
   }
   for (; k <= h; ++k) {
     V A = x0, B = {};
-    int index = 0;
-    for (int a = 0; a < h; ++a) {
-      index += k;
-      if (index >= p) index -= p;
-      A += s.cosines[index] * sums[a];
-      B += s.sines[index] * differences[a];
-    }
+    RootSums<T, false>(s, k, sums, differences, A, B, A, B);
     PutRealBin(k, A, B, outRe, outIm, outStride, tc, ts, twStride);
   }
 }
@@ -359,29 +365,13 @@ MARLOCK_INLINE_BODY void RealInverseChunk(const CStepView<T>& s, const T* inRe, 
   int a = 1;
   for (; a + 1 <= h; a += 2) {
     V C = {}, S = {}, C1 = {}, S1 = {};
-    int index = 0, next = 0;
-    for (int k = 0; k < h; ++k) {
-      index += a;
-      if (index >= p) index -= p;
-      next += a + 1;
-      if (next >= p) next -= p;
-      C += s.cosines[index] * re[k];
-      C1 += s.cosines[next] * re[k];
-      S += s.sines[index] * im[k];
-      S1 += s.sines[next] * im[k];
-    }
+    RootSums<T, true>(s, a, re, im, C, S, C1, S1);
     PutRealValues(a, p, t0, two, C, S, out, outStride);
     PutRealValues(a + 1, p, t0, two, C1, S1, out, outStride);
   }
   for (; a <= h; ++a) {
     V C = {}, S = {};
-    int index = 0;
-    for (int k = 0; k < h; ++k) {
-      index += a;
-      if (index >= p) index -= p;
-      C += s.cosines[index] * re[k];
-      S += s.sines[index] * im[k];
-    }
+    RootSums<T, false>(s, a, re, im, C, S, C, S);
     PutRealValues(a, p, t0, two, C, S, out, outStride);
   }
 }
