@@ -10,7 +10,9 @@
 #include <cstring>
 #include <optional>
 #include <string_view>
+#include <utility>
 
+#include "core/globals.h"
 #include "formats/recorders/recorder_fields.h"
 #include "formats/seg2/seg2_layout.h"
 #include "platform/number_reader.h"
