@@ -50,6 +50,7 @@ src/formats/recorders/data_loggers/logger_file_reader.cpp  logs (LogPath)
 src/formats/recorders/tarvex/org_file.cpp            recorder files: run temporaries or a save dialog's name
 src/formats/recorders/tarvex/org_tarvex_read.cpp     recorder files: run temporaries
 src/formats/seg2/seg2_commands_tamsel.cpp            a log (LogPath)
+src/formats/seg2/seg2_recorder_variants.cpp          a log (LogPath)
 src/formats/seg2/seg2_rewrite.cpp                    a rewrite's run temporary
 src/formats/seg2/seg2_safe_file.h                    the SEG-2 writers' SafeFile
 src/formats/seg2/seg2_writer.cpp                     SEG-2 writers: run temporaries or a save dialog's name

@@ -6,7 +6,9 @@
 
 #include "app/command_ids.h"
 #include "app/test_view_env.h"
+#include "core/read_report.h"
 #include "formats/seg2/seg2_layout.h"
+#include "formats/seg2/seg2_recorder_variants.h"
 #include "formats/test_recorder_support.h"
 #include "platform/files/file.h"
 #include "platform/paths.h"
@@ -307,6 +309,71 @@ TEST_F(Seg2CommandTest, FloatDataFilesAreScaledAndGetRecorderHeaders) {
   EXPECT_FLOAT_EQ(S(0, 1), 2.0f);
   EXPECT_EQ(H(0).i_receiver, 100);
   EXPECT_EQ(H(0).i_samples, 3);
+}
+
+// The two variant readers run with no user interface: a file cut inside its
+// last trace and one whose trace pointer lies beyond its end are refused with
+// the file named in the report, nothing shown until the report is and memory
+// as it was; a whole file reads.
+TEST_F(Seg2CommandTest, VariantReadersSayWhyTheyRefuseAFile) {
+  const std::vector<std::vector<int>> traces = {{1, 2, 3, 4, 5, 6}, {7, 8, 9, 10, 11, 12}};
+  const std::vector<std::string> texts(2, "SAMPLE_INTERVAL 0.0005 RECEIVER_LOCATION 3");
+  using Reader = std::function<bool(platform::CFile&, const std::string&, seg2::CVariantTraces&, CReadReport&)>;
+  const Reader tamsel = [](platform::CFile& file, const std::string& path, seg2::CVariantTraces& out,
+                           CReadReport& report) {
+    return seg2::ReadTamselSeg2(file, path, 0, kTestMaxTraces, kTestMaxSamples, out, report);
+  };
+  const Reader integer = [](platform::CFile& file, const std::string& path, seg2::CVariantTraces& out,
+                            CReadReport& report) {
+    return seg2::ReadSeg2IntegerData(file, path, kTestMaxTraces, kTestMaxSamples, out, report);
+  };
+  auto cut = [](const std::string& b) { return b.substr(0, b.size() - 8); };
+  auto farPointer = [](std::string b) {
+    Put32(b, 36, static_cast<std::int64_t>(b.size() + 100));
+    return b;
+  };
+  const std::string packed = RecorderFile(traces, texts, true), words = RecorderFile(traces, texts, false);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    Reader read;
+    float sample;  // trace 1, sample 4 when read; refused otherwise (NAN)
+  } cases[] = {
+      {"whole.sg2", packed, tamsel, 11.0f},
+      {"whole.dat", words, integer, -0.011f},
+      {"cut.sg2", cut(packed), tamsel, NAN},
+      {"cut.dat", cut(words), integer, NAN},
+      {"pointer.sg2", farPointer(packed), tamsel, NAN},
+      {"pointer.dat", farPointer(words), integer, NAN},
+  };
+  OpenShot(Shot(), "shot.sg2");
+  const testsupport::StoreState before = testsupport::StoreState::Take();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::WriteFileBytes(File(c.name), c.bytes);
+    platform::CFile file;
+    ASSERT_TRUE(file.Open(File(c.name), platform::CFile::modeRead));
+    ui().messages.clear();
+    seg2::CVariantTraces out;
+    CReadReport report;
+    const bool read = c.read(file, File(c.name), out, report);
+    EXPECT_TRUE(ui().messages.empty());
+    EXPECT_TRUE(testsupport::StoreState::Take() == before);
+    if (!std::isnan(c.sample)) {
+      ASSERT_TRUE(read);
+      EXPECT_TRUE(report.Empty()) << report.Text();
+      ASSERT_EQ(out.rows.size(), 2u);
+      EXPECT_EQ(out.samples, 6);
+      EXPECT_FLOAT_EQ(out.rows[1][4], c.sample);
+      continue;
+    }
+    EXPECT_FALSE(read);
+    EXPECT_TRUE(report.Refused());
+    EXPECT_TRUE(out.rows.empty());
+    EXPECT_NE(report.Text().find("The file ends before its traces do"), std::string::npos) << report.Text();
+    report.Show();
+    EXPECT_NE(ui().LastMessage().find(c.name), std::string::npos) << ui().LastMessage();
+  }
 }
 
 TEST_F(Seg2CommandTest, DescriptorScanReadsGeometryWithoutSamples) {

@@ -1,0 +1,48 @@
+// libFuzzer target of the Tamsel 20-bit and the 32-bit integer SEG-2
+// readers: every input is put in a file of memory and read by both into
+// scratch, as new data and behind most of the store; a refused file leaves
+// nothing behind, a file read gives rows no longer than the store's.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "core/read_report.h"
+#include "formats/seg2/seg2_recorder_variants.h"
+#include "platform/files/file.h"
+
+#include "fuzz_store.h"
+
+namespace {
+
+constexpr int kTraces = 16;
+constexpr int kSamples = 2048;
+
+void Check(bool read, const seg2::CVariantTraces& out, int room) {
+  if (!read) {
+    if (!out.rows.empty()) std::abort();
+    return;
+  }
+  if (out.rows.empty() || static_cast<int>(out.rows.size()) > room || out.samples > kSamples) std::abort();
+  for (const auto& row : out.rows)
+    if (static_cast<int>(row.size()) > kSamples) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
+  static SilentUiInstalled silent;
+  static MemoryFile memory("seg2v");
+  if (!memory.Fill(bytes, size)) return 0;
+  platform::CFile file;
+  if (!file.Open(memory.path(), platform::CFile::modeRead)) return 0;
+  for (int first : {0, kTraces - 2}) {
+    seg2::CVariantTraces out;
+    CReadReport report;
+    Check(seg2::ReadTamselSeg2(file, memory.path(), first, kTraces, kSamples, out, report), out, kTraces - first);
+  }
+  seg2::CVariantTraces out;
+  CReadReport report;
+  Check(seg2::ReadSeg2IntegerData(file, memory.path(), kTraces, kSamples, out, report), out, kTraces);
+  return 0;
+}
