@@ -13,13 +13,14 @@
 #include <new>
 #include <optional>
 #include <set>
-#include <sstream>
+#include <string_view>
 #include <system_error>
 #include <thread>
 #include <utility>
 
 #include "core/arrays.h"
 #include "platform/files/file.h"
+#include "platform/number_reader.h"
 #include "platform/paths.h"
 #include "platform/files/safe_file.h"
 #include "platform/ipc/shared_memory.h"
@@ -349,26 +350,31 @@ std::string KeptWisdomText(const CKeptWisdom& kept) {
 
 CKeptWisdom ParseKeptWisdom(const std::string& text) {
   using fftw_traits::PlanKind;
-  std::istringstream in(text);
-  std::string line;
-  if (!std::getline(in, line) || line != fft_wisdom_detail::kKeptHeader) return {};
+  const std::string header = std::string(fft_wisdom_detail::kKeptHeader) + "\n";
+  if (text.compare(0, header.size(), header) != 0) return {};
   CKeptWisdom kept;
-  while (std::getline(in, line)) {
-    std::istringstream fields(line);
-    long kind = -1, n = 0, sign = 0, unaligned = -1, cols = -1, length = 0;
-    std::string rest;
-    if (!(fields >> kind >> n >> sign >> unaligned >> cols >> length) || (fields >> rest)) return {};
-    const long left = static_cast<long>(text.size()) - static_cast<long>(in.tellg());
-    const long most = std::numeric_limits<int>::max();
-    if (kind < static_cast<long>(PlanKind::kComplex) || kind > static_cast<long>(PlanKind::kRowsComplex) || n < 1 ||
-        n > most || (sign != -1 && sign != 1) || (unaligned != 0 && unaligned != 1) || cols < 0 || cols > most ||
-        length < 1 || length >= left)
+  for (std::size_t at = header.size(); at < text.size();) {
+    const std::size_t lineEnd = text.find('\n', at);
+    if (lineEnd == std::string::npos) return {};
+    // kind n sign unaligned cols length, one blank apart.
+    int fields[6] = {};
+    const int lowest[6] = {static_cast<int>(PlanKind::kComplex), 1, -1, 0, 0, 1};
+    const int highest[6] = {static_cast<int>(PlanKind::kRowsComplex), std::numeric_limits<int>::max(), 1, 1,
+                            std::numeric_limits<int>::max(), static_cast<int>(fft_wisdom_detail::kLargestFile)};
+    for (int f = 0; f < 6; ++f) {
+      const std::size_t fieldEnd = f < 5 ? text.find(' ', at) : lineEnd;
+      if (fieldEnd == std::string::npos || fieldEnd > lineEnd ||
+          !platform::ReadNumber(std::string_view(text).substr(at, fieldEnd - at), fields[f], lowest[f], highest[f]))
+        return {};
+      at = fieldEnd + 1;
+    }
+    const std::size_t length = static_cast<std::size_t>(fields[5]);
+    if (fields[2] == 0 || length >= text.size() - at || text[at + length] != '\n' ||
+        text.compare(at, 6, "(fftw-") != 0)
       return {};
-    std::string wisdom(static_cast<std::size_t>(length), '\0');
-    if (!in.read(wisdom.data(), length) || in.get() != '\n' || wisdom.rfind("(fftw-", 0) != 0) return {};
-    const fftw_traits::PlanKey key{static_cast<PlanKind>(kind), static_cast<int>(n), static_cast<int>(sign),
-                                   unaligned == 1, static_cast<int>(cols)};
-    if (!kept.emplace(key, std::move(wisdom)).second) return {};
+    const fftw_traits::PlanKey key{static_cast<PlanKind>(fields[0]), fields[1], fields[2], fields[3] == 1, fields[4]};
+    if (!kept.emplace(key, text.substr(at, length)).second) return {};
+    at += length + 1;
   }
   return kept;
 }
