@@ -144,6 +144,18 @@ TEST(FftLengths, HalfLengthFormGivesTheHalfSpectrumAndComesBack) {
   }
 }
 
+// The real mixed-radix form at lengths of one step prime and of several
+// (its rows then in the mixed-radix form too), odd and even, of a step
+// alone (17: rows of one value) and with rows of small factors or of a
+// large prime.
+TEST(FftLengths, RealMixedRadixFormGivesTheHalfSpectrumAndComesBack) {
+  for (int n : {17, 17 * 16, 31 * 5, 127 * 3, 17 * 17 * 2, 31 * 43, 397 * 2, 119, 3649, 6726, 17329, 27117, 39131,
+                58025, 401 * 103}) {
+    CheckHalfSpectrum<float>(n, mixed_radix::RealOf<float>(n));
+    CheckHalfSpectrum<double>(n, mixed_radix::RealOf<double>(n));
+  }
+}
+
 // A complex transform of n points (run(re, im, sign) in place) bin by bin
 // against the direct sum, and back.
 template <typename T, typename Run>
@@ -250,6 +262,20 @@ TEST(FftLengths, HalfLengthFormGivesTheSameValuesOnEveryThread) {
     for (int j = 0; j < n; ++j) x[j] = static_cast<float>(Signal(j));
     real_through_complex::HalfLengthOf<float>(n).Forward(x.data(), bins.data());
     real_through_complex::HalfLengthOf<float>(n).Inverse(bins.data(), back.data());
+    for (const std::complex<float>& b : bins) back.insert(back.end(), {b.real(), b.imag()});
+    return back;
+  });
+}
+
+// The real mixed-radix form, its rows in FFTW's plans, in the mixed-radix
+// and in the chirp-z form (a row's spectrum and its way back).
+TEST(FftLengths, RealMixedRadixFormGivesTheSameValuesOnEveryThread) {
+  CheckSameOnEveryThread({58025, 17329, 401 * 103}, [](int n) {
+    std::vector<float> x(n), back(n);
+    std::vector<std::complex<float>> bins(n / 2 + 1);
+    for (int j = 0; j < n; ++j) x[j] = static_cast<float>(Signal(j));
+    mixed_radix::RealOf<float>(n).Forward(x.data(), bins.data());
+    mixed_radix::RealOf<float>(n).Inverse(bins.data(), back.data());
     for (const std::complex<float>& b : bins) back.insert(back.end(), {b.real(), b.imag()});
     return back;
   });

@@ -486,16 +486,18 @@ void PlanRowsAhead(int rows, int n, int count, int length) {
     // The keys RowsForward, RowsInverse and Rows ask for, or the complex
     // transforms or the chirp-z transforms they run on.
     if (transform_routes::RealThroughComplex(n, rows > 1)) {
-      // Pairs of rows, and a row left without a partner.
+      // Pairs of rows.
       using transform_routes::Way;
+      const bool eachAlone = transform_routes::RowsEachAlone(n);
       const Way paired = transform_routes::PairedWay(n);
-      if (rows > 1 && paired == Way::kMixedRadix) mixed_radix::Of<float>(n);
-      else if (rows > 1 && paired == Way::kHalfLength) ComplexAhead<float>(n / 2);
-      else if (rows > 1) chirp_z::Of<float>(n);
+      if (rows > 1 && !eachAlone && paired == Way::kMixedRadix) mixed_radix::Of<float>(n);
+      else if (rows > 1 && !eachAlone) chirp_z::Of<float>(n);
+      // Rows each alone, or a row left without a partner.
+      const bool anyAlone = eachAlone || rows % 2 == 1;
       const Way alone = transform_routes::RealAloneWay(n);
-      if (rows % 2 == 1 && alone == Way::kMixedRadix) mixed_radix::Of<float>(n);
-      else if (rows % 2 == 1 && alone == Way::kHalfLength) ComplexAhead<float>(n / 2);
-      else if (rows % 2 == 1) chirp_z::HalfOf<float>(n);
+      if (anyAlone && alone == Way::kMixedRadix) ComplexAhead<float>(mixed_radix::RealOf<float>(n).RowLength());
+      else if (anyAlone && alone == Way::kHalfLength) ComplexAhead<float>(n / 2);
+      else if (anyAlone) chirp_z::HalfOf<float>(n);
     } else {
       Cache<float>().Ahead({PlanKind::kRowsRealForward, rows, -1, false, n});
       Cache<float>().Ahead({PlanKind::kRowsRealInverse, rows, 1, false, n});

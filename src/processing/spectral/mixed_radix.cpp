@@ -13,6 +13,7 @@
 
 #include "processing/spectral/fft_engine.h"
 #include "processing/spectral/fftw_traits.h"
+#include "processing/spectral/transform_routes.h"
 
 // The p-point transforms run in code built twice on x86-64 compilers that
 // can: for processors with AVX2 and FMA, and for any other; the loader
@@ -248,6 +249,217 @@ static void Step(const CStepView<double>& s, int m, int blocks, const double* in
   StepBody(s, m, blocks, inRe, inIm, outRe, outIm, twiddleCos, twiddleSin, scratch);
 }
 
+// Onto (c, sn) the sums over j < h = (p - 1)/2 of cos(2 pi i (j + 1)/p) u_j
+// and of sin(2 pi i (j + 1)/p) w_j, and with `kTwo` onto (c1, sn1) those of
+// i + 1 in the same pass (each u_j and w_j loaded once for both).
+template <typename T, bool kTwo>
+MARLOCK_INLINE_BODY void RootSums(const CStepView<T>& s, int i, const Vector<T>* u, const Vector<T>* w, Vector<T>& c,
+                                  Vector<T>& sn, Vector<T>& c1, Vector<T>& sn1) {
+  const int p = s.p, h = (p - 1) / 2;
+  int index = 0, next = 0;
+  for (int j = 0; j < h; ++j) {
+    index += i;
+    if (index >= p) index -= p;
+    c += s.cosines[index] * u[j];
+    sn += s.sines[index] * w[j];
+    if constexpr (kTwo) {
+      next += i + 1;
+      if (next >= p) next -= p;
+      c1 += s.cosines[next] * u[j];
+      sn1 += s.sines[next] * w[j];
+    }
+  }
+}
+
+// Bin k = A - i B of the real step times its twiddle (c - i sn).
+template <typename T>
+MARLOCK_INLINE_BODY void PutRealBin(int k, const Vector<T>& A, const Vector<T>& B, T* outRe, T* outIm,
+                                    std::ptrdiff_t outStride, const T* tc, const T* ts, std::ptrdiff_t twStride) {
+  Vector<T> c, sn;
+  Load(c, tc + k * twStride);
+  Load(sn, ts + k * twStride);
+  Store(outRe + k * outStride, A * c - B * sn);
+  Store(outIm + k * outStride, -(A * sn + B * c));
+}
+
+// Values a and p - a of the real step back.
+template <typename T>
+MARLOCK_INLINE_BODY void PutRealValues(int a, int p, const Vector<T>& t0, const Vector<T>& two, const Vector<T>& C,
+                                       const Vector<T>& S, T* out, std::ptrdiff_t outStride) {
+  Store(out + a * outStride, t0 + two * (C - S));
+  Store(out + (p - a) * outStride, t0 + two * (C + S));
+}
+
+// The real step of kChunk groups: value j of group row a at in[a * inStride
+// + j]; bins k <= h = (p - 1)/2 of the p-point transforms, times the
+// twiddles e^{-i 2 pi k b/n} = (tc - i ts)[k * twStride + j], into
+// (outRe, outIm)[k * outStride + j]. With the sums s_a = x_a + x_{p-a} and
+// differences d_a = x_a - x_{p-a}: X_0 = x_0 + sum_a s_a, X_k = A_k - i B_k
+// for A_k = x_0 + sum_a s_a cos(2 pi a k/p), B_k = sum_a d_a sin(2 pi a
+// k/p). `scratch` holds 2h vectors.
+template <typename T>
+MARLOCK_INLINE_BODY void RealChunk(const CStepView<T>& s, const T* in, std::ptrdiff_t inStride, T* outRe, T* outIm,
+                                   std::ptrdiff_t outStride, const T* tc, const T* ts, std::ptrdiff_t twStride,
+                                   Vector<T>* scratch) {
+  using V = Vector<T>;
+  const int p = s.p, h = (p - 1) / 2;
+  V* sums = scratch;
+  V* differences = scratch + h;
+  V x0;
+  Load(x0, in);
+  V total = x0;
+  for (int a = 1; a <= h; ++a) {
+    V u, w;
+    Load(u, in + a * inStride);
+    Load(w, in + (p - a) * inStride);
+    sums[a - 1] = u + w;
+    differences[a - 1] = u - w;
+    total += sums[a - 1];
+  }
+  Store(outRe, total);
+  Store(outIm, V{});
+  int k = 1;
+  for (; k + 1 <= h; k += 2) {
+    V A = x0, B = {}, A1 = x0, B1 = {};
+    RootSums<T, true>(s, k, sums, differences, A, B, A1, B1);
+    PutRealBin(k, A, B, outRe, outIm, outStride, tc, ts, twStride);
+    PutRealBin(k + 1, A1, B1, outRe, outIm, outStride, tc, ts, twStride);
+  }
+  for (; k <= h; ++k) {
+    V A = x0, B = {};
+    RootSums<T, false>(s, k, sums, differences, A, B, A, B);
+    PutRealBin(k, A, B, outRe, outIm, outStride, tc, ts, twStride);
+  }
+}
+
+// The real step back for kChunk groups: the rows k <= h at (inRe, inIm)[k *
+// inStride + j], times e^{+i 2 pi k b/n} = (tc + i ts)[k * twStride + j],
+// are t_k; t_{p-k} = conj t_k, so x_a = t_0 + 2 (C_a - S_a) and x_{p-a} =
+// t_0 + 2 (C_a + S_a) for C_a = sum_k Re t_k cos(2 pi a k/p) and S_a =
+// sum_k Im t_k sin(2 pi a k/p), into out[a * outStride + j] (the imaginary
+// part of t_0 is left out: 0 for a Hermitian spectrum). `scratch` holds 2h
+// vectors.
+template <typename T>
+MARLOCK_INLINE_BODY void RealInverseChunk(const CStepView<T>& s, const T* inRe, const T* inIm,
+                                          std::ptrdiff_t inStride, const T* tc, const T* ts, std::ptrdiff_t twStride,
+                                          T* out, std::ptrdiff_t outStride, Vector<T>* scratch) {
+  using V = Vector<T>;
+  const int p = s.p, h = (p - 1) / 2;
+  V* re = scratch;
+  V* im = scratch + h;
+  V t0;
+  Load(t0, inRe);
+  V total = {};
+  for (int k = 1; k <= h; ++k) {
+    V zr, zi, c, sn;
+    Load(zr, inRe + k * inStride);
+    Load(zi, inIm + k * inStride);
+    Load(c, tc + k * twStride);
+    Load(sn, ts + k * twStride);
+    re[k - 1] = zr * c - zi * sn;
+    im[k - 1] = zr * sn + zi * c;
+    total += re[k - 1];
+  }
+  const V two = V{} + T(2);
+  Store(out, t0 + two * total);
+  int a = 1;
+  for (; a + 1 <= h; a += 2) {
+    V C = {}, S = {}, C1 = {}, S1 = {};
+    RootSums<T, true>(s, a, re, im, C, S, C1, S1);
+    PutRealValues(a, p, t0, two, C, S, out, outStride);
+    PutRealValues(a + 1, p, t0, two, C1, S1, out, outStride);
+  }
+  for (; a <= h; ++a) {
+    V C = {}, S = {};
+    RootSums<T, false>(s, a, re, im, C, S, C, S);
+    PutRealValues(a, p, t0, two, C, S, out, outStride);
+  }
+}
+
+// The real step of a row of p x m values into the rows k <= h, row k's
+// real parts at rows + 2 k part and its imaginary parts part values after
+// (part >= m rounded up to kChunk); the groups after the last whole chunk
+// through a padded copy. `scratch` holds 2h + p + 1 vectors.
+template <typename T>
+MARLOCK_INLINE_BODY void RealStepBody(const CStepView<T>& s, int m, int part, const T* in, T* rows,
+                                      const T* twiddleCos, const T* twiddleSin, T* scratch) {
+  constexpr int C = kChunk<T>;
+  const int p = s.p, h = (p - 1) / 2;
+  const int whole = m - m % C;
+  Vector<T>* vectors = reinterpret_cast<Vector<T>*>(scratch);
+  for (int b = 0; b < whole; b += C)
+    RealChunk(s, in + b, m, rows + b, rows + part + b, 2 * part, twiddleCos + b, twiddleSin + b, part, vectors);
+  if (whole == m) return;
+  T* pad = scratch + 2 * h * C;
+  const int left = m - whole;
+  for (int a = 0; a < p; ++a)
+    for (int l = 0; l < C; ++l) pad[a * C + l] = l < left ? in[a * m + whole + l] : T(0);
+  RealChunk(s, pad, C, rows + whole, rows + part + whole, 2 * part, twiddleCos + whole, twiddleSin + whole, part,
+            vectors);
+}
+
+template <typename T>
+MARLOCK_INLINE_BODY void RealInverseStepBody(const CStepView<T>& s, int m, int part, const T* rows, T* out,
+                                             const T* twiddleCos, const T* twiddleSin, T* scratch) {
+  constexpr int C = kChunk<T>;
+  const int p = s.p, h = (p - 1) / 2;
+  const int whole = m - m % C;
+  Vector<T>* vectors = reinterpret_cast<Vector<T>*>(scratch);
+  for (int b = 0; b < whole; b += C)
+    RealInverseChunk(s, rows + b, rows + part + b, 2 * part, twiddleCos + b, twiddleSin + b, part, out + b, m, vectors);
+  if (whole == m) return;
+  T* pad = scratch + 2 * h * C;
+  const int left = m - whole;
+  RealInverseChunk(s, rows + whole, rows + part + whole, 2 * part, twiddleCos + whole, twiddleSin + whole, part, pad,
+                   C, vectors);
+  for (int a = 0; a < p; ++a)
+    for (int l = 0; l < left; ++l) out[a * m + whole + l] = pad[a * C + l];
+}
+
+MARLOCK_VECTOR_CLONES
+static void RealStep(const CStepView<float>& s, int m, int part, const float* in, float* rows,
+                     const float* twiddleCos, const float* twiddleSin, float* scratch) {
+  RealStepBody(s, m, part, in, rows, twiddleCos, twiddleSin, scratch);
+}
+
+MARLOCK_VECTOR_CLONES
+static void RealStep(const CStepView<double>& s, int m, int part, const double* in, double* rows,
+                     const double* twiddleCos, const double* twiddleSin, double* scratch) {
+  RealStepBody(s, m, part, in, rows, twiddleCos, twiddleSin, scratch);
+}
+
+MARLOCK_VECTOR_CLONES
+static void RealInverseStep(const CStepView<float>& s, int m, int part, const float* rows, float* out,
+                            const float* twiddleCos, const float* twiddleSin, float* scratch) {
+  RealInverseStepBody(s, m, part, rows, out, twiddleCos, twiddleSin, scratch);
+}
+
+MARLOCK_VECTOR_CLONES
+static void RealInverseStep(const CStepView<double>& s, int m, int part, const double* rows, double* out,
+                            const double* twiddleCos, const double* twiddleSin, double* scratch) {
+  RealInverseStepBody(s, m, part, rows, out, twiddleCos, twiddleSin, scratch);
+}
+
+// The calling thread's work of the real form: the rows k <= h of p x m
+// values (real and imaginary parts, 2 part values a row) and the step's
+// scratch, its vectors on their own alignment.
+template <typename T>
+struct CRealWork {
+  T* rows;
+  T* scratch;
+};
+
+template <typename T>
+CRealWork<T> RealWork(int p, int part) {
+  thread_local fft_engine::Buffer<T> work;
+  const int h = (p - 1) / 2;
+  const std::size_t rows = static_cast<std::size_t>(h + 1) * 2 * part;
+  work.Resize(static_cast<int>(rows + (2 * h + p + 2) * kChunk<T>));
+  const std::uintptr_t after = reinterpret_cast<std::uintptr_t>(work.data() + rows);
+  const std::uintptr_t align = sizeof(Vector<T>);
+  return {work.data(), reinterpret_cast<T*>((after + align - 1) / align * align)};
+}
+
 // The values of the calling thread's work: two blocks of n complex values
 // (re, then im, PartLength(n) apart), a split copy for interleaved
 // sequences, and the steps' scratch.
@@ -471,9 +683,100 @@ const CMixedRadix<T>& Of(int n) {
   return *(last = it->second.get());
 }
 
+template <typename T>
+CRealMixedRadix<T>::CRealMixedRadix(int n) : m_n(std::max(n, 1)) {
+  m_p = std::max(transform_routes::RealMixedRadixPrime(m_n), 1);
+  m_m = m_n / m_p;
+  m_cosines.resize(m_p);
+  m_sines.resize(m_p);
+  for (int j = 0; j < m_p; ++j) {
+    const double angle = 2.0 * std::numbers::pi * j / m_p;
+    m_cosines[j] = static_cast<T>(std::cos(angle));
+    m_sines[j] = static_cast<T>(std::sin(angle));
+  }
+  const int h = (m_p - 1) / 2, part = fft_engine::PartLength(m_m);
+  m_twiddleCos.assign(static_cast<std::size_t>(h + 1) * part, T(0));
+  m_twiddleSin.assign(static_cast<std::size_t>(h + 1) * part, T(0));
+  for (int k = 0; k <= h; ++k)
+    for (int b = 0; b < m_m; ++b) {
+      // The angle's numerator k b reduced mod the length, in integers.
+      const std::int64_t r = (static_cast<std::int64_t>(k) * b) % m_n;
+      const double angle = 2.0 * std::numbers::pi * static_cast<double>(r) / m_n;
+      const std::size_t at = static_cast<std::size_t>(k) * part + b;
+      m_twiddleCos[at] = static_cast<T>(std::cos(angle));
+      m_twiddleSin[at] = static_cast<T>(std::sin(angle));
+    }
+}
+
+template <typename T>
+void CRealMixedRadix<T>::Forward(const T* in, std::complex<T>* bins) const {
+  using namespace mixed_radix_detail;
+  const int p = m_p, m = m_m, h = (p - 1) / 2, part = fft_engine::PartLength(m);
+  const CRealWork<T> work = RealWork<T>(p, part);
+  const CStepView<T> view{p, m_cosines.data(), m_sines.data()};
+  RealStep(view, m, part, in, work.rows, m_twiddleCos.data(), m_twiddleSin.data(), work.scratch);
+  for (int k = 0; k <= h; ++k) {
+    T* row = work.rows + static_cast<std::size_t>(2 * k) * part;
+    fft_engine::ComplexSplit(row, row + part, m, -1);
+  }
+  // Bin j = k + p K is bin K of row k, or for k > h the conjugate of bin
+  // m - 1 - K of row p - k (bin n - j).
+  for (int j = 0, k = 0, K = 0; 2 * j <= m_n; ++j) {
+    if (k <= h) {
+      const T* row = work.rows + static_cast<std::size_t>(2 * k) * part;
+      bins[j] = {row[K], row[part + K]};
+    } else {
+      const T* row = work.rows + static_cast<std::size_t>(2 * (p - k)) * part;
+      bins[j] = {row[m - 1 - K], -row[part + m - 1 - K]};
+    }
+    if (++k == p) k = 0, ++K;
+  }
+}
+
+template <typename T>
+void CRealMixedRadix<T>::Inverse(const std::complex<T>* bins, T* out) const {
+  using namespace mixed_radix_detail;
+  const int n = m_n, p = m_p, m = m_m, h = (p - 1) / 2, part = fft_engine::PartLength(m);
+  const CRealWork<T> work = RealWork<T>(p, part);
+  // Row k holds bins k + p K (K < m) of the whole spectrum: from the half
+  // spectrum, or as the conjugates of bins n - k - p K.
+  for (int k = 0; k <= h; ++k) {
+    T* row = work.rows + static_cast<std::size_t>(2 * k) * part;
+    for (int K = 0, j = k; K < m; ++K, j += p) {
+      const bool upper = 2 * j > n;
+      const int at = upper ? n - j : j;
+      const T im = at == 0 || 2 * at == n ? T(0) : bins[at].imag();
+      row[K] = bins[at].real();
+      row[part + K] = upper ? -im : im;
+    }
+    std::fill(row + m, row + part, T(0));
+    std::fill(row + part + m, row + 2 * part, T(0));
+    fft_engine::ComplexSplit(row, row + part, m, 1);
+  }
+  const CStepView<T> view{p, m_cosines.data(), m_sines.data()};
+  RealInverseStep(view, m, part, work.rows, out, m_twiddleCos.data(), m_twiddleSin.data(), work.scratch);
+}
+
+template <typename T>
+const CRealMixedRadix<T>& RealOf(int n) {
+  // Kept until the program ends, as the plans are.
+  static std::mutex mutex;
+  static auto* kept = new std::map<int, std::unique_ptr<CRealMixedRadix<T>>>;
+  thread_local const CRealMixedRadix<T>* last = nullptr;
+  if (last && last->Length() == n) return *last;
+  std::lock_guard<std::mutex> lock(mutex);
+  std::unique_ptr<CRealMixedRadix<T>>& form = (*kept)[n];
+  if (!form) form = std::make_unique<CRealMixedRadix<T>>(n);
+  return *(last = form.get());
+}
+
 template class CMixedRadix<float>;
 template class CMixedRadix<double>;
 template const CMixedRadix<float>& Of<float>(int n);
 template const CMixedRadix<double>& Of<double>(int n);
+template class CRealMixedRadix<float>;
+template class CRealMixedRadix<double>;
+template const CRealMixedRadix<float>& RealOf<float>(int n);
+template const CRealMixedRadix<double>& RealOf<double>(int n);
 
 }  // namespace mixed_radix

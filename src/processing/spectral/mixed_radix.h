@@ -75,4 +75,48 @@ class CMixedRadix {
 template <typename T>
 const CMixedRadix<T>& Of(int n);
 
+// A real row of n points in the mixed-radix form, between its values and
+// its half spectrum. n = p x m for a prime p of its steps (the one of the
+// least cost, transform_routes::RealMixedRadixPrime): of
+// each p-point transform of real values only the bins k <= h = (p - 1)/2
+// are summed (bin p - k is the conjugate of bin k), from the sums and the
+// differences of x[a m + b] and x[(p - a) m + b]: half the multiply-adds of
+// a complex step. Only the rows k <= h then take their m-point transforms
+// (in the engine's way for m): row p - k would give the conjugates of row
+// k's bins, X_{n-j} = conj X_j. Back, the rows k <= h are gathered from the
+// half spectrum, transformed with the kernel e^{+i}, and a real step gives
+// x[a m + b] and x[(p - a) m + b] together from the same sums. The roots
+// and twiddles are evaluated in double precision and rounded.
+template <typename T>
+class CRealMixedRadix {
+ public:
+  explicit CRealMixedRadix(int n);
+  CRealMixedRadix(const CRealMixedRadix&) = delete;
+  CRealMixedRadix& operator=(const CRealMixedRadix&) = delete;
+
+  int Length() const { return m_n; }
+  // The length of the rows' transforms.
+  int RowLength() const { return m_m; }
+  // in[0..n-1] -> bins[0..n/2] (kernel e^{-i}, unscaled).
+  void Forward(const T* in, std::complex<T>* bins) const;
+  // bins[0..n/2] of a Hermitian spectrum (the imaginary parts of bins 0 and
+  // n/2 taken as zero, as FFTW's real inverse takes them) -> out[0..n-1]
+  // (kernel e^{+i}, unscaled).
+  void Inverse(const std::complex<T>* bins, T* out) const;
+
+ private:
+  int m_n;
+  int m_p;  // the prime of the real step
+  int m_m;  // n / p
+  std::vector<T> m_cosines, m_sines;  // cos and sin of 2 pi j / p, j < p
+  // cos and sin of 2 pi k b / n at k PartLength(m) + b (k <= h, b < m; 0
+  // after m).
+  std::vector<T> m_twiddleCos, m_twiddleSin;
+};
+
+// The kept real mixed-radix form of n points (n must have a prime for a
+// step), its step's prime as the cost rule takes it.
+template <typename T>
+const CRealMixedRadix<T>& RealOf(int n);
+
 }  // namespace mixed_radix

@@ -23,14 +23,6 @@ std::complex<T>* Work(int n) {
   return work.data();
 }
 
-// A second complex row of the calling thread, kept.
-template <typename T>
-std::complex<T>* AloneWork(int n) {
-  thread_local fft_engine::Buffer<std::complex<T>> work;
-  work.Resize(fft_engine::ComplexRowDistance(n));
-  return work.data();
-}
-
 // The calling thread's complex row of n values as split arrays, laid out as
 // the engine's complex plans want them (fft_engine::ComplexBuffer): the
 // real parts, and PartLength(n) values on the imaginary parts.
@@ -74,10 +66,10 @@ void Transform(std::complex<T>* row, int n, int sign) {
     chirp_z::Of<T>(n).Run(row, 0, 1, sign);
 }
 
-// One real row alone: in the half chirp-z form, or as a complex row of
-// imaginary parts 0 in the mixed-radix form. `work` holds n complex values.
+// One real row alone: in the half-length, the half chirp-z or the real
+// mixed-radix form.
 template <typename T>
-void AloneForward(const T* in, std::complex<T>* bins, int n, std::complex<T>* work) {
+void AloneForward(const T* in, std::complex<T>* bins, int n) {
   const transform_routes::Way way = transform_routes::RealAloneWay(n);
   if (way == transform_routes::Way::kHalfLength) {
     real_through_complex::HalfLengthOf<T>(n).Forward(in, bins);
@@ -87,13 +79,11 @@ void AloneForward(const T* in, std::complex<T>* bins, int n, std::complex<T>* wo
     chirp_z::HalfOf<T>(n).Forward(in, bins);
     return;
   }
-  for (int k = 0; k < n; ++k) work[k] = {in[k], T(0)};
-  mixed_radix::Of<T>(n).Run(work, 0, 1, -1);
-  std::copy(work, work + n / 2 + 1, bins);
+  mixed_radix::RealOf<T>(n).Forward(in, bins);
 }
 
 template <typename T>
-void AloneInverse(const std::complex<T>* bins, T* out, int n, std::complex<T>* work) {
+void AloneInverse(const std::complex<T>* bins, T* out, int n) {
   const transform_routes::Way way = transform_routes::RealAloneWay(n);
   if (way == transform_routes::Way::kHalfLength) {
     real_through_complex::HalfLengthOf<T>(n).Inverse(bins, out);
@@ -103,12 +93,7 @@ void AloneInverse(const std::complex<T>* bins, T* out, int n, std::complex<T>* w
     chirp_z::HalfOf<T>(n).Inverse(bins, out);
     return;
   }
-  for (int k = 0; k <= n / 2; ++k) {
-    work[k] = Bin(bins, k, n);
-    if (k > 0 && 2 * k < n) work[n - k] = std::conj(work[k]);
-  }
-  mixed_radix::Of<T>(n).Run(work, 0, 1, 1);
-  for (int k = 0; k < n; ++k) out[k] = work[k].real();
+  mixed_radix::RealOf<T>(n).Inverse(bins, out);
 }
 
 }  // namespace real_through_complex_detail
@@ -193,7 +178,7 @@ template <typename T>
 void Forward(const T* in, T* re, T* im, int n) {
   using real_through_complex_detail::Work;
   std::complex<T>* bins = Work<T>(n);
-  real_through_complex_detail::AloneForward(in, bins, n, real_through_complex_detail::AloneWork<T>(n));
+  real_through_complex_detail::AloneForward(in, bins, n);
   for (int k = 0; k <= n / 2; ++k) {
     re[k] = bins[k].real();
     im[k] = bins[k].imag();
@@ -204,7 +189,7 @@ template <typename T>
 void Inverse(const T* re, const T* im, T* out, int n) {
   std::complex<T>* bins = real_through_complex_detail::Work<T>(n);
   for (int k = 0; k <= n / 2; ++k) bins[k] = {re[k], im[k]};
-  real_through_complex_detail::AloneInverse(bins, out, n, real_through_complex_detail::AloneWork<T>(n));
+  real_through_complex_detail::AloneInverse(bins, out, n);
 }
 
 template <typename T>
@@ -213,12 +198,12 @@ void RowsForward(const T* in, std::complex<T>* out, int rows, int n) {
   Cx* w = real_through_complex_detail::Work<T>(n);
   const int half = n / 2 + 1;
   // Rows of a length that runs them each alone (the half-length form).
-  const bool pairs = transform_routes::PairedWay(n) != transform_routes::Way::kHalfLength;
+  const bool pairs = !transform_routes::RowsEachAlone(n);
   for (int r = 0; r < rows; r += pairs ? 2 : 1) {
     const T* x = in + static_cast<std::size_t>(r) * n;
     Cx* X = out + static_cast<std::size_t>(r) * half;
     if (r + 1 == rows || !pairs) {
-      real_through_complex_detail::AloneForward(x, X, n, w);
+      real_through_complex_detail::AloneForward(x, X, n);
       continue;
     }
     const T* y = x + n;
@@ -243,12 +228,12 @@ void RowsInverse(const std::complex<T>* in, T* out, int rows, int n) {
   using Cx = std::complex<T>;
   Cx* w = Work<T>(n);
   const int half = n / 2 + 1;
-  const bool pairs = transform_routes::PairedWay(n) != transform_routes::Way::kHalfLength;
+  const bool pairs = !transform_routes::RowsEachAlone(n);
   for (int r = 0; r < rows; r += pairs ? 2 : 1) {
     const Cx* X = in + static_cast<std::size_t>(r) * half;
     T* x = out + static_cast<std::size_t>(r) * n;
     if (r + 1 == rows || !pairs) {
-      AloneInverse(X, x, n, w);
+      AloneInverse(X, x, n);
       continue;
     }
     const Cx* Y = X + half;

@@ -16,12 +16,16 @@ constexpr int kLargestSmallFactor = 13;
 constexpr int kLargestMiddleFactor = 128;
 
 // The mixed-radix form's cost per value of a step of prime p (its p-point
-// sums, vectorised): kMixedStepPerPrime p. Its real transforms: two rows
-// as one complex row cost kMixedPaired times a complex transform, a row
-// alone (a complex row of imaginary parts 0) kMixedAlone times.
+// sums, vectorised): kMixedStepPerPrime p. Two real rows as one complex
+// row cost kMixedPaired times a complex transform. A real row alone in the
+// real form: kRealStepPerPrime p per value for its real step, and each of
+// its (p + 1)/2 rows the cost of an m-point complex transform and
+// kRealRow (a call of the engine's, for the short rows the most of it).
 constexpr double kMixedStepPerPrime = 0.1;
+constexpr double kMixedLanes = 8.0;
 constexpr double kMixedPaired = 1.2;
-constexpr double kMixedAlone = 1.5;
+constexpr double kRealStepPerPrime = 0.03;
+constexpr double kRealRow = 2000.0;
 // A real row alone of an even length through a complex row of half its
 // length: the cost of the split (or of its reverse), per value of the row.
 constexpr double kHalfLengthSplit = 2.0;
@@ -99,6 +103,7 @@ struct CRoute {
   bool realPaired = false;
   transform_routes::Way paired = transform_routes::Way::kChirpZ;
   transform_routes::Way realAlone = transform_routes::Way::kFftw;
+  bool eachAlone = false;  // rows together run each alone (realAlone)
 };
 
 CRoute Decide(int n) {
@@ -113,17 +118,33 @@ CRoute Decide(int n) {
   const double paired = kMixedPaired * mixed;
   route.realPaired = std::min(chirp, paired) / 2 < real;
   route.paired = paired < chirp ? Way::kMixedRadix : Way::kChirpZ;
-  const double half = HalfChirpZCost(n), alone = kMixedAlone * mixed;
+  const double half = HalfChirpZCost(n), alone = RealMixedRadixCost(n);
   if (std::min(half, alone) < real) route.realAlone = alone < half ? Way::kMixedRadix : Way::kChirpZ;
   const double halfLength = HalfLengthCost(n);
   if (halfLength < std::min({half, alone, real})) route.realAlone = Way::kHalfLength;
-  // Rows together each alone in the half-length form where that costs less
-  // a row than a pair as one complex row in the chirp-z form.
-  if (route.realAlone == Way::kHalfLength && route.paired == Way::kChirpZ && halfLength < kChirpPairs * chirp / 2) {
+  // Rows together each alone in the half-length or the real mixed-radix
+  // form where that costs less a row than FFTW's real rows and than a pair
+  // as one complex row in the chirp-z form (taken as kChirpPairs times its
+  // cost). Pairs in the mixed-radix form stay pairs: they run the same
+  // steps on two rows at once (measured: each alone as fast or slower).
+  const double eachAlone = route.realAlone == Way::kHalfLength   ? halfLength
+                           : route.realAlone == Way::kMixedRadix ? alone
+                                                                 : std::numeric_limits<double>::infinity();
+  const bool mixedPairs = route.realPaired && route.paired == Way::kMixedRadix;
+  if (!mixedPairs && eachAlone < std::min(kChirpPairs * chirp / 2, real)) {
     route.realPaired = true;
-    route.paired = Way::kHalfLength;
+    route.eachAlone = true;
   }
   return route;
+}
+
+// A real row alone of n points in the real mixed-radix form of step prime
+// p: the real step and the (p + 1)/2 rows' transforms of n/p points.
+double RealMixedRadixCostWith(int n, int p) {
+  using namespace transform_routes;
+  const int m = std::max(n, 1) / p;
+  const double row = std::min({FftwComplexCost(m), ChirpZCost(m), MixedRadixCost(m)}) + kRealRow;
+  return kRealStepPerPrime * p * std::max(n, 1) + (p + 1) / 2 * row;
 }
 
 const CRoute& RouteOf(int n) {
@@ -175,13 +196,36 @@ double MixedRadixCost(int n) {
   double steps = 0.0;
   int rest = std::max(n, 1);
   for (int p : primes) {
-    steps += kMixedStepPerPrime * p;
+    // A step of fewer groups than a vector has lanes (a prime alone) runs
+    // with lanes empty.
+    const double groups = static_cast<double>(std::max(n, 1) / p);
+    steps += kMixedStepPerPrime * p * std::max(1.0, kMixedLanes / groups);
     rest /= p;
   }
   // The rows' transforms of the rest, as FFTW's transforms of its length.
   const CFactors f = Factor(rest);
   const double rows = 0.37 * std::log2(f.smooth) + 0.25 * f.middleSum + 12.0 * f.large + 0.6 * f.largeLog2;
   return std::max(n, 1) * (steps + rows);
+}
+
+int RealMixedRadixPrime(int n) {
+  int best = 0;
+  double least = std::numeric_limits<double>::infinity();
+  for (int p : mixed_radix::StepPrimes(n)) {
+    if (p == best) continue;
+    const double cost = transform_routes_detail::RealMixedRadixCostWith(n, p);
+    if (best == 0 || cost < least) {
+      best = p;
+      least = cost;
+    }
+  }
+  return best;
+}
+
+double RealMixedRadixCost(int n) {
+  const int p = RealMixedRadixPrime(n);
+  if (p == 0 || !mixed_radix::Vectorised()) return std::numeric_limits<double>::infinity();
+  return transform_routes_detail::RealMixedRadixCostWith(n, p);
 }
 
 double HalfLengthCost(int n) {
@@ -199,6 +243,8 @@ bool RealThroughComplex(int n, bool paired) {
 }
 
 Way PairedWay(int n) { return transform_routes_detail::RouteOf(n).paired; }
+
+bool RowsEachAlone(int n) { return transform_routes_detail::RouteOf(n).eachAlone; }
 
 Way RealAloneWay(int n) { return transform_routes_detail::RouteOf(n).realAlone; }
 

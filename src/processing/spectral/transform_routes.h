@@ -15,7 +15,7 @@
 // where rows come together, one row alone through the half chirp-z form
 // (chirp_z::CHalfChirpZ), at an even length as a complex row of half the
 // length in that length's own way (real_through_complex::CHalfLength), or
-// as a complex row otherwise (real_through_complex.h).
+// in the real mixed-radix form (mixed_radix::CRealMixedRadix).
 //
 // The estimated costs, in nanoseconds of one core of the machine the
 // performance table was measured on (bench_fft_lengths sweeps the lengths
@@ -25,14 +25,19 @@
 // even length, and 0.2 n log2 s, 0.2 p n, (20 + 2.5 log2 p) n for an odd
 // one; the chirp-z transform 0.77 M log2 M for its convolution length M
 // (M >= 2n - 1; the half form of a real row alone, M >= n + n/2); the
-// mixed-radix form 0.1 p n for each prime p of its steps plus FFTW's
-// complex cost of the rest of the length, times 1.2 for two real rows as
-// one complex row and 1.5 for a real row alone (taken only on processors
-// with AVX2 and FMA; the constants fitted so that no length of the table
-// runs slower than without the form); a real row alone of an even length
-// as a complex row of half the length, the cheapest way of n/2 plus 2 n
-// for the split (rows together run so where that costs less a row than
-// 1.05 times half the chirp-z form of a pair). The rule
+// mixed-radix form 0.1 p n for each prime p of its steps (times 8/g for a
+// step of g < 8 groups: a vector's lanes left empty) plus FFTW's complex
+// cost of the rest of the length, times 1.2 for two real rows as one
+// complex row (taken only on processors with AVX2 and FMA; the constants
+// fitted so that no length of the table runs slower than without the
+// form); a real row alone in the real mixed-radix form 0.03 p n for its
+// step's prime p, of the least total, plus (p + 1)/2 times the cheapest
+// complex transform of n/p points and 2,000 for the call; a real row alone
+// of an even length as a complex row of half the length, the cheapest way
+// of n/2 plus 2 n for the split (rows together run each alone in one of
+// these two forms where that costs less a row than FFTW's real rows and
+// than 1.05 times half the chirp-z form of a pair, unless they run in
+// pairs in the mixed-radix form). The rule
 // only has to pick the faster way where the two differ by much: near the
 // break even either runs about as fast. Measured against the rule on one
 // core (bench_fft_lengths, FFTW and the chirp-z form forced in turn at the
@@ -48,7 +53,7 @@ namespace transform_routes {
 enum class Way {
   kFftw,         // FFTW's own plans
   kChirpZ,       // chirp_z::CChirpZ (a real row alone: chirp_z::CHalfChirpZ)
-  kMixedRadix,   // mixed_radix::CMixedRadix (a real row alone: as a complex row)
+  kMixedRadix,   // mixed_radix::CMixedRadix (a real row alone: CRealMixedRadix)
   kHalfLength,   // a real row alone of an even length: as a complex row of half
                  // the length (real_through_complex::CHalfLength)
 };
@@ -59,9 +64,11 @@ Way ComplexWay(int n);
 // one complex row, `paired`, in PairedWay(n)) or, for one row alone, not on
 // FFTW's real plans.
 bool RealThroughComplex(int n, bool paired);
-// The way two real rows as one complex row run (kChirpZ or kMixedRadix),
-// or kHalfLength where rows together run each alone in that form.
+// The way two real rows as one complex row run (kChirpZ or kMixedRadix).
 Way PairedWay(int n);
+// True where real rows together run each alone (in RealAloneWay(n)), not in
+// pairs.
+bool RowsEachAlone(int n);
 // The way a real row of n points alone runs.
 Way RealAloneWay(int n);
 // The convolution length of the chirp-z transform of n points: the length
@@ -78,6 +85,11 @@ double FftwRealCost(int n);
 double ChirpZCost(int n);
 double HalfChirpZCost(int n);
 double MixedRadixCost(int n);
+// A real row alone in the real mixed-radix form (infinite without a step),
+// and the prime of n's steps it takes for its real step, the one of the
+// least cost (0 without a step).
+double RealMixedRadixCost(int n);
+int RealMixedRadixPrime(int n);
 // A real row alone of an even length n as a complex row of n/2 points in
 // its cheapest way, and the split (infinite for an odd n).
 double HalfLengthCost(int n);
