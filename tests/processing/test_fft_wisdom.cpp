@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <future>
 #include <mutex>
@@ -32,16 +34,29 @@ using F = fftw_traits::Fftw<float>;
 // FFTW's measured wisdom of a problem (without a time limit, so that a
 // busy machine cannot make it run out of time), taken out of this run's
 // wisdom again.
+template <typename T = float>
 std::string MeasuredWisdom(const PlanKey& key) {
+  using P = fftw_traits::Fftw<T>;
   std::lock_guard<std::mutex> lock(fftw_traits::PlannerMutex());
-  const std::string before = F::ExportWisdom();
-  fftw_traits::ProblemArrays<float> arrays(key);
+  const std::string before = P::ExportWisdom();
+  fftw_traits::ProblemArrays<T> arrays(key);
   auto plan = arrays.MakePlan(FFTW_MEASURE);
-  const std::string wisdom = F::ExportWisdom();
-  if (plan) F::Destroy(plan);
-  F::ForgetWisdom();
-  F::ImportWisdom(before);
+  const std::string wisdom = P::ExportWisdom();
+  if (plan) P::Destroy(plan);
+  P::ForgetWisdom();
+  P::ImportWisdom(before);
   return wisdom;
+}
+
+// FFTW's print of a plan of double precision (the caller holds the
+// planner's lock), "" for none.
+std::string PlanPrint(fftw_plan plan) {
+  if (!plan) return "";
+  char* text = fftw_sprint_plan(plan);
+  std::string s = text ? text : "";
+  std::free(text);
+  fftw_destroy_plan(plan);
+  return s;
 }
 
 // The real forward transform of n float points of a cosine at bin 5,
@@ -70,13 +85,14 @@ class FftWisdomTest : public testsupport::TempHomeTest {
 
 TEST_F(FftWisdomTest, AProblemTheStoredWisdomKnowsGetsItsMeasuredPlanAtOnce) {
   const int n = 3000;  // a length no other test plans
-  EXPECT_EQ(Path(), home.Home() + "/.cache/Korvane Applications/Marlock/fftw-float.wisdom");
-  const std::string wisdom = MeasuredWisdom({PlanKind::kRealForward, n, -1, false});
+  EXPECT_EQ(Path(), home.Home() + "/.cache/Korvane Applications/Marlock/fftw-float-by-problem.wisdom");
+  const PlanKey key{PlanKind::kRealForward, n, -1, false};
+  const std::string wisdom = MeasuredWisdom(key);
   ASSERT_TRUE(fft_wisdom::StoreWisdom(Path(), [&](const std::string& stored) {
     EXPECT_EQ(stored, "") << "no file yet";
-    return wisdom;
+    return fft_wisdom::KeptWisdomText({{key, wisdom}});
   }));
-  EXPECT_EQ(testsupport::ReadFileBytes(Path()), wisdom);
+  EXPECT_EQ(fft_wisdom::ParseKeptWisdom(testsupport::ReadFileBytes(Path())), fft_wisdom::CKeptWisdom({{key, wisdom}}));
   const int made = fft_engine::PlanCount(), fromWisdom = fft_engine::PlansFromWisdomCount();
   ExpectCosineSpectrum(CosineSpectrum(n), n);
   EXPECT_EQ(fft_engine::PlanCount(), made + 1);
@@ -96,8 +112,11 @@ TEST_F(FftWisdomTest, AnUnknownProblemIsEstimatedUntilItsOwnMeasurementReplacesT
   EXPECT_EQ(fft_engine::PlansFromWisdomCount(), fromWisdom) << "estimated, not measured";
   // Wisdom for it that another program stores meanwhile serves the next
   // run: this run keeps its plan and its results bit for bit.
-  const std::string wisdom = MeasuredWisdom({PlanKind::kRealForward, n, -1, false});
-  ASSERT_TRUE(fft_wisdom::StoreWisdom(Path(), [&](const std::string&) { return wisdom; }));
+  const PlanKey key{PlanKind::kRealForward, n, -1, false};
+  const std::string wisdom = MeasuredWisdom(key);
+  ASSERT_TRUE(fft_wisdom::StoreWisdom(Path(), [&](const std::string&) {
+    return fft_wisdom::KeptWisdomText({{key, wisdom}});
+  }));
   EXPECT_EQ(CosineSpectrum(n), first);
   EXPECT_EQ(fft_engine::PlanCount(), made + 1);
   EXPECT_EQ(fft_engine::PlansFromWisdomCount(), fromWisdom);
@@ -111,7 +130,9 @@ TEST_F(FftWisdomTest, AnUnknownProblemIsEstimatedUntilItsOwnMeasurementReplacesT
   {
     std::lock_guard<std::mutex> lock(fftw_traits::PlannerMutex());
     const std::string before = F::ExportWisdom();
-    EXPECT_TRUE(F::ImportWisdom(fft_wisdom::ReadStoredWisdom(Path())));
+    const fft_wisdom::CKeptWisdom kept = fft_wisdom::ParseKeptWisdom(fft_wisdom::ReadStoredWisdom(Path()));
+    ASSERT_EQ(kept.count(key), 1u);
+    EXPECT_TRUE(F::ImportWisdom(kept.at(key)));
     F::ForgetWisdom();
     F::ImportWisdom(before);
   }
@@ -119,6 +140,93 @@ TEST_F(FftWisdomTest, AnUnknownProblemIsEstimatedUntilItsOwnMeasurementReplacesT
   std::printf("measured plan %s\n", replaced ? "adopted" : "not faster: the estimated one stays");
   ExpectCosineSpectrum(CosineSpectrum(n), n);
   EXPECT_EQ(fft_engine::PlanCount(), made + 1) << "the problem is not planned again";
+}
+
+// Stored wisdom of other problems (lines of a cache grown over many runs,
+// under which FFTW's estimated plan of complex 8,191 took 15 times as long)
+// beside the measured wisdom of one problem: the problem never measured gets
+// the plan of a fresh cache, the measured one its measured plan.
+TEST_F(FftWisdomTest, KeptWisdomServesItsOwnProblemAlone) {
+  using D = fftw_traits::Fftw<double>;
+  const std::string others =
+      "(fftw-3.3.10 fftw_wisdom #x458a31c8 #x92381c4c #x4f974889 #xcd46f97e\n"
+      "  (fftw_dft_bluestein_register 0 #x11bdd #x11bdd #x0 #xf9e0ea6a #x7dd7de46 #x0483bc9c #x6f332fa2)\n"
+      "  (fftw_dft_r2hc_register 0 #x11bdd #x11bdd #x0 #xe1203df3 #x4d19e915 #x9e901cc0 #xda73a30f)\n"
+      "  (fftw_codelet_t1fv_8_avx 0 #x11bdd #x11bdd #x0 #x737289a2 #x32e498bb #x3a49ab79 #x46e54a8e)\n"
+      "  (fftw_codelet_n1fv_128_avx 0 #x10bdd #x10bdd #x0 #xfce34f4d #xaaae4f65 #x8ba59893 #xccc6d616)\n"
+      "  (fftw_dft_nop_register 0 #x11bdd #x11bdd #x0 #x5502896d #xc547204e #xbcf006b7 #xd30f3778)\n"
+      "  (fftw_codelet_t2fv_16_avx 0 #x10bdd #x10bdd #x0 #x7e2ca223 #x772e1e9e #xfdca460a #x314ad629)\n"
+      "  (fftw_rdft_rank0_register 1 #x11bdd #x11bdd #x0 #x15e0cb5f #xbe0c0719 #x37dc3c25 #x3c941744)\n"
+      "  (fftw_dft_vrank_geq1_register 0 #x10bdd #x10bdd #x0 #x1671995c #xa455d03a #xfbf8ac8f #xf4c3962e)\n"
+      "  (fftw_dft_buffered_register 0 #x11bdd #x11bdd #x0 #x4ad8ef7b #xafc2124a #xce3a72b7 #xf57e76ab))\n";
+  const PlanKey never{PlanKind::kComplex, 8191, -1, false};
+  const PlanKey measured{PlanKind::kRealForward, 3000, -1, false};
+  std::string fresh;
+  {
+    std::lock_guard<std::mutex> lock(fftw_traits::PlannerMutex());
+    D::ForgetWisdom();
+    fftw_traits::ProblemArrays<double> arrays(never);
+    fresh = PlanPrint(arrays.MakePlan(FFTW_ESTIMATE));
+    const bool taken = D::ImportWisdom(others);
+    const std::string together = PlanPrint(arrays.MakePlan(FFTW_ESTIMATE));
+    D::ForgetWisdom();
+    if (!taken || together == fresh) GTEST_SKIP() << "this FFTW does not take the lines of the grown cache";
+  }
+  const std::string wisdom = MeasuredWisdom<double>(measured);
+  const std::string path = fft_wisdom::WisdomPath("double");
+  ASSERT_TRUE(fft_wisdom::StoreWisdom(path, [&](const std::string&) {
+    return fft_wisdom::KeptWisdomText({{{PlanKind::kComplex, 16384, -1, false}, others}, {measured, wisdom}});
+  }));
+  // Transforms of both problems as a command runs them: the one never
+  // measured first (its plans are made with the stored file read).
+  const int fromWisdom = fft_engine::PlansFromWisdomCount();
+  std::vector<double> re(8191, 0.0), im(8191, 0.0);
+  re[3] = 1.0;
+  fft_engine::ComplexSplit(re.data(), im.data(), 8191, -1);
+  EXPECT_NEAR(re[1], std::cos(2 * 3.141592653589793 * 3 / 8191), 1e-12);
+  {
+    std::lock_guard<std::mutex> lock(fftw_traits::PlannerMutex());
+    fftw_traits::ProblemArrays<double> arrays(never);
+    EXPECT_EQ(PlanPrint(arrays.MakePlan(FFTW_ESTIMATE)), fresh);
+  }
+  fft_engine::RealBuffer<double> work(3000);
+  std::fill(work.in(), work.in() + 3000, 1.0);
+  work.Forward();
+  EXPECT_NEAR(work.re()[0], 3000.0, 1e-9);
+  EXPECT_EQ(fft_engine::PlansFromWisdomCount(), fromWisdom + 1) << "the measured problem";
+
+  std::lock_guard<std::mutex> lock(fftw_traits::PlannerMutex());
+  fft_wisdom::LoadStoredWisdom<double>();
+  fftw_traits::ProblemArrays<double> neverArrays(never), measuredArrays(measured);
+  EXPECT_EQ(fft_wisdom::PlanFromKeptWisdom(neverArrays), nullptr);
+  EXPECT_EQ(PlanPrint(neverArrays.MakePlan(FFTW_ESTIMATE)), fresh);
+  const std::string kept = PlanPrint(fft_wisdom::PlanFromKeptWisdom(measuredArrays));
+  ASSERT_TRUE(D::ImportWisdom(wisdom));
+  EXPECT_EQ(kept, PlanPrint(measuredArrays.MakePlan(FFTW_MEASURE | FFTW_WISDOM_ONLY)));
+  EXPECT_NE(kept, "");
+  D::ForgetWisdom();
+}
+
+// A stored file of kept wisdom comes back problem by problem; one damaged
+// anywhere, or of the older form (all problems' wisdom together), adds
+// nothing.
+TEST_F(FftWisdomTest, AStoredFileComesBackWholeOrNotAtAll) {
+  const fft_wisdom::CKeptWisdom kept{{{PlanKind::kComplex, 4096, -1, false}, "(fftw-3.3.10 fftwf_wisdom a\n b)"},
+                                     {{PlanKind::kRowsComplex, 64, 1, true, 12}, "(fftw-3.3.10 fftwf_wisdom c)\n"}};
+  const std::string text = fft_wisdom::KeptWisdomText(kept);
+  EXPECT_EQ(fft_wisdom::ParseKeptWisdom(text), kept);
+  const std::string damaged[] = {
+      text.substr(0, text.size() - 3),
+      text.substr(0, text.size() - 1) + "x",
+      text + "0 5 -1 0 0 999\n(fftw-",
+      text + "9 5 -1 0 0 6\n(fftw-\n",
+      text + "0 5 2 0 0 6\n(fftw-\n",
+      text + "0 4096 -1 0 0 6\n(fftw-\n",
+      text + "0 5 -1 0 0 6\nwisdom\n",
+      "(fftw-3.3.10 fftwf_wisdom #x1 #x2 #x3 #x4\n)\n",
+      "",
+  };
+  for (const std::string& t : damaged) EXPECT_TRUE(fft_wisdom::ParseKeptWisdom(t).empty()) << t;
 }
 
 TEST_F(FftWisdomTest, WritersAtTheSameTimeNeitherCorruptNorLoseEachOthersWisdom) {

@@ -44,7 +44,7 @@ std::atomic<int>& PlansAdopted() {
 }
 
 // The kept plans of one precision. Plans live until the program ends. A
-// problem the stored wisdom knows gets its measured plan; any other an
+// problem with kept wisdom of its own gets its measured plan; any other an
 // estimated one at once (a measurement would be a wait of tenths of a
 // second), and is measured later off this thread (fft_wisdom.h): a measured
 // plan that was kept then takes the estimated one's place for the rest of
@@ -103,7 +103,7 @@ class PlanCache {
       throw std::bad_alloc();
     }
     CEntry entry;
-    entry.plan = arrays.MakePlan(FFTW_MEASURE | FFTW_WISDOM_ONLY);
+    entry.plan = fft_wisdom::PlanFromKeptWisdom(arrays);
     if (entry.plan) {
       ++PlansFromWisdom();
     } else {
@@ -140,14 +140,14 @@ class PlanCache {
     fft_wisdom::MeasureLater(std::is_same_v<T, float>, key, [this, key] { Adopt(key); });
   }
 
-  // The plan the run's wisdom gives the problem now takes its place; the
+  // The plan the problem's kept wisdom gives it now takes its place; the
   // plan it replaces stays valid (another thread may be running it).
   void Adopt(const PlanKey& key) {
     Plan plan = nullptr;
     {
       std::lock_guard<std::mutex> planner(PlannerMutex());
       fftw_traits::ProblemArrays<T> arrays(key);
-      plan = arrays.MakePlan(FFTW_MEASURE | FFTW_WISDOM_ONLY);
+      plan = fft_wisdom::PlanFromKeptWisdom(arrays);
     }
     if (!plan) return;
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -13,12 +13,14 @@
 #include <new>
 #include <optional>
 #include <set>
+#include <string_view>
 #include <system_error>
 #include <thread>
 #include <utility>
 
 #include "core/arrays.h"
 #include "platform/files/file.h"
+#include "platform/number_reader.h"
 #include "platform/paths.h"
 #include "platform/files/safe_file.h"
 #include "platform/ipc/shared_memory.h"
@@ -166,6 +168,17 @@ CMeasurer& Measurer() {
   return measurer;
 }
 
+// This run's kept wisdom of precision T, under PlannerMutex: the stored
+// file's, and what the run measured and kept since.
+template <typename T>
+fft_wisdom::CKeptWisdom& KeptOf() {
+  static fft_wisdom::CKeptWisdom kept;
+  return kept;
+}
+
+// The first line of a stored file of kept wisdom.
+constexpr const char* kKeptHeader = "marlock fftw wisdom by problem 1";
+
 // Seconds one run of the plan takes, the arrays filled anew each time
 // (the fill costs both plans alike): the best of several batches of runs.
 template <typename T>
@@ -189,10 +202,10 @@ bool Measure(const PlanKey& key, const std::string& path) {
   std::string wisdom;
   bool usable = false;
   {
-    // The measurement's wisdom is taken out of this run's at once: the run
-    // keeps making the plans it would have made without it.
+    // The measurement starts from no wisdom and its wisdom is taken out of
+    // FFTW at once: it is this problem's alone, and other plans never see it.
     std::lock_guard<std::mutex> lock(PlannerMutex());
-    const std::string before = F::ExportWisdom();
+    F::ForgetWisdom();
     estimated = estimatedArrays.MakePlan(FFTW_ESTIMATE);
     F::SetTimeLimit(fftw_traits::kMeasureSeconds);
     measured = measuredArrays.MakePlan(FFTW_MEASURE);
@@ -204,7 +217,6 @@ bool Measure(const PlanKey& key, const std::string& path) {
     }
     wisdom = F::ExportWisdom();
     F::ForgetWisdom();
-    F::ImportWisdom(before);
   }
   bool keep = false;
   if (estimated && measured && usable) {
@@ -226,20 +238,14 @@ bool Measure(const PlanKey& key, const std::string& path) {
   }
   if (!keep) return false;
   fft_wisdom::StoreWisdom(path, [&](const std::string& stored) {
-    std::lock_guard<std::mutex> lock(PlannerMutex());
-    const std::string current = F::ExportWisdom();
-    F::ForgetWisdom();
-    F::ImportWisdom(stored);  // unusable stored text adds nothing
-    F::ImportWisdom(wisdom);
-    std::string merged = F::ExportWisdom();
-    F::ForgetWisdom();
-    F::ImportWisdom(current);
-    return merged;
+    fft_wisdom::CKeptWisdom kept = fft_wisdom::ParseKeptWisdom(stored);  // a damaged file adds nothing
+    kept[key] = wisdom;
+    return fft_wisdom::KeptWisdomText(kept);
   });
   // The measured plan serves this run from now on: a plan made for the
   // problem now is the measured one.
   std::lock_guard<std::mutex> lock(PlannerMutex());
-  F::ImportWisdom(wisdom);
+  KeptOf<T>()[key] = wisdom;
   return true;
 }
 
@@ -324,8 +330,81 @@ namespace fft_wisdom {
 
 std::string WisdomPath(const std::string& precision) {
   return platform::JoinPath(platform::JoinPath(platform::CacheFolder(), "Korvane Applications/Marlock"),
-                            "fftw-" + precision + ".wisdom");
+                            "fftw-" + precision + "-by-problem.wisdom");
 }
+
+// The header line, then for each problem a line "kind n sign unaligned
+// cols length" and the problem's wisdom text of that length, then a line
+// break.
+std::string KeptWisdomText(const CKeptWisdom& kept) {
+  std::string text = std::string(fft_wisdom_detail::kKeptHeader) + "\n";
+  for (const auto& [key, wisdom] : kept) {
+    text += std::to_string(static_cast<int>(key.kind)) + " " + std::to_string(key.n) + " " +
+            std::to_string(key.sign) + " " + std::to_string(key.unaligned ? 1 : 0) + " " + std::to_string(key.cols) +
+            " " + std::to_string(wisdom.size()) + "\n";
+    text += wisdom;
+    text += "\n";
+  }
+  return text;
+}
+
+CKeptWisdom ParseKeptWisdom(const std::string& text) {
+  using fftw_traits::PlanKind;
+  const std::string header = std::string(fft_wisdom_detail::kKeptHeader) + "\n";
+  if (text.compare(0, header.size(), header) != 0) return {};
+  CKeptWisdom kept;
+  for (std::size_t at = header.size(); at < text.size();) {
+    const std::size_t lineEnd = text.find('\n', at);
+    if (lineEnd == std::string::npos) return {};
+    // kind n sign unaligned cols length, one blank apart.
+    int fields[6] = {};
+    const int lowest[6] = {static_cast<int>(PlanKind::kComplex), 1, -1, 0, 0, 1};
+    const int highest[6] = {static_cast<int>(PlanKind::kRowsComplex), std::numeric_limits<int>::max(), 1, 1,
+                            std::numeric_limits<int>::max(), static_cast<int>(fft_wisdom_detail::kLargestFile)};
+    for (int f = 0; f < 6; ++f) {
+      const std::size_t fieldEnd = f < 5 ? text.find(' ', at) : lineEnd;
+      if (fieldEnd == std::string::npos || fieldEnd > lineEnd ||
+          !platform::ReadNumber(std::string_view(text).substr(at, fieldEnd - at), fields[f], lowest[f], highest[f]))
+        return {};
+      at = fieldEnd + 1;
+    }
+    const std::size_t length = static_cast<std::size_t>(fields[5]);
+    if (fields[2] == 0 || length >= text.size() - at || text[at + length] != '\n' ||
+        text.compare(at, 6, "(fftw-") != 0)
+      return {};
+    const fftw_traits::PlanKey key{static_cast<PlanKind>(fields[0]), fields[1], fields[2], fields[3] == 1, fields[4]};
+    if (!kept.emplace(key, text.substr(at, length)).second) return {};
+    at += length + 1;
+  }
+  return kept;
+}
+
+template <typename T>
+void LoadStoredWisdom(const std::string& path) {
+  static CStamp loaded;
+  const CStamp now = StoredWisdomStamp(path);
+  if (now == loaded) return;
+  loaded = now;
+  for (auto& [key, wisdom] : ParseKeptWisdom(ReadStoredWisdom(path)))
+    fft_wisdom_detail::KeptOf<T>()[key] = std::move(wisdom);
+}
+
+template <typename T>
+typename fftw_traits::Fftw<T>::Plan PlanFromKeptWisdom(fftw_traits::ProblemArrays<T>& arrays) {
+  using F = fftw_traits::Fftw<T>;
+  const CKeptWisdom& kept = fft_wisdom_detail::KeptOf<T>();
+  const auto it = kept.find(arrays.Key());
+  if (it == kept.end()) return nullptr;
+  F::ForgetWisdom();
+  typename F::Plan plan = F::ImportWisdom(it->second) ? arrays.MakePlan(FFTW_MEASURE | FFTW_WISDOM_ONLY) : nullptr;
+  F::ForgetWisdom();
+  return plan;
+}
+
+template void LoadStoredWisdom<float>(const std::string&);
+template void LoadStoredWisdom<double>(const std::string&);
+template fftw_traits::Fftw<float>::Plan PlanFromKeptWisdom<float>(fftw_traits::ProblemArrays<float>&);
+template fftw_traits::Fftw<double>::Plan PlanFromKeptWisdom<double>(fftw_traits::ProblemArrays<double>&);
 
 std::string ReadStoredWisdom(const std::string& path) {
   struct stat st {};

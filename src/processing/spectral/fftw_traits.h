@@ -62,6 +62,7 @@ struct PlanKey {
     if (unaligned != o.unaligned) return unaligned < o.unaligned;
     return cols < o.cols;
   }
+  bool operator==(const PlanKey& o) const = default;
   bool TwoDimensional() const { return kind >= PlanKind::kReal2DForward; }
 };
 
@@ -255,6 +256,7 @@ class ProblemArrays {
   ProblemArrays(const ProblemArrays&) = delete;
   ProblemArrays& operator=(const ProblemArrays&) = delete;
   bool Valid() const { return m_block != nullptr; }
+  const PlanKey& Key() const { return m_key; }
 
   // The plan of the problem on these arrays with the planner flags (the
   // caller holds PlannerMutex); nullptr when FFTW_WISDOM_ONLY finds no
