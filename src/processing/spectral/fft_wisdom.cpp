@@ -61,6 +61,14 @@ void Optional(Work&& work) {
   }
 }
 
+// This run's kept wisdom of precision T, under PlannerMutex: the stored
+// file's, and what the run measured and kept since.
+template <typename T>
+fft_wisdom::CKeptWisdom& KeptOf() {
+  static fft_wisdom::CKeptWisdom kept;
+  return kept;
+}
+
 struct CJob {
   bool single;
   PlanKey key;
@@ -74,7 +82,12 @@ struct CJob {
 // the program ends.
 class CMeasurer {
  public:
-  CMeasurer() { PlannerMutex(); }  // made first, so it outlives the thread
+  // What the thread uses is made first, so it outlives the thread.
+  CMeasurer() {
+    PlannerMutex();
+    KeptOf<float>();
+    KeptOf<double>();
+  }
   ~CMeasurer() {
     {
       std::lock_guard<std::mutex> lock(m_mutex);
@@ -166,14 +179,6 @@ class CMeasurer {
 CMeasurer& Measurer() {
   static CMeasurer measurer;
   return measurer;
-}
-
-// This run's kept wisdom of precision T, under PlannerMutex: the stored
-// file's, and what the run measured and kept since.
-template <typename T>
-fft_wisdom::CKeptWisdom& KeptOf() {
-  static fft_wisdom::CKeptWisdom kept;
-  return kept;
 }
 
 // The first line of a stored file of kept wisdom.
