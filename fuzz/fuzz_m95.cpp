@@ -27,9 +27,8 @@ using Store = FuzzStore<kTraces, kSamples>;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
   static Store store;
   static MemoryFile document("fuzz_m95");
-  if (!document.Fill(bytes, size)) return 0;
   platform::CFile file;
-  if (!file.Open(document.path(), platform::CFile::modeRead)) return 0;
+  if (!document.FillAndOpen(bytes, size, file)) return 0;
   CFileList& g = g_FileList;
   store.Paint(OpenTraceTableDocument(file, store.rows.data(), store.headers.data(), kTraces));
   if (g.bTracesLoaded == 1) {

@@ -30,7 +30,7 @@ struct Store : FuzzStore<kTraces, kSamples> {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
   static Store store;
   platform::CFile file;
-  if (!store.input.Fill(bytes, size) || !file.Open(store.input.path(), platform::CFile::modeRead)) return 0;
+  if (!store.input.FillAndOpen(bytes, size, file)) return 0;
   CReadReport ignored;
   store.Paint(ReadMtdFile(file, store.rows.data(), store.headers.data(), kTraces, kSamples, ignored));
   ReadMtdFile(file, store.rows.data(), store.headers.data(), 1, 100, ignored);

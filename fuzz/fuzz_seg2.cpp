@@ -34,9 +34,8 @@ struct Store : FuzzStore<kTraces, kSamples> {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
   static Store store;
   static MemoryFile memory("seg2");
-  if (!memory.Fill(bytes, size)) return 0;
   platform::CFile file;
-  if (!file.Open(memory.path(), platform::CFile::modeRead)) return 0;
+  if (!memory.FillAndOpen(bytes, size, file)) return 0;
   CSeg2File seg2;
   std::string note;
   CRecordInfo info;

@@ -33,9 +33,8 @@ void Check(bool read, const seg2::CVariantTraces& out, int room) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
   static SilentUiInstalled silent;
   static MemoryFile memory("seg2v");
-  if (!memory.Fill(bytes, size)) return 0;
   platform::CFile file;
-  if (!file.Open(memory.path(), platform::CFile::modeRead)) return 0;
+  if (!memory.FillAndOpen(bytes, size, file)) return 0;
   for (int first : {0, kTraces - 2}) {
     seg2::CVariantTraces out;
     CReadReport report;

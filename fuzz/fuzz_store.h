@@ -19,6 +19,7 @@
 #include "core/header.h"
 #include "core/record_values.h"
 #include "core/store/trace_store.h"
+#include "platform/files/file.h"
 #include "platform/headless_ui.h"
 #include "platform/ui.h"
 #include "support/null_canvas.h"
@@ -86,6 +87,11 @@ class MemoryFile {
       done += static_cast<std::size_t>(n);
     }
     return true;
+  }
+  // Replaces the contents and opens the file for reading as the program
+  // opens a user's file; false when either could not be done.
+  bool FillAndOpen(const std::uint8_t* bytes, std::size_t size, platform::CFile& file) {
+    return Fill(bytes, size) && file.Open(m_path, platform::CFile::modeRead);
   }
   const std::string& path() const { return m_path; }
 
