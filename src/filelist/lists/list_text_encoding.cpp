@@ -6,12 +6,9 @@
 
 #include "platform/text.h"
 
-namespace list_text_encoding_detail {
-
-// Converts UTF-8 to CP932 one non-ASCII character at a time; `fallback`
-// makes the text of a character without a CP932 form.
-template <typename Fallback>
-std::string ToCp932(std::string_view utf8, Fallback fallback) {
+// Converts UTF-8 to CP932 one non-ASCII character at a time, so that a
+// character without a CP932 form can become a character reference.
+std::string Utf8ToCp932ForXml(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
   iconv_t cd = iconv_open("CP932", "UTF-8");
@@ -40,22 +37,12 @@ std::string ToCp932(std::string_view utf8, Fallback fallback) {
     if (converted)
       out.append(buffer, static_cast<std::size_t>(dst - buffer));
     else
-      out += fallback(code);
+      out += platform::Format("&#%u;", code);
     if (cd != reinterpret_cast<iconv_t>(-1)) iconv(cd, nullptr, nullptr, nullptr, nullptr);
     i += n;
   }
   if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
   return out;
-}
-
-}  // namespace list_text_encoding_detail
-
-std::string Utf8ToCp932ForXml(std::string_view utf8) {
-  return list_text_encoding_detail::ToCp932(utf8, [](unsigned code) { return platform::Format("&#%u;", code); });
-}
-
-std::string Utf8ToCp932ForText(std::string_view utf8) {
-  return list_text_encoding_detail::ToCp932(utf8, [](unsigned) { return std::string("?"); });
 }
 
 bool IsShiftJisName(const std::string& charset) {

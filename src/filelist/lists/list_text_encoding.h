@@ -10,8 +10,6 @@
 // UTF-8 to CP932; characters without a CP932 form become "&#N;". Invalid
 // UTF-8 bytes become '?'.
 std::string Utf8ToCp932ForXml(std::string_view utf8);
-// UTF-8 to CP932 for plain text files; characters without a CP932 form become '?'.
-std::string Utf8ToCp932ForText(std::string_view utf8);
 // Bytes of the named character set to UTF-8; false, with the byte offset of
 // the first sequence that is not valid in it, when the text does not
 // convert (or the character set is unknown: offset 0).

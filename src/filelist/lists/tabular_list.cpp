@@ -12,7 +12,6 @@
 #include "filelist/group/file_list.h"
 #include "filelist/group/group_helpers.h"
 #include "filelist/lists/list_file_writer.h"
-#include "filelist/lists/list_text_encoding.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -92,7 +91,7 @@ int CFileList::SaveTabularList(const std::string& path) {
                              static_cast<double>(first), static_cast<double>(last), static_cast<double>(spacing), n);
   }
   std::string error;
-  if (WriteListFile(path, Utf8ToCp932ForText(text), &error)) return 1;
+  if (WriteListFile(path, platform::Utf8ToCp932(text), &error)) return 1;
   platform::AfxMessageBox(platform::Format("%s\n\n%s", Tr("The file cannot be saved.", "ファイルを保存できません。"),
                                            error.c_str()));
   return 0;
