@@ -67,12 +67,14 @@ TEST(BackgroundPopulate, PagesBecomeResidentAndKeepTheirValues) {
 }
 
 // After a read into memory the rows the first command writes besides the
-// traces (undo level 1, the transaction's spare rows, the stacking rows)
-// come into memory over the extent of the traces read, the traces set aside
-// unchanged.
+// traces (undo level 1, the transaction's spare rows, the stacking rows and
+// the current rows past the record's up to the F-K domain's wavenumber
+// rows) come into memory over the extent of the traces read, the traces set
+// aside unchanged; rows past the F-K domain's stay out.
 TEST(BackgroundPopulate, ARecordReadIntoMemoryReadiesTheRowsOfTheFirstCommand) {
   constexpr int traces = 8, samples = 4096;
-  ASSERT_TRUE(AllocateTraceStore(traces, samples));
+  const int wavenumbers = WavenumberRowCount(traces), capacity = wavenumbers + 8;
+  ASSERT_TRUE(AllocateTraceStore(capacity, samples));
   CTraceStore& s = g_TraceStore;
   auto read = [&](float value) {
     CTraceStoreLoad load(false);
@@ -91,7 +93,17 @@ TEST(BackgroundPopulate, ARecordReadIntoMemoryReadiesTheRowsOfTheFirstCommand) {
     for (int i = 0; i < traces; ++i)
       EXPECT_TRUE(BecomeResident(rows[i], samples * sizeof(float))) << i << (rows == s.ppDataUndo1 ? " undo 1" : rows == s.ppDataSpare ? " spare" : " stacking");
   }
+  // The rows of a level lie one after another.
+  const std::size_t rowBytes = samples * sizeof(float);
+  EXPECT_TRUE(BecomeResident(s.ppData[traces], (wavenumbers - traces) * rowBytes)) << "current rows past the record";
+  EXPECT_TRUE(BecomeResident(s.ppDataStack[traces], (wavenumbers - traces) * rowBytes)) << "stacking rows";
   InterfaceWaitsForInput(false);
+  const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  std::vector<unsigned char> residency((rowBytes + page - 1) / page);
+  for (int i = wavenumbers; i < capacity; ++i) {
+    ASSERT_EQ(::mincore(s.ppData[i], rowBytes, residency.data()), 0);
+    for (unsigned char r : residency) EXPECT_EQ(r & 1, 0) << "current row " << i << " past the F-K domain";
+  }
   for (int i = 0; i < traces; ++i) EXPECT_EQ(s.ppDataUndo1[i][samples - 1], 1.0f + static_cast<float>(i));
   FreeTraceStore();
 }

@@ -57,17 +57,19 @@ void ClearCurrentFrom(int first) {
 }
 
 // After a read: the rows the first command writes besides the traces (its
-// undo snapshot into undo level 1; a spectrum's imaginary parts into the
-// stacking rows; the store's kept work block, core/store/store_work.h, sized for
-// the record), over the extent of the traces read, are put into memory off
-// the interface thread, so that the first command after an open finds them
-// there, as every later one does. The stacking rows are readied over the
-// rows the F-K domain of the record fills (WavenumberRowCount), each to the
-// record's longest trace, since its transform writes them all. Then the
-// rows later commands write: the spare rows a command transaction puts in
-// undo level 2's place, and undo level 2's own, which the second snapshot
-// gives to undo level 1. What the first command needs comes first: a
-// command started early finds the smaller part of its memory left.
+// undo snapshot into undo level 1; the F-K domain's rows after the record's
+// and a spectrum's imaginary parts into the stacking rows; the store's kept
+// work block, core/store/store_work.h, sized for the record), over the
+// extent of the traces read, are put into memory off the interface thread,
+// so that the first command after an open finds them there, as every later
+// one does. The F-K domain of the record fills WavenumberRowCount rows, each
+// to the record's longest trace, in both the current rows and the stacking
+// rows: those past the record's traces are readied so too. Then the rows
+// later commands write: the spare rows a command transaction puts in undo
+// level 2's place, and undo level 2's own, which the second snapshot gives
+// to undo level 1. What the first command needs comes first, the rows that
+// serve more commands before the work block of one: a command started
+// early finds the smaller part of its memory left.
 void ReadyUndoRowsInBackground() {
   CTraceStore& s = g_TraceStore;
   const int n = LevelCount(parameter);
@@ -90,12 +92,17 @@ void ReadyUndoRowsInBackground() {
       add(reinterpret_cast<std::uintptr_t>(rows[i]),
           static_cast<std::size_t>(std::clamp(s.pHeaders[i].i_samples, 0, s.nMaxSamples)) * sizeof(float));
   };
+  const int wavenumberRows = std::min(WavenumberRowCount(n), s.nMaxTraces);
+  const auto addRows = [&](float** rows, int from, int to) {
+    if (rows)
+      for (int i = from; i < to; ++i)
+        add(reinterpret_cast<std::uintptr_t>(rows[i]), static_cast<std::size_t>(longest) * sizeof(float));
+  };
   addLevel(s.ppDataUndo1);
+  addRows(s.ppData, n, wavenumberRows);
+  addRows(s.ppDataStack, 0, wavenumberRows);
   const CMemoryStretch work = SizeStoreWorkForRecord(n, longest);
   add(work.begin, work.bytes);
-  if (s.ppDataStack)
-    for (int i = 0; i < std::min(WavenumberRowCount(n), s.nMaxTraces); ++i)
-      add(reinterpret_cast<std::uintptr_t>(s.ppDataStack[i]), static_cast<std::size_t>(longest) * sizeof(float));
   addLevel(s.ppDataSpare);
   addLevel(s.ppDataUndo2);
   PopulateInBackground(std::move(stretches));
