@@ -17,12 +17,15 @@
 
 // The p-point transforms run in code built twice on x86-64 compilers that
 // can: for processors with AVX2 and FMA, and for any other; the loader
-// picks the one the processor runs.
+// picks the one the processor runs. Processors with AVX-512 run a third
+// build of their own, of vectors twice as wide (MARLOCK_WIDE_VECTORS).
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
 #define MARLOCK_VECTOR_CLONES __attribute__((target_clones("arch=x86-64-v3", "default")))
+#define MARLOCK_WIDE_VECTORS __attribute__((target("arch=x86-64-v4")))
 #define MARLOCK_INLINE_BODY __attribute__((always_inline)) inline
 #else
 #define MARLOCK_VECTOR_CLONES
+#define MARLOCK_WIDE_VECTORS
 #define MARLOCK_INLINE_BODY inline
 #endif
 
@@ -44,9 +47,12 @@ struct CMixedRadix<T>::CStep {
 
 namespace mixed_radix_detail {
 
-// Groups handled at once: 32 bytes of values, one AVX2 vector.
-template <typename T>
-inline constexpr int kChunk = 32 / static_cast<int>(sizeof(T));
+// Groups handled at once: W bytes of values, one AVX2 vector (32) or one
+// AVX-512 vector (64).
+template <typename T, int W = 32>
+inline constexpr int kChunk = W / static_cast<int>(sizeof(T));
+// The widest chunk, which the work's scratch and alignment are made for.
+inline constexpr int kWidest = 64;
 
 // The roots of one step, for the chunk's sums.
 template <typename T>
@@ -60,28 +66,30 @@ struct CStepView {
 // code for processors without AVX2), loaded and stored without alignment.
 typedef float FloatVector __attribute__((vector_size(32)));
 typedef double DoubleVector __attribute__((vector_size(32)));
-template <typename T>
-using Vector = std::conditional_t<std::is_same_v<T, float>, FloatVector, DoubleVector>;
+typedef float WideFloatVector __attribute__((vector_size(64)));
+typedef double WideDoubleVector __attribute__((vector_size(64)));
+template <typename T, int W = 32>
+using Vector = std::conditional_t<W == 32, std::conditional_t<std::is_same_v<T, float>, FloatVector, DoubleVector>,
+                                  std::conditional_t<std::is_same_v<T, float>, WideFloatVector, WideDoubleVector>>;
 
 // (Through references: a vector of 32 bytes passed by value would be an
 // ABI of its own without AVX.)
-template <typename T>
-MARLOCK_INLINE_BODY void Load(Vector<T>& v, const T* p) {
+template <typename V, typename T>
+MARLOCK_INLINE_BODY void Load(V& v, const T* p) {
   __builtin_memcpy(&v, p, sizeof v);
 }
 
-template <typename T>
-MARLOCK_INLINE_BODY void Store(T* p, const Vector<T>& v) {
+template <typename V, typename T>
+MARLOCK_INLINE_BODY void Store(T* p, const V& v) {
   __builtin_memcpy(p, &v, sizeof v);
 }
 
 // Bins k and p - k of kChunk groups from the sums: X_k = A + i B, X_{p-k}
 // = A - i B (B carries the sign's sines), each times its twiddle (tc, ts).
-template <typename T>
-MARLOCK_INLINE_BODY void PutBins(int k, int p, const Vector<T>& aRe, const Vector<T>& aIm, const Vector<T>& bRe,
-                                 const Vector<T>& bIm, T* outRe, T* outIm, std::ptrdiff_t outStride, const T* tc,
-                                 const T* ts, std::ptrdiff_t twStride) {
-  using V = Vector<T>;
+template <typename V, typename T>
+MARLOCK_INLINE_BODY void PutBins(int k, int p, const V& aRe, const V& aIm, const V& bRe, const V& bIm, T* outRe,
+                                 T* outIm, std::ptrdiff_t outStride, const T* tc, const T* ts,
+                                 std::ptrdiff_t twStride) {
   const V xr = aRe - bIm, xi = aIm + bRe;
   const V yr = aRe + bIm, yi = aIm - bRe;
   V kc, ks, qc, qs;
@@ -103,11 +111,10 @@ MARLOCK_INLINE_BODY void PutBins(int k, int p, const Vector<T>& aRe, const Vecto
 // With sign -1 the sines are negative: X_k = A_k - i B_k, X_{p-k} = A_k +
 // i B_k for A_k = x_0 + sum_a (x_a + x_{p-a}) cos(2 pi a k/p) and B_k =
 // sum_a (x_a - x_{p-a}) sin(2 pi a k/p).
-template <typename T>
+template <typename V, typename T>
 MARLOCK_INLINE_BODY void Chunk(const CStepView<T>& s, const T* inRe, const T* inIm, std::ptrdiff_t inStride, T* outRe,
                                T* outIm, std::ptrdiff_t outStride, const T* tc, const T* ts, std::ptrdiff_t twStride,
-                               Vector<T>* scratch) {
-  using V = Vector<T>;
+                               V* scratch) {
   const int p = s.p, h = (p - 1) / 2;
   // Per a: the sums' and the differences' real and imaginary parts.
   V* pairs = scratch;
@@ -181,10 +188,11 @@ MARLOCK_INLINE_BODY void Chunk(const CStepView<T>& s, const T* inRe, const T* in
 // rows (all of them for m < kChunk) are gathered kChunk groups at a time
 // across the blocks into padded copies, and their bins put back from
 // there. `scratch` holds 4 (p - 1)/2 x kChunk + 6 p x kChunk values.
-template <typename T>
+template <int W, typename T>
 MARLOCK_INLINE_BODY void StepBody(const CStepView<T>& s, int m, int blocks, const T* inRe, const T* inIm, T* outRe,
                                   T* outIm, const T* twiddleCos, const T* twiddleSin, T* scratch) {
-  constexpr int C = kChunk<T>;
+  using V = Vector<T, W>;
+  constexpr int C = kChunk<T, W>;
   const int p = s.p, h = (p - 1) / 2;
   const std::ptrdiff_t length = static_cast<std::ptrdiff_t>(p) * m;
   const int whole = m - m % C;
@@ -195,11 +203,11 @@ MARLOCK_INLINE_BODY void StepBody(const CStepView<T>& s, int m, int blocks, cons
     T* yi = outIm + block * length;
     for (int b = 0; b < whole; b += C)
       Chunk(s, xr + b, xi + b, m, yr + b, yi + b, m, twiddleCos + b, twiddleSin + b, m,
-            reinterpret_cast<Vector<T>*>(scratch));
+            reinterpret_cast<V*>(scratch));
   }
   if (whole == m) return;
   T* padInRe = scratch + 4 * h * C;
-  Vector<T>* pairs = reinterpret_cast<Vector<T>*>(scratch);
+  V* pairs = reinterpret_cast<V*>(scratch);
   T* padInIm = padInRe + p * C;
   T* padOutRe = padInIm + p * C;
   T* padOutIm = padOutRe + p * C;
@@ -238,23 +246,53 @@ MARLOCK_INLINE_BODY void StepBody(const CStepView<T>& s, int m, int blocks, cons
 
 // (File-local: inlined into Finish where the compiler builds no clones.)
 MARLOCK_VECTOR_CLONES
-static void Step(const CStepView<float>& s, int m, int blocks, const float* inRe, const float* inIm, float* outRe,
-          float* outIm, const float* twiddleCos, const float* twiddleSin, float* scratch) {
-  StepBody(s, m, blocks, inRe, inIm, outRe, outIm, twiddleCos, twiddleSin, scratch);
+static void NarrowStep(const CStepView<float>& s, int m, int blocks, const float* inRe, const float* inIm,
+                       float* outRe, float* outIm, const float* twiddleCos, const float* twiddleSin, float* scratch) {
+  StepBody<32>(s, m, blocks, inRe, inIm, outRe, outIm, twiddleCos, twiddleSin, scratch);
 }
 
 MARLOCK_VECTOR_CLONES
-static void Step(const CStepView<double>& s, int m, int blocks, const double* inRe, const double* inIm, double* outRe,
-          double* outIm, const double* twiddleCos, const double* twiddleSin, double* scratch) {
-  StepBody(s, m, blocks, inRe, inIm, outRe, outIm, twiddleCos, twiddleSin, scratch);
+static void NarrowStep(const CStepView<double>& s, int m, int blocks, const double* inRe, const double* inIm,
+                       double* outRe, double* outIm, const double* twiddleCos, const double* twiddleSin,
+                       double* scratch) {
+  StepBody<32>(s, m, blocks, inRe, inIm, outRe, outIm, twiddleCos, twiddleSin, scratch);
+}
+
+MARLOCK_WIDE_VECTORS
+static void WideStep(const CStepView<float>& s, int m, int blocks, const float* inRe, const float* inIm,
+                     float* outRe, float* outIm, const float* twiddleCos, const float* twiddleSin, float* scratch) {
+  StepBody<64>(s, m, blocks, inRe, inIm, outRe, outIm, twiddleCos, twiddleSin, scratch);
+}
+
+MARLOCK_WIDE_VECTORS
+static void WideStep(const CStepView<double>& s, int m, int blocks, const double* inRe, const double* inIm,
+                     double* outRe, double* outIm, const double* twiddleCos, const double* twiddleSin,
+                     double* scratch) {
+  StepBody<64>(s, m, blocks, inRe, inIm, outRe, outIm, twiddleCos, twiddleSin, scratch);
+}
+
+// True when a step of `groups` groups runs in the wide vectors: on
+// processors with AVX-512, for at least one wide vector's worth of groups
+// (fewer would leave most of its lanes empty).
+template <typename T>
+bool WideStepOf(long groups) {
+  return groups >= kChunk<T, kWidest> && mixed_radix::Wide();
+}
+
+template <typename T>
+void Step(const CStepView<T>& s, int m, int blocks, const T* inRe, const T* inIm, T* outRe, T* outIm,
+          const T* twiddleCos, const T* twiddleSin, T* scratch) {
+  if (WideStepOf<T>(static_cast<long>(blocks) * m))
+    WideStep(s, m, blocks, inRe, inIm, outRe, outIm, twiddleCos, twiddleSin, scratch);
+  else
+    NarrowStep(s, m, blocks, inRe, inIm, outRe, outIm, twiddleCos, twiddleSin, scratch);
 }
 
 // Onto (c, sn) the sums over j < h = (p - 1)/2 of cos(2 pi i (j + 1)/p) u_j
 // and of sin(2 pi i (j + 1)/p) w_j, and with `kTwo` onto (c1, sn1) those of
 // i + 1 in the same pass (each u_j and w_j loaded once for both).
-template <typename T, bool kTwo>
-MARLOCK_INLINE_BODY void RootSums(const CStepView<T>& s, int i, const Vector<T>* u, const Vector<T>* w, Vector<T>& c,
-                                  Vector<T>& sn, Vector<T>& c1, Vector<T>& sn1) {
+template <bool kTwo, typename V, typename T>
+MARLOCK_INLINE_BODY void RootSums(const CStepView<T>& s, int i, const V* u, const V* w, V& c, V& sn, V& c1, V& sn1) {
   const int p = s.p, h = (p - 1) / 2;
   int index = 0, next = 0;
   for (int j = 0; j < h; ++j) {
@@ -272,10 +310,10 @@ MARLOCK_INLINE_BODY void RootSums(const CStepView<T>& s, int i, const Vector<T>*
 }
 
 // Bin k = A - i B of the real step times its twiddle (c - i sn).
-template <typename T>
-MARLOCK_INLINE_BODY void PutRealBin(int k, const Vector<T>& A, const Vector<T>& B, T* outRe, T* outIm,
-                                    std::ptrdiff_t outStride, const T* tc, const T* ts, std::ptrdiff_t twStride) {
-  Vector<T> c, sn;
+template <typename V, typename T>
+MARLOCK_INLINE_BODY void PutRealBin(int k, const V& A, const V& B, T* outRe, T* outIm, std::ptrdiff_t outStride,
+                                    const T* tc, const T* ts, std::ptrdiff_t twStride) {
+  V c, sn;
   Load(c, tc + k * twStride);
   Load(sn, ts + k * twStride);
   Store(outRe + k * outStride, A * c - B * sn);
@@ -283,9 +321,9 @@ MARLOCK_INLINE_BODY void PutRealBin(int k, const Vector<T>& A, const Vector<T>& 
 }
 
 // Values a and p - a of the real step back.
-template <typename T>
-MARLOCK_INLINE_BODY void PutRealValues(int a, int p, const Vector<T>& t0, const Vector<T>& two, const Vector<T>& C,
-                                       const Vector<T>& S, T* out, std::ptrdiff_t outStride) {
+template <typename V, typename T>
+MARLOCK_INLINE_BODY void PutRealValues(int a, int p, const V& t0, const V& two, const V& C, const V& S, T* out,
+                                       std::ptrdiff_t outStride) {
   Store(out + a * outStride, t0 + two * (C - S));
   Store(out + (p - a) * outStride, t0 + two * (C + S));
 }
@@ -297,11 +335,10 @@ MARLOCK_INLINE_BODY void PutRealValues(int a, int p, const Vector<T>& t0, const 
 // differences d_a = x_a - x_{p-a}: X_0 = x_0 + sum_a s_a, X_k = A_k - i B_k
 // for A_k = x_0 + sum_a s_a cos(2 pi a k/p), B_k = sum_a d_a sin(2 pi a
 // k/p). `scratch` holds 2h vectors.
-template <typename T>
+template <typename V, typename T>
 MARLOCK_INLINE_BODY void RealChunk(const CStepView<T>& s, const T* in, std::ptrdiff_t inStride, T* outRe, T* outIm,
                                    std::ptrdiff_t outStride, const T* tc, const T* ts, std::ptrdiff_t twStride,
-                                   Vector<T>* scratch) {
-  using V = Vector<T>;
+                                   V* scratch) {
   const int p = s.p, h = (p - 1) / 2;
   V* sums = scratch;
   V* differences = scratch + h;
@@ -321,13 +358,13 @@ MARLOCK_INLINE_BODY void RealChunk(const CStepView<T>& s, const T* in, std::ptrd
   int k = 1;
   for (; k + 1 <= h; k += 2) {
     V A = x0, B = {}, A1 = x0, B1 = {};
-    RootSums<T, true>(s, k, sums, differences, A, B, A1, B1);
+    RootSums<true>(s, k, sums, differences, A, B, A1, B1);
     PutRealBin(k, A, B, outRe, outIm, outStride, tc, ts, twStride);
     PutRealBin(k + 1, A1, B1, outRe, outIm, outStride, tc, ts, twStride);
   }
   for (; k <= h; ++k) {
     V A = x0, B = {};
-    RootSums<T, false>(s, k, sums, differences, A, B, A, B);
+    RootSums<false>(s, k, sums, differences, A, B, A, B);
     PutRealBin(k, A, B, outRe, outIm, outStride, tc, ts, twStride);
   }
 }
@@ -339,11 +376,10 @@ MARLOCK_INLINE_BODY void RealChunk(const CStepView<T>& s, const T* in, std::ptrd
 // sum_k Im t_k sin(2 pi a k/p), into out[a * outStride + j] (the imaginary
 // part of t_0 is left out: 0 for a Hermitian spectrum). `scratch` holds 2h
 // vectors.
-template <typename T>
+template <typename V, typename T>
 MARLOCK_INLINE_BODY void RealInverseChunk(const CStepView<T>& s, const T* inRe, const T* inIm,
                                           std::ptrdiff_t inStride, const T* tc, const T* ts, std::ptrdiff_t twStride,
-                                          T* out, std::ptrdiff_t outStride, Vector<T>* scratch) {
-  using V = Vector<T>;
+                                          T* out, std::ptrdiff_t outStride, V* scratch) {
   const int p = s.p, h = (p - 1) / 2;
   V* re = scratch;
   V* im = scratch + h;
@@ -365,13 +401,13 @@ MARLOCK_INLINE_BODY void RealInverseChunk(const CStepView<T>& s, const T* inRe, 
   int a = 1;
   for (; a + 1 <= h; a += 2) {
     V C = {}, S = {}, C1 = {}, S1 = {};
-    RootSums<T, true>(s, a, re, im, C, S, C1, S1);
+    RootSums<true>(s, a, re, im, C, S, C1, S1);
     PutRealValues(a, p, t0, two, C, S, out, outStride);
     PutRealValues(a + 1, p, t0, two, C1, S1, out, outStride);
   }
   for (; a <= h; ++a) {
     V C = {}, S = {};
-    RootSums<T, false>(s, a, re, im, C, S, C, S);
+    RootSums<false>(s, a, re, im, C, S, C, S);
     PutRealValues(a, p, t0, two, C, S, out, outStride);
   }
 }
@@ -380,13 +416,13 @@ MARLOCK_INLINE_BODY void RealInverseChunk(const CStepView<T>& s, const T* inRe, 
 // real parts at rows + 2 k part and its imaginary parts part values after
 // (part >= m rounded up to kChunk); the groups after the last whole chunk
 // through a padded copy. `scratch` holds 2h + p + 1 vectors.
-template <typename T>
+template <int W, typename T>
 MARLOCK_INLINE_BODY void RealStepBody(const CStepView<T>& s, int m, int part, const T* in, T* rows,
                                       const T* twiddleCos, const T* twiddleSin, T* scratch) {
-  constexpr int C = kChunk<T>;
+  constexpr int C = kChunk<T, W>;
   const int p = s.p, h = (p - 1) / 2;
   const int whole = m - m % C;
-  Vector<T>* vectors = reinterpret_cast<Vector<T>*>(scratch);
+  Vector<T, W>* vectors = reinterpret_cast<Vector<T, W>*>(scratch);
   for (int b = 0; b < whole; b += C)
     RealChunk(s, in + b, m, rows + b, rows + part + b, 2 * part, twiddleCos + b, twiddleSin + b, part, vectors);
   if (whole == m) return;
@@ -398,13 +434,13 @@ MARLOCK_INLINE_BODY void RealStepBody(const CStepView<T>& s, int m, int part, co
             vectors);
 }
 
-template <typename T>
+template <int W, typename T>
 MARLOCK_INLINE_BODY void RealInverseStepBody(const CStepView<T>& s, int m, int part, const T* rows, T* out,
                                              const T* twiddleCos, const T* twiddleSin, T* scratch) {
-  constexpr int C = kChunk<T>;
+  constexpr int C = kChunk<T, W>;
   const int p = s.p, h = (p - 1) / 2;
   const int whole = m - m % C;
-  Vector<T>* vectors = reinterpret_cast<Vector<T>*>(scratch);
+  Vector<T, W>* vectors = reinterpret_cast<Vector<T, W>*>(scratch);
   for (int b = 0; b < whole; b += C)
     RealInverseChunk(s, rows + b, rows + part + b, 2 * part, twiddleCos + b, twiddleSin + b, part, out + b, m, vectors);
   if (whole == m) return;
@@ -417,27 +453,69 @@ MARLOCK_INLINE_BODY void RealInverseStepBody(const CStepView<T>& s, int m, int p
 }
 
 MARLOCK_VECTOR_CLONES
-static void RealStep(const CStepView<float>& s, int m, int part, const float* in, float* rows,
-                     const float* twiddleCos, const float* twiddleSin, float* scratch) {
-  RealStepBody(s, m, part, in, rows, twiddleCos, twiddleSin, scratch);
+static void NarrowRealStep(const CStepView<float>& s, int m, int part, const float* in, float* rows,
+                           const float* twiddleCos, const float* twiddleSin, float* scratch) {
+  RealStepBody<32>(s, m, part, in, rows, twiddleCos, twiddleSin, scratch);
 }
 
 MARLOCK_VECTOR_CLONES
-static void RealStep(const CStepView<double>& s, int m, int part, const double* in, double* rows,
-                     const double* twiddleCos, const double* twiddleSin, double* scratch) {
-  RealStepBody(s, m, part, in, rows, twiddleCos, twiddleSin, scratch);
+static void NarrowRealStep(const CStepView<double>& s, int m, int part, const double* in, double* rows,
+                           const double* twiddleCos, const double* twiddleSin, double* scratch) {
+  RealStepBody<32>(s, m, part, in, rows, twiddleCos, twiddleSin, scratch);
+}
+
+MARLOCK_WIDE_VECTORS
+static void WideRealStep(const CStepView<float>& s, int m, int part, const float* in, float* rows,
+                         const float* twiddleCos, const float* twiddleSin, float* scratch) {
+  RealStepBody<64>(s, m, part, in, rows, twiddleCos, twiddleSin, scratch);
+}
+
+MARLOCK_WIDE_VECTORS
+static void WideRealStep(const CStepView<double>& s, int m, int part, const double* in, double* rows,
+                         const double* twiddleCos, const double* twiddleSin, double* scratch) {
+  RealStepBody<64>(s, m, part, in, rows, twiddleCos, twiddleSin, scratch);
+}
+
+template <typename T>
+void RealStep(const CStepView<T>& s, int m, int part, const T* in, T* rows, const T* twiddleCos,
+              const T* twiddleSin, T* scratch) {
+  if (WideStepOf<T>(m))
+    WideRealStep(s, m, part, in, rows, twiddleCos, twiddleSin, scratch);
+  else
+    NarrowRealStep(s, m, part, in, rows, twiddleCos, twiddleSin, scratch);
 }
 
 MARLOCK_VECTOR_CLONES
-static void RealInverseStep(const CStepView<float>& s, int m, int part, const float* rows, float* out,
-                            const float* twiddleCos, const float* twiddleSin, float* scratch) {
-  RealInverseStepBody(s, m, part, rows, out, twiddleCos, twiddleSin, scratch);
+static void NarrowRealInverseStep(const CStepView<float>& s, int m, int part, const float* rows, float* out,
+                                  const float* twiddleCos, const float* twiddleSin, float* scratch) {
+  RealInverseStepBody<32>(s, m, part, rows, out, twiddleCos, twiddleSin, scratch);
 }
 
 MARLOCK_VECTOR_CLONES
-static void RealInverseStep(const CStepView<double>& s, int m, int part, const double* rows, double* out,
-                            const double* twiddleCos, const double* twiddleSin, double* scratch) {
-  RealInverseStepBody(s, m, part, rows, out, twiddleCos, twiddleSin, scratch);
+static void NarrowRealInverseStep(const CStepView<double>& s, int m, int part, const double* rows, double* out,
+                                  const double* twiddleCos, const double* twiddleSin, double* scratch) {
+  RealInverseStepBody<32>(s, m, part, rows, out, twiddleCos, twiddleSin, scratch);
+}
+
+MARLOCK_WIDE_VECTORS
+static void WideRealInverseStep(const CStepView<float>& s, int m, int part, const float* rows, float* out,
+                                const float* twiddleCos, const float* twiddleSin, float* scratch) {
+  RealInverseStepBody<64>(s, m, part, rows, out, twiddleCos, twiddleSin, scratch);
+}
+
+MARLOCK_WIDE_VECTORS
+static void WideRealInverseStep(const CStepView<double>& s, int m, int part, const double* rows, double* out,
+                                const double* twiddleCos, const double* twiddleSin, double* scratch) {
+  RealInverseStepBody<64>(s, m, part, rows, out, twiddleCos, twiddleSin, scratch);
+}
+
+template <typename T>
+void RealInverseStep(const CStepView<T>& s, int m, int part, const T* rows, T* out, const T* twiddleCos,
+                     const T* twiddleSin, T* scratch) {
+  if (WideStepOf<T>(m))
+    WideRealInverseStep(s, m, part, rows, out, twiddleCos, twiddleSin, scratch);
+  else
+    NarrowRealInverseStep(s, m, part, rows, out, twiddleCos, twiddleSin, scratch);
 }
 
 // The calling thread's work of the real form: the rows k <= h of p x m
@@ -454,9 +532,10 @@ CRealWork<T> RealWork(int p, int part) {
   thread_local fft_engine::Buffer<T> work;
   const int h = (p - 1) / 2;
   const std::size_t rows = static_cast<std::size_t>(h + 1) * 2 * part;
-  work.Resize(static_cast<int>(rows + (2 * h + p + 2) * kChunk<T>));
+  constexpr int C = kChunk<T, kWidest>;
+  work.Resize(static_cast<int>(rows + (2 * h + p + 2) * C));
   const std::uintptr_t after = reinterpret_cast<std::uintptr_t>(work.data() + rows);
-  const std::uintptr_t align = sizeof(Vector<T>);
+  const std::uintptr_t align = kWidest;
   return {work.data(), reinterpret_cast<T*>((after + align - 1) / align * align)};
 }
 
@@ -468,7 +547,8 @@ T* Work(int n, int largestPrime) {
   thread_local fft_engine::Buffer<T> work;
   const int part = fft_engine::PartLength(n);
   const int h = (largestPrime - 1) / 2;
-  work.Resize(6 * part + 4 * h * kChunk<T> + 6 * largestPrime * kChunk<T> + kChunk<T>);
+  constexpr int C = kChunk<T, kWidest>;
+  work.Resize(6 * part + 4 * h * C + 6 * largestPrime * C + C);
   return work.data();
 }
 
@@ -522,6 +602,16 @@ bool Vectorised() {
 #if defined(__x86_64__)
   static const bool vectorised = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
   return vectorised;
+#else
+  return false;
+#endif
+}
+
+bool Wide() {
+#if defined(__x86_64__)
+  static const bool wide = Vectorised() && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
+                           __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512dq");
+  return wide;
 #else
   return false;
 #endif
@@ -604,7 +694,7 @@ void CMixedRadix<T>::Finish(T* work, T* re, T* im, int sign) const {
   const int part = fft_engine::PartLength(m_n);
   // The scratch's vectors lie on their own alignment.
   const std::uintptr_t after = reinterpret_cast<std::uintptr_t>(work + 6 * part);
-  const std::uintptr_t align = sizeof(Vector<T>);
+  const std::uintptr_t align = kWidest;
   T* scratch = reinterpret_cast<T*>((after + align - 1) / align * align);
   const int which = sign < 0 ? 0 : 1;
   const T* fromRe = re;

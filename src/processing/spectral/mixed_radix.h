@@ -31,6 +31,9 @@ inline constexpr int kLargestStepPrime = 400;
 // on other processors the form is correct but not faster, and the engine
 // leaves it.
 bool Vectorised();
+// True when the processor also runs AVX-512 (x86-64-v4): the steps then
+// take twice as many groups at once.
+bool Wide();
 
 // The primes of n that run as steps of this form (each as often as it
 // divides n, the larger first); empty when there are none.
