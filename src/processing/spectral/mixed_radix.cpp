@@ -17,15 +17,12 @@
 
 // The p-point transforms run in code built twice on x86-64 compilers that
 // can: for processors with AVX2 and FMA, and for any other; the loader
-// picks the one the processor runs. Processors with AVX-512 run a third
-// build of their own, of vectors twice as wide (MARLOCK_WIDE_VECTORS).
+// picks the one the processor runs.
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
 #define MARLOCK_VECTOR_CLONES __attribute__((target_clones("arch=x86-64-v3", "default")))
-#define MARLOCK_WIDE_VECTORS __attribute__((target("arch=x86-64-v4")))
 #define MARLOCK_INLINE_BODY __attribute__((always_inline)) inline
 #else
 #define MARLOCK_VECTOR_CLONES
-#define MARLOCK_WIDE_VECTORS
 #define MARLOCK_INLINE_BODY inline
 #endif
 
@@ -244,6 +241,14 @@ MARLOCK_INLINE_BODY void StepBody(const CStepView<T>& s, int m, int blocks, cons
   }
 }
 
+// Processors with AVX-512 run a third build of the steps of their own, of
+// vectors twice as wide (chosen at run time: Wide()).
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#define MARLOCK_WIDE_VECTORS __attribute__((target("arch=x86-64-v4")))
+#else
+#define MARLOCK_WIDE_VECTORS
+#endif
+
 // (File-local: inlined into Finish where the compiler builds no clones.)
 MARLOCK_VECTOR_CLONES
 static void NarrowStep(const CStepView<float>& s, int m, int blocks, const float* inRe, const float* inIm,
@@ -412,10 +417,18 @@ MARLOCK_INLINE_BODY void RealInverseChunk(const CStepView<T>& s, const T* inRe, 
   }
 }
 
-// The real step of a row of p x m values into the rows k <= h, row k's
-// real parts at rows + 2 k part and its imaginary parts part values after
-// (part >= m rounded up to kChunk); the groups after the last whole chunk
-// through a padded copy. `scratch` holds 2h + p + 1 vectors.
+// The rows k <= h of the real form, one after another: row k's real parts
+// at rows + k m, its imaginary parts RealRowsImaginary(h, m) values later;
+// each part ends in a wide vector's worth of zeros (or values of no row).
+template <typename T>
+std::ptrdiff_t RealRowsImaginary(int h, int m) {
+  return static_cast<std::ptrdiff_t>(h + 1) * m + kChunk<T, kWidest>;
+}
+
+// The real step of a row of p x m values into the rows k <= h (laid out as
+// RealRowsImaginary gives; twiddles k part + b, part >= m rounded up to
+// kChunk); the groups after the last whole chunk through a padded copy.
+// `scratch` holds 4h + p + 2 vectors.
 template <int W, typename T>
 MARLOCK_INLINE_BODY void RealStepBody(const CStepView<T>& s, int m, int part, const T* in, T* rows,
                                       const T* twiddleCos, const T* twiddleSin, T* scratch) {
@@ -423,15 +436,22 @@ MARLOCK_INLINE_BODY void RealStepBody(const CStepView<T>& s, int m, int part, co
   const int p = s.p, h = (p - 1) / 2;
   const int whole = m - m % C;
   Vector<T, W>* vectors = reinterpret_cast<Vector<T, W>*>(scratch);
+  T* im = rows + RealRowsImaginary<T>(h, m);
   for (int b = 0; b < whole; b += C)
-    RealChunk(s, in + b, m, rows + b, rows + part + b, 2 * part, twiddleCos + b, twiddleSin + b, part, vectors);
+    RealChunk(s, in + b, m, rows + b, im + b, m, twiddleCos + b, twiddleSin + b, part, vectors);
   if (whole == m) return;
   T* pad = scratch + 2 * h * C;
+  T* padRe = pad + p * C;
+  T* padIm = padRe + (h + 1) * C;
   const int left = m - whole;
   for (int a = 0; a < p; ++a)
     for (int l = 0; l < C; ++l) pad[a * C + l] = l < left ? in[a * m + whole + l] : T(0);
-  RealChunk(s, pad, C, rows + whole, rows + part + whole, 2 * part, twiddleCos + whole, twiddleSin + whole, part,
-            vectors);
+  RealChunk(s, pad, C, padRe, padIm, C, twiddleCos + whole, twiddleSin + whole, part, vectors);
+  for (int k = 0; k <= h; ++k)
+    for (int l = 0; l < left; ++l) {
+      rows[k * m + whole + l] = padRe[k * C + l];
+      im[k * m + whole + l] = padIm[k * C + l];
+    }
 }
 
 template <int W, typename T>
@@ -441,13 +461,14 @@ MARLOCK_INLINE_BODY void RealInverseStepBody(const CStepView<T>& s, int m, int p
   const int p = s.p, h = (p - 1) / 2;
   const int whole = m - m % C;
   Vector<T, W>* vectors = reinterpret_cast<Vector<T, W>*>(scratch);
+  const T* im = rows + RealRowsImaginary<T>(h, m);
   for (int b = 0; b < whole; b += C)
-    RealInverseChunk(s, rows + b, rows + part + b, 2 * part, twiddleCos + b, twiddleSin + b, part, out + b, m, vectors);
+    RealInverseChunk(s, rows + b, im + b, m, twiddleCos + b, twiddleSin + b, part, out + b, m, vectors);
   if (whole == m) return;
   T* pad = scratch + 2 * h * C;
   const int left = m - whole;
-  RealInverseChunk(s, rows + whole, rows + part + whole, 2 * part, twiddleCos + whole, twiddleSin + whole, part, pad,
-                   C, vectors);
+  // (The lanes after the last row's values read the rows' zeroed ends.)
+  RealInverseChunk(s, rows + whole, im + whole, m, twiddleCos + whole, twiddleSin + whole, part, pad, C, vectors);
   for (int a = 0; a < p; ++a)
     for (int l = 0; l < left; ++l) out[a * m + whole + l] = pad[a * C + l];
 }
@@ -528,12 +549,15 @@ struct CRealWork {
 };
 
 template <typename T>
-CRealWork<T> RealWork(int p, int part) {
+CRealWork<T> RealWork(int p, int m) {
   thread_local fft_engine::Buffer<T> work;
   const int h = (p - 1) / 2;
-  const std::size_t rows = static_cast<std::size_t>(h + 1) * 2 * part;
+  const std::size_t rows = 2 * static_cast<std::size_t>(RealRowsImaginary<T>(h, m));
   constexpr int C = kChunk<T, kWidest>;
-  work.Resize(static_cast<int>(rows + (2 * h + p + 2) * C));
+  work.Resize(static_cast<int>(rows + (4 * h + p + 4) * C));
+  // The parts' ends, read by the last chunk of the step back.
+  std::fill_n(work.data() + rows / 2 - C, C, T(0));
+  std::fill_n(work.data() + rows - C, C, T(0));
   const std::uintptr_t after = reinterpret_cast<std::uintptr_t>(work.data() + rows);
   const std::uintptr_t align = kWidest;
   return {work.data(), reinterpret_cast<T*>((after + align - 1) / align * align)};
@@ -559,10 +583,12 @@ T* Work(int n, int largestPrime) {
 // same distances from real to imaginary parts, so the kernel e^{+i}
 // (exchanged parts) has a plan of its own: `exchanged`.
 template <typename T>
-void* PlanRows(const std::vector<int>& primes, int n, int rest, T* from, T* to, bool exchanged) {
-  const int part = fft_engine::PartLength(n);
+void* PlanRows(const std::vector<int>& primes, int n, int count, int rest, T* from, T* to, bool exchanged) {
+  const int part = fft_engine::PartLength(count * n);
   using Dim = std::conditional_t<std::is_same_v<T, float>, fftwf_iodim, fftw_iodim>;
+  // Sequences one after another, each transformed alike.
   std::vector<Dim> rows;
+  if (count > 1) rows.push_back(Dim{count, n, n});
   int before = 1, length = n;
   for (int p : primes) {
     length /= p;
@@ -617,6 +643,10 @@ bool Wide() {
 #endif
 }
 
+bool RowsTogether(int m, int rows) {
+  return static_cast<long>(rows) * m <= kRowsTogether && !StepPrimes(m).empty();
+}
+
 std::vector<int> StepPrimes(int n) {
   std::vector<int> primes;
   int rest = std::max(n, 1);
@@ -631,7 +661,7 @@ std::vector<int> StepPrimes(int n) {
 }
 
 template <typename T>
-CMixedRadix<T>::CMixedRadix(int n) : m_n(std::max(n, 1)), m_rest(m_n) {
+CMixedRadix<T>::CMixedRadix(int n, int count) : m_n(std::max(n, 1)), m_count(std::max(count, 1)), m_rest(m_n) {
   const std::vector<int> primes = StepPrimes(m_n);
   int length = m_n;
   for (int p : primes) {
@@ -666,7 +696,7 @@ CMixedRadix<T>::CMixedRadix(int n) : m_n(std::max(n, 1)), m_rest(m_n) {
   }
   m_rest = length;
   // The plan is made on arrays laid out as the threads' work blocks.
-  const int part = fft_engine::PartLength(m_n);
+  const int part = fft_engine::PartLength(m_count * m_n);
   fft_engine::Buffer<T> arrays(4 * part);
   // (A length without such primes, which the engine never sends here, runs
   // by the plan alone, from block 0.)
@@ -674,7 +704,7 @@ CMixedRadix<T>::CMixedRadix(int n) : m_n(std::max(n, 1)), m_rest(m_n) {
   T* from = arrays.data() + 2 * part * m_last;
   T* to = arrays.data() + 2 * part * (1 - m_last);
   for (int sign = 0; sign < 2; ++sign)
-    m_plans[sign] = mixed_radix_detail::PlanRows<T>(primes, m_n, m_rest, from, to, sign == 1);
+    m_plans[sign] = mixed_radix_detail::PlanRows<T>(primes, m_n, m_count, m_rest, from, to, sign == 1);
 }
 
 template <typename T>
@@ -691,7 +721,7 @@ CMixedRadix<T>::~CMixedRadix() {
 template <typename T>
 void CMixedRadix<T>::Finish(T* work, T* re, T* im, int sign) const {
   using namespace mixed_radix_detail;
-  const int part = fft_engine::PartLength(m_n);
+  const int total = m_count * m_n, part = fft_engine::PartLength(total);
   // The scratch's vectors lie on their own alignment.
   const std::uintptr_t after = reinterpret_cast<std::uintptr_t>(work + 6 * part);
   const std::uintptr_t align = kWidest;
@@ -700,10 +730,10 @@ void CMixedRadix<T>::Finish(T* work, T* re, T* im, int sign) const {
   const T* fromRe = re;
   const T* fromIm = im;
   if (m_steps.empty()) {
-    std::copy(re, re + m_n, work);
-    std::copy(im, im + m_n, work + part);
+    std::copy(re, re + total, work);
+    std::copy(im, im + total, work + part);
   }
-  int blocks = 1;
+  int blocks = m_count;
   for (std::size_t i = 0; i < m_steps.size(); ++i) {
     const CStep& s = *m_steps[i];
     T* to = work + 2 * part * static_cast<int>(i % 2);
@@ -726,12 +756,13 @@ template <typename T>
 void CMixedRadix<T>::RunSplit(T* re, T* im, int sign) const {
   int largest = 3;
   for (const auto& s : m_steps) largest = std::max(largest, s->p);
-  T* work = mixed_radix_detail::Work<T>(m_n, largest);
+  const int total = m_count * m_n;
+  T* work = mixed_radix_detail::Work<T>(total, largest);
   Finish(work, re, im, sign);
-  const int part = fft_engine::PartLength(m_n);
+  const int part = fft_engine::PartLength(total);
   const T* out = work + 2 * part * (1 - m_last);
-  std::copy(out, out + m_n, re);
-  std::copy(out + part, out + part + m_n, im);
+  std::copy(out, out + total, re);
+  std::copy(out + part, out + part + total, im);
 }
 
 template <typename T>
@@ -796,28 +827,45 @@ CRealMixedRadix<T>::CRealMixedRadix(int n) : m_n(std::max(n, 1)) {
       m_twiddleCos[at] = static_cast<T>(std::cos(angle));
       m_twiddleSin[at] = static_cast<T>(std::sin(angle));
     }
+  // Rows of primes from 17 to a few hundred together in one mixed-radix
+  // transform (each such prime a step across every row, the rest one FFTW
+  // plan of them all) while they stay within the cache: measured faster
+  // than a row at a time there (27,117 = 23 x 1,179: 0.7 of the time),
+  // slower beyond (63,176 = 149 x 424: 75 rows, 1.1 times).
+  if (RowsTogether(m_m, h + 1))
+    m_rows = std::make_unique<CMixedRadix<T>>(m_m, h + 1);
+}
+
+template <typename T>
+void CRealMixedRadix<T>::TransformRows(T* re, T* im, int sign) const {
+  if (m_rows) {
+    m_rows->RunSplit(re, im, sign);
+    return;
+  }
+  const int h = (m_p - 1) / 2;
+  for (int k = 0; k <= h; ++k)
+    fft_engine::ComplexSplit(re + static_cast<std::size_t>(k) * m_m, im + static_cast<std::size_t>(k) * m_m, m_m, sign);
 }
 
 template <typename T>
 void CRealMixedRadix<T>::Forward(const T* in, std::complex<T>* bins) const {
   using namespace mixed_radix_detail;
   const int p = m_p, m = m_m, h = (p - 1) / 2, part = fft_engine::PartLength(m);
-  const CRealWork<T> work = RealWork<T>(p, part);
+  const CRealWork<T> work = RealWork<T>(p, m);
+  T* re = work.rows;
+  T* im = re + RealRowsImaginary<T>(h, m);
   const CStepView<T> view{p, m_cosines.data(), m_sines.data()};
-  RealStep(view, m, part, in, work.rows, m_twiddleCos.data(), m_twiddleSin.data(), work.scratch);
-  for (int k = 0; k <= h; ++k) {
-    T* row = work.rows + static_cast<std::size_t>(2 * k) * part;
-    fft_engine::ComplexSplit(row, row + part, m, -1);
-  }
+  RealStep(view, m, part, in, re, m_twiddleCos.data(), m_twiddleSin.data(), work.scratch);
+  TransformRows(re, im, -1);
   // Bin j = k + p K is bin K of row k, or for k > h the conjugate of bin
   // m - 1 - K of row p - k (bin n - j).
   for (int j = 0, k = 0, K = 0; 2 * j <= m_n; ++j) {
     if (k <= h) {
-      const T* row = work.rows + static_cast<std::size_t>(2 * k) * part;
-      bins[j] = {row[K], row[part + K]};
+      const std::size_t at = static_cast<std::size_t>(k) * m + K;
+      bins[j] = {re[at], im[at]};
     } else {
-      const T* row = work.rows + static_cast<std::size_t>(2 * (p - k)) * part;
-      bins[j] = {row[m - 1 - K], -row[part + m - 1 - K]};
+      const std::size_t at = static_cast<std::size_t>(p - k) * m + m - 1 - K;
+      bins[j] = {re[at], -im[at]};
     }
     if (++k == p) k = 0, ++K;
   }
@@ -827,24 +875,25 @@ template <typename T>
 void CRealMixedRadix<T>::Inverse(const std::complex<T>* bins, T* out) const {
   using namespace mixed_radix_detail;
   const int n = m_n, p = m_p, m = m_m, h = (p - 1) / 2, part = fft_engine::PartLength(m);
-  const CRealWork<T> work = RealWork<T>(p, part);
+  const CRealWork<T> work = RealWork<T>(p, m);
+  T* re = work.rows;
+  T* im = re + RealRowsImaginary<T>(h, m);
   // Row k holds bins k + p K (K < m) of the whole spectrum: from the half
   // spectrum, or as the conjugates of bins n - k - p K.
   for (int k = 0; k <= h; ++k) {
-    T* row = work.rows + static_cast<std::size_t>(2 * k) * part;
+    T* rowRe = re + static_cast<std::size_t>(k) * m;
+    T* rowIm = im + static_cast<std::size_t>(k) * m;
     for (int K = 0, j = k; K < m; ++K, j += p) {
       const bool upper = 2 * j > n;
       const int at = upper ? n - j : j;
-      const T im = at == 0 || 2 * at == n ? T(0) : bins[at].imag();
-      row[K] = bins[at].real();
-      row[part + K] = upper ? -im : im;
+      const T imag = at == 0 || 2 * at == n ? T(0) : bins[at].imag();
+      rowRe[K] = bins[at].real();
+      rowIm[K] = upper ? -imag : imag;
     }
-    std::fill(row + m, row + part, T(0));
-    std::fill(row + part + m, row + 2 * part, T(0));
-    fft_engine::ComplexSplit(row, row + part, m, 1);
   }
+  TransformRows(re, im, 1);
   const CStepView<T> view{p, m_cosines.data(), m_sines.data()};
-  RealInverseStep(view, m, part, work.rows, out, m_twiddleCos.data(), m_twiddleSin.data(), work.scratch);
+  RealInverseStep(view, m, part, re, out, m_twiddleCos.data(), m_twiddleSin.data(), work.scratch);
 }
 
 template <typename T>
