@@ -145,7 +145,8 @@ TEST(FftLengths, HalfLengthFormGivesTheHalfSpectrumAndComesBack) {
 }
 
 // The real mixed-radix form at lengths of one step prime and of several
-// (its rows then in the mixed-radix form too), odd and even, of a step
+// (its rows then in the mixed-radix form too, all together: 3,649,
+// 17,329, 27,117; or one at a time: 39,131), odd and even, of a step
 // alone (17: rows of one value) and with rows of small factors or of a
 // large prime.
 TEST(FftLengths, RealMixedRadixFormGivesTheHalfSpectrumAndComesBack) {

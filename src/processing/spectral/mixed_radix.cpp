@@ -44,9 +44,12 @@ struct CMixedRadix<T>::CStep {
 
 namespace mixed_radix_detail {
 
-// Groups handled at once: 32 bytes of values, one AVX2 vector.
-template <typename T>
-inline constexpr int kChunk = 32 / static_cast<int>(sizeof(T));
+// Groups handled at once: W bytes of values, one AVX2 vector (32) or one
+// AVX-512 vector (64).
+template <typename T, int W = 32>
+inline constexpr int kChunk = W / static_cast<int>(sizeof(T));
+// The widest chunk, which the work's scratch and alignment are made for.
+inline constexpr int kWidest = 64;
 
 // The roots of one step, for the chunk's sums.
 template <typename T>
@@ -60,28 +63,30 @@ struct CStepView {
 // code for processors without AVX2), loaded and stored without alignment.
 typedef float FloatVector __attribute__((vector_size(32)));
 typedef double DoubleVector __attribute__((vector_size(32)));
-template <typename T>
-using Vector = std::conditional_t<std::is_same_v<T, float>, FloatVector, DoubleVector>;
+typedef float WideFloatVector __attribute__((vector_size(64)));
+typedef double WideDoubleVector __attribute__((vector_size(64)));
+template <typename T, int W = 32>
+using Vector = std::conditional_t<W == 32, std::conditional_t<std::is_same_v<T, float>, FloatVector, DoubleVector>,
+                                  std::conditional_t<std::is_same_v<T, float>, WideFloatVector, WideDoubleVector>>;
 
 // (Through references: a vector of 32 bytes passed by value would be an
 // ABI of its own without AVX.)
-template <typename T>
-MARLOCK_INLINE_BODY void Load(Vector<T>& v, const T* p) {
+template <typename V, typename T>
+MARLOCK_INLINE_BODY void Load(V& v, const T* p) {
   __builtin_memcpy(&v, p, sizeof v);
 }
 
-template <typename T>
-MARLOCK_INLINE_BODY void Store(T* p, const Vector<T>& v) {
+template <typename V, typename T>
+MARLOCK_INLINE_BODY void Store(T* p, const V& v) {
   __builtin_memcpy(p, &v, sizeof v);
 }
 
 // Bins k and p - k of kChunk groups from the sums: X_k = A + i B, X_{p-k}
 // = A - i B (B carries the sign's sines), each times its twiddle (tc, ts).
-template <typename T>
-MARLOCK_INLINE_BODY void PutBins(int k, int p, const Vector<T>& aRe, const Vector<T>& aIm, const Vector<T>& bRe,
-                                 const Vector<T>& bIm, T* outRe, T* outIm, std::ptrdiff_t outStride, const T* tc,
-                                 const T* ts, std::ptrdiff_t twStride) {
-  using V = Vector<T>;
+template <typename V, typename T>
+MARLOCK_INLINE_BODY void PutBins(int k, int p, const V& aRe, const V& aIm, const V& bRe, const V& bIm, T* outRe,
+                                 T* outIm, std::ptrdiff_t outStride, const T* tc, const T* ts,
+                                 std::ptrdiff_t twStride) {
   const V xr = aRe - bIm, xi = aIm + bRe;
   const V yr = aRe + bIm, yi = aIm - bRe;
   V kc, ks, qc, qs;
@@ -103,11 +108,10 @@ MARLOCK_INLINE_BODY void PutBins(int k, int p, const Vector<T>& aRe, const Vecto
 // With sign -1 the sines are negative: X_k = A_k - i B_k, X_{p-k} = A_k +
 // i B_k for A_k = x_0 + sum_a (x_a + x_{p-a}) cos(2 pi a k/p) and B_k =
 // sum_a (x_a - x_{p-a}) sin(2 pi a k/p).
-template <typename T>
+template <typename V, typename T>
 MARLOCK_INLINE_BODY void Chunk(const CStepView<T>& s, const T* inRe, const T* inIm, std::ptrdiff_t inStride, T* outRe,
                                T* outIm, std::ptrdiff_t outStride, const T* tc, const T* ts, std::ptrdiff_t twStride,
-                               Vector<T>* scratch) {
-  using V = Vector<T>;
+                               V* scratch) {
   const int p = s.p, h = (p - 1) / 2;
   // Per a: the sums' and the differences' real and imaginary parts.
   V* pairs = scratch;
@@ -181,10 +185,11 @@ MARLOCK_INLINE_BODY void Chunk(const CStepView<T>& s, const T* inRe, const T* in
 // rows (all of them for m < kChunk) are gathered kChunk groups at a time
 // across the blocks into padded copies, and their bins put back from
 // there. `scratch` holds 4 (p - 1)/2 x kChunk + 6 p x kChunk values.
-template <typename T>
+template <int W, typename T>
 MARLOCK_INLINE_BODY void StepBody(const CStepView<T>& s, int m, int blocks, const T* inRe, const T* inIm, T* outRe,
                                   T* outIm, const T* twiddleCos, const T* twiddleSin, T* scratch) {
-  constexpr int C = kChunk<T>;
+  using V = Vector<T, W>;
+  constexpr int C = kChunk<T, W>;
   const int p = s.p, h = (p - 1) / 2;
   const std::ptrdiff_t length = static_cast<std::ptrdiff_t>(p) * m;
   const int whole = m - m % C;
@@ -195,11 +200,11 @@ MARLOCK_INLINE_BODY void StepBody(const CStepView<T>& s, int m, int blocks, cons
     T* yi = outIm + block * length;
     for (int b = 0; b < whole; b += C)
       Chunk(s, xr + b, xi + b, m, yr + b, yi + b, m, twiddleCos + b, twiddleSin + b, m,
-            reinterpret_cast<Vector<T>*>(scratch));
+            reinterpret_cast<V*>(scratch));
   }
   if (whole == m) return;
   T* padInRe = scratch + 4 * h * C;
-  Vector<T>* pairs = reinterpret_cast<Vector<T>*>(scratch);
+  V* pairs = reinterpret_cast<V*>(scratch);
   T* padInIm = padInRe + p * C;
   T* padOutRe = padInIm + p * C;
   T* padOutIm = padOutRe + p * C;
@@ -236,25 +241,63 @@ MARLOCK_INLINE_BODY void StepBody(const CStepView<T>& s, int m, int blocks, cons
   }
 }
 
+// Processors with AVX-512 run a third build of the steps of their own, of
+// vectors twice as wide (chosen at run time: Wide()).
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#define MARLOCK_WIDE_VECTORS __attribute__((target("arch=x86-64-v4")))
+#else
+#define MARLOCK_WIDE_VECTORS
+#endif
+
 // (File-local: inlined into Finish where the compiler builds no clones.)
 MARLOCK_VECTOR_CLONES
-static void Step(const CStepView<float>& s, int m, int blocks, const float* inRe, const float* inIm, float* outRe,
-          float* outIm, const float* twiddleCos, const float* twiddleSin, float* scratch) {
-  StepBody(s, m, blocks, inRe, inIm, outRe, outIm, twiddleCos, twiddleSin, scratch);
+static void NarrowStep(const CStepView<float>& s, int m, int blocks, const float* inRe, const float* inIm,
+                       float* outRe, float* outIm, const float* twiddleCos, const float* twiddleSin, float* scratch) {
+  StepBody<32>(s, m, blocks, inRe, inIm, outRe, outIm, twiddleCos, twiddleSin, scratch);
 }
 
 MARLOCK_VECTOR_CLONES
-static void Step(const CStepView<double>& s, int m, int blocks, const double* inRe, const double* inIm, double* outRe,
-          double* outIm, const double* twiddleCos, const double* twiddleSin, double* scratch) {
-  StepBody(s, m, blocks, inRe, inIm, outRe, outIm, twiddleCos, twiddleSin, scratch);
+static void NarrowStep(const CStepView<double>& s, int m, int blocks, const double* inRe, const double* inIm,
+                       double* outRe, double* outIm, const double* twiddleCos, const double* twiddleSin,
+                       double* scratch) {
+  StepBody<32>(s, m, blocks, inRe, inIm, outRe, outIm, twiddleCos, twiddleSin, scratch);
+}
+
+MARLOCK_WIDE_VECTORS
+static void WideStep(const CStepView<float>& s, int m, int blocks, const float* inRe, const float* inIm,
+                     float* outRe, float* outIm, const float* twiddleCos, const float* twiddleSin, float* scratch) {
+  StepBody<64>(s, m, blocks, inRe, inIm, outRe, outIm, twiddleCos, twiddleSin, scratch);
+}
+
+MARLOCK_WIDE_VECTORS
+static void WideStep(const CStepView<double>& s, int m, int blocks, const double* inRe, const double* inIm,
+                     double* outRe, double* outIm, const double* twiddleCos, const double* twiddleSin,
+                     double* scratch) {
+  StepBody<64>(s, m, blocks, inRe, inIm, outRe, outIm, twiddleCos, twiddleSin, scratch);
+}
+
+// True when a step of `groups` groups runs in the wide vectors: on
+// processors with AVX-512, for at least one wide vector's worth of groups
+// (fewer would leave most of its lanes empty).
+template <typename T>
+bool WideStepOf(long groups) {
+  return groups >= kChunk<T, kWidest> && mixed_radix::Wide();
+}
+
+template <typename T>
+void Step(const CStepView<T>& s, int m, int blocks, const T* inRe, const T* inIm, T* outRe, T* outIm,
+          const T* twiddleCos, const T* twiddleSin, T* scratch) {
+  if (WideStepOf<T>(static_cast<long>(blocks) * m))
+    WideStep(s, m, blocks, inRe, inIm, outRe, outIm, twiddleCos, twiddleSin, scratch);
+  else
+    NarrowStep(s, m, blocks, inRe, inIm, outRe, outIm, twiddleCos, twiddleSin, scratch);
 }
 
 // Onto (c, sn) the sums over j < h = (p - 1)/2 of cos(2 pi i (j + 1)/p) u_j
 // and of sin(2 pi i (j + 1)/p) w_j, and with `kTwo` onto (c1, sn1) those of
 // i + 1 in the same pass (each u_j and w_j loaded once for both).
-template <typename T, bool kTwo>
-MARLOCK_INLINE_BODY void RootSums(const CStepView<T>& s, int i, const Vector<T>* u, const Vector<T>* w, Vector<T>& c,
-                                  Vector<T>& sn, Vector<T>& c1, Vector<T>& sn1) {
+template <bool kTwo, typename V, typename T>
+MARLOCK_INLINE_BODY void RootSums(const CStepView<T>& s, int i, const V* u, const V* w, V& c, V& sn, V& c1, V& sn1) {
   const int p = s.p, h = (p - 1) / 2;
   int index = 0, next = 0;
   for (int j = 0; j < h; ++j) {
@@ -272,10 +315,10 @@ MARLOCK_INLINE_BODY void RootSums(const CStepView<T>& s, int i, const Vector<T>*
 }
 
 // Bin k = A - i B of the real step times its twiddle (c - i sn).
-template <typename T>
-MARLOCK_INLINE_BODY void PutRealBin(int k, const Vector<T>& A, const Vector<T>& B, T* outRe, T* outIm,
-                                    std::ptrdiff_t outStride, const T* tc, const T* ts, std::ptrdiff_t twStride) {
-  Vector<T> c, sn;
+template <typename V, typename T>
+MARLOCK_INLINE_BODY void PutRealBin(int k, const V& A, const V& B, T* outRe, T* outIm, std::ptrdiff_t outStride,
+                                    const T* tc, const T* ts, std::ptrdiff_t twStride) {
+  V c, sn;
   Load(c, tc + k * twStride);
   Load(sn, ts + k * twStride);
   Store(outRe + k * outStride, A * c - B * sn);
@@ -283,9 +326,9 @@ MARLOCK_INLINE_BODY void PutRealBin(int k, const Vector<T>& A, const Vector<T>& 
 }
 
 // Values a and p - a of the real step back.
-template <typename T>
-MARLOCK_INLINE_BODY void PutRealValues(int a, int p, const Vector<T>& t0, const Vector<T>& two, const Vector<T>& C,
-                                       const Vector<T>& S, T* out, std::ptrdiff_t outStride) {
+template <typename V, typename T>
+MARLOCK_INLINE_BODY void PutRealValues(int a, int p, const V& t0, const V& two, const V& C, const V& S, T* out,
+                                       std::ptrdiff_t outStride) {
   Store(out + a * outStride, t0 + two * (C - S));
   Store(out + (p - a) * outStride, t0 + two * (C + S));
 }
@@ -297,11 +340,10 @@ MARLOCK_INLINE_BODY void PutRealValues(int a, int p, const Vector<T>& t0, const 
 // differences d_a = x_a - x_{p-a}: X_0 = x_0 + sum_a s_a, X_k = A_k - i B_k
 // for A_k = x_0 + sum_a s_a cos(2 pi a k/p), B_k = sum_a d_a sin(2 pi a
 // k/p). `scratch` holds 2h vectors.
-template <typename T>
+template <typename V, typename T>
 MARLOCK_INLINE_BODY void RealChunk(const CStepView<T>& s, const T* in, std::ptrdiff_t inStride, T* outRe, T* outIm,
                                    std::ptrdiff_t outStride, const T* tc, const T* ts, std::ptrdiff_t twStride,
-                                   Vector<T>* scratch) {
-  using V = Vector<T>;
+                                   V* scratch) {
   const int p = s.p, h = (p - 1) / 2;
   V* sums = scratch;
   V* differences = scratch + h;
@@ -321,13 +363,13 @@ MARLOCK_INLINE_BODY void RealChunk(const CStepView<T>& s, const T* in, std::ptrd
   int k = 1;
   for (; k + 1 <= h; k += 2) {
     V A = x0, B = {}, A1 = x0, B1 = {};
-    RootSums<T, true>(s, k, sums, differences, A, B, A1, B1);
+    RootSums<true>(s, k, sums, differences, A, B, A1, B1);
     PutRealBin(k, A, B, outRe, outIm, outStride, tc, ts, twStride);
     PutRealBin(k + 1, A1, B1, outRe, outIm, outStride, tc, ts, twStride);
   }
   for (; k <= h; ++k) {
     V A = x0, B = {};
-    RootSums<T, false>(s, k, sums, differences, A, B, A, B);
+    RootSums<false>(s, k, sums, differences, A, B, A, B);
     PutRealBin(k, A, B, outRe, outIm, outStride, tc, ts, twStride);
   }
 }
@@ -339,11 +381,10 @@ MARLOCK_INLINE_BODY void RealChunk(const CStepView<T>& s, const T* in, std::ptrd
 // sum_k Im t_k sin(2 pi a k/p), into out[a * outStride + j] (the imaginary
 // part of t_0 is left out: 0 for a Hermitian spectrum). `scratch` holds 2h
 // vectors.
-template <typename T>
+template <typename V, typename T>
 MARLOCK_INLINE_BODY void RealInverseChunk(const CStepView<T>& s, const T* inRe, const T* inIm,
                                           std::ptrdiff_t inStride, const T* tc, const T* ts, std::ptrdiff_t twStride,
-                                          T* out, std::ptrdiff_t outStride, Vector<T>* scratch) {
-  using V = Vector<T>;
+                                          T* out, std::ptrdiff_t outStride, V* scratch) {
   const int p = s.p, h = (p - 1) / 2;
   V* re = scratch;
   V* im = scratch + h;
@@ -365,79 +406,137 @@ MARLOCK_INLINE_BODY void RealInverseChunk(const CStepView<T>& s, const T* inRe, 
   int a = 1;
   for (; a + 1 <= h; a += 2) {
     V C = {}, S = {}, C1 = {}, S1 = {};
-    RootSums<T, true>(s, a, re, im, C, S, C1, S1);
+    RootSums<true>(s, a, re, im, C, S, C1, S1);
     PutRealValues(a, p, t0, two, C, S, out, outStride);
     PutRealValues(a + 1, p, t0, two, C1, S1, out, outStride);
   }
   for (; a <= h; ++a) {
     V C = {}, S = {};
-    RootSums<T, false>(s, a, re, im, C, S, C, S);
+    RootSums<false>(s, a, re, im, C, S, C, S);
     PutRealValues(a, p, t0, two, C, S, out, outStride);
   }
 }
 
-// The real step of a row of p x m values into the rows k <= h, row k's
-// real parts at rows + 2 k part and its imaginary parts part values after
-// (part >= m rounded up to kChunk); the groups after the last whole chunk
-// through a padded copy. `scratch` holds 2h + p + 1 vectors.
+// The rows k <= h of the real form, one after another: row k's real parts
+// at rows + k m, its imaginary parts RealRowsImaginary(h, m) values later;
+// each part ends in a wide vector's worth of zeros (or values of no row).
 template <typename T>
+std::ptrdiff_t RealRowsImaginary(int h, int m) {
+  return static_cast<std::ptrdiff_t>(h + 1) * m + kChunk<T, kWidest>;
+}
+
+// The real step of a row of p x m values into the rows k <= h (laid out as
+// RealRowsImaginary gives; twiddles k part + b, part >= m rounded up to
+// kChunk); the groups after the last whole chunk through a padded copy.
+// `scratch` holds 4h + p + 2 vectors.
+template <int W, typename T>
 MARLOCK_INLINE_BODY void RealStepBody(const CStepView<T>& s, int m, int part, const T* in, T* rows,
                                       const T* twiddleCos, const T* twiddleSin, T* scratch) {
-  constexpr int C = kChunk<T>;
+  constexpr int C = kChunk<T, W>;
   const int p = s.p, h = (p - 1) / 2;
   const int whole = m - m % C;
-  Vector<T>* vectors = reinterpret_cast<Vector<T>*>(scratch);
+  Vector<T, W>* vectors = reinterpret_cast<Vector<T, W>*>(scratch);
+  T* im = rows + RealRowsImaginary<T>(h, m);
   for (int b = 0; b < whole; b += C)
-    RealChunk(s, in + b, m, rows + b, rows + part + b, 2 * part, twiddleCos + b, twiddleSin + b, part, vectors);
+    RealChunk(s, in + b, m, rows + b, im + b, m, twiddleCos + b, twiddleSin + b, part, vectors);
   if (whole == m) return;
   T* pad = scratch + 2 * h * C;
+  T* padRe = pad + p * C;
+  T* padIm = padRe + (h + 1) * C;
   const int left = m - whole;
   for (int a = 0; a < p; ++a)
     for (int l = 0; l < C; ++l) pad[a * C + l] = l < left ? in[a * m + whole + l] : T(0);
-  RealChunk(s, pad, C, rows + whole, rows + part + whole, 2 * part, twiddleCos + whole, twiddleSin + whole, part,
-            vectors);
+  RealChunk(s, pad, C, padRe, padIm, C, twiddleCos + whole, twiddleSin + whole, part, vectors);
+  for (int k = 0; k <= h; ++k)
+    for (int l = 0; l < left; ++l) {
+      rows[k * m + whole + l] = padRe[k * C + l];
+      im[k * m + whole + l] = padIm[k * C + l];
+    }
 }
 
-template <typename T>
+template <int W, typename T>
 MARLOCK_INLINE_BODY void RealInverseStepBody(const CStepView<T>& s, int m, int part, const T* rows, T* out,
                                              const T* twiddleCos, const T* twiddleSin, T* scratch) {
-  constexpr int C = kChunk<T>;
+  constexpr int C = kChunk<T, W>;
   const int p = s.p, h = (p - 1) / 2;
   const int whole = m - m % C;
-  Vector<T>* vectors = reinterpret_cast<Vector<T>*>(scratch);
+  Vector<T, W>* vectors = reinterpret_cast<Vector<T, W>*>(scratch);
+  const T* im = rows + RealRowsImaginary<T>(h, m);
   for (int b = 0; b < whole; b += C)
-    RealInverseChunk(s, rows + b, rows + part + b, 2 * part, twiddleCos + b, twiddleSin + b, part, out + b, m, vectors);
+    RealInverseChunk(s, rows + b, im + b, m, twiddleCos + b, twiddleSin + b, part, out + b, m, vectors);
   if (whole == m) return;
   T* pad = scratch + 2 * h * C;
   const int left = m - whole;
-  RealInverseChunk(s, rows + whole, rows + part + whole, 2 * part, twiddleCos + whole, twiddleSin + whole, part, pad,
-                   C, vectors);
+  // (The lanes after the last row's values read the rows' zeroed ends.)
+  RealInverseChunk(s, rows + whole, im + whole, m, twiddleCos + whole, twiddleSin + whole, part, pad, C, vectors);
   for (int a = 0; a < p; ++a)
     for (int l = 0; l < left; ++l) out[a * m + whole + l] = pad[a * C + l];
 }
 
 MARLOCK_VECTOR_CLONES
-static void RealStep(const CStepView<float>& s, int m, int part, const float* in, float* rows,
-                     const float* twiddleCos, const float* twiddleSin, float* scratch) {
-  RealStepBody(s, m, part, in, rows, twiddleCos, twiddleSin, scratch);
+static void NarrowRealStep(const CStepView<float>& s, int m, int part, const float* in, float* rows,
+                           const float* twiddleCos, const float* twiddleSin, float* scratch) {
+  RealStepBody<32>(s, m, part, in, rows, twiddleCos, twiddleSin, scratch);
 }
 
 MARLOCK_VECTOR_CLONES
-static void RealStep(const CStepView<double>& s, int m, int part, const double* in, double* rows,
-                     const double* twiddleCos, const double* twiddleSin, double* scratch) {
-  RealStepBody(s, m, part, in, rows, twiddleCos, twiddleSin, scratch);
+static void NarrowRealStep(const CStepView<double>& s, int m, int part, const double* in, double* rows,
+                           const double* twiddleCos, const double* twiddleSin, double* scratch) {
+  RealStepBody<32>(s, m, part, in, rows, twiddleCos, twiddleSin, scratch);
+}
+
+MARLOCK_WIDE_VECTORS
+static void WideRealStep(const CStepView<float>& s, int m, int part, const float* in, float* rows,
+                         const float* twiddleCos, const float* twiddleSin, float* scratch) {
+  RealStepBody<64>(s, m, part, in, rows, twiddleCos, twiddleSin, scratch);
+}
+
+MARLOCK_WIDE_VECTORS
+static void WideRealStep(const CStepView<double>& s, int m, int part, const double* in, double* rows,
+                         const double* twiddleCos, const double* twiddleSin, double* scratch) {
+  RealStepBody<64>(s, m, part, in, rows, twiddleCos, twiddleSin, scratch);
+}
+
+template <typename T>
+void RealStep(const CStepView<T>& s, int m, int part, const T* in, T* rows, const T* twiddleCos,
+              const T* twiddleSin, T* scratch) {
+  if (WideStepOf<T>(m))
+    WideRealStep(s, m, part, in, rows, twiddleCos, twiddleSin, scratch);
+  else
+    NarrowRealStep(s, m, part, in, rows, twiddleCos, twiddleSin, scratch);
 }
 
 MARLOCK_VECTOR_CLONES
-static void RealInverseStep(const CStepView<float>& s, int m, int part, const float* rows, float* out,
-                            const float* twiddleCos, const float* twiddleSin, float* scratch) {
-  RealInverseStepBody(s, m, part, rows, out, twiddleCos, twiddleSin, scratch);
+static void NarrowRealInverseStep(const CStepView<float>& s, int m, int part, const float* rows, float* out,
+                                  const float* twiddleCos, const float* twiddleSin, float* scratch) {
+  RealInverseStepBody<32>(s, m, part, rows, out, twiddleCos, twiddleSin, scratch);
 }
 
 MARLOCK_VECTOR_CLONES
-static void RealInverseStep(const CStepView<double>& s, int m, int part, const double* rows, double* out,
-                            const double* twiddleCos, const double* twiddleSin, double* scratch) {
-  RealInverseStepBody(s, m, part, rows, out, twiddleCos, twiddleSin, scratch);
+static void NarrowRealInverseStep(const CStepView<double>& s, int m, int part, const double* rows, double* out,
+                                  const double* twiddleCos, const double* twiddleSin, double* scratch) {
+  RealInverseStepBody<32>(s, m, part, rows, out, twiddleCos, twiddleSin, scratch);
+}
+
+MARLOCK_WIDE_VECTORS
+static void WideRealInverseStep(const CStepView<float>& s, int m, int part, const float* rows, float* out,
+                                const float* twiddleCos, const float* twiddleSin, float* scratch) {
+  RealInverseStepBody<64>(s, m, part, rows, out, twiddleCos, twiddleSin, scratch);
+}
+
+MARLOCK_WIDE_VECTORS
+static void WideRealInverseStep(const CStepView<double>& s, int m, int part, const double* rows, double* out,
+                                const double* twiddleCos, const double* twiddleSin, double* scratch) {
+  RealInverseStepBody<64>(s, m, part, rows, out, twiddleCos, twiddleSin, scratch);
+}
+
+template <typename T>
+void RealInverseStep(const CStepView<T>& s, int m, int part, const T* rows, T* out, const T* twiddleCos,
+                     const T* twiddleSin, T* scratch) {
+  if (WideStepOf<T>(m))
+    WideRealInverseStep(s, m, part, rows, out, twiddleCos, twiddleSin, scratch);
+  else
+    NarrowRealInverseStep(s, m, part, rows, out, twiddleCos, twiddleSin, scratch);
 }
 
 // The calling thread's work of the real form: the rows k <= h of p x m
@@ -450,13 +549,17 @@ struct CRealWork {
 };
 
 template <typename T>
-CRealWork<T> RealWork(int p, int part) {
+CRealWork<T> RealWork(int p, int m) {
   thread_local fft_engine::Buffer<T> work;
   const int h = (p - 1) / 2;
-  const std::size_t rows = static_cast<std::size_t>(h + 1) * 2 * part;
-  work.Resize(static_cast<int>(rows + (2 * h + p + 2) * kChunk<T>));
+  const std::size_t rows = 2 * static_cast<std::size_t>(RealRowsImaginary<T>(h, m));
+  constexpr int C = kChunk<T, kWidest>;
+  work.Resize(static_cast<int>(rows + (4 * h + p + 4) * C));
+  // The parts' ends, read by the last chunk of the step back.
+  std::fill_n(work.data() + rows / 2 - C, C, T(0));
+  std::fill_n(work.data() + rows - C, C, T(0));
   const std::uintptr_t after = reinterpret_cast<std::uintptr_t>(work.data() + rows);
-  const std::uintptr_t align = sizeof(Vector<T>);
+  const std::uintptr_t align = kWidest;
   return {work.data(), reinterpret_cast<T*>((after + align - 1) / align * align)};
 }
 
@@ -468,7 +571,8 @@ T* Work(int n, int largestPrime) {
   thread_local fft_engine::Buffer<T> work;
   const int part = fft_engine::PartLength(n);
   const int h = (largestPrime - 1) / 2;
-  work.Resize(6 * part + 4 * h * kChunk<T> + 6 * largestPrime * kChunk<T> + kChunk<T>);
+  constexpr int C = kChunk<T, kWidest>;
+  work.Resize(6 * part + 4 * h * C + 6 * largestPrime * C + C);
   return work.data();
 }
 
@@ -479,10 +583,12 @@ T* Work(int n, int largestPrime) {
 // same distances from real to imaginary parts, so the kernel e^{+i}
 // (exchanged parts) has a plan of its own: `exchanged`.
 template <typename T>
-void* PlanRows(const std::vector<int>& primes, int n, int rest, T* from, T* to, bool exchanged) {
-  const int part = fft_engine::PartLength(n);
+void* PlanRows(const std::vector<int>& primes, int n, int count, int rest, T* from, T* to, bool exchanged) {
+  const int part = fft_engine::PartLength(count * n);
   using Dim = std::conditional_t<std::is_same_v<T, float>, fftwf_iodim, fftw_iodim>;
+  // Sequences one after another, each transformed alike.
   std::vector<Dim> rows;
+  if (count > 1) rows.push_back(Dim{count, n, n});
   int before = 1, length = n;
   for (int p : primes) {
     length /= p;
@@ -527,6 +633,20 @@ bool Vectorised() {
 #endif
 }
 
+bool Wide() {
+#if defined(__x86_64__)
+  static const bool wide = Vectorised() && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
+                           __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512dq");
+  return wide;
+#else
+  return false;
+#endif
+}
+
+bool RowsTogether(int m, int rows) {
+  return static_cast<long>(rows) * m <= kRowsTogether && !StepPrimes(m).empty();
+}
+
 std::vector<int> StepPrimes(int n) {
   std::vector<int> primes;
   int rest = std::max(n, 1);
@@ -541,7 +661,7 @@ std::vector<int> StepPrimes(int n) {
 }
 
 template <typename T>
-CMixedRadix<T>::CMixedRadix(int n) : m_n(std::max(n, 1)), m_rest(m_n) {
+CMixedRadix<T>::CMixedRadix(int n, int count) : m_n(std::max(n, 1)), m_count(std::max(count, 1)), m_rest(m_n) {
   const std::vector<int> primes = StepPrimes(m_n);
   int length = m_n;
   for (int p : primes) {
@@ -576,7 +696,7 @@ CMixedRadix<T>::CMixedRadix(int n) : m_n(std::max(n, 1)), m_rest(m_n) {
   }
   m_rest = length;
   // The plan is made on arrays laid out as the threads' work blocks.
-  const int part = fft_engine::PartLength(m_n);
+  const int part = fft_engine::PartLength(m_count * m_n);
   fft_engine::Buffer<T> arrays(4 * part);
   // (A length without such primes, which the engine never sends here, runs
   // by the plan alone, from block 0.)
@@ -584,7 +704,7 @@ CMixedRadix<T>::CMixedRadix(int n) : m_n(std::max(n, 1)), m_rest(m_n) {
   T* from = arrays.data() + 2 * part * m_last;
   T* to = arrays.data() + 2 * part * (1 - m_last);
   for (int sign = 0; sign < 2; ++sign)
-    m_plans[sign] = mixed_radix_detail::PlanRows<T>(primes, m_n, m_rest, from, to, sign == 1);
+    m_plans[sign] = mixed_radix_detail::PlanRows<T>(primes, m_n, m_count, m_rest, from, to, sign == 1);
 }
 
 template <typename T>
@@ -601,19 +721,19 @@ CMixedRadix<T>::~CMixedRadix() {
 template <typename T>
 void CMixedRadix<T>::Finish(T* work, T* re, T* im, int sign) const {
   using namespace mixed_radix_detail;
-  const int part = fft_engine::PartLength(m_n);
+  const int total = m_count * m_n, part = fft_engine::PartLength(total);
   // The scratch's vectors lie on their own alignment.
   const std::uintptr_t after = reinterpret_cast<std::uintptr_t>(work + 6 * part);
-  const std::uintptr_t align = sizeof(Vector<T>);
+  const std::uintptr_t align = kWidest;
   T* scratch = reinterpret_cast<T*>((after + align - 1) / align * align);
   const int which = sign < 0 ? 0 : 1;
   const T* fromRe = re;
   const T* fromIm = im;
   if (m_steps.empty()) {
-    std::copy(re, re + m_n, work);
-    std::copy(im, im + m_n, work + part);
+    std::copy(re, re + total, work);
+    std::copy(im, im + total, work + part);
   }
-  int blocks = 1;
+  int blocks = m_count;
   for (std::size_t i = 0; i < m_steps.size(); ++i) {
     const CStep& s = *m_steps[i];
     T* to = work + 2 * part * static_cast<int>(i % 2);
@@ -636,12 +756,13 @@ template <typename T>
 void CMixedRadix<T>::RunSplit(T* re, T* im, int sign) const {
   int largest = 3;
   for (const auto& s : m_steps) largest = std::max(largest, s->p);
-  T* work = mixed_radix_detail::Work<T>(m_n, largest);
+  const int total = m_count * m_n;
+  T* work = mixed_radix_detail::Work<T>(total, largest);
   Finish(work, re, im, sign);
-  const int part = fft_engine::PartLength(m_n);
+  const int part = fft_engine::PartLength(total);
   const T* out = work + 2 * part * (1 - m_last);
-  std::copy(out, out + m_n, re);
-  std::copy(out + part, out + part + m_n, im);
+  std::copy(out, out + total, re);
+  std::copy(out + part, out + part + total, im);
 }
 
 template <typename T>
@@ -706,28 +827,45 @@ CRealMixedRadix<T>::CRealMixedRadix(int n) : m_n(std::max(n, 1)) {
       m_twiddleCos[at] = static_cast<T>(std::cos(angle));
       m_twiddleSin[at] = static_cast<T>(std::sin(angle));
     }
+  // Rows of primes from 17 to a few hundred together in one mixed-radix
+  // transform (each such prime a step across every row, the rest one FFTW
+  // plan of them all) while they stay within the cache: measured faster
+  // than a row at a time there (27,117 = 23 x 1,179: 0.7 of the time),
+  // slower beyond (63,176 = 149 x 424: 75 rows, 1.1 times).
+  if (RowsTogether(m_m, h + 1))
+    m_rows = std::make_unique<CMixedRadix<T>>(m_m, h + 1);
+}
+
+template <typename T>
+void CRealMixedRadix<T>::TransformRows(T* re, T* im, int sign) const {
+  if (m_rows) {
+    m_rows->RunSplit(re, im, sign);
+    return;
+  }
+  const int h = (m_p - 1) / 2;
+  for (int k = 0; k <= h; ++k)
+    fft_engine::ComplexSplit(re + static_cast<std::size_t>(k) * m_m, im + static_cast<std::size_t>(k) * m_m, m_m, sign);
 }
 
 template <typename T>
 void CRealMixedRadix<T>::Forward(const T* in, std::complex<T>* bins) const {
   using namespace mixed_radix_detail;
   const int p = m_p, m = m_m, h = (p - 1) / 2, part = fft_engine::PartLength(m);
-  const CRealWork<T> work = RealWork<T>(p, part);
+  const CRealWork<T> work = RealWork<T>(p, m);
+  T* re = work.rows;
+  T* im = re + RealRowsImaginary<T>(h, m);
   const CStepView<T> view{p, m_cosines.data(), m_sines.data()};
-  RealStep(view, m, part, in, work.rows, m_twiddleCos.data(), m_twiddleSin.data(), work.scratch);
-  for (int k = 0; k <= h; ++k) {
-    T* row = work.rows + static_cast<std::size_t>(2 * k) * part;
-    fft_engine::ComplexSplit(row, row + part, m, -1);
-  }
+  RealStep(view, m, part, in, re, m_twiddleCos.data(), m_twiddleSin.data(), work.scratch);
+  TransformRows(re, im, -1);
   // Bin j = k + p K is bin K of row k, or for k > h the conjugate of bin
   // m - 1 - K of row p - k (bin n - j).
   for (int j = 0, k = 0, K = 0; 2 * j <= m_n; ++j) {
     if (k <= h) {
-      const T* row = work.rows + static_cast<std::size_t>(2 * k) * part;
-      bins[j] = {row[K], row[part + K]};
+      const std::size_t at = static_cast<std::size_t>(k) * m + K;
+      bins[j] = {re[at], im[at]};
     } else {
-      const T* row = work.rows + static_cast<std::size_t>(2 * (p - k)) * part;
-      bins[j] = {row[m - 1 - K], -row[part + m - 1 - K]};
+      const std::size_t at = static_cast<std::size_t>(p - k) * m + m - 1 - K;
+      bins[j] = {re[at], -im[at]};
     }
     if (++k == p) k = 0, ++K;
   }
@@ -737,24 +875,25 @@ template <typename T>
 void CRealMixedRadix<T>::Inverse(const std::complex<T>* bins, T* out) const {
   using namespace mixed_radix_detail;
   const int n = m_n, p = m_p, m = m_m, h = (p - 1) / 2, part = fft_engine::PartLength(m);
-  const CRealWork<T> work = RealWork<T>(p, part);
+  const CRealWork<T> work = RealWork<T>(p, m);
+  T* re = work.rows;
+  T* im = re + RealRowsImaginary<T>(h, m);
   // Row k holds bins k + p K (K < m) of the whole spectrum: from the half
   // spectrum, or as the conjugates of bins n - k - p K.
   for (int k = 0; k <= h; ++k) {
-    T* row = work.rows + static_cast<std::size_t>(2 * k) * part;
+    T* rowRe = re + static_cast<std::size_t>(k) * m;
+    T* rowIm = im + static_cast<std::size_t>(k) * m;
     for (int K = 0, j = k; K < m; ++K, j += p) {
       const bool upper = 2 * j > n;
       const int at = upper ? n - j : j;
-      const T im = at == 0 || 2 * at == n ? T(0) : bins[at].imag();
-      row[K] = bins[at].real();
-      row[part + K] = upper ? -im : im;
+      const T imag = at == 0 || 2 * at == n ? T(0) : bins[at].imag();
+      rowRe[K] = bins[at].real();
+      rowIm[K] = upper ? -imag : imag;
     }
-    std::fill(row + m, row + part, T(0));
-    std::fill(row + part + m, row + 2 * part, T(0));
-    fft_engine::ComplexSplit(row, row + part, m, 1);
   }
+  TransformRows(re, im, 1);
   const CStepView<T> view{p, m_cosines.data(), m_sines.data()};
-  RealInverseStep(view, m, part, work.rows, out, m_twiddleCos.data(), m_twiddleSin.data(), work.scratch);
+  RealInverseStep(view, m, part, re, out, m_twiddleCos.data(), m_twiddleSin.data(), work.scratch);
 }
 
 template <typename T>

@@ -31,10 +31,20 @@ inline constexpr int kLargestStepPrime = 400;
 // on other processors the form is correct but not faster, and the engine
 // leaves it.
 bool Vectorised();
+// True when the processor also runs AVX-512 (x86-64-v4): the steps then
+// take twice as many groups at once.
+bool Wide();
 
 // The primes of n that run as steps of this form (each as often as it
 // divides n, the larger first); empty when there are none.
 std::vector<int> StepPrimes(int n);
+
+// True when the real form (CRealMixedRadix) transforms its `rows` rows of
+// m values together, in one mixed-radix transform: for an m with primes
+// for steps, up to kRowsTogether values (beyond, the rows leave the cache
+// and a row at a time runs faster).
+inline constexpr long kRowsTogether = 16384;
+bool RowsTogether(int m, int rows);
 
 // The mixed-radix transform of one length and precision, both signs, of a
 // length StepPrimes gives primes for. Made once per length and precision
@@ -42,17 +52,19 @@ std::vector<int> StepPrimes(int n);
 template <typename T>
 class CMixedRadix {
  public:
-  explicit CMixedRadix(int n);
+  // `count` sequences of n values one after another, transformed together
+  // by RunSplit (Run takes one of them at a time).
+  explicit CMixedRadix(int n, int count = 1);
   ~CMixedRadix();
   CMixedRadix(const CMixedRadix&) = delete;
   CMixedRadix& operator=(const CMixedRadix&) = delete;
 
   int Length() const { return m_n; }
-  // In place: one sequence as split arrays re[0..n-1], im[0..n-1], with the
-  // kernel of sign (unscaled).
+  // In place: the count sequences as split arrays re[0..count n - 1],
+  // im[0..count n - 1], with the kernel of sign (unscaled).
   void RunSplit(T* re, T* im, int sign) const;
   // In place: count sequences of n interleaved complex values, sequence j
-  // at data + j * distance.
+  // at data + j * distance (by a transform made for one sequence).
   void Run(std::complex<T>* data, std::size_t distance, int count, int sign) const;
 
   struct CStep;
@@ -63,6 +75,7 @@ class CMixedRadix {
   void Finish(T* work, T* re, T* im, int sign) const;
 
   int m_n;
+  int m_count;
   int m_last = 0;  // the work block the last step writes (0 or 1)
   int m_rest;  // the length of the rows FFTW transforms (small factors)
   std::vector<std::unique_ptr<CStep>> m_steps;
@@ -82,8 +95,10 @@ const CMixedRadix<T>& Of(int n);
 // are summed (bin p - k is the conjugate of bin k), from the sums and the
 // differences of x[a m + b] and x[(p - a) m + b]: half the multiply-adds of
 // a complex step. Only the rows k <= h then take their m-point transforms
-// (in the engine's way for m): row p - k would give the conjugates of row
-// k's bins, X_{n-j} = conj X_j. Back, the rows k <= h are gathered from the
+// (row p - k would give the conjugates of row k's bins, X_{n-j} = conj
+// X_j), all in one mixed-radix transform of h + 1 sequences, whose steps
+// run across the rows (or, for an m of the chirp-z form, each row in the
+// engine's way). Back, the rows k <= h are gathered from the
 // half spectrum, transformed with the kernel e^{+i}, and a real step gives
 // x[a m + b] and x[(p - a) m + b] together from the same sums. The roots
 // and twiddles are evaluated in double precision and rounded.
@@ -112,6 +127,10 @@ class CRealMixedRadix {
   // cos and sin of 2 pi k b / n at k PartLength(m) + b (k <= h, b < m; 0
   // after m).
   std::vector<T> m_twiddleCos, m_twiddleSin;
+  // The rows' transforms, all at once (null: each row in the engine's way).
+  std::unique_ptr<CMixedRadix<T>> m_rows;
+  // The m-point transforms of the rows k <= h (re and im of row k at k m).
+  void TransformRows(T* re, T* im, int sign) const;
 };
 
 // The kept real mixed-radix form of n points (n must have a prime for a

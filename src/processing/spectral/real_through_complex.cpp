@@ -103,10 +103,12 @@ namespace real_through_complex {
 template <typename T>
 CHalfLength<T>::CHalfLength(int n) : m_n(n) {
   const int h = n / 2;
-  m_twiddles.resize(static_cast<std::size_t>(h) + 1);
+  m_cos.resize(static_cast<std::size_t>(h) + 1);
+  m_sin.resize(static_cast<std::size_t>(h) + 1);
   for (int k = 0; k <= h; ++k) {
     const double angle = 2.0 * std::numbers::pi * k / n;
-    m_twiddles[static_cast<std::size_t>(k)] = {static_cast<T>(std::cos(angle)), static_cast<T>(-std::sin(angle))};
+    m_cos[static_cast<std::size_t>(k)] = static_cast<T>(std::cos(angle));
+    m_sin[static_cast<std::size_t>(k)] = static_cast<T>(-std::sin(angle));
   }
 }
 
@@ -120,16 +122,21 @@ void CHalfLength<T>::Forward(const T* in, std::complex<T>* bins) const {
     im[j] = in[2 * j + 1];
   }
   fft_engine::ComplexSplit(re, im, h, -1);
-  for (int k = 0; k <= h; ++k) {
-    // Z_k (Z_h = Z_0) and conj Z_{h-k}.
-    const int a = k == h ? 0 : k, b = k == 0 ? 0 : h - k;
-    const T zr = re[a], zi = im[a], cr = re[b], ci = -im[b];
+  // Z_k and conj Z_{h-k} (Z_h = Z_0) -> bin k. The values and twiddles go
+  // through plain arrays, so that the loop runs in vectors.
+  T* out = reinterpret_cast<T*>(bins);
+  const T* wr = m_cos.data();
+  const T* wi = m_sin.data();
+  const auto put = [&](int k, T zr, T zi, T cr, T ci) {
     // E_k = (Z + C) / 2 and O_k = -i (Z - C) / 2.
     const T er = T(0.5) * (zr + cr), ei = T(0.5) * (zi + ci);
     const T orr = T(0.5) * (zi - ci), oi = T(0.5) * (cr - zr);
-    const std::complex<T> w = m_twiddles[static_cast<std::size_t>(k)];
-    bins[k] = {er + w.real() * orr - w.imag() * oi, ei + w.real() * oi + w.imag() * orr};
-  }
+    out[2 * k] = er + wr[k] * orr - wi[k] * oi;
+    out[2 * k + 1] = ei + wr[k] * oi + wi[k] * orr;
+  };
+  put(0, re[0], im[0], re[0], -im[0]);
+  for (int k = 1; k < h; ++k) put(k, re[k], im[k], re[h - k], -im[h - k]);
+  put(h, re[0], im[0], re[0], -im[0]);
 }
 
 template <typename T>
@@ -138,17 +145,22 @@ void CHalfLength<T>::Inverse(const std::complex<T>* bins, T* out) const {
   const int h = m_n / 2;
   T* re = real_through_complex_detail::SplitWork<T>(h);
   T* im = re + fft_engine::PartLength(h);
-  for (int k = 0; k < h; ++k) {
+  const T* in = reinterpret_cast<const T*>(bins);
+  const T* wr = m_cos.data();
+  const T* wi = m_sin.data();
+  // X_k and conj X_{h-k} -> Z_k, through plain arrays (a loop in vectors).
+  const auto put = [&](int k, T xr, T xi, T cr, T ci) {
     // S = X_k + conj X_{h-k}, D = X_k - conj X_{h-k}, Z_k = S + i e^{+i 2 pi k/n} D.
-    const std::complex<T> x = Bin(bins, k, m_n), c = std::conj(Bin(bins, h - k, m_n));
-    const T sr = x.real() + c.real(), si = x.imag() + c.imag();
-    const T dr = x.real() - c.real(), di = x.imag() - c.imag();
-    const std::complex<T> w = m_twiddles[static_cast<std::size_t>(k)];
+    const T sr = xr + cr, si = xi + ci;
+    const T dr = xr - cr, di = xi - ci;
     // e^{+i} D = conj(w) D.
-    const T wdr = w.real() * dr + w.imag() * di, wdi = w.real() * di - w.imag() * dr;
+    const T wdr = wr[k] * dr + wi[k] * di, wdi = wr[k] * di - wi[k] * dr;
     re[k] = sr - wdi;
     im[k] = si + wdr;
-  }
+  };
+  const std::complex<T> first = Bin(bins, 0, m_n), last = std::conj(Bin(bins, h, m_n));
+  put(0, first.real(), first.imag(), last.real(), last.imag());
+  for (int k = 1; k < h; ++k) put(k, in[2 * k], in[2 * k + 1], in[2 * (h - k)], -in[2 * (h - k) + 1]);
   fft_engine::ComplexSplit(re, im, h, 1);
   for (int j = 0; j < h; ++j) {
     out[2 * j] = re[j];

@@ -49,7 +49,8 @@ class CHalfLength {
 
  private:
   int m_n;
-  std::vector<std::complex<T>> m_twiddles;  // e^{-i 2 pi k/n}, k <= n/2
+  // e^{-i 2 pi k/n} = m_cos[k] + i m_sin[k], k <= n/2.
+  std::vector<T> m_cos, m_sin;
 };
 
 // The kept half-length form of an even n.

@@ -142,9 +142,22 @@ CRoute Decide(int n) {
 // p: the real step and the (p + 1)/2 rows' transforms of n/p points.
 double RealMixedRadixCostWith(int n, int p) {
   using namespace transform_routes;
-  const int m = std::max(n, 1) / p;
+  const int m = std::max(n, 1) / p, rows = (p + 1) / 2;
+  const double step = kRealStepPerPrime * p * std::max(n, 1);
+  if (mixed_radix::RowsTogether(m, rows)) {
+    // The rows' steps run across every row, their lanes all filled, and
+    // the rest in one plan: one call.
+    double perValue = 0.0;
+    int rest = m;
+    for (int q : mixed_radix::StepPrimes(m)) {
+      perValue += kMixedStepPerPrime * q;
+      rest /= q;
+    }
+    perValue += FftwComplexCost(rest) / rest;
+    return step + static_cast<double>(rows) * m * perValue + kRealRow;
+  }
   const double row = std::min({FftwComplexCost(m), ChirpZCost(m), MixedRadixCost(m)}) + kRealRow;
-  return kRealStepPerPrime * p * std::max(n, 1) + (p + 1) / 2 * row;
+  return step + rows * row;
 }
 
 const CRoute& RouteOf(int n) {

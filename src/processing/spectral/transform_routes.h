@@ -31,8 +31,11 @@
 // complex row (taken only on processors with AVX2 and FMA; the constants
 // fitted so that no length of the table runs slower than without the
 // form); a real row alone in the real mixed-radix form 0.03 p n for its
-// step's prime p, of the least total, plus (p + 1)/2 times the cheapest
-// complex transform of n/p points and 2,000 for the call; a real row alone
+// step's prime p, of the least total, plus its (p + 1)/2 rows of m = n/p
+// points: where they run together (mixed_radix::RowsTogether) the
+// mixed-radix form's cost of their (p + 1)/2 m values without empty lanes
+// and 2,000 for the call, else (p + 1)/2 times the cheapest complex
+// transform of m points and 2,000 for each call; a real row alone
 // of an even length as a complex row of half the length, the cheapest way
 // of n/2 plus 2 n for the split (rows together run each alone in one of
 // these two forms where that costs less a row than FFTW's real rows and
@@ -45,7 +48,10 @@
 // real row alone took the faster way at every length, rows together at 35
 // of 37 (8,484 and 22,294 ran in the chirp-z form 1.3 and 1.5 times as
 // long as FFTW's; they now run in the mixed-radix form, and each row alone
-// in the half-length form, at about half the time).
+// in the half-length form, at about half the time). With the real form's
+// rows together, a real row alone of 3,649 = 41 x 89 runs in the real
+// mixed-radix form in 0.43 of the time of the half chirp-z form it took
+// before, 27,117 in 0.71 and 22,294 (rows together too) in 0.67.
 
 namespace transform_routes {
 
