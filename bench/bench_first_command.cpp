@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(folder);
   ::setenv("MARLOCK_CONFIG_HOME", (folder / "config").c_str(), 1);
   CSettingsSection settings;
-  settings.PutInt("MAXTRACES", ProgramTraces(traces));
+  settings.PutInt("MAXTRACES", ProgramTraces(traces, samples));
   settings.PutInt("MAX_SAMPLE", ProgramSamples(samples));
   platform::ScopedScriptedUi scripted;
   const std::string path = (folder / "shot.sg2").string();
