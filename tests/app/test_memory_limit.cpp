@@ -5,8 +5,9 @@
 // are left undone when memory for them cannot be had.
 //
 // Memory is taken by a limit on the process's address space. Under
-// AddressSanitizer that limit makes the sanitizer's own allocator fail (it
-// reports and aborts, and its operator new never throws std::bad_alloc):
+// AddressSanitizer or ThreadSanitizer that limit makes the sanitizer's own
+// allocator fail (it reports and aborts, and its operator new never throws
+// std::bad_alloc):
 // there the refused command runs with the sanitizer's largest allocation
 // set below its work arrays (a failed malloc then gives null), and the walk
 // through every step under several limits runs in the program's own build
@@ -36,13 +37,20 @@
 #include "support/store_state.h"
 #include "support/user_report.h"
 
+// The sanitizers' allocators cannot run under a limit of the address space;
+// their options are read from this variable.
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
-#define MARLOCK_MEMORY_LIMIT_ASAN 1
+#define MARLOCK_MEMORY_LIMIT_SANITIZER "ASAN_OPTIONS"
+#elif __has_feature(thread_sanitizer)
+#define MARLOCK_MEMORY_LIMIT_SANITIZER "TSAN_OPTIONS"
 #endif
 #endif
-#if defined(__SANITIZE_ADDRESS__)
-#define MARLOCK_MEMORY_LIMIT_ASAN 1
+#if !defined(MARLOCK_MEMORY_LIMIT_SANITIZER) && defined(__SANITIZE_ADDRESS__)
+#define MARLOCK_MEMORY_LIMIT_SANITIZER "ASAN_OPTIONS"
+#endif
+#if !defined(MARLOCK_MEMORY_LIMIT_SANITIZER) && defined(__SANITIZE_THREAD__)
+#define MARLOCK_MEMORY_LIMIT_SANITIZER "TSAN_OPTIONS"
 #endif
 
 using namespace platform;
@@ -75,16 +83,16 @@ bool LimitAddressSpace(std::size_t headroom) {
 
 // Makes the allocations of more than `bytes` fail from now on (in the
 // child of a death test): a limit of the address space this much above
-// what the process holds, or, under AddressSanitizer, whose allocator
-// cannot run under such a limit, its largest allocation (the ASAN_OPTIONS a
+// what the process holds, or, under a sanitizer, whose allocator cannot run
+// under such a limit, its largest allocation (the sanitizer's options a
 // threadsafe death test's child starts with).
 void LetAllocationsFail(std::size_t bytes) {
-#ifdef MARLOCK_MEMORY_LIMIT_ASAN
-  const char* options = std::getenv("ASAN_OPTIONS");
+#ifdef MARLOCK_MEMORY_LIMIT_SANITIZER
+  const char* options = std::getenv(MARLOCK_MEMORY_LIMIT_SANITIZER);
   std::string all = options ? options : "";
   all += (all.empty() ? "" : ":") + std::string("allocator_may_return_null=1:max_allocation_size_mb=") +
          std::to_string(bytes >> 20);
-  ::setenv("ASAN_OPTIONS", all.c_str(), 1);
+  ::setenv(MARLOCK_MEMORY_LIMIT_SANITIZER, all.c_str(), 1);
 #else
   (void)bytes;
 #endif
@@ -96,7 +104,7 @@ void LiftLimit() {
   ::setrlimit(RLIMIT_AS, &limit);
 }
 bool LimitForChild(std::size_t bytes) {
-#ifdef MARLOCK_MEMORY_LIMIT_ASAN
+#ifdef MARLOCK_MEMORY_LIMIT_SANITIZER
   (void)bytes;
   return true;
 #else
@@ -196,8 +204,8 @@ TEST_F(MemoryLimitTest, ACommandWhoseWorkArraysCannotBeHadIsRefusedAndChangesNot
 // the memory readied after each read are left undone when memory is short
 // (they ended the program before), and an abort is never the answer.
 TEST_F(MemoryLimitTest, EveryStepUnderALimitEndsItsOwnWayNeverInAnAbort) {
-#ifdef MARLOCK_MEMORY_LIMIT_ASAN
-  GTEST_SKIP() << "AddressSanitizer aborts where memory runs out in operator new instead of throwing std::bad_alloc: "
+#ifdef MARLOCK_MEMORY_LIMIT_SANITIZER
+  GTEST_SKIP() << "The sanitizer aborts where memory runs out in operator new instead of throwing std::bad_alloc: "
                   "this walk runs in the program's own build (build/tests/test_app).";
 #else
   GTEST_FLAG_SET(death_test_style, "threadsafe");
