@@ -121,6 +121,47 @@ MARLOCK_INLINE_BODY void RealPartBody(const std::complex<T>* a, const std::compl
   for (; k < count; ++k) out[k] = a[k].real() * w[k].real() + a[k].imag() * w[k].imag();
 }
 
+// out[k] = (re[k], im[k]) * w[k] (or * conj(w[k])).
+template <bool Conjugate, typename T>
+MARLOCK_INLINE_BODY void FromSplitBody(const T* re, const T* im, const std::complex<T>* w, std::complex<T>* out,
+                                       int count) {
+  constexpr int step = kPerVector<T>;
+  int k = 0;
+  for (; k + step <= count; k += step) {
+    Vector<T> u, v, product;
+    for (int i = 0; i < step; ++i) {
+      u[2 * i] = re[k + i];
+      u[2 * i + 1] = im[k + i];
+    }
+    Load(v, w + k);
+    VectorTimes<Conjugate, T>(product, u, v);
+    Store(out + k, product);
+  }
+  for (; k < count; ++k) out[k] = Times<Conjugate>(std::complex<T>(re[k], im[k]), w[k]);
+}
+
+// (re[k], im[k]) = a[k] * w[k] (or * conj(w[k])).
+template <bool Conjugate, typename T>
+MARLOCK_INLINE_BODY void ToSplitBody(const std::complex<T>* a, const std::complex<T>* w, T* re, T* im, int count) {
+  constexpr int step = kPerVector<T>;
+  int k = 0;
+  for (; k + step <= count; k += step) {
+    Vector<T> u, v, product;
+    Load(u, a + k);
+    Load(v, w + k);
+    VectorTimes<Conjugate, T>(product, u, v);
+    for (int i = 0; i < step; ++i) {
+      re[k + i] = product[2 * i];
+      im[k + i] = product[2 * i + 1];
+    }
+  }
+  for (; k < count; ++k) {
+    const std::complex<T> v = Times<Conjugate>(a[k], w[k]);
+    re[k] = v.real();
+    im[k] = v.imag();
+  }
+}
+
 // The loops of both precisions, built for both kinds of processor.
 MARLOCK_VECTOR_CLONES
 void Multiply(const std::complex<float>* a, const std::complex<float>* b, std::complex<float>* out, int count,
@@ -134,6 +175,34 @@ void Multiply(const std::complex<double>* a, const std::complex<double>* b, std:
               bool conjugate) {
   if (conjugate) MultiplyBody<true>(a, b, out, count);
   else MultiplyBody<false>(a, b, out, count);
+}
+
+MARLOCK_VECTOR_CLONES
+void FromSplit(const float* re, const float* im, const std::complex<float>* w, std::complex<float>* out, int count,
+               bool conjugate) {
+  if (conjugate) FromSplitBody<true>(re, im, w, out, count);
+  else FromSplitBody<false>(re, im, w, out, count);
+}
+
+MARLOCK_VECTOR_CLONES
+void FromSplit(const double* re, const double* im, const std::complex<double>* w, std::complex<double>* out,
+               int count, bool conjugate) {
+  if (conjugate) FromSplitBody<true>(re, im, w, out, count);
+  else FromSplitBody<false>(re, im, w, out, count);
+}
+
+MARLOCK_VECTOR_CLONES
+void ToSplit(const std::complex<float>* a, const std::complex<float>* w, float* re, float* im, int count,
+             bool conjugate) {
+  if (conjugate) ToSplitBody<true>(a, w, re, im, count);
+  else ToSplitBody<false>(a, w, re, im, count);
+}
+
+MARLOCK_VECTOR_CLONES
+void ToSplit(const std::complex<double>* a, const std::complex<double>* w, double* re, double* im, int count,
+             bool conjugate) {
+  if (conjugate) ToSplitBody<true>(a, w, re, im, count);
+  else ToSplitBody<false>(a, w, re, im, count);
 }
 
 MARLOCK_VECTOR_CLONES
@@ -154,16 +223,6 @@ void RealPart(const std::complex<float>* a, const std::complex<float>* w, float*
 MARLOCK_VECTOR_CLONES
 void RealPart(const std::complex<double>* a, const std::complex<double>* w, double* out, int count) {
   RealPartBody(a, w, out, count);
-}
-
-// The chirp-z transform of one sequence through the work: value(k) times
-// the chirp into the work, the convolution, and the work times the chirp
-// handed to put(k, value).
-template <bool Conjugate, typename T, typename Value, typename Convolve, typename Put>
-void Transform(Value value, const std::complex<T>* w, int n, std::complex<T>* work, Convolve convolve, Put put) {
-  for (int k = 0; k < n; ++k) work[k] = Times<Conjugate>(value(k), w[k]);
-  convolve(work);
-  for (int k = 0; k < n; ++k) put(k, Times<Conjugate>(work[k], w[k]));
 }
 
 // w_k = e^{-i pi k^2 / n} for k < n; k^2 mod 2n keeps the angle in [0, 2 pi).
@@ -239,18 +298,10 @@ void CChirpZ<T>::Run(std::complex<T>* data, std::size_t distance, int count, int
 
 template <typename T>
 void CChirpZ<T>::RunSplit(T* re, T* im, int sign) const {
-  using chirp_z_detail::Transform;
   std::complex<T>* work = chirp_z_detail::Work<T>(fft_engine::ComplexRowDistance(m_length));
-  const auto convolve = [this, sign](std::complex<T>* v) { Convolve(v, sign); };
-  const auto value = [re, im](int k) { return std::complex<T>(re[k], im[k]); };
-  const auto put = [re, im](int k, std::complex<T> v) {
-    re[k] = v.real();
-    im[k] = v.imag();
-  };
-  if (sign < 0)
-    Transform<false>(value, m_chirp.data(), m_n, work, convolve, put);
-  else
-    Transform<true>(value, m_chirp.data(), m_n, work, convolve, put);
+  chirp_z_detail::FromSplit(re, im, m_chirp.data(), work, m_n, sign > 0);
+  Convolve(work, sign);
+  chirp_z_detail::ToSplit(work, m_chirp.data(), re, im, m_n, sign > 0);
 }
 
 template <typename T>
