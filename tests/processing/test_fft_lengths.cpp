@@ -190,6 +190,33 @@ TEST(FftLengths, ComplexTransformsOfEveryLengthGiveTheSpectrumAndComeBack) {
   }
 }
 
+// The chirp-z form on its own, through both of its entries, at lengths
+// whose ends fall anywhere in a vector of values: split sequences and
+// interleaved ones (the second of two, apart by more than their length)
+// give the spectrum and come back.
+template <typename T>
+void CheckChirpZ(int n) {
+  const chirp_z::CChirpZ<T>& transform = chirp_z::Of<T>(n);
+  CheckComplexTransform<T>(n, [&transform](T* re, T* im, int sign) { transform.RunSplit(re, im, sign); });
+  CheckComplexTransform<T>(n, [&transform, n](T* re, T* im, int sign) {
+    const int distance = n + 3;
+    std::vector<std::complex<T>> sequences(2 * distance);
+    for (int j = 0; j < n; ++j) sequences[distance + j] = {re[j], im[j]};
+    transform.Run(sequences.data(), distance, 2, sign);
+    for (int j = 0; j < n; ++j) {
+      re[j] = sequences[distance + j].real();
+      im[j] = sequences[distance + j].imag();
+    }
+  });
+}
+
+TEST(FftLengths, ChirpZFormGivesTheSpectrumAndComesBack) {
+  for (int n : {3, 5, 6, 7, 13, 127, 1021, 8191, 26769}) {
+    CheckChirpZ<float>(n);
+    CheckChirpZ<double>(n);
+  }
+}
+
 // The mixed-radix form on its own, at lengths of one step (p x m with
 // p = 17, 31, 127, a prime twice), of several (31 x 43 leaves FFTW nothing),
 // and at lengths of primes from 17 to a few hundred: split sequences bin by

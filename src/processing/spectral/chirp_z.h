@@ -88,8 +88,8 @@ class CHalfChirpZ {
   int m_length;                          // M (transform_routes::HalfChirpZLength)
   std::vector<std::complex<T>> m_chirp;  // w_k, k < n
   // The transforms over M points, times 1/M, of the kernels of the two
-  // ways: conj(w_m) for m from -(n-1) to n/2 going forward, w_m for m from
-  // -n/2 to n-1 going back.
+  // ways: conj(w_m) for m from -(n-1) to n/2 going forward, 2 w_m for m
+  // from -n/2 to n-1 going back (the bins between the edges count twice).
   fft_engine::Buffer<std::complex<T>> m_forward, m_inverse;
 };
 

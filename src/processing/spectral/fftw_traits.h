@@ -20,8 +20,12 @@ namespace fftw_traits {
 
 // The most a measurement of a plan may take: FFTW stops trying plans after
 // it, and a measurement that ran out of time leaves no wisdom that a later
-// request can use (so none is stored).
-constexpr double kMeasureSeconds = 1.0;
+// request can use (so none is stored). FFTW measures a complex transform of
+// 50,000 to 100,000 points (the chirp-z form's convolutions, 49,152 to
+// 98,304) in 1.1 to 2.6 s of one core; a limit of 1 s left all of them on
+// their estimated plans, up to three times slower (49,152 single-precision
+// points: 246 us estimated, 82 us measured).
+constexpr double kMeasureSeconds = 4.0;
 
 // Every call into FFTW other than running a plan holds this lock.
 inline std::mutex& PlannerMutex() {

@@ -14,17 +14,9 @@
 #include "processing/spectral/fft_engine.h"
 #include "processing/spectral/fftw_traits.h"
 #include "processing/spectral/transform_routes.h"
-
-// The p-point transforms run in code built twice on x86-64 compilers that
-// can: for processors with AVX2 and FMA, and for any other; the loader
-// picks the one the processor runs.
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
-#define MARLOCK_VECTOR_CLONES __attribute__((target_clones("arch=x86-64-v3", "default")))
-#define MARLOCK_INLINE_BODY __attribute__((always_inline)) inline
-#else
-#define MARLOCK_VECTOR_CLONES
-#define MARLOCK_INLINE_BODY inline
-#endif
+// The p-point transforms run in code built for processors with AVX2 and FMA
+// and for any other.
+#include "processing/spectral/vector_clones.h"
 
 namespace mixed_radix {
 

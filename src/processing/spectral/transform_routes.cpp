@@ -33,6 +33,12 @@ constexpr double kHalfLengthSplit = 2.0;
 // alone in the half-length form: the pair's cost as kChirpPairs times the
 // chirp-z form's.
 constexpr double kChirpPairs = 1.05;
+// FFTW's own complex transform of a length with a large prime factor p
+// against the chirp-z form: its measured plans (a Rader or Bluestein pass)
+// ran 1.1 to 1.7 times as long as the chirp-z form at the primes next to the
+// powers of two from 2,053 to 32,771, where FftwComplexCost had them faster:
+// the way of a complex transform counts kFftwLarge log2 p more per value.
+constexpr double kFftwLarge = 0.5;
 
 // n's prime factors: the product of the small ones, the sum of the middle
 // ones and the sum over the large ones of log2 p, with their count.
@@ -113,7 +119,8 @@ CRoute Decide(int n) {
   // transforms are such lengths).
   if (n < 3 || !Factor(n).Rough()) return route;
   const double chirp = ChirpZCost(n), mixed = MixedRadixCost(n), real = FftwRealCost(n);
-  if (std::min(chirp, mixed) < FftwComplexCost(n)) route.complex = mixed < chirp ? Way::kMixedRadix : Way::kChirpZ;
+  const double fftw = FftwComplexCost(n) + kFftwLarge * n * Factor(n).largeLog2;
+  if (std::min(chirp, mixed) < fftw) route.complex = mixed < chirp ? Way::kMixedRadix : Way::kChirpZ;
   // Two rows as one complex row, in the cheaper of the two other ways.
   const double paired = kMixedPaired * mixed;
   route.realPaired = std::min(chirp, paired) / 2 < real;

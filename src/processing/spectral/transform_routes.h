@@ -24,7 +24,11 @@
 // for each larger one; FFTW's real transform half its complex one for an
 // even length, and 0.2 n log2 s, 0.2 p n, (20 + 2.5 log2 p) n for an odd
 // one; the chirp-z transform 0.77 M log2 M for its convolution length M
-// (M >= 2n - 1; the half form of a real row alone, M >= n + n/2); the
+// (M >= 2n - 1; the half form of a real row alone, M >= n + n/2), against
+// which, for the way of a complex transform, FFTW's complex cost counts
+// 0.5 log2 p more per value for each larger prime p (its measured plans of
+// the primes next to the powers of two ran 1.1 to 1.7 times as long as the
+// chirp-z form's with its products vectorised); the
 // mixed-radix form 0.1 p n for each prime p of its steps (times 8/g for a
 // step of g < 8 groups: a vector's lanes left empty) plus FFTW's complex
 // cost of the rest of the length, times 1.2 for two real rows as one
