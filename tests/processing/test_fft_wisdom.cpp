@@ -166,6 +166,9 @@ TEST_F(FftWisdomTest, KeptWisdomServesItsOwnProblemAlone) {
     std::lock_guard<std::mutex> lock(fftw_traits::PlannerMutex());
     D::ForgetWisdom();
     fftw_traits::ProblemArrays<double> arrays(never);
+    // A whole test program in one process may have measured it already.
+    if (!PlanPrint(fft_wisdom::PlanFromKeptWisdom(arrays)).empty())
+      GTEST_SKIP() << "an earlier test of this process had complex 8,191 measured";
     fresh = PlanPrint(arrays.MakePlan(FFTW_ESTIMATE));
     const bool taken = D::ImportWisdom(others);
     const std::string together = PlanPrint(arrays.MakePlan(FFTW_ESTIMATE));
@@ -177,6 +180,22 @@ TEST_F(FftWisdomTest, KeptWisdomServesItsOwnProblemAlone) {
   ASSERT_TRUE(fft_wisdom::StoreWisdom(path, [&](const std::string&) {
     return fft_wisdom::KeptWisdomText({{{PlanKind::kComplex, 16384, -1, false}, others}, {measured, wisdom}});
   }));
+  // The stored file read: the problem never measured has no kept wisdom and
+  // gets the plan of a fresh cache, the measured one its measured plan.
+  // (Before any transform of it runs here: once one has, the measuring
+  // thread may measure and keep it meanwhile.)
+  {
+    std::lock_guard<std::mutex> lock(fftw_traits::PlannerMutex());
+    fft_wisdom::LoadStoredWisdom<double>();
+    fftw_traits::ProblemArrays<double> neverArrays(never), measuredArrays(measured);
+    EXPECT_EQ(PlanPrint(fft_wisdom::PlanFromKeptWisdom(neverArrays)), "");
+    EXPECT_EQ(PlanPrint(neverArrays.MakePlan(FFTW_ESTIMATE)), fresh);
+    const std::string kept = PlanPrint(fft_wisdom::PlanFromKeptWisdom(measuredArrays));
+    ASSERT_TRUE(D::ImportWisdom(wisdom));
+    EXPECT_EQ(kept, PlanPrint(measuredArrays.MakePlan(FFTW_MEASURE | FFTW_WISDOM_ONLY)));
+    EXPECT_NE(kept, "");
+    D::ForgetWisdom();
+  }
   // Transforms of both problems as a command runs them: the one never
   // measured first (its plans are made with the stored file read).
   const int fromWisdom = fft_engine::PlansFromWisdomCount();
@@ -194,17 +213,6 @@ TEST_F(FftWisdomTest, KeptWisdomServesItsOwnProblemAlone) {
   work.Forward();
   EXPECT_NEAR(work.re()[0], 3000.0, 1e-9);
   EXPECT_EQ(fft_engine::PlansFromWisdomCount(), fromWisdom + 1) << "the measured problem";
-
-  std::lock_guard<std::mutex> lock(fftw_traits::PlannerMutex());
-  fft_wisdom::LoadStoredWisdom<double>();
-  fftw_traits::ProblemArrays<double> neverArrays(never), measuredArrays(measured);
-  EXPECT_EQ(fft_wisdom::PlanFromKeptWisdom(neverArrays), nullptr);
-  EXPECT_EQ(PlanPrint(neverArrays.MakePlan(FFTW_ESTIMATE)), fresh);
-  const std::string kept = PlanPrint(fft_wisdom::PlanFromKeptWisdom(measuredArrays));
-  ASSERT_TRUE(D::ImportWisdom(wisdom));
-  EXPECT_EQ(kept, PlanPrint(measuredArrays.MakePlan(FFTW_MEASURE | FFTW_WISDOM_ONLY)));
-  EXPECT_NE(kept, "");
-  D::ForgetWisdom();
 }
 
 // A stored file of kept wisdom comes back problem by problem; one damaged
