@@ -234,12 +234,7 @@ MARLOCK_INLINE_BODY void StepBody(const CStepView<T>& s, int m, int blocks, cons
 }
 
 // Processors with AVX-512 run a third build of the steps of their own, of
-// vectors twice as wide (chosen at run time: Wide()).
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
-#define MARLOCK_WIDE_VECTORS __attribute__((target("arch=x86-64-v4")))
-#else
-#define MARLOCK_WIDE_VECTORS
-#endif
+// vectors twice as wide (MARLOCK_WIDE_VECTORS, chosen at run time: Wide()).
 
 // (File-local: inlined into Finish where the compiler builds no clones.)
 MARLOCK_VECTOR_CLONES
