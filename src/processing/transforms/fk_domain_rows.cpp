@@ -210,41 +210,67 @@ void ClearBlock(Cx* block, std::size_t distance, int first, int nk, int count) {
 }
 
 // count values of a block's column (interleaved complex) times scale into
-// re[0..count-1] and im[0..count-1] (conjugated, and stored backwards from
-// re[0] and im[0], with backwards); peaks[0] and peaks[1] are raised to the
-// largest magnitude of the real and the imaginary parts stored (NaN values
-// passed over, as PeakAbsolute does).
+// re[0..count-1] and im[0..count-1]; peaks[0] and peaks[1] are raised to
+// the largest magnitude of the real and the imaginary parts stored (NaN
+// values passed over, as PeakAbsolute does).
 void ScatterColumn(const float* __restrict from, int count, float scale, float* __restrict re, float* __restrict im,
-                   bool backwards, float* peaks) {
+                   float* peaks) {
   int j = 0;
 #if defined(__SSE2__)
   const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
-  const __m128 factor = backwards ? _mm_setr_ps(scale, -scale, scale, -scale) : _mm_set1_ps(scale);
+  const __m128 factor = _mm_set1_ps(scale);
   __m128 peak = _mm_setzero_ps();  // lanes: real, imaginary, real, imaginary
   for (; j + 4 <= count; j += 4) {
     const __m128 a = _mm_mul_ps(_mm_loadu_ps(from + 2 * j), factor);      // r0 i0 r1 i1
     const __m128 b = _mm_mul_ps(_mm_loadu_ps(from + 2 * j + 4), factor);  // r2 i2 r3 i3
     peak = _mm_max_ps(_mm_and_ps(a, magnitude), peak);
     peak = _mm_max_ps(_mm_and_ps(b, magnitude), peak);
-    if (backwards) {
-      _mm_storeu_ps(re - j - 3, _mm_shuffle_ps(b, a, _MM_SHUFFLE(0, 2, 0, 2)));  // r3 r2 r1 r0
-      _mm_storeu_ps(im - j - 3, _mm_shuffle_ps(b, a, _MM_SHUFFLE(1, 3, 1, 3)));
-    } else {
-      _mm_storeu_ps(re + j, _mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)));  // r0 r1 r2 r3
-      _mm_storeu_ps(im + j, _mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)));
-    }
+    _mm_storeu_ps(re + j, _mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)));  // r0 r1 r2 r3
+    _mm_storeu_ps(im + j, _mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)));
   }
   alignas(16) float lanes[4];
   _mm_store_ps(lanes, peak);
   peaks[0] = std::max({peaks[0], lanes[0], lanes[2]});
   peaks[1] = std::max({peaks[1], lanes[1], lanes[3]});
 #endif
-  const int step = backwards ? -1 : 1;
-  const float sign = backwards ? -1.0f : 1.0f;
   for (; j < count; ++j) {
-    const float r = from[2 * j] * scale, i = sign * from[2 * j + 1] * scale;
-    re[step * j] = r;
-    im[step * j] = i;
+    const float r = from[2 * j] * scale, i = from[2 * j + 1] * scale;
+    re[j] = r;
+    im[j] = i;
+    if (std::fabs(r) > peaks[0]) peaks[0] = std::fabs(r);
+    if (std::fabs(i) > peaks[1]) peaks[1] = std::fabs(i);
+  }
+}
+
+// Bins 1 .. count of a row (re, im) conjugated into bins nh - 1 .. nh -
+// count of another's (toRe, toIm: no bin in common with them);
+// peaks[0] and peaks[1] are raised to the largest magnitude of the real and
+// the imaginary parts stored (NaN values passed over). A row at a time, in
+// long runs both ways.
+void ConjugateBackwards(const float* __restrict re, const float* __restrict im, int count, int nh,
+                        float* __restrict toRe, float* __restrict toIm, float* peaks) {
+  int f = 1;
+#if defined(__SSE2__)
+  const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+  const __m128 sign = _mm_castsi128_ps(_mm_set1_epi32(static_cast<int>(0x80000000u)));
+  __m128 peakRe = _mm_setzero_ps(), peakIm = _mm_setzero_ps();
+  for (; f + 3 <= count; f += 4) {
+    const __m128 r = _mm_loadu_ps(re + f), i = _mm_xor_ps(_mm_loadu_ps(im + f), sign);
+    peakRe = _mm_max_ps(_mm_and_ps(r, magnitude), peakRe);
+    peakIm = _mm_max_ps(_mm_and_ps(i, magnitude), peakIm);
+    _mm_storeu_ps(toRe + nh - f - 3, _mm_shuffle_ps(r, r, _MM_SHUFFLE(0, 1, 2, 3)));
+    _mm_storeu_ps(toIm + nh - f - 3, _mm_shuffle_ps(i, i, _MM_SHUFFLE(0, 1, 2, 3)));
+  }
+  alignas(16) float lanesRe[4], lanesIm[4];
+  _mm_store_ps(lanesRe, peakRe);
+  _mm_store_ps(lanesIm, peakIm);
+  peaks[0] = std::max({peaks[0], lanesRe[0], lanesRe[1], lanesRe[2], lanesRe[3]});
+  peaks[1] = std::max({peaks[1], lanesIm[0], lanesIm[1], lanesIm[2], lanesIm[3]});
+#endif
+  for (; f <= count; ++f) {
+    const float r = re[f], i = -im[f];
+    toRe[nh - f] = r;
+    toIm[nh - f] = i;
     if (std::fabs(r) > peaks[0]) peaks[0] = std::fabs(r);
     if (std::fabs(i) > peaks[1]) peaks[1] = std::fabs(i);
   }
@@ -282,25 +308,29 @@ void WavenumbersForward(float** data, float** stack, int ntr, int nk, int nh, fl
       }
       ClearBlock(block, distance, paired, nk, count);
       fft_engine::ComplexRows(block, kBlock, nk, -1);
-      // The bins f0 + j with j in [low, high) have their conjugates at nh - f0 - j.
-      const int low = f0 == 0 ? 1 : 0, high = std::min(count, nh - half - f0 + 1);
       for (int c = 0; c < nk; c += 2) {
         TakePair(blockValues, distance, c, count, a, b);
-        for (int k = 0; k < 2; ++k) {
-          const float* from = k == 0 ? a : b;
-          const int r = SortedRow(c + k, nk), mirror = SortedRow((nk - c - k) % nk, nk);
-          ScatterColumn(from, count, scale, data[r] + f0, stack[r] + f0, false, &mine[2 * r]);
-          if (high <= low) continue;
-          const int last = nh - f0 - low;
-          ScatterColumn(from + 2 * low, high - low, scale, data[mirror] + last, stack[mirror] + last, true,
-                        &mine[2 * mirror]);
-        }
+        const int r = SortedRow(c, nk), next = SortedRow(c + 1, nk);
+        ScatterColumn(a, count, scale, data[r] + f0, stack[r] + f0, &mine[2 * r]);
+        ScatterColumn(b, count, scale, data[next] + f0, stack[next] + f0, &mine[2 * next]);
       }
     }
     std::lock_guard<std::mutex> lock(merging);
     for (int r = 0; r < nk; ++r) {
       peaks[r] = std::max(peaks[r], mine[2 * r]);
       peaksIm[r] = std::max(peaksIm[r], mine[2 * r + 1]);
+    }
+  }, threads);
+  // Bins nh - 1 .. half of each sorted row: the conjugates of bins 1 .. nh -
+  // half of the opposite wavenumber's row, written once all those are.
+  ParallelFor(nk, 1, [&](int begin, int end) {
+    for (int r = begin; r < end; ++r) {
+      const int c = SortedRow(r, nk);  // the wavenumber index of row r (nk is even)
+      const int opposite = SortedRow((nk - c) % nk, nk);
+      float rowPeaks[2] = {peaks[opposite], peaksIm[opposite]};
+      ConjugateBackwards(data[r], stack[r], nh - half, nh, data[opposite], stack[opposite], rowPeaks);
+      peaks[opposite] = rowPeaks[0];
+      peaksIm[opposite] = rowPeaks[1];
     }
   }, threads);
 }
