@@ -71,34 +71,58 @@ void ToHalfComplex(const float* __restrict in, int nh, int f0, int count, float*
   }
 }
 
-// The Hermitian part (S(k, f) + conj S(-k, -f)) / 2 of bins f0 .. f0 +
-// count - 1 (none above nh/2) of the row of wavenumber k (re, im) and of
-// its opposite's (reOpposite, imOpposite), interleaved complex into out.
-void HermitianPart(const float* re, const float* im, const float* reOpposite, const float* imOpposite, int nh,
-                   int f0, int count, float* __restrict out) {
-  int j = 0;
-  if (f0 == 0 && count > 0) {
-    out[0] = 0.5f * (re[0] + reOpposite[0]);
-    out[1] = 0.5f * (im[0] - imOpposite[0]);
-    j = 1;
-  }
+// The Hermitian part (S(k, f) + conj S(-k, -f)) / 2 of the rows of the
+// wavenumbers k (re, im) and -k (reOpposite, imOpposite; the same row for
+// k = 0 and k = nk/2), bins 0 .. nh/2, into re and reOpposite in
+// halfcomplex order; its imaginary parts at bins 0 and nh/2, which that
+// order has no room for, into edges and edgesOpposite (two values each).
+// Each pair of places f and nh - f is read before it is written, so the
+// pass runs in place, a pair of rows at a time in long runs both ways.
+void HermitianRows(float* re, const float* im, float* reOpposite, const float* imOpposite, int nh, float* edges,
+                   float* edgesOpposite) {
+  edges[0] = 0.5f * (im[0] - imOpposite[0]);
+  edgesOpposite[0] = 0.5f * (imOpposite[0] - im[0]);
+  const float first = 0.5f * (re[0] + reOpposite[0]), firstOpposite = 0.5f * (reOpposite[0] + re[0]);
+  re[0] = first;
+  reOpposite[0] = firstOpposite;
+  const int last = (nh - 1) / 2;  // the last bin with an imaginary part
+  int f = 1;
 #if defined(__SSE2__)
-  const __m128 half = _mm_set1_ps(0.5f);
-  for (; j + 4 <= count; j += 4) {
-    const int f = f0 + j, g = nh - f - 3;
-    __m128 ro = _mm_loadu_ps(reOpposite + g), io = _mm_loadu_ps(imOpposite + g);
-    ro = _mm_shuffle_ps(ro, ro, _MM_SHUFFLE(0, 1, 2, 3));
-    io = _mm_shuffle_ps(io, io, _MM_SHUFFLE(0, 1, 2, 3));
-    const __m128 r = _mm_mul_ps(half, _mm_add_ps(_mm_loadu_ps(re + f), ro));
-    const __m128 i = _mm_mul_ps(half, _mm_sub_ps(_mm_loadu_ps(im + f), io));
-    _mm_storeu_ps(out + 2 * j, _mm_unpacklo_ps(r, i));
-    _mm_storeu_ps(out + 2 * j + 4, _mm_unpackhi_ps(r, i));
+  const __m128 halves = _mm_set1_ps(0.5f);
+  const auto reversed = [](const float* at) {
+    const __m128 v = _mm_loadu_ps(at);
+    return _mm_shuffle_ps(v, v, _MM_SHUFFLE(0, 1, 2, 3));
+  };
+  for (; f + 3 <= last; f += 4) {
+    const int g = nh - f - 3;
+    const __m128 r = _mm_loadu_ps(re + f), i = _mm_loadu_ps(im + f);
+    const __m128 ro = _mm_loadu_ps(reOpposite + f), io = _mm_loadu_ps(imOpposite + f);
+    const __m128 rg = reversed(re + g), ig = reversed(im + g);
+    const __m128 rog = reversed(reOpposite + g), iog = reversed(imOpposite + g);
+    const __m128 h = _mm_mul_ps(halves, _mm_add_ps(r, rog)), hi = _mm_mul_ps(halves, _mm_sub_ps(i, iog));
+    const __m128 ho = _mm_mul_ps(halves, _mm_add_ps(ro, rg)), hio = _mm_mul_ps(halves, _mm_sub_ps(io, ig));
+    _mm_storeu_ps(re + f, h);
+    _mm_storeu_ps(re + g, _mm_shuffle_ps(hi, hi, _MM_SHUFFLE(0, 1, 2, 3)));
+    _mm_storeu_ps(reOpposite + f, ho);
+    _mm_storeu_ps(reOpposite + g, _mm_shuffle_ps(hio, hio, _MM_SHUFFLE(0, 1, 2, 3)));
   }
 #endif
-  for (; j < count; ++j) {
-    const int f = f0 + j, g = nh - f;
-    out[2 * j] = 0.5f * (re[f] + reOpposite[g]);
-    out[2 * j + 1] = 0.5f * (im[f] - imOpposite[g]);
+  for (; f <= last; ++f) {
+    const int g = nh - f;
+    const float h = 0.5f * (re[f] + reOpposite[g]), hi = 0.5f * (im[f] - imOpposite[g]);
+    const float ho = 0.5f * (reOpposite[f] + re[g]), hio = 0.5f * (imOpposite[f] - im[g]);
+    re[f] = h;
+    re[g] = hi;
+    reOpposite[f] = ho;
+    reOpposite[g] = hio;
+  }
+  if (nh % 2 == 0 && nh >= 2) {
+    const int m = nh / 2;
+    edges[1] = 0.5f * (im[m] - imOpposite[m]);
+    edgesOpposite[1] = 0.5f * (imOpposite[m] - im[m]);
+    const float middle = 0.5f * (re[m] + reOpposite[m]), middleOpposite = 0.5f * (reOpposite[m] + re[m]);
+    re[m] = middle;
+    reOpposite[m] = middleOpposite;
   }
 }
 
@@ -343,6 +367,16 @@ void WavenumbersForward(float** data, float** stack, int ntr, int nk, int nh, fl
 void WavenumbersInverse(float** data, const float* const* stack, int ntr, int nk, int nh, int threads) {
   const int half = nh / 2 + 1;
   const std::size_t distance = static_cast<std::size_t>(fft_engine::ComplexRowDistance(nk));
+  // The Hermitian part of every sorted row, in place of its real parts.
+  std::vector<float> edges(static_cast<std::size_t>(2 * nk), 0.0f);  // imaginary parts at bins 0 and nh/2
+  ParallelFor(nk, 1, [&](int begin, int end) {
+    for (int r = begin; r < end; ++r) {
+      const int c = SortedRow(r, nk);  // the wavenumber index of row r (nk is even)
+      const int opposite = SortedRow((nk - c) % nk, nk);
+      if (opposite < r) continue;  // done with its opposite
+      HermitianRows(data[r], stack[r], data[opposite], stack[opposite], nh, &edges[2 * r], &edges[2 * opposite]);
+    }
+  }, threads);
   ParallelFor((half + kBlock - 1) / kBlock, 1, [&](int begin, int end) {
     Cx* block = fft_engine::ThreadWork<Cx>(distance * kBlock, 0);
     Cx* columns = fft_engine::ThreadWork<Cx>(2 * kBlock, 1);
@@ -350,10 +384,13 @@ void WavenumbersInverse(float** data, const float* const* stack, int ntr, int nk
     float* blockValues = reinterpret_cast<float*>(block);
     for (int bl = begin; bl < end; ++bl) {
       const int f0 = bl * kBlock, count = std::min(kBlock, half - f0);
+      const int middle = nh % 2 == 0 && nh / 2 - f0 < count ? nh / 2 - f0 : -1;  // bin nh/2 in this block
       for (int c = 0; c < nk; c += 2) {
         for (int k = 0; k < 2; ++k) {
-          const int r = SortedRow(c + k, nk), mirror = SortedRow((nk - c - k) % nk, nk);
-          HermitianPart(data[r], stack[r], data[mirror], stack[mirror], nh, f0, count, pair[k]);
+          const int r = SortedRow(c + k, nk);
+          FromHalfComplex(data[r], nh, f0, count, pair[k]);
+          if (f0 == 0) pair[k][1] = edges[2 * r];
+          if (middle >= 0) pair[k][2 * middle + 1] = edges[2 * r + 1];
         }
         PutPair(pair[0], pair[1], count, blockValues, distance, c);
       }
