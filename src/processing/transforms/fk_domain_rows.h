@@ -25,7 +25,9 @@ void FkDomainForwardInRows(float** data, float** stack, const CHeader* headers, 
                            float* peaks, float* peaksIm, int threads = kEveryCore);
 // The inverse: the F-K domain in the nk sorted rows (data, stack) -> the
 // real part of its unscaled 2-D inverse, nh samples of each of the first
-// ntr traces into data[0..ntr-1]. The stack rows are left as they are.
+// ntr traces into data[0..ntr-1]. The stack rows are left as they are;
+// data[ntr..nk-1] are work rows (they are left holding the domain's
+// Hermitian part).
 void FkDomainInverseInRows(float** data, const float* const* stack, int ntr, int nk, int nh,
                            int threads = kEveryCore);
 // The plans of the transforms both directions run for a record of `traces`
