@@ -97,6 +97,20 @@ class TransformsTest : public ProcessingTest {
     for (int i : traces)
       for (int j = 0; j < samples; ++j) ASSERT_NEAR(S(i, j), x(i, j), 1e-6 * peak) << i << " " << j;
   }
+  // The peaks the F-K domain is drawn at: each of its rows' largest
+  // magnitude of the real parts and of the imaginary parts, over all its
+  // bins (those above nh/2 too).
+  void ExpectFkRowPeaks(int rows, int nh) {
+    for (int r = 0; r < rows; ++r) {
+      float re = 0.0f, im = 0.0f;
+      for (int f = 0; f < nh; ++f) {
+        re = std::max(re, std::fabs(g_TraceStore.ppData[r][f]));
+        im = std::max(im, std::fabs(g_TraceStore.ppDataStack[r][f]));
+      }
+      ASSERT_EQ(parameter.pf_max_amplitude[r], re) << "row " << r;
+      ASSERT_EQ(parameter.pf_max_amplitude_im[r], im) << "row " << r;
+    }
+  }
   // A record of Ricker wavelets (30 Hz, 1 ms, receivers 2 m apart), moving
   // out 5 ms a trace, written as a SEG-2 file of the test's folder.
   void WriteRickerRecord(const std::string& name, int traces, int n) {
@@ -157,6 +171,7 @@ TEST_F(TransformsTest, TransformToFkDomainMatchesNumpyFft2AndComesBack) {
       EXPECT_NEAR(g_TraceStore.ppDataStack[row][f], tref::kFkDomainIm[w * 16 + f], 1e-6);
     }
   }
+  ExpectFkRowPeaks(256, 16);
   ASSERT_TRUE(Enabled(ID_INVERSE_FROM_FK));
   Run(ID_INVERSE_FROM_FK);
   ASSERT_EQ(Count(), 5);
@@ -185,6 +200,7 @@ TEST_F(TransformsTest, TheFkDomainKeepsEverySampleOfTheRecord) {
     Run(ID_TRANSFORM_TO_FK);
     ASSERT_EQ(parameter.i_max_samples, n);
     EXPECT_FLOAT_EQ(parameter.f_sampling_ms, 2000.0f / n);
+    ExpectFkRowPeaks(256, n);
     Run(ID_INVERSE_FROM_FK);
     ASSERT_EQ(Count(), 24);
     EXPECT_FLOAT_EQ(parameter.f_sampling_ms, 0.5f);
@@ -237,6 +253,8 @@ TEST_F(TransformsTest, TheFkDomainIsTheSameOnOneCoreAsOnEvery) {
       for (int r = 0; r < 256; ++r) {
         all.insert(all.end(), g_TraceStore.ppData[r], g_TraceStore.ppData[r] + 555);
         all.insert(all.end(), g_TraceStore.ppDataStack[r], g_TraceStore.ppDataStack[r] + 555);
+        all.push_back(parameter.pf_max_amplitude[r]);
+        all.push_back(parameter.pf_max_amplitude_im[r]);
       }
       Run(ID_INVERSE_FROM_FK);
       for (int i = 0; i < 40; ++i) all.insert(all.end(), g_TraceStore.ppData[i], g_TraceStore.ppData[i] + 555);

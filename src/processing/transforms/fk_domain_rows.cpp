@@ -71,34 +71,58 @@ void ToHalfComplex(const float* __restrict in, int nh, int f0, int count, float*
   }
 }
 
-// The Hermitian part (S(k, f) + conj S(-k, -f)) / 2 of bins f0 .. f0 +
-// count - 1 (none above nh/2) of the row of wavenumber k (re, im) and of
-// its opposite's (reOpposite, imOpposite), interleaved complex into out.
-void HermitianPart(const float* re, const float* im, const float* reOpposite, const float* imOpposite, int nh,
-                   int f0, int count, float* __restrict out) {
-  int j = 0;
-  if (f0 == 0 && count > 0) {
-    out[0] = 0.5f * (re[0] + reOpposite[0]);
-    out[1] = 0.5f * (im[0] - imOpposite[0]);
-    j = 1;
-  }
+// The Hermitian part (S(k, f) + conj S(-k, -f)) / 2 of the rows of the
+// wavenumbers k (re, im) and -k (reOpposite, imOpposite; the same row for
+// k = 0 and k = nk/2), bins 0 .. nh/2, into re and reOpposite in
+// halfcomplex order; its imaginary parts at bins 0 and nh/2, which that
+// order has no room for, into edges and edgesOpposite (two values each).
+// Each pair of places f and nh - f is read before it is written, so the
+// pass runs in place, a pair of rows at a time in long runs both ways.
+void HermitianRows(float* re, const float* im, float* reOpposite, const float* imOpposite, int nh, float* edges,
+                   float* edgesOpposite) {
+  edges[0] = 0.5f * (im[0] - imOpposite[0]);
+  edgesOpposite[0] = 0.5f * (imOpposite[0] - im[0]);
+  const float first = 0.5f * (re[0] + reOpposite[0]), firstOpposite = 0.5f * (reOpposite[0] + re[0]);
+  re[0] = first;
+  reOpposite[0] = firstOpposite;
+  const int last = (nh - 1) / 2;  // the last bin with an imaginary part
+  int f = 1;
 #if defined(__SSE2__)
-  const __m128 half = _mm_set1_ps(0.5f);
-  for (; j + 4 <= count; j += 4) {
-    const int f = f0 + j, g = nh - f - 3;
-    __m128 ro = _mm_loadu_ps(reOpposite + g), io = _mm_loadu_ps(imOpposite + g);
-    ro = _mm_shuffle_ps(ro, ro, _MM_SHUFFLE(0, 1, 2, 3));
-    io = _mm_shuffle_ps(io, io, _MM_SHUFFLE(0, 1, 2, 3));
-    const __m128 r = _mm_mul_ps(half, _mm_add_ps(_mm_loadu_ps(re + f), ro));
-    const __m128 i = _mm_mul_ps(half, _mm_sub_ps(_mm_loadu_ps(im + f), io));
-    _mm_storeu_ps(out + 2 * j, _mm_unpacklo_ps(r, i));
-    _mm_storeu_ps(out + 2 * j + 4, _mm_unpackhi_ps(r, i));
+  const __m128 halves = _mm_set1_ps(0.5f);
+  const auto reversed = [](const float* at) {
+    const __m128 v = _mm_loadu_ps(at);
+    return _mm_shuffle_ps(v, v, _MM_SHUFFLE(0, 1, 2, 3));
+  };
+  for (; f + 3 <= last; f += 4) {
+    const int g = nh - f - 3;
+    const __m128 r = _mm_loadu_ps(re + f), i = _mm_loadu_ps(im + f);
+    const __m128 ro = _mm_loadu_ps(reOpposite + f), io = _mm_loadu_ps(imOpposite + f);
+    const __m128 rg = reversed(re + g), ig = reversed(im + g);
+    const __m128 rog = reversed(reOpposite + g), iog = reversed(imOpposite + g);
+    const __m128 h = _mm_mul_ps(halves, _mm_add_ps(r, rog)), hi = _mm_mul_ps(halves, _mm_sub_ps(i, iog));
+    const __m128 ho = _mm_mul_ps(halves, _mm_add_ps(ro, rg)), hio = _mm_mul_ps(halves, _mm_sub_ps(io, ig));
+    _mm_storeu_ps(re + f, h);
+    _mm_storeu_ps(re + g, _mm_shuffle_ps(hi, hi, _MM_SHUFFLE(0, 1, 2, 3)));
+    _mm_storeu_ps(reOpposite + f, ho);
+    _mm_storeu_ps(reOpposite + g, _mm_shuffle_ps(hio, hio, _MM_SHUFFLE(0, 1, 2, 3)));
   }
 #endif
-  for (; j < count; ++j) {
-    const int f = f0 + j, g = nh - f;
-    out[2 * j] = 0.5f * (re[f] + reOpposite[g]);
-    out[2 * j + 1] = 0.5f * (im[f] - imOpposite[g]);
+  for (; f <= last; ++f) {
+    const int g = nh - f;
+    const float h = 0.5f * (re[f] + reOpposite[g]), hi = 0.5f * (im[f] - imOpposite[g]);
+    const float ho = 0.5f * (reOpposite[f] + re[g]), hio = 0.5f * (imOpposite[f] - im[g]);
+    re[f] = h;
+    re[g] = hi;
+    reOpposite[f] = ho;
+    reOpposite[g] = hio;
+  }
+  if (nh % 2 == 0 && nh >= 2) {
+    const int m = nh / 2;
+    edges[1] = 0.5f * (im[m] - imOpposite[m]);
+    edgesOpposite[1] = 0.5f * (imOpposite[m] - im[m]);
+    const float middle = 0.5f * (re[m] + reOpposite[m]), middleOpposite = 0.5f * (reOpposite[m] + re[m]);
+    re[m] = middle;
+    reOpposite[m] = middleOpposite;
   }
 }
 
@@ -210,41 +234,67 @@ void ClearBlock(Cx* block, std::size_t distance, int first, int nk, int count) {
 }
 
 // count values of a block's column (interleaved complex) times scale into
-// re[0..count-1] and im[0..count-1] (conjugated, and stored backwards from
-// re[0] and im[0], with backwards); peaks[0] and peaks[1] are raised to the
-// largest magnitude of the real and the imaginary parts stored (NaN values
-// passed over, as PeakAbsolute does).
+// re[0..count-1] and im[0..count-1]; peaks[0] and peaks[1] are raised to
+// the largest magnitude of the real and the imaginary parts stored (NaN
+// values passed over, as PeakAbsolute does).
 void ScatterColumn(const float* __restrict from, int count, float scale, float* __restrict re, float* __restrict im,
-                   bool backwards, float* peaks) {
+                   float* peaks) {
   int j = 0;
 #if defined(__SSE2__)
   const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
-  const __m128 factor = backwards ? _mm_setr_ps(scale, -scale, scale, -scale) : _mm_set1_ps(scale);
+  const __m128 factor = _mm_set1_ps(scale);
   __m128 peak = _mm_setzero_ps();  // lanes: real, imaginary, real, imaginary
   for (; j + 4 <= count; j += 4) {
     const __m128 a = _mm_mul_ps(_mm_loadu_ps(from + 2 * j), factor);      // r0 i0 r1 i1
     const __m128 b = _mm_mul_ps(_mm_loadu_ps(from + 2 * j + 4), factor);  // r2 i2 r3 i3
     peak = _mm_max_ps(_mm_and_ps(a, magnitude), peak);
     peak = _mm_max_ps(_mm_and_ps(b, magnitude), peak);
-    if (backwards) {
-      _mm_storeu_ps(re - j - 3, _mm_shuffle_ps(b, a, _MM_SHUFFLE(0, 2, 0, 2)));  // r3 r2 r1 r0
-      _mm_storeu_ps(im - j - 3, _mm_shuffle_ps(b, a, _MM_SHUFFLE(1, 3, 1, 3)));
-    } else {
-      _mm_storeu_ps(re + j, _mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)));  // r0 r1 r2 r3
-      _mm_storeu_ps(im + j, _mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)));
-    }
+    _mm_storeu_ps(re + j, _mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)));  // r0 r1 r2 r3
+    _mm_storeu_ps(im + j, _mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)));
   }
   alignas(16) float lanes[4];
   _mm_store_ps(lanes, peak);
   peaks[0] = std::max({peaks[0], lanes[0], lanes[2]});
   peaks[1] = std::max({peaks[1], lanes[1], lanes[3]});
 #endif
-  const int step = backwards ? -1 : 1;
-  const float sign = backwards ? -1.0f : 1.0f;
   for (; j < count; ++j) {
-    const float r = from[2 * j] * scale, i = sign * from[2 * j + 1] * scale;
-    re[step * j] = r;
-    im[step * j] = i;
+    const float r = from[2 * j] * scale, i = from[2 * j + 1] * scale;
+    re[j] = r;
+    im[j] = i;
+    if (std::fabs(r) > peaks[0]) peaks[0] = std::fabs(r);
+    if (std::fabs(i) > peaks[1]) peaks[1] = std::fabs(i);
+  }
+}
+
+// Bins 1 .. count of a row (re, im) conjugated into bins nh - 1 .. nh -
+// count of another's (toRe, toIm: no bin in common with them);
+// peaks[0] and peaks[1] are raised to the largest magnitude of the real and
+// the imaginary parts stored (NaN values passed over). A row at a time, in
+// long runs both ways.
+void ConjugateBackwards(const float* __restrict re, const float* __restrict im, int count, int nh,
+                        float* __restrict toRe, float* __restrict toIm, float* peaks) {
+  int f = 1;
+#if defined(__SSE2__)
+  const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+  const __m128 sign = _mm_castsi128_ps(_mm_set1_epi32(static_cast<int>(0x80000000u)));
+  __m128 peakRe = _mm_setzero_ps(), peakIm = _mm_setzero_ps();
+  for (; f + 3 <= count; f += 4) {
+    const __m128 r = _mm_loadu_ps(re + f), i = _mm_xor_ps(_mm_loadu_ps(im + f), sign);
+    peakRe = _mm_max_ps(_mm_and_ps(r, magnitude), peakRe);
+    peakIm = _mm_max_ps(_mm_and_ps(i, magnitude), peakIm);
+    _mm_storeu_ps(toRe + nh - f - 3, _mm_shuffle_ps(r, r, _MM_SHUFFLE(0, 1, 2, 3)));
+    _mm_storeu_ps(toIm + nh - f - 3, _mm_shuffle_ps(i, i, _MM_SHUFFLE(0, 1, 2, 3)));
+  }
+  alignas(16) float lanesRe[4], lanesIm[4];
+  _mm_store_ps(lanesRe, peakRe);
+  _mm_store_ps(lanesIm, peakIm);
+  peaks[0] = std::max({peaks[0], lanesRe[0], lanesRe[1], lanesRe[2], lanesRe[3]});
+  peaks[1] = std::max({peaks[1], lanesIm[0], lanesIm[1], lanesIm[2], lanesIm[3]});
+#endif
+  for (; f <= count; ++f) {
+    const float r = re[f], i = -im[f];
+    toRe[nh - f] = r;
+    toIm[nh - f] = i;
     if (std::fabs(r) > peaks[0]) peaks[0] = std::fabs(r);
     if (std::fabs(i) > peaks[1]) peaks[1] = std::fabs(i);
   }
@@ -282,25 +332,29 @@ void WavenumbersForward(float** data, float** stack, int ntr, int nk, int nh, fl
       }
       ClearBlock(block, distance, paired, nk, count);
       fft_engine::ComplexRows(block, kBlock, nk, -1);
-      // The bins f0 + j with j in [low, high) have their conjugates at nh - f0 - j.
-      const int low = f0 == 0 ? 1 : 0, high = std::min(count, nh - half - f0 + 1);
       for (int c = 0; c < nk; c += 2) {
         TakePair(blockValues, distance, c, count, a, b);
-        for (int k = 0; k < 2; ++k) {
-          const float* from = k == 0 ? a : b;
-          const int r = SortedRow(c + k, nk), mirror = SortedRow((nk - c - k) % nk, nk);
-          ScatterColumn(from, count, scale, data[r] + f0, stack[r] + f0, false, &mine[2 * r]);
-          if (high <= low) continue;
-          const int last = nh - f0 - low;
-          ScatterColumn(from + 2 * low, high - low, scale, data[mirror] + last, stack[mirror] + last, true,
-                        &mine[2 * mirror]);
-        }
+        const int r = SortedRow(c, nk), next = SortedRow(c + 1, nk);
+        ScatterColumn(a, count, scale, data[r] + f0, stack[r] + f0, &mine[2 * r]);
+        ScatterColumn(b, count, scale, data[next] + f0, stack[next] + f0, &mine[2 * next]);
       }
     }
     std::lock_guard<std::mutex> lock(merging);
     for (int r = 0; r < nk; ++r) {
       peaks[r] = std::max(peaks[r], mine[2 * r]);
       peaksIm[r] = std::max(peaksIm[r], mine[2 * r + 1]);
+    }
+  }, threads);
+  // Bins nh - 1 .. half of each sorted row: the conjugates of bins 1 .. nh -
+  // half of the opposite wavenumber's row, written once all those are.
+  ParallelFor(nk, 1, [&](int begin, int end) {
+    for (int r = begin; r < end; ++r) {
+      const int c = SortedRow(r, nk);  // the wavenumber index of row r (nk is even)
+      const int opposite = SortedRow((nk - c) % nk, nk);
+      float rowPeaks[2] = {peaks[opposite], peaksIm[opposite]};
+      ConjugateBackwards(data[r], stack[r], nh - half, nh, data[opposite], stack[opposite], rowPeaks);
+      peaks[opposite] = rowPeaks[0];
+      peaksIm[opposite] = rowPeaks[1];
     }
   }, threads);
 }
@@ -313,6 +367,16 @@ void WavenumbersForward(float** data, float** stack, int ntr, int nk, int nh, fl
 void WavenumbersInverse(float** data, const float* const* stack, int ntr, int nk, int nh, int threads) {
   const int half = nh / 2 + 1;
   const std::size_t distance = static_cast<std::size_t>(fft_engine::ComplexRowDistance(nk));
+  // The Hermitian part of every sorted row, in place of its real parts.
+  std::vector<float> edges(static_cast<std::size_t>(2 * nk), 0.0f);  // imaginary parts at bins 0 and nh/2
+  ParallelFor(nk, 1, [&](int begin, int end) {
+    for (int r = begin; r < end; ++r) {
+      const int c = SortedRow(r, nk);  // the wavenumber index of row r (nk is even)
+      const int opposite = SortedRow((nk - c) % nk, nk);
+      if (opposite < r) continue;  // done with its opposite
+      HermitianRows(data[r], stack[r], data[opposite], stack[opposite], nh, &edges[2 * r], &edges[2 * opposite]);
+    }
+  }, threads);
   ParallelFor((half + kBlock - 1) / kBlock, 1, [&](int begin, int end) {
     Cx* block = fft_engine::ThreadWork<Cx>(distance * kBlock, 0);
     Cx* columns = fft_engine::ThreadWork<Cx>(2 * kBlock, 1);
@@ -320,10 +384,13 @@ void WavenumbersInverse(float** data, const float* const* stack, int ntr, int nk
     float* blockValues = reinterpret_cast<float*>(block);
     for (int bl = begin; bl < end; ++bl) {
       const int f0 = bl * kBlock, count = std::min(kBlock, half - f0);
+      const int middle = nh % 2 == 0 && nh / 2 - f0 < count ? nh / 2 - f0 : -1;  // bin nh/2 in this block
       for (int c = 0; c < nk; c += 2) {
         for (int k = 0; k < 2; ++k) {
-          const int r = SortedRow(c + k, nk), mirror = SortedRow((nk - c - k) % nk, nk);
-          HermitianPart(data[r], stack[r], data[mirror], stack[mirror], nh, f0, count, pair[k]);
+          const int r = SortedRow(c + k, nk);
+          FromHalfComplex(data[r], nh, f0, count, pair[k]);
+          if (f0 == 0) pair[k][1] = edges[2 * r];
+          if (middle >= 0) pair[k][2 * middle + 1] = edges[2 * r + 1];
         }
         PutPair(pair[0], pair[1], count, blockValues, distance, c);
       }

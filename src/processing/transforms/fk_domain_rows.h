@@ -5,9 +5,11 @@
 // of bin f at [f], its imaginary part at [nh - f]; bins 0 and nh/2 have
 // none), and the transforms across the wavenumbers take a block of
 // frequencies at a time. A block reads and writes the positions f and
-// nh - f of its own frequencies only, so no work array but a block's is
-// needed whatever the record's size. Spread over the cores; the result
-// does not depend on their number.
+// nh - f of its own frequencies only (going forward it writes the bins f
+// up to nh/2; each row's bins above nh/2, the conjugates of the opposite
+// wavenumber's, are then copied row by row), so no work array but a
+// block's is needed whatever the record's size. Spread over the cores; the
+// result does not depend on their number.
 #include "core/header.h"
 #include "core/parallel/parallel_for.h"
 
@@ -23,7 +25,9 @@ void FkDomainForwardInRows(float** data, float** stack, const CHeader* headers, 
                            float* peaks, float* peaksIm, int threads = kEveryCore);
 // The inverse: the F-K domain in the nk sorted rows (data, stack) -> the
 // real part of its unscaled 2-D inverse, nh samples of each of the first
-// ntr traces into data[0..ntr-1]. The stack rows are left as they are.
+// ntr traces into data[0..ntr-1]. The stack rows are left as they are;
+// data[ntr..nk-1] are work rows (they are left holding the domain's
+// Hermitian part).
 void FkDomainInverseInRows(float** data, const float* const* stack, int ntr, int nk, int nh,
                            int threads = kEveryCore);
 // The plans of the transforms both directions run for a record of `traces`
