@@ -1,6 +1,8 @@
 // Offset-indexed float and double matrices and 3-D arrays.
 #include "core/arrays.h"
 
+#include "core/parallel/parallel_for.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -326,25 +328,19 @@ struct CPageCounts {
   std::int64_t pages = 0, missing = 0;
 };
 
-// Makes present the pages of the stretches (sorted, apart from each other)
-// that are not in memory, given the residency of [base, ...) page by page.
-// One request covers several stretches when the pages between them are all
-// in memory already (a request for them changes nothing), so rows whose
-// gaps hold memory come in with one request; a gap not in memory is never
-// made present.
-void MakePresent(const std::vector<CStretch>& stretches, std::uintptr_t base, std::uintptr_t page,
-                 const std::vector<unsigned char>& residency, CPageCounts& counts) {
+// Gathers into `requests` the pages of the stretches (sorted, apart from
+// each other) that are not in memory, given the residency of [base, ...)
+// page by page. One request covers several stretches when the pages
+// between them are all in memory already (a request for them changes
+// nothing), so rows whose gaps hold memory come in with one request; a gap
+// not in memory is never made present.
+void GatherMissing(const std::vector<CStretch>& stretches, std::uintptr_t base, std::uintptr_t page,
+                   const std::vector<unsigned char>& residency, CPageCounts& counts, std::vector<CStretch>& requests) {
   const auto in = [&](std::uintptr_t p) { return (residency[(p - base) / page] & 1) != 0; };
   std::uintptr_t from = 0, to = 0;  // the request gathered so far (to: after its last missing page)
   const auto request = [&] {
     if (to <= from) return;
-#if defined(MADV_POPULATE_WRITE)
-    // The pages are made present and writable as a write would make them;
-    // their contents do not change. A system without the request faults
-    // them in one by one as before.
-    ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
-    ++Requests();
-#endif
+    requests.push_back({from, to});
     from = to = 0;
   };
   std::uintptr_t previousEnd = 0;
@@ -369,24 +365,72 @@ void MakePresent(const std::vector<CStretch>& stretches, std::uintptr_t base, st
   request();
 }
 
+// Requests together at least this large are made present by the loop
+// threads together: on a virtual machine whose host takes back the memory
+// the guest frees, a page new to the program costs about a millisecond a
+// MB to make present (the host's fault and the page's clearing), and two
+// threads do it in about half to two thirds of the time of one (different
+// pages' faults run side by side). Smaller ones stay on the calling thread.
+constexpr std::uintptr_t kSharedRequestBytes = std::uintptr_t(32) << 20;
+// The pieces the threads take: whole large pages, so that two threads
+// never fault the same large page.
+constexpr std::uintptr_t kRequestPiece = std::uintptr_t(8) << 20;
+
+// Makes the gathered requests present (each counted once in Requests()).
+void MakePresent(const std::vector<CStretch>& requests) {
+#if defined(MADV_POPULATE_WRITE)
+  // The pages are made present and writable as a write would make them;
+  // their contents do not change. A system without the request faults
+  // them in one by one as before.
+  const auto populate = [](std::uintptr_t from, std::uintptr_t to) {
+    if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+  };
+  std::uintptr_t total = 0;
+  for (const CStretch& r : requests) total += r.to - r.from;
+  Requests() += static_cast<long>(requests.size());
+  if (total < kSharedRequestBytes || ParallelThreads() < 2) {
+    for (const CStretch& r : requests) populate(r.from, r.to);
+    return;
+  }
+  // Pieces of kRequestPiece bytes from its start, cut at the large pages'
+  // starts.
+  std::vector<CStretch> pieces;
+  for (const CStretch& r : requests)
+    for (std::uintptr_t from = r.from; from < r.to;) {
+      const std::uintptr_t to = std::min<std::uintptr_t>(r.to, (from + kRequestPiece) & ~(kLargePageBytes - 1));
+      pieces.push_back({from, to});
+      from = to;
+    }
+  ParallelFor(static_cast<int>(pieces.size()), 1, [&](int begin, int end) {
+    for (int i = begin; i < end; ++i) {
+      const CStretch& piece = pieces[static_cast<std::size_t>(i)];
+      populate(piece.from, piece.to);
+    }
+  });
+#else
+  (void)requests;
+#endif
+}
+
 // The stretches [first, last) of the sorted list, one query of their
-// residency and the requests that make their missing pages present.
+// residency and the requests that make their missing pages present
+// (gathered into `requests`).
 void PrepareGroup(const std::vector<CStretch>& all, std::size_t first, std::size_t last, std::uintptr_t page,
-                  std::vector<unsigned char>& residency, CPageCounts& counts) {
+                  std::vector<unsigned char>& residency, CPageCounts& counts, std::vector<CStretch>& requests) {
   const std::vector<CStretch> group(all.begin() + static_cast<std::ptrdiff_t>(first),
                                     all.begin() + static_cast<std::ptrdiff_t>(last));
   const std::uintptr_t base = group.front().from, end = group.back().to;
   residency.resize(static_cast<std::size_t>((end - base) / page));
   ++Requests();
   if (::mincore(reinterpret_cast<void*>(base), end - base, residency.data()) == 0) {
-    MakePresent(group, base, page, residency, counts);
+    GatherMissing(group, base, page, residency, counts, requests);
     return;
   }
   // Part of the span is no memory of the program's (the stretches lie in
   // different mappings): each stretch is looked at alone, and one that is
   // not the program's own memory is left alone.
   if (group.size() == 1) return;
-  for (std::size_t i = first; i < last; ++i) PrepareGroup(all, i, i + 1, page, residency, counts);
+  for (std::size_t i = first; i < last; ++i) PrepareGroup(all, i, i + 1, page, residency, counts, requests);
 }
 
 }  // namespace arrays_rows_detail
@@ -426,13 +470,15 @@ bool PrepareRowsForFilling(float* const* rows, int first, int count, int rowLeng
   // allows, instead of a query and a request per row.
   CPageCounts counts;
   std::vector<unsigned char> residency;
+  std::vector<CStretch> requests;
   std::size_t groupStart = 0;
   for (std::size_t i = 1; i <= stretches.size(); ++i) {
     const bool ends = i == stretches.size() || stretches[i].from - stretches[i - 1].to > kLargestGap ||
                       (stretches[i].to - stretches[groupStart].from) / page > kLargestQueryPages;
     if (!ends) continue;
-    PrepareGroup(stretches, groupStart, i, page, residency, counts);
+    PrepareGroup(stretches, groupStart, i, page, residency, counts, requests);
     groupStart = i;
   }
+  MakePresent(requests);
   return counts.pages > 0 && 2 * counts.missing > counts.pages;
 }

@@ -22,19 +22,33 @@ namespace background_populate_detail {
 constexpr int MADV_POPULATE_WRITE = 23;  // Linux 5.14
 #endif
 
-// Bytes made present at a time: the interface thread, when it wakes, waits
-// for one piece at most (some hundred microseconds).
+// Bytes made present at a time in small pages: the interface thread, when
+// it wakes, waits for one piece at most (some hundred microseconds; a piece
+// in a large page makes the whole large page present, a few milliseconds
+// where the memory is new to the machine's host).
 constexpr std::size_t kPiece = std::size_t{64} << 10;
 
 // The smallest page the system has.
 constexpr std::size_t kSmallestPage = 4096;
 
-// The residency of a piece's pages (mincore), held without an allocation:
-// a worker needs no memory of its own.
-using CResidency = std::array<unsigned char, kPiece / kSmallestPage>;
-
 // A large page.
 constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
+
+// The residency of a piece's pages (mincore), held without an allocation:
+// a worker needs no memory of its own.
+using CResidency = std::array<unsigned char, kLargePage / kSmallestPage>;
+
+// The end of the piece that starts at the page `from` of a stretch that
+// ends at `to`: a whole large page where one starts at `from` and lies in
+// the stretch (asked for as a large page, AdviseLargePages: a write to any
+// part of it makes the whole page present), else kPiece at most, never
+// past the next large page's start. Two workers so never meet in one large
+// page, where the second would only wait for the first's fault.
+std::uintptr_t PieceEnd(std::uintptr_t from, std::uintptr_t to) {
+  if ((from & (kLargePage - 1)) == 0 && to - from >= kLargePage) return from + kLargePage;
+  const std::uintptr_t nextLarge = (from | (kLargePage - 1)) + 1;
+  return std::min({to, from + kPiece, nextLarge});
+}
 
 // The most workers: on a virtual machine that hands free memory back to its
 // host, writing memory anew costs 1.5-1.8 ms a MB on one thread and scales
@@ -146,11 +160,11 @@ class CPopulator {
       CMemoryStretch& s = m_waiting.front();
       const std::uintptr_t from = (s.begin + m_page - 1) & ~(m_page - 1);
       const std::uintptr_t to = (s.begin + s.bytes + m_page - 1) & ~(m_page - 1);
-      const std::uintptr_t end = std::min<std::uintptr_t>(to, from + kPiece);
       if (from >= to) {
         m_waiting.pop_front();
         continue;
       }
+      const std::uintptr_t end = PieceEnd(from, to);
       s.bytes -= std::min<std::size_t>(s.bytes, end - s.begin);
       s.begin = end;
       ++m_busy;

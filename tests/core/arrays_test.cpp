@@ -176,6 +176,28 @@ TEST(FloatMatrix, RowsAboutToBeFilledComeIntoMemoryOnlyWhereValuesGo) {
   FreeFloatMatrix(m, 0, kRows - 1, 0, kColumns - 1);
 }
 
+TEST(FloatMatrix, ALargePreparationSharedByTheLoopThreadsMissesNoPageAndFillsNoGap) {
+  // 80 rows of 1 MB: pairs of full rows between pairs of empty ones (40 MB
+  // to make present, in pieces the loop threads share) and a last row of a
+  // thousand values.
+  constexpr int kRows = 80, kColumns = 262144;
+  float** m = AllocFloatMatrix(0, kRows - 1, 0, kColumns - 1);
+  const std::size_t rowBytes = kColumns * sizeof(float);
+  std::vector<int> filled(kRows);
+  for (int i = 0; i < kRows; ++i) filled[static_cast<std::size_t>(i)] = (i / 2) % 2 == 0 ? kColumns : 0;
+  filled[kRows - 1] = 1000;
+  const int pagesPerRow = static_cast<int>(rowBytes / static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)));
+  const long before = RowPreparationRequests();
+  EXPECT_TRUE(PrepareRowsForFilling(m, 0, kRows, kColumns, filled.data()));
+  // One query and one request per pair of rows and for the last row.
+  EXPECT_EQ(RowPreparationRequests() - before, 1 + kRows / 4 + 1);
+  for (int i = 0; i < kRows - 1; ++i)
+    EXPECT_EQ(PagesInMemory(m[i], rowBytes), filled[static_cast<std::size_t>(i)] > 0 ? pagesPerRow : 0) << i;
+  EXPECT_EQ(PagesInMemory(m[kRows - 1], rowBytes), 1);
+  for (int i : {0, 41, 77}) EXPECT_EQ(*std::max_element(m[i], m[i] + kColumns), 0.0f) << i;
+  FreeFloatMatrix(m, 0, kRows - 1, 0, kColumns - 1);
+}
+
 TEST(FloatMatrix, RowsFilledInPartAreReadiedTogetherNotRowByRow) {
   // A short record in long rows, as the trace store holds one: 256 rows of
   // 16,384 values, 4,096 of each about to be written.
