@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "processing/spectral/direct_real.h"
 #include "processing/spectral/mixed_radix.h"
 
 namespace transform_routes_detail {
@@ -39,6 +40,15 @@ constexpr double kChirpPairs = 1.05;
 // powers of two from 2,053 to 32,771, where FftwComplexCost had them faster:
 // the way of a complex transform counts kFftwLarge log2 p more per value.
 constexpr double kFftwLarge = 0.5;
+// A short real row alone as the direct sums: kDirectCall for the call and,
+// for each of the (n/2)(n/2 + 1) values of its tables of cos and of sin,
+// kDirectPerSum while the tables fit the first-level cache (up to
+// kDirectCachedSums values each: 48 KB both) and kDirectPerSumBeyond when
+// they do not.
+constexpr double kDirectCall = 28.0;
+constexpr double kDirectPerSum = 0.045;
+constexpr double kDirectPerSumBeyond = 0.085;
+constexpr double kDirectCachedSums = 6000.0;
 
 // n's prime factors: the product of the small ones, the sum of the middle
 // ones and the sum over the large ones of log2 p, with their count.
@@ -142,6 +152,9 @@ CRoute Decide(int n) {
     route.realPaired = true;
     route.eachAlone = true;
   }
+  // A short row alone as the direct sums where they cost least (rows
+  // together keep the way decided above; those run each alone take them).
+  if (DirectRealCost(n) < std::min({half, alone, real, halfLength})) route.realAlone = Way::kDirect;
   return route;
 }
 
@@ -253,6 +266,13 @@ double HalfLengthCost(int n) {
   const int h = n / 2;
   const double complex = std::min({FftwComplexCost(h), ChirpZCost(h), MixedRadixCost(h)});
   return complex + transform_routes_detail::kHalfLengthSplit * n;
+}
+
+double DirectRealCost(int n) {
+  using namespace transform_routes_detail;
+  if (n < 1 || n > direct_real::kLongest || !mixed_radix::Vectorised()) return std::numeric_limits<double>::infinity();
+  const double half = n / 2, sums = half * (half + 1);
+  return kDirectCall + (sums <= kDirectCachedSums ? kDirectPerSum : kDirectPerSumBeyond) * sums;
 }
 
 Way ComplexWay(int n) { return transform_routes_detail::RouteOf(n).complex; }
