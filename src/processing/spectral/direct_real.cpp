@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <numbers>
 
+#include "processing/spectral/fft_wisdom.h"
 #include "processing/spectral/kept_form.h"
 #include "processing/spectral/mixed_radix.h"
 #include "processing/spectral/vector_clones.h"
@@ -176,6 +177,7 @@ template <typename T>
 template <typename In, typename Out>
 void CDirectReal<T>::RunForward(const In& x, const Out& out) const {
   direct_real_detail::CWork<T> w;
+  fft_wisdom::NoteTransform();
   const int n = m_n;
   for (int r = 1; r <= m_pairs; ++r) {
     const bool middle = 2 * r == n;
@@ -190,6 +192,7 @@ template <typename T>
 template <typename In, typename Out>
 void CDirectReal<T>::RunInverse(const In& bins, const Out& out) const {
   direct_real_detail::CWork<T> w;
+  fft_wisdom::NoteTransform();
   const int n = m_n;
   for (int r = 1; r <= m_pairs; ++r) {
     const bool middle = 2 * r == n;

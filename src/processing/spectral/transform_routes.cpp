@@ -181,10 +181,17 @@ double RealMixedRadixCostWith(int n, int p) {
 }
 
 const CRoute& RouteOf(int n) {
+  // The calling thread's last length first: a transform asks several times
+  // (its references stay valid as the map grows).
   thread_local std::unordered_map<int, CRoute> decided;
+  thread_local int lastLength = -1;
+  thread_local const CRoute* last = nullptr;
+  if (n == lastLength) return *last;
   auto it = decided.find(n);
   if (it == decided.end()) it = decided.emplace(n, Decide(n)).first;
-  return it->second;
+  lastLength = n;
+  last = &it->second;
+  return *last;
 }
 
 }  // namespace transform_routes_detail
