@@ -234,7 +234,7 @@ bool LaidOutReal(const T* in, const T* re, const T* im, int n) {
 template <typename T>
 void Forward(const T* in, T* re, T* im, int n) {
   if (n < 1 || !in || !re || !im) return;
-  if (transform_routes::RealThroughComplex(n, false)) {
+  if (transform_routes::RealThroughComplex(n, false, std::is_same_v<T, double>)) {
     real_through_complex::Forward(in, re, im, n);
     return;
   }
@@ -253,7 +253,7 @@ void Forward(const T* in, T* re, T* im, int n) {
 template <typename T>
 void Inverse(T* re, T* im, T* out, int n) {
   if (n < 1 || !re || !im || !out) return;
-  if (transform_routes::RealThroughComplex(n, false)) {
+  if (transform_routes::RealThroughComplex(n, false, std::is_same_v<T, double>)) {
     real_through_complex::Inverse(re, im, out, n);
     return;
   }

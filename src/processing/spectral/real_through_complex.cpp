@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <numbers>
+#include <type_traits>
 
 #include "processing/spectral/chirp_z.h"
 #include "processing/spectral/direct_real.h"
@@ -72,7 +73,7 @@ void Transform(std::complex<T>* row, int n, int sign) {
 // mixed-radix or the direct form.
 template <typename T>
 void AloneForward(const T* in, std::complex<T>* bins, int n) {
-  const transform_routes::Way way = transform_routes::RealAloneWay(n);
+  const transform_routes::Way way = transform_routes::RealAloneWay(n, std::is_same_v<T, double>);
   if (way == transform_routes::Way::kDirect) {
     direct_real::Of<T>(n).Forward(in, bins);
     return;
@@ -90,7 +91,7 @@ void AloneForward(const T* in, std::complex<T>* bins, int n) {
 
 template <typename T>
 void AloneInverse(const std::complex<T>* bins, T* out, int n) {
-  const transform_routes::Way way = transform_routes::RealAloneWay(n);
+  const transform_routes::Way way = transform_routes::RealAloneWay(n, std::is_same_v<T, double>);
   if (way == transform_routes::Way::kDirect) {
     direct_real::Of<T>(n).Inverse(bins, out);
     return;
@@ -191,7 +192,7 @@ template const CHalfLength<double>& HalfLengthOf<double>(int n);
 template <typename T>
 void Forward(const T* in, T* re, T* im, int n) {
   using real_through_complex_detail::Work;
-  if (transform_routes::RealAloneWay(n) == transform_routes::Way::kDirect) {
+  if (transform_routes::RealAloneWay(n, std::is_same_v<T, double>) == transform_routes::Way::kDirect) {
     direct_real::Of<T>(n).Forward(in, re, im);
     return;
   }
@@ -205,7 +206,7 @@ void Forward(const T* in, T* re, T* im, int n) {
 
 template <typename T>
 void Inverse(const T* re, const T* im, T* out, int n) {
-  if (transform_routes::RealAloneWay(n) == transform_routes::Way::kDirect) {
+  if (transform_routes::RealAloneWay(n, std::is_same_v<T, double>) == transform_routes::Way::kDirect) {
     direct_real::Of<T>(n).Inverse(re, im, out);
     return;
   }
