@@ -1,5 +1,6 @@
 // Transforms of every length, whichever way the engine runs them (FFTW's
-// own plans, the chirp-z form, complex transforms standing for real ones):
+// own plans, the chirp-z form, complex transforms standing for real ones,
+// the direct sums of a short real row):
 // lengths with a large prime factor (the primes next to the powers of two,
 // 26,769 = 3 x 8,923) and lengths drawn at random give the discrete
 // Fourier transform, checked bin by bin against a direct sum in long
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "processing/spectral/chirp_z.h"
+#include "processing/spectral/direct_real.h"
 #include "processing/spectral/fft_engine.h"
 #include "processing/spectral/mixed_radix.h"
 #include "processing/spectral/real_through_complex.h"
@@ -141,6 +143,16 @@ TEST(FftLengths, HalfLengthFormGivesTheHalfSpectrumAndComesBack) {
   for (int n : {2, 4, 6, 16, 34, 2 * 8191, 26768, 2 * 16381, 6726, 8484, 22294, 45210, 63176}) {
     CheckHalfSpectrum<float>(n, real_through_complex::HalfLengthOf<float>(n));
     CheckHalfSpectrum<double>(n, real_through_complex::HalfLengthOf<double>(n));
+  }
+}
+
+// The direct form of a short real row at the shortest lengths, odd and
+// even (bin n/2 of its own), with its tables in the first-level cache and
+// beyond, up to the longest it is made for.
+TEST(FftLengths, DirectFormGivesTheHalfSpectrumAndComesBack) {
+  for (int n : {1, 2, 3, 4, 17, 34, 64, 119, 127, 152, 251, direct_real::kLongest}) {
+    CheckHalfSpectrum<float>(n, direct_real::Of<float>(n));
+    CheckHalfSpectrum<double>(n, direct_real::Of<double>(n));
   }
 }
 

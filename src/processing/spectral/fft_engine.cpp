@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "processing/spectral/chirp_z.h"
+#include "processing/spectral/direct_real.h"
 #include "processing/spectral/fft_wisdom.h"
 #include "processing/spectral/fftw_traits.h"
 #include "processing/spectral/mixed_radix.h"
@@ -204,7 +205,8 @@ void Complex(T* re, T* im, int n, int sign) {
       mixed_radix::Of<T>(n).RunSplit(re, im, sign);
       return;
     case transform_routes::Way::kFftw:
-    case transform_routes::Way::kHalfLength:  // (real rows only)
+    case transform_routes::Way::kHalfLength:
+    case transform_routes::Way::kDirect:  // (real rows only)
       break;
   }
   // One plan serves both signs.
@@ -232,7 +234,7 @@ bool LaidOutReal(const T* in, const T* re, const T* im, int n) {
 template <typename T>
 void Forward(const T* in, T* re, T* im, int n) {
   if (n < 1 || !in || !re || !im) return;
-  if (transform_routes::RealThroughComplex(n, false)) {
+  if (transform_routes::RealThroughComplex(n, false, std::is_same_v<T, double>)) {
     real_through_complex::Forward(in, re, im, n);
     return;
   }
@@ -251,7 +253,7 @@ void Forward(const T* in, T* re, T* im, int n) {
 template <typename T>
 void Inverse(T* re, T* im, T* out, int n) {
   if (n < 1 || !re || !im || !out) return;
-  if (transform_routes::RealThroughComplex(n, false)) {
+  if (transform_routes::RealThroughComplex(n, false, std::is_same_v<T, double>)) {
     real_through_complex::Inverse(re, im, out, n);
     return;
   }
@@ -329,7 +331,8 @@ void Rows(std::complex<T>* data, int count, int n, int sign) {
       mixed_radix::Of<T>(n).Run(data, distance, count, sign);
       return;
     case transform_routes::Way::kFftw:
-    case transform_routes::Way::kHalfLength:  // (real rows only)
+    case transform_routes::Way::kHalfLength:
+    case transform_routes::Way::kDirect:  // (real rows only)
       break;
   }
   auto plan = Cache<T>().Get(PlanKind::kRowsComplex, n, sign < 0 ? -1 : 1, !Aligned2D<T>(data, data), count);
@@ -348,7 +351,8 @@ void ComplexRowsAhead(int count, int n) {
       mixed_radix::Of<T>(n);
       return;
     case transform_routes::Way::kFftw:
-    case transform_routes::Way::kHalfLength:  // (real rows only)
+    case transform_routes::Way::kHalfLength:
+    case transform_routes::Way::kDirect:  // (real rows only)
       break;
   }
   for (int sign : {-1, 1}) Cache<T>().Ahead({PlanKind::kRowsComplex, n, sign, false, count});
@@ -367,7 +371,8 @@ void ComplexAhead(int n) {
       mixed_radix::Of<T>(n);
       return;
     case transform_routes::Way::kFftw:
-    case transform_routes::Way::kHalfLength:  // (real rows only)
+    case transform_routes::Way::kHalfLength:
+    case transform_routes::Way::kDirect:  // (real rows only)
       Cache<T>().Ahead({PlanKind::kComplex, n, -1, false});
       return;
   }
@@ -497,6 +502,7 @@ void PlanRowsAhead(int rows, int n, int count, int length) {
       const Way alone = transform_routes::RealAloneWay(n);
       if (anyAlone && alone == Way::kMixedRadix) ComplexAhead<float>(mixed_radix::RealOf<float>(n).RowLength());
       else if (anyAlone && alone == Way::kHalfLength) ComplexAhead<float>(n / 2);
+      else if (anyAlone && alone == Way::kDirect) direct_real::Of<float>(n);
       else if (anyAlone) chirp_z::HalfOf<float>(n);
     } else {
       Cache<float>().Ahead({PlanKind::kRowsRealForward, rows, -1, false, n});

@@ -19,7 +19,8 @@
 // Lengths with a large prime factor, which FFTW plans slowly, run their
 // complex transforms in the chirp-z form where it is cheaper (chirp_z.h),
 // and so do their real transforms, as complex ones (real_through_complex.h),
-// by a cost rule of the length (transform_routes.h).
+// or, for a short row alone, as the direct sums of the definition
+// (direct_real.h), by a cost rule of the length (transform_routes.h).
 //
 // Sign -1 is the kernel e^{-i 2 pi jk/n}, sign +1 the kernel e^{+i 2 pi jk/n}.
 // Any length n >= 1 is accepted.

@@ -1,6 +1,7 @@
 #include "processing/spectral/fft_wisdom.h"
 
 #include <sys/stat.h>
+#include <time.h>
 
 #include <algorithm>
 #include <atomic>
@@ -453,8 +454,19 @@ void RunInBackground(std::function<void()> task) {
 }
 
 void NoteTransform() {
-  fft_wisdom_detail::LastTransform().store(fft_wisdom_detail::Clock::now().time_since_epoch().count(),
-                                           std::memory_order_relaxed);
+  // The system's coarse monotonic clock: the time of its last tick (a few
+  // milliseconds apart), on the steady clock's scale. For a quiet time of a
+  // second it serves as well as the exact clock, at a quarter of its cost
+  // (the exact one took some 65 ns a transform on a virtual machine, a
+  // tenth of a short row's transform); the time is stored only when it
+  // changed, so threads transforming at once do not write one cache line.
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+  const auto tick = std::chrono::duration_cast<fft_wisdom_detail::Clock::duration>(
+                        std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec))
+                        .count();
+  std::atomic<fft_wisdom_detail::Clock::rep>& last = fft_wisdom_detail::LastTransform();
+  if (last.load(std::memory_order_relaxed) != tick) last.store(tick, std::memory_order_relaxed);
 }
 
 void MeasureLater(bool singlePrecision, const fftw_traits::PlanKey& key, std::function<void()> adopt) {

@@ -94,8 +94,8 @@ void PrepareInBackground(std::function<void()> then = {});
 // PrepareInBackground and before any measurement not begun yet.
 void RunInBackground(std::function<void()> task);
 
-// Every transform notes itself here: measurements wait until the program
-// has run none for a while.
+// Every transform notes itself here (the time to a few milliseconds):
+// measurements wait until the program has run none for a while.
 void NoteTransform();
 
 // The problem got an estimated plan for want of wisdom: it is measured

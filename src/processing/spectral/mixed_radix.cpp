@@ -12,6 +12,7 @@
 #include <type_traits>
 
 #include "processing/spectral/fft_engine.h"
+#include "processing/spectral/kept_form.h"
 #include "processing/spectral/fftw_traits.h"
 #include "processing/spectral/transform_routes.h"
 // The p-point transforms run in code built for processors with AVX2 and FMA
@@ -885,15 +886,7 @@ void CRealMixedRadix<T>::Inverse(const std::complex<T>* bins, T* out) const {
 
 template <typename T>
 const CRealMixedRadix<T>& RealOf(int n) {
-  // Kept until the program ends, as the plans are.
-  static std::mutex mutex;
-  static auto* kept = new std::map<int, std::unique_ptr<CRealMixedRadix<T>>>;
-  thread_local const CRealMixedRadix<T>* last = nullptr;
-  if (last && last->Length() == n) return *last;
-  std::lock_guard<std::mutex> lock(mutex);
-  std::unique_ptr<CRealMixedRadix<T>>& form = (*kept)[n];
-  if (!form) form = std::make_unique<CRealMixedRadix<T>>(n);
-  return *(last = form.get());
+  return kept_form::Of<CRealMixedRadix<T>>(n);
 }
 
 template class CMixedRadix<float>;

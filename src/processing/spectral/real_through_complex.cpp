@@ -7,9 +7,12 @@
 #include <memory>
 #include <mutex>
 #include <numbers>
+#include <type_traits>
 
 #include "processing/spectral/chirp_z.h"
+#include "processing/spectral/direct_real.h"
 #include "processing/spectral/fft_engine.h"
+#include "processing/spectral/kept_form.h"
 #include "processing/spectral/mixed_radix.h"
 #include "processing/spectral/transform_routes.h"
 
@@ -66,11 +69,15 @@ void Transform(std::complex<T>* row, int n, int sign) {
     chirp_z::Of<T>(n).Run(row, 0, 1, sign);
 }
 
-// One real row alone: in the half-length, the half chirp-z or the real
-// mixed-radix form.
+// One real row alone: in the half-length, the half chirp-z, the real
+// mixed-radix or the direct form.
 template <typename T>
 void AloneForward(const T* in, std::complex<T>* bins, int n) {
-  const transform_routes::Way way = transform_routes::RealAloneWay(n);
+  const transform_routes::Way way = transform_routes::RealAloneWay(n, std::is_same_v<T, double>);
+  if (way == transform_routes::Way::kDirect) {
+    direct_real::Of<T>(n).Forward(in, bins);
+    return;
+  }
   if (way == transform_routes::Way::kHalfLength) {
     real_through_complex::HalfLengthOf<T>(n).Forward(in, bins);
     return;
@@ -84,7 +91,11 @@ void AloneForward(const T* in, std::complex<T>* bins, int n) {
 
 template <typename T>
 void AloneInverse(const std::complex<T>* bins, T* out, int n) {
-  const transform_routes::Way way = transform_routes::RealAloneWay(n);
+  const transform_routes::Way way = transform_routes::RealAloneWay(n, std::is_same_v<T, double>);
+  if (way == transform_routes::Way::kDirect) {
+    direct_real::Of<T>(n).Inverse(bins, out);
+    return;
+  }
   if (way == transform_routes::Way::kHalfLength) {
     real_through_complex::HalfLengthOf<T>(n).Inverse(bins, out);
     return;
@@ -170,15 +181,7 @@ void CHalfLength<T>::Inverse(const std::complex<T>* bins, T* out) const {
 
 template <typename T>
 const CHalfLength<T>& HalfLengthOf(int n) {
-  // Kept until the program ends, as the plans are.
-  static std::mutex mutex;
-  static auto* kept = new std::map<int, std::unique_ptr<CHalfLength<T>>>;
-  thread_local const CHalfLength<T>* last = nullptr;
-  if (last && last->Length() == n) return *last;
-  std::lock_guard<std::mutex> lock(mutex);
-  std::unique_ptr<CHalfLength<T>>& form = (*kept)[n];
-  if (!form) form = std::make_unique<CHalfLength<T>>(n);
-  return *(last = form.get());
+  return kept_form::Of<CHalfLength<T>>(n);
 }
 
 template class CHalfLength<float>;
@@ -189,6 +192,10 @@ template const CHalfLength<double>& HalfLengthOf<double>(int n);
 template <typename T>
 void Forward(const T* in, T* re, T* im, int n) {
   using real_through_complex_detail::Work;
+  if (transform_routes::RealAloneWay(n, std::is_same_v<T, double>) == transform_routes::Way::kDirect) {
+    direct_real::Of<T>(n).Forward(in, re, im);
+    return;
+  }
   std::complex<T>* bins = Work<T>(n);
   real_through_complex_detail::AloneForward(in, bins, n);
   for (int k = 0; k <= n / 2; ++k) {
@@ -199,6 +206,10 @@ void Forward(const T* in, T* re, T* im, int n) {
 
 template <typename T>
 void Inverse(const T* re, const T* im, T* out, int n) {
+  if (transform_routes::RealAloneWay(n, std::is_same_v<T, double>) == transform_routes::Way::kDirect) {
+    direct_real::Of<T>(n).Inverse(re, im, out);
+    return;
+  }
   std::complex<T>* bins = real_through_complex_detail::Work<T>(n);
   for (int k = 0; k <= n / 2; ++k) bins[k] = {re[k], im[k]};
   real_through_complex_detail::AloneInverse(bins, out, n);

@@ -10,7 +10,8 @@
 // partner goes alone through the half chirp-z form (chirp_z::CHalfChirpZ:
 // only its half spectrum, over three quarters of the length), or, at an
 // even length, as one complex row of half the length (CHalfLength), or in
-// the real mixed-radix form (mixed_radix::CRealMixedRadix). Each row of a pair is
+// the real mixed-radix form (mixed_radix::CRealMixedRadix), or, when short, as
+// the direct sums of its definition (direct_real::CDirectReal). Each row of a pair is
 // scaled by a power of two of its own size first (undone exactly after), so
 // that its rounding is relative to its own size. As in FFTW's real inverse,
 // the imaginary parts of the bins 0 and n/2 of a half spectrum are taken as

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "processing/spectral/direct_real.h"
 #include "processing/spectral/mixed_radix.h"
 
 namespace transform_routes_detail {
@@ -39,6 +40,20 @@ constexpr double kChirpPairs = 1.05;
 // powers of two from 2,053 to 32,771, where FftwComplexCost had them faster:
 // the way of a complex transform counts kFftwLarge log2 p more per value.
 constexpr double kFftwLarge = 0.5;
+// A short real row alone as the direct sums: kDirectCall for the call and,
+// for each of the (n/2)(n/2 + 1) values of its tables of cos and of sin,
+// kDirectPerSum while the tables fit the first-level cache (up to
+// kDirectCachedSums values each: 48 KB both) and kDirectPerSumBeyond when
+// they do not.
+constexpr double kDirectCall = 28.0;
+constexpr double kDirectPerSum = 0.045;
+constexpr double kDirectPerSumBeyond = 0.085;
+constexpr double kDirectCachedSums = 6000.0;
+// Of double values: half the lanes a vector, tables twice the size; taken
+// only while they fit the first-level cache (beyond it the sums ran up to
+// 1.07 times the way the rule took before, measured from 17 to 256 points).
+constexpr double kDirectCallDoubles = 50.0;
+constexpr double kDirectPerSumDoubles = 0.15;
 
 // n's prime factors: the product of the small ones, the sum of the middle
 // ones and the sum over the large ones of log2 p, with their count.
@@ -110,6 +125,7 @@ struct CRoute {
   transform_routes::Way paired = transform_routes::Way::kChirpZ;
   transform_routes::Way realAlone = transform_routes::Way::kFftw;
   bool eachAlone = false;  // rows together run each alone (realAlone)
+  transform_routes::Way realAloneDoubles = transform_routes::Way::kFftw;  // a row alone of double values
 };
 
 CRoute Decide(int n) {
@@ -142,6 +158,11 @@ CRoute Decide(int n) {
     route.realPaired = true;
     route.eachAlone = true;
   }
+  // A short row alone as the direct sums where they cost least (rows
+  // together keep the way decided above; those run each alone take them).
+  const double others = std::min({half, alone, real, halfLength});
+  route.realAloneDoubles = DirectRealCost(n, true) < others ? Way::kDirect : route.realAlone;
+  if (DirectRealCost(n) < others) route.realAlone = Way::kDirect;
   return route;
 }
 
@@ -168,10 +189,17 @@ double RealMixedRadixCostWith(int n, int p) {
 }
 
 const CRoute& RouteOf(int n) {
+  // The calling thread's last length first: a transform asks several times
+  // (its references stay valid as the map grows).
   thread_local std::unordered_map<int, CRoute> decided;
+  thread_local int lastLength = -1;
+  thread_local const CRoute* last = nullptr;
+  if (n == lastLength) return *last;
   auto it = decided.find(n);
   if (it == decided.end()) it = decided.emplace(n, Decide(n)).first;
-  return it->second;
+  lastLength = n;
+  last = &it->second;
+  return *last;
 }
 
 }  // namespace transform_routes_detail
@@ -255,17 +283,30 @@ double HalfLengthCost(int n) {
   return complex + transform_routes_detail::kHalfLengthSplit * n;
 }
 
+double DirectRealCost(int n, bool doubles) {
+  using namespace transform_routes_detail;
+  if (n < 1 || n > direct_real::kLongest || !mixed_radix::Vectorised()) return std::numeric_limits<double>::infinity();
+  const double half = n / 2, sums = half * (half + 1);
+  if (doubles)
+    return sums <= kDirectCachedSums / 2 ? kDirectCallDoubles + kDirectPerSumDoubles * sums
+                                         : std::numeric_limits<double>::infinity();
+  return kDirectCall + (sums <= kDirectCachedSums ? kDirectPerSum : kDirectPerSumBeyond) * sums;
+}
+
 Way ComplexWay(int n) { return transform_routes_detail::RouteOf(n).complex; }
 
-bool RealThroughComplex(int n, bool paired) {
+bool RealThroughComplex(int n, bool paired, bool doubles) {
   const transform_routes_detail::CRoute& route = transform_routes_detail::RouteOf(n);
-  return paired ? route.realPaired : route.realAlone != Way::kFftw;
+  return paired ? route.realPaired : (doubles ? route.realAloneDoubles : route.realAlone) != Way::kFftw;
 }
 
 Way PairedWay(int n) { return transform_routes_detail::RouteOf(n).paired; }
 
 bool RowsEachAlone(int n) { return transform_routes_detail::RouteOf(n).eachAlone; }
 
-Way RealAloneWay(int n) { return transform_routes_detail::RouteOf(n).realAlone; }
+Way RealAloneWay(int n, bool doubles) {
+  const transform_routes_detail::CRoute& route = transform_routes_detail::RouteOf(n);
+  return doubles ? route.realAloneDoubles : route.realAlone;
+}
 
 }  // namespace transform_routes

@@ -44,7 +44,15 @@
 // of n/2 plus 2 n for the split (rows together run each alone in one of
 // these two forms where that costs less a row than FFTW's real rows and
 // than 1.05 times half the chirp-z form of a pair, unless they run in
-// pairs in the mixed-radix form). The rule
+// pairs in the mixed-radix form); a short real row alone (n <= 256) as the
+// direct sums of its definition (direct_real.h), 28 for the call and, per
+// value of its tables of (n/2)(n/2 + 1) values, 0.045 while they fit the
+// first-level cache (n up to about 154) and 0.085 beyond; of double values
+// 50 and 0.15, only while their tables fit that cache (n up to about 108;
+// taken only on
+// processors with AVX2 and FMA; measured at every such length from 17 to
+// 256 against the way the rule took before, 0.1 to 0.9 of its time: 119 =
+// 7 x 17, whose 17-point pieces FFTW runs by its generic code, 0.3). The rule
 // only has to pick the faster way where the two differ by much: near the
 // break even either runs about as fast. Measured against the rule on one
 // core (bench_fft_lengths, FFTW and the chirp-z form forced in turn at the
@@ -66,21 +74,23 @@ enum class Way {
   kMixedRadix,   // mixed_radix::CMixedRadix (a real row alone: CRealMixedRadix)
   kHalfLength,   // a real row alone of an even length: as a complex row of half
                  // the length (real_through_complex::CHalfLength)
+  kDirect,       // a short real row alone: the direct sums (direct_real::CDirectReal)
 };
 
 // The way a complex transform of n points runs.
 Way ComplexWay(int n);
 // True when a real transform of n points runs as complex ones (two rows as
 // one complex row, `paired`, in PairedWay(n)) or, for one row alone, not on
-// FFTW's real plans.
-bool RealThroughComplex(int n, bool paired);
+// FFTW's real plans (of double values where `doubles`).
+bool RealThroughComplex(int n, bool paired, bool doubles = false);
 // The way two real rows as one complex row run (kChirpZ or kMixedRadix).
 Way PairedWay(int n);
 // True where real rows together run each alone (in RealAloneWay(n)), not in
 // pairs.
 bool RowsEachAlone(int n);
-// The way a real row of n points alone runs.
-Way RealAloneWay(int n);
+// The way a real row of n points alone runs (of double values where
+// `doubles`: the direct sums cost those more).
+Way RealAloneWay(int n, bool doubles = false);
 // The convolution length of the chirp-z transform of n points: the length
 // of factors 2, 3, 5 and 7 at least 2n - 1 of the least cost.
 int ChirpZLength(int n);
@@ -103,5 +113,8 @@ int RealMixedRadixPrime(int n);
 // A real row alone of an even length n as a complex row of n/2 points in
 // its cheapest way, and the split (infinite for an odd n).
 double HalfLengthCost(int n);
+// A real row alone of n points as the direct sums, of single or of double
+// values (infinite above direct_real::kLongest).
+double DirectRealCost(int n, bool doubles = false);
 
 }  // namespace transform_routes
