@@ -260,6 +260,19 @@ ROWS = [
       goal="≤ 1.5× a later run", args=("bandpass", "1000", "65536")),
     R("first band-pass of a run, 5 s after the open", "1,000 × 65,536", "bench_first_command", "bandpass",
       kind="first", goal="≤ 1.5× a later run", args=("bandpass", "1000", "65536", "5000")),
+    # The same first commands as the program runs them on a machine of
+    # several cores: the command's loops, the readying of its rows and the
+    # plans made ahead share the cores.
+    R("first F-K transform of a run, every core", "96 × 4,096", "bench_first_command", "fk", kind="first",
+      goal="≤ 1.5× a later run", every_core=True, args=("fk", "96", "4096")),
+    R("first F-K transform of a run, every core", "480 × 16,384", "bench_first_command", "fk", kind="first",
+      goal="≤ 1.5× a later run", every_core=True, args=("fk", "480", "16384")),
+    R("first F-K transform of a run, every core", "1,000 × 65,536", "bench_first_command", "fk", kind="first",
+      goal="≤ 1.5× a later run", every_core=True, args=("fk", "1000", "65536")),
+    R("first F-K velocity filter of a run, every core", "96 × 4,096", "bench_first_command", "fkfilter",
+      kind="first", goal="≤ 1.5× a later run", every_core=True, args=("fkfilter", "96", "4096")),
+    R("first band-pass of a run, every core", "1,000 × 65,536", "bench_first_command", "bandpass", kind="first",
+      goal="≤ 1.5× a later run", every_core=True, args=("bandpass", "1000", "65536")),
     R("first phase velocity-frequency transformation (Ctrl+D)", "48 × 2,048", "bench_first_transform", "ctrl-d",
       kind="first", goal="≤ 1.5× a later run"),
     # Every core.
@@ -575,8 +588,9 @@ def run_first(folder, row):
         args[1:] = [str(traces), str(samples)]
     with tempfile.TemporaryDirectory() as cache:
         env = dict(PROGRAM_ENV, XDG_CACHE_HOME=cache)
+        pre = (lambda: os.sched_setaffinity(0, all_cores())) if row.every_core else None
         out = subprocess.run([os.path.join(folder, row.program), *args], check=True, capture_output=True,
-                             text=True, env=env).stdout.split()
+                             text=True, env=env, preexec_fn=pre).stdout.split()
     first, later = float(out[1]), float(out[3])
     if row.args[1:] == ("any",):
         DRAWN.append((row.args[0], traces, samples, first / later))
