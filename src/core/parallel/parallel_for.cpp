@@ -189,3 +189,16 @@ void ParallelTogether(int wanted, const std::function<void(int, int)>& body, int
   ThePool().Run(job, members - 1);
   if (job.error) std::rethrow_exception(job.error);
 }
+
+void OnEachPoolThread(const std::function<void()>& body, int threads) {
+  const std::thread::id caller = std::this_thread::get_id();
+  std::atomic<int> arrived{0};
+  // Members wait until every one has arrived, so each holds a thread of its
+  // own: the caller's is one of them and does nothing.
+  ParallelTogether(ParallelThreads(threads), [&](int, int members) {
+    arrived.fetch_add(1);
+    arrived.notify_all();
+    for (int seen = arrived.load(); seen < members; seen = arrived.load()) arrived.wait(seen);
+    if (std::this_thread::get_id() != caller) body();
+  }, threads);
+}
