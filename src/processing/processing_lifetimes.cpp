@@ -21,6 +21,9 @@ void CMarlock95View::DeclareProcessingState(CStateRegistry& r) {
                           "g_nTracesBeforeFk", "m_fFkReceiverInterval", "m_fFkFirstReceiver"});
   // The filter test's overlay, and the answers of the last dialogs.
   r.Declare(L::kSession, {"m_FilterTest", "g_bpfDialogResult", "g_stackDialogResult"});
+  // A loop thread's mark while it readies itself ahead of a command (set and
+  // cleared around that work alone).
+  r.Declare(L::kSession, {"t_readyingAhead"});
   r.Declare(L::kPreference, {"m_iSelectedTraceOnly",
                              "m_fSpectrumTimeShiftMs",
                              "m_fSingleFrequency",

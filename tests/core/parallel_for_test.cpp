@@ -81,6 +81,22 @@ TEST(ParallelFor, ThePreparedPoolTakesTheFirstLoop) {
   EXPECT_EQ(ids.size(), 4u);
 }
 
+// Work readied ahead runs once on each pool thread a loop of that many
+// threads uses, never on the calling thread (none on one thread).
+TEST(ParallelFor, EachPoolThreadRunsTheBodyOnce) {
+  for (int threads : {1, 2, 4}) {
+    std::mutex idsMutex;
+    std::multiset<std::thread::id> ids;
+    OnEachPoolThread([&] {
+      std::lock_guard<std::mutex> lock(idsMutex);
+      ids.insert(std::this_thread::get_id());
+    }, threads);
+    EXPECT_EQ(ids.size(), static_cast<std::size_t>(threads - 1)) << threads;
+    EXPECT_EQ(std::set<std::thread::id>(ids.begin(), ids.end()).size(), ids.size()) << threads;
+    EXPECT_EQ(ids.count(std::this_thread::get_id()), 0u) << threads;
+  }
+}
+
 TEST(ParallelFor, ThreadsFollowTheCallersCount) {
   EXPECT_EQ(ParallelThreads(3), 3);
   EXPECT_GE(ParallelThreads(kEveryCore), 1);

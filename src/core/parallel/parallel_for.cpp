@@ -43,17 +43,12 @@ struct Job {
   }
 };
 
+// The pool lives to the end of the process: a task of the background thread
+// may still run a loop while the program exits (its statics going), and
+// finds the pool's threads there; they wait in the pool when the process
+// ends.
 class Pool {
  public:
-  ~Pool() {
-    {
-      std::lock_guard<std::mutex> lock(m_mutex);
-      m_stop = true;
-    }
-    m_wake.notify_all();
-    for (std::thread& t : m_threads) t.join();
-  }
-
   void Prepare(int helpers) {
     std::lock_guard<std::mutex> serial(m_runMutex);
     Grow(helpers);
@@ -91,8 +86,7 @@ class Pool {
     unsigned seen = 0;
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
-      m_wake.wait(lock, [&] { return m_stop || (m_generation != seen && m_job); });
-      if (m_stop) return;
+      m_wake.wait(lock, [&] { return m_generation != seen && m_job; });
       seen = m_generation;
       if (index >= m_allowed) continue;
       Job* job = m_job;
@@ -125,12 +119,11 @@ class Pool {
   int m_allowed = 0;
   int m_busy = 0;
   unsigned m_generation = 0;
-  bool m_stop = false;
 };
 
 Pool& ThePool() {
-  static Pool pool;
-  return pool;
+  static Pool* const pool = new Pool;  // never destroyed (above)
+  return *pool;
 }
 
 }  // namespace parallel_for_detail
@@ -188,4 +181,17 @@ void ParallelTogether(int wanted, const std::function<void(int, int)>& body, int
   job.chunks = members;
   ThePool().Run(job, members - 1);
   if (job.error) std::rethrow_exception(job.error);
+}
+
+void OnEachPoolThread(const std::function<void()>& body, int threads) {
+  const std::thread::id caller = std::this_thread::get_id();
+  std::atomic<int> arrived{0};
+  // Members wait until every one has arrived, so each holds a thread of its
+  // own: the caller's is one of them and does nothing.
+  ParallelTogether(ParallelThreads(threads), [&](int, int members) {
+    arrived.fetch_add(1);
+    arrived.notify_all();
+    for (int seen = arrived.load(); seen < members; seen = arrived.load()) arrived.wait(seen);
+    if (std::this_thread::get_id() != caller) body();
+  }, threads);
 }

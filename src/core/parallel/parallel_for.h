@@ -34,6 +34,13 @@ void ParallelFor(int count, int minChunk, const std::function<void(int begin, in
 void ParallelTogether(int wanted, const std::function<void(int member, int members)>& body,
                       int threads = kEveryCore);
 
+// body() once on each loop thread but the calling one, that is on each
+// thread of the pool a loop given `threads` runs on (ParallelThreads(threads)
+// - 1 of them; none on one core or inside a running loop), for work a
+// thread does ahead of the loops that will need it (growing its memory
+// arena, making its work arrays). Exceptions as above.
+void OnEachPoolThread(const std::function<void()>& body, int threads = kEveryCore);
+
 // Starts the pool's threads ahead of the first loop, at the program's start:
 // each sets up its memory as it starts, so the first heavy loop of a run
 // does not wait for threads to be made (some milliseconds on a virtual

@@ -12,6 +12,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "core/parallel/parallel_for.h"
 #include "processing/spectral/chirp_z.h"
 #include "processing/spectral/direct_real.h"
 #include "processing/spectral/fft_wisdom.h"
@@ -50,12 +51,22 @@ std::atomic<int>& PlansAdopted() {
 // second), and is measured later off this thread (fft_wisdom.h): a measured
 // plan that was kept then takes the estimated one's place for the rest of
 // the run.
+// Set on a loop thread while it readies itself ahead of a command
+// (ReadyLoopThreadsAhead): its transforms are no command's use of their
+// plans, which stay as made ahead (not measured on that account).
+thread_local bool t_readyingAhead = false;
+
 template <typename T>
 class PlanCache {
  public:
   using Plan = typename Fftw<T>::Plan;
 
   Plan Get(PlanKind kind, int n, int sign, bool unaligned, int cols = 0) {
+    if (t_readyingAhead) {
+      Plan plan = Make({kind, n, sign, unaligned, cols}, true);
+      if (!plan) throw std::bad_alloc();
+      return plan;
+    }
     fft_wisdom::NoteTransform();
     // The calling thread's last plan: a loop transforms one size line after
     // line, and finds it without the lock and the search. A plan adopted
@@ -509,6 +520,23 @@ void PlanRowsAhead(int rows, int n, int count, int length) {
       Cache<float>().Ahead({PlanKind::kRowsRealInverse, rows, 1, false, n});
     }
     ComplexRowsAhead<float>(count, length);
+  });
+}
+
+void ReadyLoopThreadsAhead(std::function<void()> ready) {
+  if (!ready) return;
+  fft_wisdom::RunInBackground([ready = std::move(ready)] {
+    try {
+      OnEachPoolThread([&ready] {
+        fft_engine_detail::t_readyingAhead = true;
+        struct CEnd {
+          ~CEnd() { fft_engine_detail::t_readyingAhead = false; }
+        } end;
+        ready();
+      });
+    } catch (const std::bad_alloc&) {
+      // Memory cannot be had now: the command readies what it needs itself.
+    }
   });
 }
 

@@ -104,6 +104,13 @@ void PrepareInBackground(std::function<void()> done = {});
 // (ComplexRows), on aligned arrays. Plans made already are left as they
 // are; an estimated plan made so is measured once a command uses it.
 void PlanRowsAhead(int rows, int n, int count, int length);
+// After the plans asked for so far, off the interface thread: ready() once
+// on each loop thread of the pool (OnEachPoolThread), so that a command's
+// first run finds the threads' work arrays made and their memory arenas
+// grown by what its transforms take (FFTW's plans allocate their own buffer
+// in each run, from the running thread's arena; a pool thread's is new to
+// such sizes until then).
+void ReadyLoopThreadsAhead(std::function<void()> ready);
 // The lengths PrepareInBackground makes plans for.
 inline constexpr int kFirstPlannedLength = 512;
 inline constexpr int kLastPlannedLength = 32768;

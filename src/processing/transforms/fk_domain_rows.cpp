@@ -427,4 +427,33 @@ void PlanFkDomainRowsAhead(int traces, int samples) {
   // The keys RowsToHalfComplex, HalfComplexToRows and the wavenumber
   // blocks ask for.
   fft_engine::PlanRowsAhead(kRows, samples, kBlock, WavenumberRowCount(traces));
+  // Each loop thread makes its work arrays of both directions and runs
+  // their transforms once on zeros, as a block of the command would; then
+  // grows its memory arena for what FFTW's plan of the blocks allocates
+  // besides in the command's run (up to about one and a half square blocks
+  // of nk sequences: 0.8 MB at 256 wavenumbers, 3.1 MB at 512): four are
+  // touched and given back (with two, the first run still met new pages in
+  // about half the runs at 96 x 4,096, the loops between the readying and
+  // the transform taking some of it). The arena
+  // keeps what is given back (platform/heap_reserve trims only far larger
+  // tops); beyond kArenaReadied it would be a mapping of its own, given
+  // back to the system at once.
+  fft_engine::ReadyLoopThreadsAhead([nh = samples, nk = WavenumberRowCount(traces)] {
+    const int half = nh / 2 + 1;
+    const std::size_t distance = static_cast<std::size_t>(fft_engine::ComplexRowDistance(nk));
+    float* rows = fft_engine::ThreadWork<float>(static_cast<std::size_t>(kRows) * nh, 0);
+    const std::size_t spectraValues = std::max<std::size_t>(static_cast<std::size_t>(kRows) * half, 2 * kBlock);
+    Cx* spectra = fft_engine::ThreadWork<Cx>(spectraValues, 1);
+    Cx* block = fft_engine::ThreadWork<Cx>(distance * kBlock, 0);
+    std::fill(rows, rows + static_cast<std::size_t>(kRows) * nh, 0.0f);
+    fft_engine::RealRowsForward(rows, spectra, kRows, nh);
+    fft_engine::RealRowsInverse(spectra, rows, kRows, nh);
+    std::fill(block, block + distance * kBlock, Cx());
+    fft_engine::ComplexRows(block, kBlock, nk, -1);
+    fft_engine::ComplexRows(block, kBlock, nk, 1);
+    constexpr std::size_t kArenaReadied = std::size_t{16} << 20;
+    std::vector<float> arena(std::min(8 * distance * static_cast<std::size_t>(nk), kArenaReadied / sizeof(float)));
+    volatile float* touched = arena.data();
+    for (std::size_t i = 0; i < arena.size(); i += 1024) touched[i] = 1.0f;
+  });
 }
