@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <map>
-#include <memory>
-#include <mutex>
 #include <numbers>
 #include <type_traits>
 
