@@ -324,7 +324,8 @@ TEST(FftLengths, RealMixedRadixFormGivesTheSameValuesOnEveryThread) {
 }
 
 // Rows transformed together (two real rows may share one complex
-// transform, an odd one goes alone) give each row's own spectrum, and come
+// transform, an odd one goes alone; short rows each alone as the direct
+// sums: 17, 31, 119) give each row's own spectrum, and come
 // back; so do sequences transformed together.
 TEST(FftLengths, RowsTransformedTogetherGiveEachRowsOwnSpectrum) {
   for (int n : Lengths()) {
