@@ -231,6 +231,8 @@ TEST(FftLengths, ChirpZFormGivesTheSpectrumAndComesBack) {
 
 // The mixed-radix form on its own, at lengths of one step (p x m with
 // p = 17, 31, 127, a prime twice), of several (31 x 43 leaves FFTW nothing),
+// with a rest of one odd prime up to 13 for a last step of the form's own
+// (its groups 17, 31, 127, 437, 1,333 and 1,927 end anywhere in a vector),
 // and at lengths of primes from 17 to a few hundred: split sequences bin by
 // bin against the direct sum and back; interleaved sequences give the same
 // values as split ones (inverse kernel).
@@ -254,8 +256,8 @@ void CheckMixedRadix(int n) {
 }
 
 TEST(FftLengths, MixedRadixFormGivesTheSpectrumAndComesBack) {
-  for (int n : {17, 17 * 16, 31 * 5, 127 * 3, 17 * 17 * 2, 31 * 43, 119, 3649, 6726, 8484, 17329, 22294, 27117,
-                45210, 58025, 63176}) {
+  for (int n : {17, 17 * 16, 31 * 5, 127 * 3, 17 * 17 * 2, 31 * 43, 17 * 11, 23 * 19 * 3, 41 * 47 * 11, 119, 3649,
+                6726, 8484, 17329, 22294, 27117, 45210, 58025, 63176}) {
     CheckMixedRadix<float>(n);
     CheckMixedRadix<double>(n);
   }
@@ -322,7 +324,8 @@ TEST(FftLengths, RealMixedRadixFormGivesTheSameValuesOnEveryThread) {
 }
 
 // Rows transformed together (two real rows may share one complex
-// transform, an odd one goes alone) give each row's own spectrum, and come
+// transform, an odd one goes alone; short rows each alone as the direct
+// sums: 17, 31, 119) give each row's own spectrum, and come
 // back; so do sequences transformed together.
 TEST(FftLengths, RowsTransformedTogetherGiveEachRowsOwnSpectrum) {
   for (int n : Lengths()) {

@@ -95,13 +95,25 @@ MARLOCK_INLINE_BODY void PutBins(int k, int p, const V& aRe, const V& aIm, const
   Store(outIm + (p - k) * outStride, qi);
 }
 
+// Bins k and p - k of kChunk groups from the sums, without twiddles (the
+// last step of a rest's prime).
+template <typename V, typename T>
+MARLOCK_INLINE_BODY void PutPlainBins(int k, int p, const V& aRe, const V& aIm, const V& bRe, const V& bIm, T* outRe,
+                                      T* outIm, std::ptrdiff_t outStride) {
+  Store(outRe + k * outStride, aRe - bIm);
+  Store(outIm + k * outStride, aIm + bRe);
+  Store(outRe + (p - k) * outStride, aRe + bIm);
+  Store(outIm + (p - k) * outStride, aIm - bRe);
+}
+
 // The p-point transforms of kChunk groups: value j of group row a at
 // in[a * inStride + j], bin k's value j to out[k * outStride + j] times the
 // twiddle (tc, ts)[k * twStride + j]. `scratch` holds (p - 1)/2 x 4 vectors.
 // With sign -1 the sines are negative: X_k = A_k - i B_k, X_{p-k} = A_k +
 // i B_k for A_k = x_0 + sum_a (x_a + x_{p-a}) cos(2 pi a k/p) and B_k =
-// sum_a (x_a - x_{p-a}) sin(2 pi a k/p).
-template <typename V, typename T>
+// sum_a (x_a - x_{p-a}) sin(2 pi a k/p). Without kTwiddled the bins go out
+// as they are (tc and ts unread).
+template <bool kTwiddled = true, typename V, typename T>
 MARLOCK_INLINE_BODY void Chunk(const CStepView<T>& s, const T* inRe, const T* inIm, std::ptrdiff_t inStride, T* outRe,
                                T* outIm, std::ptrdiff_t outStride, const T* tc, const T* ts, std::ptrdiff_t twStride,
                                V* scratch) {
@@ -152,8 +164,13 @@ MARLOCK_INLINE_BODY void Chunk(const CStepView<T>& s, const T* inRe, const T* in
       bIm += sn * pair[3];
       dIm += sn1 * pair[3];
     }
-    PutBins(k, p, aRe, aIm, bRe, bIm, outRe, outIm, outStride, tc, ts, twStride);
-    PutBins(k + 1, p, cRe, cIm, dRe, dIm, outRe, outIm, outStride, tc, ts, twStride);
+    if constexpr (kTwiddled) {
+      PutBins(k, p, aRe, aIm, bRe, bIm, outRe, outIm, outStride, tc, ts, twStride);
+      PutBins(k + 1, p, cRe, cIm, dRe, dIm, outRe, outIm, outStride, tc, ts, twStride);
+    } else {
+      PutPlainBins(k, p, aRe, aIm, bRe, bIm, outRe, outIm, outStride);
+      PutPlainBins(k + 1, p, cRe, cIm, dRe, dIm, outRe, outIm, outStride);
+    }
   }
   for (; k <= h; ++k) {
     V aRe = x0Re, aIm = x0Im, bRe = {}, bIm = {};
@@ -168,7 +185,10 @@ MARLOCK_INLINE_BODY void Chunk(const CStepView<T>& s, const T* inRe, const T* in
       bRe += sn * pair[2];
       bIm += sn * pair[3];
     }
-    PutBins(k, p, aRe, aIm, bRe, bIm, outRe, outIm, outStride, tc, ts, twStride);
+    if constexpr (kTwiddled)
+      PutBins(k, p, aRe, aIm, bRe, bIm, outRe, outIm, outStride, tc, ts, twStride);
+    else
+      PutPlainBins(k, p, aRe, aIm, bRe, bIm, outRe, outIm, outStride);
   }
 }
 
@@ -234,6 +254,53 @@ MARLOCK_INLINE_BODY void StepBody(const CStepView<T>& s, int m, int blocks, cons
   }
 }
 
+// The last step, of the rest's prime p: the p values of each group lie
+// together (group g of a sequence at `from[g]`, value a at from[g] + a),
+// and bin k of the group at position o of the sequence's `groups` goes to
+// k groups + o, its place in the transform. Positions run kChunk at a time:
+// their values gathered into a padded copy, their bins stored whole (the
+// last positions through a padded copy of the bins). `scratch` holds
+// 2 (p - 1) x kChunk + 4 p x kChunk values.
+template <int W, typename T>
+MARLOCK_INLINE_BODY void RestBody(const CStepView<T>& s, int sequences, int n, int groups, const int* from,
+                                  const T* inRe, const T* inIm, T* outRe, T* outIm, T* scratch) {
+  using V = Vector<T, W>;
+  constexpr int C = kChunk<T, W>;
+  const int p = s.p, h = (p - 1) / 2;
+  V* pairs = reinterpret_cast<V*>(scratch);
+  T* padRe = scratch + 4 * h * C;
+  T* padIm = padRe + p * C;
+  T* binsRe = padIm + p * C;
+  T* binsIm = binsRe + p * C;
+  for (int sequence = 0; sequence < sequences; ++sequence) {
+    const std::ptrdiff_t base = static_cast<std::ptrdiff_t>(sequence) * n;
+    for (int o = 0; o < groups; o += C) {
+      const int count = std::min(C, groups - o);
+      if (count < C) std::fill(padRe, padRe + 2 * p * C, T(0));
+      for (int l = 0; l < count; ++l) {
+        const T* xr = inRe + base + from[o + l];
+        const T* xi = inIm + base + from[o + l];
+        for (int a = 0; a < p; ++a) {
+          padRe[a * C + l] = xr[a];
+          padIm[a * C + l] = xi[a];
+        }
+      }
+      T* yr = outRe + base + o;
+      T* yi = outIm + base + o;
+      if (count == C) {
+        Chunk<false>(s, padRe, padIm, C, yr, yi, groups, padRe, padIm, 0, pairs);
+        continue;
+      }
+      Chunk<false>(s, padRe, padIm, C, binsRe, binsIm, C, padRe, padIm, 0, pairs);
+      for (int k = 0; k < p; ++k)
+        for (int l = 0; l < count; ++l) {
+          yr[k * groups + l] = binsRe[k * C + l];
+          yi[k * groups + l] = binsIm[k * C + l];
+        }
+    }
+  }
+}
+
 // Processors with AVX-512 run a third build of the steps of their own, of
 // vectors twice as wide (MARLOCK_WIDE_VECTORS, chosen at run time: Wide()).
 
@@ -264,12 +331,45 @@ static void WideStep(const CStepView<double>& s, int m, int blocks, const double
   StepBody<64>(s, m, blocks, inRe, inIm, outRe, outIm, twiddleCos, twiddleSin, scratch);
 }
 
+MARLOCK_VECTOR_CLONES
+static void NarrowRest(const CStepView<float>& s, int sequences, int n, int groups, const int* from,
+                       const float* inRe, const float* inIm, float* outRe, float* outIm, float* scratch) {
+  RestBody<32>(s, sequences, n, groups, from, inRe, inIm, outRe, outIm, scratch);
+}
+
+MARLOCK_VECTOR_CLONES
+static void NarrowRest(const CStepView<double>& s, int sequences, int n, int groups, const int* from,
+                       const double* inRe, const double* inIm, double* outRe, double* outIm, double* scratch) {
+  RestBody<32>(s, sequences, n, groups, from, inRe, inIm, outRe, outIm, scratch);
+}
+
+MARLOCK_WIDE_VECTORS
+static void WideRest(const CStepView<float>& s, int sequences, int n, int groups, const int* from,
+                     const float* inRe, const float* inIm, float* outRe, float* outIm, float* scratch) {
+  RestBody<64>(s, sequences, n, groups, from, inRe, inIm, outRe, outIm, scratch);
+}
+
+MARLOCK_WIDE_VECTORS
+static void WideRest(const CStepView<double>& s, int sequences, int n, int groups, const int* from,
+                     const double* inRe, const double* inIm, double* outRe, double* outIm, double* scratch) {
+  RestBody<64>(s, sequences, n, groups, from, inRe, inIm, outRe, outIm, scratch);
+}
+
 // True when a step of `groups` groups runs in the wide vectors: on
 // processors with AVX-512, for at least one wide vector's worth of groups
 // (fewer would leave most of its lanes empty).
 template <typename T>
 bool WideStepOf(long groups) {
   return groups >= kChunk<T, kWidest> && mixed_radix::Wide();
+}
+
+template <typename T>
+void Rest(const CStepView<T>& s, int sequences, int n, int groups, const int* from, const T* inRe, const T* inIm,
+          T* outRe, T* outIm, T* scratch) {
+  if (WideStepOf<T>(static_cast<long>(sequences) * groups))
+    WideRest(s, sequences, n, groups, from, inRe, inIm, outRe, outIm, scratch);
+  else
+    NarrowRest(s, sequences, n, groups, from, inRe, inIm, outRe, outIm, scratch);
 }
 
 template <typename T>
@@ -648,23 +748,45 @@ std::vector<int> StepPrimes(int n) {
   return primes;
 }
 
+}  // namespace mixed_radix
+
+namespace mixed_radix_detail {
+
+// A step of prime p over groups of m values, its roots made.
+template <typename T>
+std::unique_ptr<typename mixed_radix::CMixedRadix<T>::CStep> StepOf(int p, int m) {
+  auto step = std::make_unique<typename mixed_radix::CMixedRadix<T>::CStep>();
+  step->p = p;
+  step->m = m;
+  step->cosines.resize(p);
+  step->sines[0].resize(p);
+  step->sines[1].resize(p);
+  for (int j = 0; j < p; ++j) {
+    const double angle = 2.0 * std::numbers::pi * j / p;
+    step->cosines[j] = static_cast<T>(std::cos(angle));
+    step->sines[0][j] = static_cast<T>(-std::sin(angle));
+    step->sines[1][j] = static_cast<T>(std::sin(angle));
+  }
+  return step;
+}
+
+// True when the rest of a length after its steps runs as a last step of
+// the form's own: an odd prime up to 13 (FFTW's plans of split arrays run
+// its transforms one at a time, not in vectors: 1,333 transforms of 13
+// points in 48 us, the steps of 31 and 43 points over the same 17,329
+// values in about as long).
+bool OwnRest(int rest) { return rest == 3 || rest == 5 || rest == 7 || rest == 11 || rest == 13; }
+
+}  // namespace mixed_radix_detail
+
+namespace mixed_radix {
+
 template <typename T>
 CMixedRadix<T>::CMixedRadix(int n, int count) : m_n(std::max(n, 1)), m_count(std::max(count, 1)), m_rest(m_n) {
   const std::vector<int> primes = StepPrimes(m_n);
   int length = m_n;
   for (int p : primes) {
-    auto step = std::make_unique<CStep>();
-    step->p = p;
-    step->m = length / p;
-    step->cosines.resize(p);
-    step->sines[0].resize(p);
-    step->sines[1].resize(p);
-    for (int j = 0; j < p; ++j) {
-      const double angle = 2.0 * std::numbers::pi * j / p;
-      step->cosines[j] = static_cast<T>(std::cos(angle));
-      step->sines[0][j] = static_cast<T>(-std::sin(angle));
-      step->sines[1][j] = static_cast<T>(std::sin(angle));
-    }
+    auto step = mixed_radix_detail::StepOf<T>(p, length / p);
     const std::size_t values = static_cast<std::size_t>(length);
     step->twiddleCos.resize(values);
     step->twiddleSin[0].resize(values);
@@ -683,12 +805,30 @@ CMixedRadix<T>::CMixedRadix(int n, int count) : m_n(std::max(n, 1)), m_count(std
     length /= p;
   }
   m_rest = length;
+  m_last = m_steps.empty() ? 0 : static_cast<int>((m_steps.size() - 1) % 2);
+  if (!m_steps.empty() && mixed_radix_detail::OwnRest(m_rest)) {
+    // Group o of the last step, o = i_0 + p_0 (i_1 + p_1 (...)) for the
+    // steps' primes p_s, starts at the sum of i_s times the length after
+    // step s.
+    m_restStep = mixed_radix_detail::StepOf<T>(m_rest, 1);
+    const int groups = m_n / m_rest;
+    m_restFrom.resize(static_cast<std::size_t>(groups));
+    for (int o = 0; o < groups; ++o) {
+      int digits = o, after = m_n, at = 0;
+      for (int p : primes) {
+        after /= p;
+        at += digits % p * after;
+        digits /= p;
+      }
+      m_restFrom[static_cast<std::size_t>(o)] = at;
+    }
+    return;
+  }
   // The plan is made on arrays laid out as the threads' work blocks.
   const int part = fft_engine::PartLength(m_count * m_n);
   fft_engine::Buffer<T> arrays(4 * part);
   // (A length without such primes, which the engine never sends here, runs
   // by the plan alone, from block 0.)
-  m_last = m_steps.empty() ? 0 : static_cast<int>((m_steps.size() - 1) % 2);
   T* from = arrays.data() + 2 * part * m_last;
   T* to = arrays.data() + 2 * part * (1 - m_last);
   for (int sign = 0; sign < 2; ++sign)
@@ -699,6 +839,7 @@ template <typename T>
 CMixedRadix<T>::~CMixedRadix() {
   std::lock_guard<std::mutex> planner(fftw_traits::PlannerMutex());
   for (void* plan : m_plans) {
+    if (!plan) continue;
     if constexpr (std::is_same_v<T, float>)
       fftwf_destroy_plan(static_cast<fftwf_plan>(plan));
     else
@@ -733,6 +874,11 @@ void CMixedRadix<T>::Finish(T* work, T* re, T* im, int sign) const {
   }
   T* from = work + 2 * part * m_last;
   T* to = work + 2 * part * (1 - m_last);
+  if (m_restStep) {
+    const CStepView<T> view{m_rest, m_restStep->cosines.data(), m_restStep->sines[which].data()};
+    Rest(view, m_count, m_n, m_n / m_rest, m_restFrom.data(), from, from + part, to, to + part, scratch);
+    return;
+  }
   // FFTW's kernel is e^{-i}; exchanging the parts gives e^{+i}.
   if (sign < 0)
     RunRows<T>(m_plans[0], from, from + part, to, to + part);

@@ -10,7 +10,8 @@
 // once (a vector of values of contiguous b), each prime of the length in
 // a step of its own, and the rest, of small prime factors, by one FFTW
 // plan (guru interface) over every row, which also puts each bin in its
-// place. A p-point transform is summed directly, the values at a and p - a
+// place; a rest of one odd prime up to 13 runs as a last step of this
+// form's own, vectorised across the rows, that puts the bins in place. A p-point transform is summed directly, the values at a and p - a
 // taken together (cosines and sines of the p-th roots): p multiply-adds
 // per value and step. The roots and twiddles are evaluated in double
 // precision and rounded to the values' precision, in which the sums run.
@@ -82,6 +83,10 @@ class CMixedRadix {
   // FFTW's plans of the rows, from block m_last into the other, of the
   // kernels e^{-i} and e^{+i}.
   void* m_plans[2] = {nullptr, nullptr};
+  // A rest of one odd prime up to 13 runs instead as a last step of this
+  // form's (null otherwise), its groups' first values at m_restFrom.
+  std::unique_ptr<CStep> m_restStep;
+  std::vector<int> m_restFrom;
 };
 
 // The kept mixed-radix transform of n points.

@@ -12,6 +12,7 @@
 #include "processing/spectral/kept_form.h"
 #include "processing/spectral/mixed_radix.h"
 #include "processing/spectral/transform_routes.h"
+#include "processing/spectral/vector_clones.h"
 
 namespace real_through_complex_detail {
 
@@ -46,10 +47,35 @@ inline std::complex<T> Bin(const std::complex<T>* half, int k, int n) {
 // after (exactly, being powers of two): the rounding of the shared
 // transform is then relative to each row's own size, not to the larger
 // row's (a quiet trace beside a loud one keeps its precision).
+//
+// The largest magnitude of the values that are not NaN (a comparison with
+// NaN is false, so it never enters): kept in 64 bytes of lanes, each the
+// largest of its own values, so that the comparisons run in vectors, not
+// one after another; the largest of the lanes is the same value.
+template <typename T>
+MARLOCK_INLINE_BODY T Peak(const T* values, int count) {
+  constexpr int kLanes = 64 / static_cast<int>(sizeof(T));
+  T lanes[kLanes] = {};
+  int k = 0;
+  for (; k + kLanes <= count; k += kLanes)
+    for (int l = 0; l < kLanes; ++l) {
+      const T v = std::fabs(values[k + l]);
+      lanes[l] = lanes[l] < v ? v : lanes[l];
+    }
+  T peak = 0;
+  for (int l = 0; l < kLanes; ++l) peak = std::max(peak, lanes[l]);
+  for (; k < count; ++k) peak = std::max(peak, std::fabs(values[k]));
+  return peak;
+}
+
+MARLOCK_VECTOR_CLONES
+static float PeakOf(const float* values, int count) { return Peak(values, count); }
+MARLOCK_VECTOR_CLONES
+static double PeakOf(const double* values, int count) { return Peak(values, count); }
+
 template <typename T>
 T Magnitude(const T* values, int count) {
-  T peak = 0;
-  for (int k = 0; k < count; ++k) peak = std::max(peak, std::fabs(values[k]));
+  const T peak = PeakOf(values, count);
   if (!(peak > 0) || !std::isfinite(peak)) return T(1);
   int exponent = 0;
   std::frexp(peak, &exponent);

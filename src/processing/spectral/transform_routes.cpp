@@ -158,11 +158,23 @@ CRoute Decide(int n) {
     route.realPaired = true;
     route.eachAlone = true;
   }
-  // A short row alone as the direct sums where they cost least (rows
-  // together keep the way decided above; those run each alone take them).
-  const double others = std::min({half, alone, real, halfLength});
+  // A short row alone as the direct sums where they cost least; rows
+  // together each alone in them where they cost less a row than the way
+  // decided above (pairs as one complex row, or FFTW's real rows) and their
+  // tables fit the first-level cache (beyond it, from 164 to 254 points,
+  // 16 rows each alone ran 1.05 to 1.5 times as long as the way above;
+  // within it 0.14 to 1.0 of its time).
+  const double others = std::min({half, alone, real, halfLength}), direct = DirectRealCost(n);
   route.realAloneDoubles = DirectRealCost(n, true) < others ? Way::kDirect : route.realAlone;
-  if (DirectRealCost(n) < others) route.realAlone = Way::kDirect;
+  if (direct < others) {
+    route.realAlone = Way::kDirect;
+    const double together = route.realPaired ? std::min(chirp, paired) / 2 : real;
+    const double pairs = static_cast<double>(n / 2), sums = pairs * (pairs + 1);
+    if (!route.eachAlone && direct < together && sums <= kDirectCachedSums) {
+      route.realPaired = true;
+      route.eachAlone = true;
+    }
+  }
   return route;
 }
 

@@ -52,7 +52,13 @@
 // taken only on
 // processors with AVX2 and FMA; measured at every such length from 17 to
 // 256 against the way the rule took before, 0.1 to 0.9 of its time: 119 =
-// 7 x 17, whose 17-point pieces FFTW runs by its generic code, 0.3). The rule
+// 7 x 17, whose 17-point pieces FFTW runs by its generic code, 0.3); rows
+// together each alone in the direct sums where these cost less a row than
+// the way rows together take otherwise (half a pair's cost, or FFTW's real
+// rows) and their tables fit the first-level cache (16 rows at every such
+// length from 17 to 153: 0.15 to 1.0 of the time of their way before, 119
+// 0.5, 31 0.2; beyond the cache, from 164 to 254, they ran up to 1.5 times
+// as long, so such rows keep their way). The rule
 // only has to pick the faster way where the two differ by much: near the
 // break even either runs about as fast. Measured against the rule on one
 // core (bench_fft_lengths, FFTW and the chirp-z form forced in turn at the
