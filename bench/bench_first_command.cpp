@@ -7,8 +7,10 @@
 // arguments. At its start the program readies a block of its heap, the
 // threads of its loops and FFTW with the plans of the usual lengths
 // (main.cpp); so does this one, a little before the first command. Prints
-// one line: "first <ms> later <ms> faults <first> <later>" (later: the
-// median of nine, each on the record opened again). bench_first_command.py
+// one line: "first <ms> later <ms> faults <first> <later> open <first ms>
+// <later ms>" (later: the median of nine, each on the record opened again;
+// open: the open's own time before the first command and the median of the
+// later ones). bench_first_command.py
 // runs it in fresh processes.
 //
 //   bench_first_command fk|fkfilter|bandpass [traces samples [pause ms]]
@@ -76,9 +78,14 @@ int main(int argc, char** argv) {
   settings.PutInt("MAX_SAMPLE", ProgramSamples(samples));
   platform::ScopedScriptedUi scripted;
   const std::string path = (folder / "shot.sg2").string();
+  // The rows written stay with the process to its end: given back here,
+  // their pages would be the memory the first open gets, written by the
+  // process a moment before (on a machine whose host takes back the memory
+  // a guest frees, memory new to it costs up to twenty times as much), which
+  // a program opening a file written elsewhere never finds.
+  std::vector<std::vector<float>> rows(traces, std::vector<float>(samples));
   {
     std::vector<CHeader> headers(traces);
-    std::vector<std::vector<float>> rows(traces, std::vector<float>(samples));
     std::vector<float*> p;
     for (int i = 0; i < traces; ++i) {
       headers[i].i_channel = i + 1;
@@ -97,8 +104,10 @@ int main(int argc, char** argv) {
   doc->SetView(view.get());
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
 
-  const auto once = [&](long* faults, std::chrono::milliseconds pause) {
+  const auto once = [&](long* faults, double* openMs, std::chrono::milliseconds pause) {
+    const auto opening = std::chrono::steady_clock::now();
     doc->OnOpenDocument(path);
+    *openMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - opening).count();
     scripted.ui.messages.clear();
     // The user looks at what was opened: the interface waits for input.
     InterfaceWaitsForInput(true);
@@ -114,11 +123,18 @@ int main(int argc, char** argv) {
     return ms;
   };
   long firstFaults = 0, laterFaults = 0;
-  const double first = once(&firstFaults, firstPause);
-  std::vector<double> later;
-  for (int i = 0; i < 9; ++i) later.push_back(once(&laterFaults, std::chrono::milliseconds(300)));
+  double firstOpen = 0.0;
+  const double first = once(&firstFaults, &firstOpen, firstPause);
+  std::vector<double> later, laterOpen;
+  for (int i = 0; i < 9; ++i) {
+    double openMs = 0.0;
+    later.push_back(once(&laterFaults, &openMs, std::chrono::milliseconds(300)));
+    laterOpen.push_back(openMs);
+  }
   std::nth_element(later.begin(), later.begin() + 4, later.end());
-  std::printf("first %.2f later %.2f faults %ld %ld\n", first, later[4], firstFaults, laterFaults);
+  std::nth_element(laterOpen.begin(), laterOpen.begin() + 4, laterOpen.end());
+  std::printf("first %.2f later %.2f faults %ld %ld open %.2f %.2f\n", first, later[4], firstFaults, laterFaults,
+              firstOpen, laterOpen[4]);
   view.reset();
   doc.reset();
   std::filesystem::remove_all(folder);

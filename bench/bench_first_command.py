@@ -2,7 +2,7 @@
 """Runs bench_first_command in fresh processes: the first F-K transform, F-K
 velocity filter and band-pass of a run against later ones, with an empty cache folder
 (estimated plans, measured in the background), and prints, size by size,
-the medians and the ratio first / later. The F-K transform runs at sizes
+the medians and the ratio first / later, and the open's own time. The F-K transform runs at sizes
 from 96 x 4,096 to 1,000 x 65,536 (the largest holds several GB with its
 undo levels: it runs alone, one process at a time like every size here),
 the F-K velocity filter at 96 x 4,096 and 480 x 16,384 (512 wavenumbers),
@@ -37,7 +37,7 @@ def run(program, command, traces, samples, cache):
     env = dict(os.environ, XDG_CACHE_HOME=cache)
     out = subprocess.run([program, command, str(traces), str(samples)], check=True, capture_output=True, text=True,
                          env=env).stdout.split()
-    return float(out[1]), float(out[3]), int(out[5]), int(out[6])
+    return float(out[1]), float(out[3]), int(out[5]), int(out[6]), float(out[8]), float(out[9])
 
 
 def main():
@@ -64,10 +64,12 @@ def main():
         later = statistics.median(r[1] for r in results)
         ratios = [r[0] / r[1] for r in results]
         faults = statistics.median(r[2] for r in results), statistics.median(r[3] for r in results)
+        opens = statistics.median(r[4] for r in results), statistics.median(r[5] for r in results)
         label = f"{LABELS[command]}, {traces:,} x {samples:,}"
         print(f"{label:34s}: first {first:8.2f} ms ({faults[0]:.0f} page faults), later {later:8.2f} ms "
               f"({faults[1]:.0f}) -> first/later median {statistics.median(ratios):.2f} "
-              f"(runs {min(ratios):.2f} .. {max(ratios):.2f})", flush=True)
+              f"(runs {min(ratios):.2f} .. {max(ratios):.2f}); open first {opens[0]:.2f} ms, later {opens[1]:.2f} ms",
+              flush=True)
     print(f"load average {' '.join(f'{x:.1f}' for x in os.getloadavg())}")
 
 

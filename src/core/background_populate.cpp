@@ -56,15 +56,17 @@ std::uintptr_t PieceEnd(std::uintptr_t from, std::uintptr_t to) {
 // of a large record finds much more of its memory ready.
 constexpr int kMostWorkers = 4;
 
+// The cores the program may run on.
+int Cores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  return ::sched_getaffinity(0, sizeof set, &set) == 0 ? std::max(CPU_COUNT(&set), 1) : 1;
+}
+
 // The workers: one per core the program may run on (they run while the
 // interface thread waits for input), at most kMostWorkers. A program
 // confined to one core gets one (more would only take turns on it).
-int WorkerCount() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  const int cores = ::sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
-  return std::clamp(cores, 1, kMostWorkers);
-}
+int WorkerCount() { return std::clamp(Cores(), 1, kMostWorkers); }
 
 // The whole 2 MB pieces of a stretch are asked for as large pages (where the
 // system gives them on request): every byte of them is the program's to
@@ -106,9 +108,11 @@ class CPopulator {
 
   // Readying memory is work done ahead: stretches that cannot be queued, or
   // workers that cannot be started (memory is short), leave it undone.
-  void Add(std::vector<CMemoryStretch> stretches) {
+  // `replace` drops the stretches waiting first.
+  void Add(std::vector<CMemoryStretch> stretches, bool replace = false) {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_stop) return;
+    if (replace) m_waiting.clear();
     try {
       for (const CMemoryStretch& s : stretches) {
         AdviseLargePages(s);
@@ -116,7 +120,7 @@ class CPopulator {
       }
       if (m_threads.empty()) {
         m_threads.reserve(static_cast<std::size_t>(WorkerCount()));
-        for (int w = WorkerCount(); w > 0; --w) m_threads.emplace_back([this] { Work(); });
+        for (int w = 0; w < WorkerCount(); ++w) m_threads.emplace_back([this, w] { Work(w); });
       }
     } catch (const std::bad_alloc&) {
     } catch (const std::system_error&) {
@@ -142,17 +146,36 @@ class CPopulator {
       m_idle.wait(lock, [this] { return m_busy == 0; });
   }
 
+  // Workers 0 .. workers - 1 may ready pieces beside a read.
+  void RunBeside(int workers) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_besideWorkers = workers;
+    m_wake.notify_all();
+  }
+
+  // The read ends: the stretches left are dropped (what its first command
+  // needs is queued again when the read is kept), and the call returns once
+  // no worker is on a piece.
+  void EndBeside() {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_besideWorkers = 0;
+    m_waiting.clear();
+    m_idle.wait(lock, [this] { return m_busy == 0; });
+  }
+
  private:
-  void Work() {
+  void Work(int index) {
     // The workers keep the program's own priority: they run only while the
-    // interface thread waits for input, so they never take time from a
-    // command, and on a busy machine a lower priority left them so little
+    // interface thread waits for input (or beside a read, on cores the read
+    // leaves), so they never take time from a command, and on a busy machine a lower priority left them so little
     // of that wait that the first command after an open still found its
     // rows untouched.
     CResidency residency{};
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
-      m_wake.wait(lock, [this] { return m_stop || (m_mayRun && !m_waiting.empty()); });
+      m_wake.wait(lock, [this, index] {
+        return m_stop || ((m_mayRun || index < m_besideWorkers) && !m_waiting.empty());
+      });
       if (m_stop) return;
       // The next piece of the first stretch: the pages from the first that
       // starts in the stretch to the one that holds its end; every page
@@ -207,6 +230,7 @@ class CPopulator {
   std::condition_variable m_wake, m_idle;
   std::deque<CMemoryStretch> m_waiting;
   int m_busy = 0;  // workers on a piece
+  int m_besideWorkers = 0;  // workers that may run beside a read
   bool m_mayRun = false;
   bool m_stop = false;
   std::vector<std::thread> m_threads;
@@ -231,4 +255,25 @@ void InterfaceWaitsForInput(bool waits) {
   using namespace background_populate_detail;
   if (g_interfaceWaits.exchange(waits) == waits) return;
   if (auto* populator = g_populator.load()) populator->MayRun(waits);
+}
+
+CPopulateBesideRead::CPopulateBesideRead(std::vector<CMemoryStretch> stretches) {
+  using namespace background_populate_detail;
+  if (WorkerCount() < 2 || stretches.empty()) return;
+  CPopulator& populator = Populator();
+  populator.Add(std::move(stretches), true);
+  populator.RunBeside(std::min(WorkerCount() - 1, Cores() - 2));
+  m_beside = true;
+}
+
+void CPopulateBesideRead::Copying() {
+  using namespace background_populate_detail;
+  if (!m_beside) return;
+  if (auto* populator = g_populator.load()) populator->RunBeside(WorkerCount() - 1);
+}
+
+CPopulateBesideRead::~CPopulateBesideRead() {
+  using namespace background_populate_detail;
+  if (!m_beside) return;
+  if (auto* populator = g_populator.load()) populator->EndBeside();
 }

@@ -12,7 +12,9 @@
 // The workers touch memory only while the interface thread waits for
 // input (InterfaceWaitsForInput): a command, a paint or anything else the
 // program runs starts after the workers have left their pieces, so the
-// pages they ready are never written by the program at the same time.
+// pages they ready are never written by the program at the same time. A
+// read may let them run beside it (CPopulateBesideRead) on rows it does
+// not write, where the program has more than one core.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -32,3 +34,24 @@ void CancelBackgroundPopulate();
 // handle it (false; returns once the worker has left the piece it was on).
 // The event loop of the user interface calls it.
 void InterfaceWaitsForInput(bool waits);
+
+// Stretches readied beside a read, in place of those waiting, from the
+// object's start to its end (which drops those left and returns once the
+// workers have left the pieces they were on: a read refused or taken back
+// leaves nothing queued); the interface thread writes none of them
+// meanwhile. While the read makes its own rows present on every loop
+// thread, all workers but two run beside it (none on two cores or fewer,
+// where the read keeps its pace); once it copies samples on the interface
+// thread alone (Copying), all but one: the read keeps a core of its own.
+// A program that may run on one core readies nothing beside a read.
+class CPopulateBesideRead {
+ public:
+  explicit CPopulateBesideRead(std::vector<CMemoryStretch> stretches);
+  ~CPopulateBesideRead();
+  CPopulateBesideRead(const CPopulateBesideRead&) = delete;
+  CPopulateBesideRead& operator=(const CPopulateBesideRead&) = delete;
+  void Copying();
+
+ private:
+  bool m_beside = false;
+};

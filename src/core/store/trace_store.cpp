@@ -56,6 +56,18 @@ void ClearCurrentFrom(int first) {
   ChangeEveryColumn([&](CTraceColumn& column) { column.Clear(first, g_TraceStore.nMaxTraces); });
 }
 
+// Adds `values` floats of `row` to the stretches: rows one after another
+// make one stretch.
+void AddRow(std::vector<CMemoryStretch>& stretches, const float* row, int values) {
+  const auto begin = reinterpret_cast<std::uintptr_t>(row);
+  const auto bytes = static_cast<std::size_t>(std::clamp(values, 0, g_TraceStore.nMaxSamples)) * sizeof(float);
+  if (!row || bytes == 0) return;
+  if (!stretches.empty() && stretches.back().begin + stretches.back().bytes == begin)
+    stretches.back().bytes += bytes;
+  else
+    stretches.push_back({begin, bytes});
+}
+
 // After a read: the rows the first command writes besides the traces (its
 // undo snapshot into undo level 1; the F-K domain's rows after the record's
 // and a spectrum's imaginary parts into the stacking rows; the store's kept
@@ -78,31 +90,20 @@ void ReadyUndoRowsInBackground() {
   int longest = 0;
   for (int i = 0; i < n; ++i) longest = std::max(longest, std::clamp(s.pHeaders[i].i_samples, 0, s.nMaxSamples));
   std::vector<CMemoryStretch> stretches;
-  // Rows one after another make one stretch.
-  auto add = [&](std::uintptr_t begin, std::size_t bytes) {
-    if (bytes == 0) return;
-    if (!stretches.empty() && stretches.back().begin + stretches.back().bytes == begin)
-      stretches.back().bytes += bytes;
-    else
-      stretches.push_back({begin, bytes});
-  };
   auto addLevel = [&](float** rows) {
     if (!rows) return;
-    for (int i = 0; i < n; ++i)
-      add(reinterpret_cast<std::uintptr_t>(rows[i]),
-          static_cast<std::size_t>(std::clamp(s.pHeaders[i].i_samples, 0, s.nMaxSamples)) * sizeof(float));
+    for (int i = 0; i < n; ++i) AddRow(stretches, rows[i], s.pHeaders[i].i_samples);
   };
   const int wavenumberRows = std::min(WavenumberRowCount(n), s.nMaxTraces);
   const auto addRows = [&](float** rows, int from, int to) {
     if (rows)
-      for (int i = from; i < to; ++i)
-        add(reinterpret_cast<std::uintptr_t>(rows[i]), static_cast<std::size_t>(longest) * sizeof(float));
+      for (int i = from; i < to; ++i) AddRow(stretches, rows[i], longest);
   };
   addLevel(s.ppDataUndo1);
   addRows(s.ppData, n, wavenumberRows);
   addRows(s.ppDataStack, 0, wavenumberRows);
   const CMemoryStretch work = SizeStoreWorkForRecord(n, longest);
-  add(work.begin, work.bytes);
+  if (work.bytes > 0) stretches.push_back(work);
   addLevel(s.ppDataSpare);
   addLevel(s.ppDataUndo2);
   PopulateInBackground(std::move(stretches));
@@ -339,6 +340,37 @@ CTraceStoreLoad::~CTraceStoreLoad() {
   Abandon();
   AbandonOutputs();
   CurrentLoad() = m_outer;
+}
+
+std::vector<CMemoryStretch> CTraceStoreLoad::RowsBesideRead(float* const* rows, int first, int count,
+                                                            const int* filled) const {
+  const CTraceStore& s = g_TraceStore;
+  std::vector<CMemoryStretch> stretches;
+  if (!m_open || !rows || rows != s.ppData || !filled || first < 0 || count < 1 || first + count > s.nMaxTraces)
+    return stretches;
+  const int longest = *std::max_element(filled, filled + count);
+  const int wavenumberRows = std::min(WavenumberRowCount(first + count), s.nMaxTraces);
+  if (first == 0 && m_countBefore == 0 && !m_snapshot && !m_snapshotWhenEmpty && s.ppDataUndo1)
+    for (int i = 0; i < count; ++i) AddRow(stretches, s.ppDataUndo1[i], filled[i]);
+  for (int i = first + count; i < wavenumberRows; ++i) AddRow(stretches, s.ppData[i], longest);
+  if (s.ppDataStack)
+    for (int i = 0; i < wavenumberRows; ++i) AddRow(stretches, s.ppDataStack[i], longest);
+  return stretches;
+}
+
+namespace {
+
+std::vector<CMemoryStretch> RowsBesideCurrentRead(float* const* rows, int first, int count, const int* filled) {
+  const CTraceStoreLoad* load = CTraceStoreLoad::Current();
+  return load ? load->RowsBesideRead(rows, first, count, filled) : std::vector<CMemoryStretch>{};
+}
+
+}  // namespace
+
+CReaderRows::CReaderRows(float* const* rows, int first, int count, int rowLength, const int* filled)
+    : m_beside(RowsBesideCurrentRead(rows, first, count, filled)) {
+  m_fresh = count > 0 && PrepareRowsForFilling(rows, first, count, rowLength, filled);
+  m_beside.Copying();
 }
 
 void CTraceStoreLoad::Commit() {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/background_populate.h"
 #include "core/header.h"
 #include "core/trace_params.h"
 
@@ -162,6 +163,23 @@ namespace platform {
 class OutputRun;
 }
 
+// A reader's rows first .. first + count - 1 of `rows` (row first + i with
+// filled[i] of its rowLength values), made once the extent of what it reads
+// is known and kept while it copies the samples: their pages are put into
+// memory at once (PrepareRowsForFilling; Fresh: most of them were new), and
+// where they are the current rows of the read in progress
+// (CTraceStoreLoad), the rows the first command after it writes besides
+// them are readied beside the read meanwhile (CPopulateBesideRead).
+class CReaderRows {
+ public:
+  CReaderRows(float* const* rows, int first, int count, int rowLength, const int* filled);
+  bool Fresh() const { return m_fresh; }
+
+ private:
+  CPopulateBesideRead m_beside;
+  bool m_fresh = false;
+};
+
 // Reading a file into memory as one step that is kept whole or taken back
 // whole. While it runs, the reader writes into a current set of its own:
 // the set in memory goes to the held level, and the current set's columns
@@ -209,6 +227,15 @@ class CTraceStoreLoad {
   bool CommitOutputs();
   // The innermost read in progress, or null.
   static CTraceStoreLoad* Current();
+  // The rows the first command after the read writes besides the current
+  // rows first .. first + count - 1 its reader is about to write (row
+  // first + i with filled[i] values), which the read itself never writes,
+  // as memory stretches to ready beside it: the F-K domain's current rows
+  // past the record and its stacking rows, each to the longest trace, and
+  // undo level 1's rows where the read began with no traces in memory (they
+  // stay undo level 1's at Commit; otherwise they hold the set before the
+  // read). None once the read was kept or taken back, or for other rows.
+  std::vector<CMemoryStretch> RowsBesideRead(float* const* rows, int first, int count, const int* filled) const;
 
  private:
   void AbandonOutputs();

@@ -140,12 +140,11 @@ int ReadRecords(CSeg2Input& input, std::uint64_t start, float** rows, CHeader* h
   if (samplesCut)
     recorder::ShowTooManySamples(report, maxSamples);
   // The pages the samples go to are put into memory at once, as the SEG-2
-  // reader puts them, instead of one page fault each.
-  if (count > 0) {
-    std::vector<int> filled(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) filled[static_cast<std::size_t>(i)] = static_cast<int>(kept[static_cast<std::size_t>(i)]);
-    PrepareRowsForFilling(rows, first, count, maxSamples, filled.data());
-  }
+  // reader puts them, instead of one page fault each (and the first
+  // command's rows are readied beside the read).
+  std::vector<int> filled(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) filled[static_cast<std::size_t>(i)] = static_cast<int>(kept[static_cast<std::size_t>(i)]);
+  const CReaderRows readerRows(rows, first, count, maxSamples, filled.data());
 
   for (int i = 0; i < count; ++i) {
     const CRecordPlan& r = plan.records[static_cast<std::size_t>(i)];

@@ -774,13 +774,12 @@ int CSeg2File::ReadSeg2From(CSeg2Input& input, float** rows, CHeader* headers, c
   // buffer in the cache while its peak is found: the rows are touched once
   // (a row filled by the system and then read for its peak costs its page
   // faults twice on a virtual machine). Rows already in memory take the
-  // samples straight from the file.
-  bool fresh = false;
-  if (count > 0) {
-    std::vector<int> filled(static_cast<std::size_t>(count));
-    for (int idx = 0; idx < count; ++idx) filled[static_cast<std::size_t>(idx)] = static_cast<int>(plans[idx].kept);
-    fresh = PrepareRowsForFilling(rows, first, count, maxSamples, filled.data());
-  }
+  // samples straight from the file. Meanwhile the rows the first command
+  // after an open writes besides these are readied on the other cores.
+  std::vector<int> filled(static_cast<std::size_t>(count));
+  for (int idx = 0; idx < count; ++idx) filled[static_cast<std::size_t>(idx)] = static_cast<int>(plans[idx].kept);
+  const CReaderRows readerRows(rows, first, count, maxSamples, filled.data());
+  const bool fresh = readerRows.Fresh();
   const bool throughCache = fresh && m_bFindPeaks;
 
   // Samples. Float samples in this machine's byte order go straight into

@@ -75,13 +75,12 @@ int ReadGathers(CSeg2File& reader, CSeg2Input& input, const Layout& layout, floa
   CGatherFiles files({DataFolder(), fileList != 0, job.newList, !job.suHeaders});
 
   // The pages the samples go to are put into memory at once, as the SEG-2
-  // reader puts them, instead of one page fault each.
-  const int filledRows = static_cast<int>(std::min<std::int64_t>(layout.i_trace_count, room));
-  if (filledRows > 0) {
-    const int kept = std::clamp(layout.i_samples, 0, std::max(s.nMaxSamples, 0));
-    const std::vector<int> filled(static_cast<std::size_t>(filledRows), kept);
-    PrepareRowsForFilling(rows, first, filledRows, s.nMaxSamples, filled.data());
-  }
+  // reader puts them, instead of one page fault each (and the first
+  // command's rows are readied beside the read).
+  const int filledRows = static_cast<int>(std::max<std::int64_t>(std::min<std::int64_t>(layout.i_trace_count, room), 0));
+  const std::vector<int> filled(static_cast<std::size_t>(filledRows),
+                                std::clamp(layout.i_samples, 0, std::max(s.nMaxSamples, 0)));
+  const CReaderRows readerRows(rows, first, filledRows, s.nMaxSamples, filled.data());
 
   int running = 0;
   const std::int64_t gathers = (layout.i_trace_count + n - 1) / n;
