@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "platform/files/file.h"
@@ -128,6 +129,13 @@ TEST_F(OutputGateTest, AbandonFailureAndAFailedCommitLeaveTheFolderAsItWas) {
     EXPECT_NE(run.Error().find("changed or replaced"), std::string::npos);
   }
   EXPECT_EQ(Folder(), before);
+  {  // another program writes into the file (same inode) before the commit: not rewritten
+    OutputRun run;
+    ASSERT_TRUE(run.Write(run.Rewrite(P("listed.sg2")), Text("l")));
+    std::ofstream(P("listed.sg2"), std::ios::binary | std::ios::app) << "+";
+    EXPECT_FALSE(run.Commit());
+  }
+  EXPECT_EQ(testsupport::ReadFileBytes(P("listed.sg2")), "listed+");
 }
 
 // On a file system without hard links (a FAT or exFAT drive) the file a

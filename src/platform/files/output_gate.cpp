@@ -496,8 +496,11 @@ const OutputRun::Output* OutputRun::Rewrite(const std::string& path, const FileS
     own->name = own->wanted = FileNameOf(path);
     own->replaced = target;
     own->rewritten = {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)};
-    own->stateKnown = asRead != nullptr;
-    if (asRead) own->asRead = *asRead;
+    // Without the state as read, the state now: a file replaced meanwhile
+    // can take the same inode number again, so its size and time are
+    // compared at the commit too.
+    own->stateKnown = true;
+    own->asRead = asRead ? *asRead : output_gate_detail::StateOfStat(st);
   }
   return out;
 }

@@ -128,8 +128,8 @@ class OutputRun {
     std::string placeFolder;
     std::string replaced;
     FileIdentity rewritten;
-    // A Rewrite of a file as it was read: its state then (put in place only
-    // while the file is still in that state).
+    // A Rewrite: the file's state when it was read, or else when the run
+    // took it (put in place only while the file is still in that state).
     bool stateKnown = false;
     FileState asRead;
     // A numbered output: its names, and the k of the one it has.
@@ -163,9 +163,10 @@ class OutputRun {
   // run fails).
   const Output* AddNumbered(const std::string& folder, const std::function<std::string(int)>& names);
   // The existing file at path, rewritten as the user asked (a link is
-  // followed: the file it names is rewritten and the link stays). Given
-  // the file's state when it was read, a file that changed since (replaced,
-  // or written into) is refused, now and when the run commits.
+  // followed: the file it names is rewritten and the link stays). A file
+  // that changed since it was read (given its state then) or since this
+  // call (replaced, or written into) is refused, now and when the run
+  // commits.
   const Output* Rewrite(const std::string& path, const FileState* asRead = nullptr);
   // The file the user named in a save dialog (and agreed to replace).
   const Output* Replace(const std::string& path);
