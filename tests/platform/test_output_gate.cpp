@@ -210,6 +210,27 @@ TEST_F(OutputGateTest, WhileARunLivesAFileItProtectsIsNotReplacedByAnyWriter) {
   EXPECT_EQ(testsupport::ReadFileBytes(P("data/energy.txt")), "log");
 }
 
+// A protected file that is not there (a listed record moved away) keeps its
+// name from the run's new outputs, whichever way its folder is named; the
+// same name in another folder is free.
+TEST_F(OutputGateTest, AProtectedFileThatIsNotThereKeepsItsNameFromNewOutputs) {
+  std::filesystem::create_directories(P("data/sub"));
+  ASSERT_EQ(::symlink(P("data").c_str(), P("link").c_str()), 0);
+  OutputRun run;
+  run.Protect(P("link/s01.sg2"));
+  run.Protect(P("data/sub/s02.sg2"));
+  const auto* a = run.WriteNew(P("data"), "s01.sg2", Text("a"));
+  const auto* b = run.WriteNew(P("link"), "s02.sg2", Text("b"));
+  const auto* c = run.WriteNew(P("link/sub"), "s02.sg2", Text("c"));
+  ASSERT_TRUE(a && b && c) << run.Error();
+  EXPECT_EQ(a->name, "s01_1.sg2");
+  EXPECT_EQ(b->name, "s02.sg2");
+  EXPECT_EQ(c->name, "s02_1.sg2");
+  ASSERT_TRUE(run.Commit()) << run.Error();
+  EXPECT_FALSE(std::filesystem::exists(P("data/s01.sg2")));
+  EXPECT_FALSE(std::filesystem::exists(P("data/sub/s02.sg2")));
+}
+
 // A run that holds commits (a list being made): the runs made inside it
 // hand their outputs over at their Commit; meanwhile the program reads them
 // under their names, no other run takes those names, and a run that commits

@@ -115,6 +115,14 @@ std::vector<FileState>& MadeFiles() {
   return *files;
 }
 
+// Whether the last name of path is name (without making a string).
+bool EndsInName(const std::string& path, const std::string& name) {
+  if (path.size() < name.size() || path.compare(path.size() - name.size(), name.size(), name) != 0) return false;
+  if (path.size() == name.size()) return true;
+  const char before = path[path.size() - name.size() - 1];
+  return before == '/' || before == '\\';
+}
+
 bool IsInFolder(const std::string& canonical, const std::string& folder) {
   if (folder.empty()) return false;
   const std::string base = CanonicalPath(folder);
@@ -359,12 +367,15 @@ void OutputRun::Protect(const std::string& path) {
   if (path.empty()) return;
   FileIdentity id;
   const bool exists = IdentityOf(path, id);
-  const std::string canonical = exists ? std::string() : CanonicalPath(path);
+  // A file that is not there is resolved only when an output is about to
+  // take its name: a run protects every file of the open list, and
+  // resolving each missing one costs a system call per folder of its path.
+  const std::string absolute = exists || path[0] == '/' ? path : JoinPath(CurrentFolder(), path);
   std::lock_guard<std::mutex> lock(output_gate_detail::RegistryMutex());
   if (exists)
     m_protected.push_back(id);
   else
-    m_protectedMissing.push_back(canonical);
+    m_protectedMissing.push_back(absolute);
 }
 
 void OutputRun::Protect(const std::vector<std::string>& paths) {
@@ -375,7 +386,9 @@ bool OutputRun::NameIsFree(const std::string& canonicalFolder, const std::string
   namespace d = output_gate_detail;
   const std::string path = JoinPath(canonicalFolder, name);
   if (d::EntryExists(path)) return false;
-  if (std::find(m_protectedMissing.begin(), m_protectedMissing.end(), path) != m_protectedMissing.end()) return false;
+  // A canonical path ends in the name its path ends in.
+  for (const std::string& missing : m_protectedMissing)
+    if (d::EndsInName(missing, name) && CanonicalPath(missing) == path) return false;
   std::lock_guard<std::mutex> lock(d::RegistryMutex());
   for (const OutputRun* run : d::LiveRuns())
     if (std::find(run->m_reserved.begin(), run->m_reserved.end(), path) != run->m_reserved.end()) return false;

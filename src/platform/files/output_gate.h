@@ -247,7 +247,7 @@ class OutputRun {
   bool m_holding = false;
   std::vector<std::string> m_reserved;          // canonical paths the outputs will take
   std::vector<FileIdentity> m_protected;        // protected files that exist
-  std::vector<std::string> m_protectedMissing;  // canonical paths of protected files that do not
+  std::vector<std::string> m_protectedMissing;  // absolute paths of protected files that are not there
   std::vector<std::string> m_madeFolders;
   bool m_failed = false;
   bool m_committed = false;
