@@ -26,6 +26,18 @@ std::optional<long> FieldLong(const unsigned char* bytes, std::size_t size, std:
 std::optional<double> FieldDouble(const unsigned char* bytes, std::size_t size, std::size_t offset,
                                   std::size_t width);
 
+// A header's sampling interval in milliseconds: one the program samples at
+// (core/record_values.h); nullopt when the field holds anything else.
+std::optional<double> FieldIntervalMs(const unsigned char* bytes, std::size_t size, std::size_t offset,
+                                      std::size_t width);
+// "missing or not a number from ... to ...": what such a field lacks.
+std::string IntervalMsFault();
+// A header's delay in milliseconds into `ms`: one a trace may have, 0 when
+// the field holds no number; false when it holds a number beyond those
+// (DelayMsFault says so).
+bool FieldDelayMs(const unsigned char* bytes, std::size_t size, std::size_t offset, std::size_t width, double& ms);
+std::string DelayMsFault();
+
 // Little-endian loads and stores.
 inline std::int16_t LoadI16(const unsigned char* p) {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(p[0] | (p[1] << 8)));

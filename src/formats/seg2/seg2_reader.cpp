@@ -980,16 +980,17 @@ int CSeg2File::ReadGpsPositionFromNote(const std::string& text, float& latitude,
   if (at == std::string::npos) return 0;
   auto letter = [&](std::size_t off) { return at + off < text.size() ? text[at + off] : '\0'; };
   auto value = [&](std::size_t off, char hemisphere, char negative) {
-    // Each value is the word at its place: whole degrees and minutes,
-    // decimal seconds; 0 when the word is not such a number.
-    auto number = [&](std::size_t o, bool decimal) -> double {
+    // Each value is the word at its place: whole degrees (to 180) and
+    // minutes, decimal seconds (each to 60); 0 when the word is not such a
+    // number.
+    auto number = [&](std::size_t o, bool decimal, int most) -> double {
       if (at + o >= text.size()) return 0.0;
       std::string_view s = std::string_view(text).substr(at + o);
       s = s.substr(0, std::min(s.find(' '), s.size()));
-      if (decimal) return platform::NumberOf<double>(s).value_or(0.0);
-      return static_cast<double>(platform::NumberOf<int>(s).value_or(0));
+      if (decimal) return platform::NumberOf<double>(s, 0.0, most).value_or(0.0);
+      return static_cast<double>(platform::NumberOf<int>(s, 0, most).value_or(0));
     };
-    double v = number(off + 2, false) + number(off + 6, false) / 60.0 + number(off + 10, true) / 3600.0;
+    double v = number(off + 2, false, 180) + number(off + 6, false, 60) / 60.0 + number(off + 10, true, 60) / 3600.0;
     return static_cast<float>(hemisphere == negative ? -v : v);
   };
   auto position = [&](std::size_t latAt, std::size_t lonAt, float& lat, float& lon) {
