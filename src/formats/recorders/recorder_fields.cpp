@@ -33,19 +33,17 @@ std::optional<double> FieldDouble(const unsigned char* bytes, std::size_t size, 
 
 namespace {
 
-constexpr double kShortestMs = kMinSamplingMicroseconds / 1000.0;
-constexpr double kLongestMs = kMaxSamplingMicroseconds / 1000.0;
 constexpr double kLongestDelayMs = kMaxDelaySeconds * 1000.0;
 
 }  // namespace
 
 std::optional<double> FieldIntervalMs(const unsigned char* bytes, std::size_t size, std::size_t offset,
                                       std::size_t width) {
-  return platform::NumberOf<double>(FieldText(bytes, size, offset, width), kShortestMs, kLongestMs);
+  return platform::NumberOf<double>(FieldText(bytes, size, offset, width), kShortestIntervalMs, kLongestIntervalMs);
 }
 
 std::string IntervalMsFault() {
-  return "missing or not " + platform::NumberForm<double>(kShortestMs, kLongestMs).Text() + " (milliseconds)";
+  return "missing or not " + platform::NumberForm<double>(kShortestIntervalMs, kLongestIntervalMs).Text() + " (milliseconds)";
 }
 
 bool FieldDelayMs(const unsigned char* bytes, std::size_t size, std::size_t offset, std::size_t width, double& ms) {

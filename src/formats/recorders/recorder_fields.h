@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/record_values.h"
+
 class CReadReport;
 
 namespace recorder {
@@ -26,8 +28,13 @@ std::optional<long> FieldLong(const unsigned char* bytes, std::size_t size, std:
 std::optional<double> FieldDouble(const unsigned char* bytes, std::size_t size, std::size_t offset,
                                   std::size_t width);
 
-// A header's sampling interval in milliseconds: one the program samples at
-// (core/record_values.h); nullopt when the field holds anything else.
+// The sampling intervals the program samples at (core/record_values.h), in
+// milliseconds.
+inline constexpr double kShortestIntervalMs = kMinSamplingMicroseconds / 1000.0;
+inline constexpr double kLongestIntervalMs = kMaxSamplingMicroseconds / 1000.0;
+
+// A header's sampling interval in milliseconds: one the program samples at;
+// nullopt when the field holds anything else.
 std::optional<double> FieldIntervalMs(const unsigned char* bytes, std::size_t size, std::size_t offset,
                                       std::size_t width);
 // "missing or not a number from ... to ...": what such a field lacks.
