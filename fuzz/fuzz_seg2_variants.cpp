@@ -2,12 +2,16 @@
 // readers: every input is put in a file of memory and read by both into
 // scratch, as new data and behind most of the store; a refused file leaves
 // nothing behind, a file read gives rows no longer than the store's.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
+#include "core/header.h"
 #include "core/read_report.h"
+#include "core/record_values.h"
+#include "formats/common/position_limits.h"
 #include "formats/seg2/seg2_recorder_variants.h"
 #include "platform/files/file.h"
 
@@ -26,6 +30,16 @@ void Check(bool read, const seg2::CVariantTraces& out, int room) {
   if (out.rows.empty() || static_cast<int>(out.rows.size()) > room || out.samples > kSamples) std::abort();
   for (const auto& row : out.rows)
     if (static_cast<int>(row.size()) > kSamples) std::abort();
+  // The keywords' values are within their fields: an interval the program
+  // samples at (or none), positions a header holds, component codes.
+  if (out.intervalS != 0.0 &&
+      !(out.intervalS >= kMinSamplingMicroseconds * 1.0e-6 && out.intervalS <= kMaxSamplingMicroseconds * 1.0e-6))
+    std::abort();
+  for (const auto* values : {&out.source, &out.receiver})
+    for (float v : *values)
+      if (!(std::fabs(v) <= kMaxPositionMetres)) std::abort();
+  for (int c : out.component)
+    if (!IsComponentCode(c)) std::abort();
 }
 
 }  // namespace

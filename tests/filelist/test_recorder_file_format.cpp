@@ -191,6 +191,11 @@ TEST_F(RecorderFileTest, CoordinateFields) {
   EXPECT_DOUBLE_EQ(v, 7.0);
   EXPECT_EQ(ParseCoordinate("N35", &v), 1);  // a short field ends where its text ends
   EXPECT_DOUBLE_EQ(v, 35.0);
+  // Minutes beyond 60 (here beyond a float: 1e300 / 60) are none.
+  for (const char* field : {"N351e300", "N3560.5"}) {
+    EXPECT_EQ(ParseCoordinate(field, &v), 1) << field;
+    EXPECT_DOUBLE_EQ(v, 35.0) << field;
+  }
 }
 
 // Skip counts walk whole records across the reader's 8096-byte blocks; the

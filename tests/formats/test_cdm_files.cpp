@@ -49,6 +49,16 @@ TEST_F(CdmTest, FirstLayoutGivesSamplesAndTheInterval) {
   // The maximum number of lines bounds the samples read.
   ASSERT_EQ(Read("a.cdm", h, 10), 1);
   EXPECT_EQ(h.i_samples, 10);
+  // Times further apart than the program samples at refuse the file,
+  // leaving the trace as it was.
+  const std::string times = std::string(20, ' ') + " 0.000   1.000\n" + std::string(20, ' ') + "1e+200   2.000\n";
+  Write("far.cdm", "header 1\nheader 2\n" + times);
+  g_TraceStore.ppData[0][0] = 42.0f;
+  EXPECT_EQ(Read("far.cdm", h), 0);
+  EXPECT_EQ(h.i_samples, 10);
+  EXPECT_FLOAT_EQ(S(0, 0), 42.0f);
+  EXPECT_NE(ui().LastMessage().find("far.cdm: its first two times are 1e+200 s apart"), std::string::npos)
+      << ui().LastMessage();
 }
 
 TEST_F(CdmTest, EmptyLineSwitchesToTheSecondLayoutAndNothingReadChangesNothing) {

@@ -62,7 +62,10 @@ TEST_F(HiokiTest, ChannelRangeText) {
     int volts;
   };
   for (const Case c : {Case{"500mV", 500.0, 0}, Case{"2V", 2000.0, 1}, Case{" 50 MV", 50.0, 0},
-                       Case{"1\n0v", std::nan(""), 1}, Case{"1.0.0V", std::nan(""), 1}, Case{"", 0.0, 0}}) {
+                       Case{"1\n0v", std::nan(""), 1}, Case{"1.0.0V", std::nan(""), 1}, Case{"", 0.0, 0},
+                       // Ranges whose samples a float holds only.
+                       Case{"3e38mV", 3e38, 0}, Case{"1e39mV", std::nan(""), 0}, Case{"3e35V", 3e38, 1},
+                       Case{"1e36V", std::nan(""), 1}}) {
     std::string block(512, '\0');
     block.replace(47, std::string(c.text).size(), c.text);
     std::string text;
@@ -133,6 +136,8 @@ TEST_F(HiokiTest, RefusedFilesLeaveMemoryAsItWas) {
   fixtures::PutAt(noInterval8840, 93, "000");
   std::string hugeInterval8826 = File8826(8842, 4, {{1, 2}, {1, 2}, {1, 2}});
   fixtures::PutAt(hugeInterval8826, 144, "1e39us");
+  std::string beyondFloat8826 = hugeInterval8826;
+  fixtures::PutAt(beyondFloat8826, 144, "1e300us");
   std::string noInterval8860 = File8860(1000, Alternating);
   fixtures::PutAt(noInterval8860, 144, "0us  ");
   struct Case {
@@ -151,7 +156,10 @@ TEST_F(HiokiTest, RefusedFilesLeaveMemoryAsItWas) {
       {"8860 one sample", ID_OPEN_HIOKI_8860_FILE, File8860(1, Alternating), false},
       {"8860 cut", ID_OPEN_HIOKI_8860_FILE, File8860(1000, Alternating).substr(0, 3000), false},
       {"8840 interval 0", ID_OPEN_HIOKI_8840_FILE, noInterval8840, false},
-      {"8826 interval 1e39 us", ID_OPEN_HIOKI_8826_FILE, hugeInterval8826, true},
+      // An interval the program does not sample at is refused with the
+      // header, before the header blocks are asked for.
+      {"8826 interval 1e39 us", ID_OPEN_HIOKI_8826_FILE, hugeInterval8826, false},
+      {"8826 interval 1e300 us", ID_OPEN_HIOKI_8826_FILE, beyondFloat8826, false},
       {"8860 interval 0", ID_OPEN_HIOKI_8860_FILE, noInterval8860, false},
   };
   for (const Case& c : cases) {

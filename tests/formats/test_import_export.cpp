@@ -108,6 +108,12 @@ TEST_F(ImportTest, CancelledOrDamagedImportsChangeNothing) {
       {ID_OPEN_FREQUENCY_DOMAIN_DATA, "1 2 0.5 1.0\n1 2\nnan 4\n"},
       {ID_OPEN_FREQUENCY_DOMAIN_DATA, "1e39 2 0.5 1.0\n1 2\n3 4\n"},
       {ID_READ_DWM_FILE, "1 0.0 5\n1 0.1 6x\n"},
+      // Values the record's floats do not hold: a sampling, a value, a time
+      // whose interval in milliseconds, an amplitude.
+      {ID_OPEN_FREQUENCY_DOMAIN_DATA, "1 2 1e39 1.0\n1 2\n3 4\n"},
+      {ID_OPEN_FREQUENCY_DOMAIN_DATA, "1 2 0.5 1.0\n1 -1e39\n3 4\n"},
+      {ID_READ_DWM_FILE, "1 0.0 5\n1 1e300 6\n"},
+      {ID_READ_DWM_FILE, "1 0.0 5\n1 0.1 1e39\n"},
   };
   for (const Case& c : cases) {
     Write("bad.txt", c.text);

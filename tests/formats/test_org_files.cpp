@@ -100,6 +100,8 @@ TEST_F(OrgTest, DamagedFilesAreRefusedWithTheRowsUntouched) {
       {"negative count", with([](OrgFile& f) { f.traces = "-1"; })},
       {"zero samples", with([](OrgFile& f) { f.samples = "0"; })},
       {"zero interval", with([](OrgFile& f) { f.interval = "0"; })},
+      {"interval beyond a float", with([](OrgFile& f) { f.interval = "1e300"; })},
+      {"delay beyond a float", with([](OrgFile& f) { f.delay = "-1e300"; })},
       {"no complete trace", with([](OrgFile& f) { f.data = RampCounts(1, 2); })},
       {"samples missing", good.Bytes().substr(0, 6144)},
   };

@@ -124,7 +124,10 @@ TEST_F(ReaderReportTest, RadarTextReaderSaysWhatItRefused) {
     return CRadarRead().ReadRadarTextPath(path, samples, interval, scans, rows, report);
   };
   const std::string good = fixtures::GprScan(10, 0.001, {0.0, 6.0}, 1);
+  std::string interval = good;
+  interval.replace(interval.find("0.001000"), 8, "1e300");
   ExpectRefusals({
+      {"interval.txt", interval, gpr, "1e300"},
       {"gains.txt", fixtures::GprScan(10, 0.001, std::vector<double>(11, 0.0), 1), gpr, "11 gain points"},
       {"cut.txt", good.substr(0, good.size() - 8), gpr, "cut.txt"},
       {"short.dzt", std::string(100, '\0'), DocumentOpen(kFileDzt), "short.dzt"},

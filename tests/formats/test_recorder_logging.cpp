@@ -116,6 +116,56 @@ TEST_F(LoggingTest, VelocityLogTraceCountComesFromByte65) {
   }
 }
 
+// The header's interval is one the program samples at and its delay one a
+// trace may have (milliseconds), or the file is refused saying which; a
+// delay that is no number is 0.
+TEST_F(LoggingTest, HeaderIntervalAndDelayAreTakenWithinTheirRanges) {
+  const auto seg1 = [](const char* interval, const char* delay) {
+    std::string b = Seg1File(2, 5, {"0", "0"}, 2);
+    PutText(b, 107, std::string(interval) + "\r");
+    PutText(b, 114, std::string(delay) + "\r");
+    return b;
+  };
+  const auto velocity = [](const char* interval, const char* delay) {
+    std::string b = VelocityLogFile('1', 6, 4);
+    PutText(b, 47, interval);
+    PutText(b, 56, std::string(delay) + "\r");
+    return b;
+  };
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool seg1;
+    const char* refusal;  // what the refusal names; null when the file is read
+    float delayUs;        // when read
+  } cases[] = {
+      {"SEG1 delay -3.5 ms", seg1("0.5", "-3.5"), true, nullptr, -3500.0f},
+      {"SEG1 delay no number", seg1("0.5", "abc"), true, nullptr, 0.0f},
+      {"SEG1 interval beyond a float", seg1("1e300", "2.0"), true, "interval of the SEG1 file is missing or not a number from", 0.0f},
+      {"SEG1 interval beyond 1000 s", seg1("2e6", "2.0"), true, "interval of the SEG1 file is missing or not a number from", 0.0f},
+      {"SEG1 interval 0", seg1("0", "2.0"), true, "interval of the SEG1 file is missing or not a number from", 0.0f},
+      {"SEG1 delay beyond a float", seg1("0.5", "1e300"), true, "delay of the SEG1 file is not a number from", 0.0f},
+      {"velocity delay 1.5 ms", velocity("0.100", "1.5"), false, nullptr, 1500.0f},
+      {"velocity interval beyond a float", velocity("1e300", "0.0"), false, "interval of the file is missing or not a number from", 0.0f},
+      {"velocity delay beyond a float", velocity("0.100", "-1e300"), false, "delay of the file is not a number from", 0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Write("h.dat", c.bytes);
+    CSeg2File seg2;
+    CReadReport report;
+    const int read = c.seg1 ? seg2.OpenSeg1File(File("h.dat"), g_TraceStore.ppData, headers.data(), 0, report)
+                            : seg2.OpenVelocityLogFile(File("h.dat"), g_TraceStore.ppData, headers.data(), 0, report);
+    if (c.refusal) {
+      EXPECT_EQ(read, 0);
+      EXPECT_NE(report.Text().find(c.refusal), std::string::npos) << report.Text();
+      continue;
+    }
+    ASSERT_GT(read, 0) << report.Text();
+    EXPECT_FLOAT_EQ(headers[0].f_delay, c.delayUs);
+  }
+}
+
 TEST_F(LoggingTest, SuspensionFieldsAreReadEachOnItsOwn) {
   const std::string head = SuspensionFile("250", "125", "64", 0, 0);
   const auto f = suspension::ParseSuspensionFields(reinterpret_cast<const unsigned char*>(head.data()), 113);

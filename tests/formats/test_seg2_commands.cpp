@@ -1,8 +1,10 @@
 // The File menu's SEG-2 save commands and the sample-skip, Tamsel and
 // float-data opens; the named-file readers and the descriptor scan.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <string_view>
 
 #include "app/command_ids.h"
 #include "app/test_view_env.h"
@@ -60,6 +62,27 @@ std::string RecorderFile(const std::vector<std::vector<int>>& traces, const std:
     }
   }
   return b;
+}
+
+// A file of one trace of 32-bit integer samples whose descriptor holds
+// `interval` at offset 338.
+std::string IntegerDataFile(std::string_view interval, const std::vector<int>& samples) {
+  std::string f(32 + 4, '\0');
+  Put16(f, 0, 0x3A55);
+  Put16(f, 6, 1);
+  Put32(f, 32, 36);
+  std::string d(400, ' ');
+  Put16(d, 0, 0x4422);
+  Put16(d, 2, 400);
+  Put32(d, 8, static_cast<std::int64_t>(samples.size()));
+  std::memcpy(&d[338], interval.data(), std::min<std::size_t>(interval.size(), 10));
+  f += d;
+  for (int v : samples) {
+    std::string w(4, '\0');
+    Put32(w, 0, v);
+    f += w;
+  }
+  return f;
 }
 
 }  // namespace
@@ -284,23 +307,7 @@ TEST_F(Seg2CommandTest, TamselAndSeg1OpensChangeNothingUntilAFileIsKept) {
 
 TEST_F(Seg2CommandTest, FloatDataFilesAreScaledAndGetRecorderHeaders) {
   // One trace whose descriptor holds the interval text at offset 338.
-  std::vector<std::vector<int>> one = {{1000, -2000, 3000}};
-  std::string f(32 + 4, '\0');
-  Put16(f, 0, 0x3A55);
-  Put16(f, 6, 1);
-  Put32(f, 32, 36);
-  std::string d(400, ' ');
-  Put16(d, 0, 0x4422);
-  Put16(d, 2, 400);
-  Put32(d, 8, 3);
-  std::memcpy(&d[338], "0.00100000", 10);
-  f += d;
-  for (int v : one[0]) {
-    std::string w(4, '\0');
-    Put32(w, 0, v);
-    f += w;
-  }
-  testsupport::WriteFileBytes(File("float.dat"), f);
+  testsupport::WriteFileBytes(File("float.dat"), IntegerDataFile("0.00100000", {1000, -2000, 3000}));
   ui().QueueFile(File("float.dat"));
   Run(ID_FILE_OPEN_SEG2_FLOAT);
   ASSERT_EQ(Count(), 1);
@@ -373,6 +380,78 @@ TEST_F(Seg2CommandTest, VariantReadersSayWhyTheyRefuseAFile) {
     EXPECT_NE(report.Text().find("The file ends before its traces do"), std::string::npos) << report.Text();
     report.Show();
     EXPECT_NE(ui().LastMessage().find(c.name), std::string::npos) << ui().LastMessage();
+  }
+}
+
+// A Tamsel file's keywords enter as their fields take them, as the SEG-2
+// reader takes the same keywords: a value out of its field's range (or no
+// number) refuses the file, naming the trace, the keyword and its text; an
+// absent one keeps its default, and a component that is no component code
+// is 1. The integer files' interval is 0 (asked for) unless it is one the
+// program samples at.
+TEST_F(Seg2CommandTest, VariantReadersTakeKeywordValuesOnlyWithinTheirFields) {
+  struct Case {
+    const char* text;      // the second trace's keywords (the first's are plain)
+    const char* refusal;   // what the refusal names; null when the file is read
+    double interval;       // seconds, when read
+    float receiver, source;
+    int component;
+  } cases[] = {
+      {"SAMPLE_INTERVAL 0.002 RECEIVER_LOCATION -12.5 SOURCE_LOCATION 7 RECEIVER_COMPONENT 3", nullptr, 0.002,
+       -12.5f, 7.0f, 3},
+      {"RECEIVER_COMPONENT 50", nullptr, 0.0, 1.0f, 0.0f, 1},
+      {"RECEIVER_COMPONENT 0 SAMPLE_INTERVAL 1000", nullptr, 1000.0, 1.0f, 0.0f, 1},
+      {"RECEIVER_COMPONENT 8e+110", "Trace 2: RECEIVER_COMPONENT 8e+110 is not", 0, 0, 0, 0},
+      {"RECEIVER_COMPONENT 4294967297", "Trace 2: RECEIVER_COMPONENT 4294967297 is not", 0, 0, 0, 0},
+      {"RECEIVER_LOCATION 3e7", "Trace 2: RECEIVER_LOCATION 3e7 is not", 0, 0, 0, 0},
+      {"SOURCE_LOCATION -1e39", "Trace 2: SOURCE_LOCATION -1e39 is not", 0, 0, 0, 0},
+      {"SAMPLE_INTERVAL 1e300", "Trace 2: SAMPLE_INTERVAL 1e300 is not", 0, 0, 0, 0},
+      {"SAMPLE_INTERVAL 0", "Trace 2: SAMPLE_INTERVAL 0 is not", 0, 0, 0, 0},
+      {"SAMPLE_INTERVAL 1000.5", "Trace 2: SAMPLE_INTERVAL 1000.5 is not", 0, 0, 0, 0},
+      {"SAMPLE_INTERVAL nan", "Trace 2: SAMPLE_INTERVAL nan is not", 0, 0, 0, 0},
+  };
+  const std::vector<std::vector<int>> traces = {{1, 2, 3, 4}, {5, 6, 7, 8}};
+  // A trace's keywords are looked for in the 1024 bytes from its text on:
+  // the first trace gives all four.
+  const std::string plain = "SAMPLE_INTERVAL 0.0005 RECEIVER_LOCATION 1 SOURCE_LOCATION 0 RECEIVER_COMPONENT 1";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    testsupport::WriteFileBytes(File("keys.sg2"), RecorderFile(traces, {plain, c.text}, true));
+    platform::CFile file;
+    ASSERT_TRUE(file.Open(File("keys.sg2"), platform::CFile::modeRead));
+    seg2::CVariantTraces out;
+    CReadReport report;
+    const bool read = seg2::ReadTamselSeg2(file, File("keys.sg2"), 0, kTestMaxTraces, kTestMaxSamples, out, report);
+    if (c.refusal) {
+      EXPECT_FALSE(read);
+      EXPECT_TRUE(report.Refused());
+      EXPECT_TRUE(out.rows.empty());
+      EXPECT_NE(report.Text().find(c.refusal), std::string::npos) << report.Text();
+      EXPECT_NE(report.Text().find(File("keys.sg2")), std::string::npos) << report.Text();
+      continue;
+    }
+    ASSERT_TRUE(read) << report.Text();
+    ASSERT_EQ(out.rows.size(), 2u);
+    EXPECT_DOUBLE_EQ(out.intervalS, c.interval);
+    EXPECT_FLOAT_EQ(out.receiver[1], c.receiver);
+    EXPECT_FLOAT_EQ(out.source[1], c.source);
+    EXPECT_EQ(out.component[1], c.component);
+  }
+
+  // The integer files: the interval at 338, else at 341, else none.
+  const struct {
+    const char* text;  // at offset 338
+    double interval;
+  } intervals[] = {{"0.00100000", 0.001}, {"1e300", 0.0}, {"-5", 0.0}, {"xyz0.0025", 0.0025}, {"nan", 0.0}};
+  for (const auto& c : intervals) {
+    SCOPED_TRACE(c.text);
+    testsupport::WriteFileBytes(File("keys.dat"), IntegerDataFile(c.text, {1, 2, 3}));
+    platform::CFile file;
+    ASSERT_TRUE(file.Open(File("keys.dat"), platform::CFile::modeRead));
+    seg2::CVariantTraces out;
+    CReadReport report;
+    ASSERT_TRUE(seg2::ReadSeg2IntegerData(file, File("keys.dat"), kTestMaxTraces, kTestMaxSamples, out, report));
+    EXPECT_DOUBLE_EQ(out.intervalS, c.interval);
   }
 }
 

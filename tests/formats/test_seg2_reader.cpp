@@ -470,6 +470,10 @@ TEST(Seg2Time, GpsPositionInNote) {
   ASSERT_EQ(CSeg2File::ReadGpsPositionFromNote(note, lat, lon), 1);
   EXPECT_FLOAT_EQ(lat, -10.0f);
   EXPECT_FLOAT_EQ(lon, -20.5f);
+  // Seconds beyond a minute (here beyond a float) are none.
+  put(83, "1e300");
+  ASSERT_EQ(CSeg2File::ReadGpsPositionFromNote(note, lat, lon), 1);
+  EXPECT_FLOAT_EQ(lon, -20.5f);
   EXPECT_EQ(CSeg2File::ReadGpsPositionFromNote("NOTE nothing here", lat, lon), 0);
 }
 

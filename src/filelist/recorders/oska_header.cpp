@@ -21,8 +21,9 @@ struct FieldText {
 // blank or holds anything else.
 int ParseInt(const char* s) { return platform::NumberOf<int>(s).value_or(0); }
 
-// The number of a short text; 0 when it is blank or holds anything else.
-double ParseDouble(const char* s) { return platform::NumberOf<double>(s).value_or(0.0); }
+// The minutes of a coordinate (0 to 60) a short text holds; 0 when it is
+// blank or holds anything else.
+double ParseMinutes(const char* s) { return platform::NumberOf<double>(s, 0.0, 60.0).value_or(0.0); }
 
 int FieldInt(const unsigned char* bytes, int offset, int length) {
   return ParseInt(FieldText(bytes, offset, length).text);
@@ -80,7 +81,7 @@ int ParseCoordinate(const char* field, double* value) {
   const char* m = field + 1 + degreeDigits;
   if (std::strlen(field) > static_cast<std::size_t>(degreeDigits))
     for (int i = 0; i < 8 && m[i]; ++i) minutes[i] = m[i];
-  double v = d::ParseInt(degrees) + d::ParseDouble(minutes) / 60.0;
+  double v = d::ParseInt(degrees) + d::ParseMinutes(minutes) / 60.0;
   if (letter == 'S' || letter == 'W') v = -v;
   *value = v;
   return 1;

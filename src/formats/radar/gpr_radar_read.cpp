@@ -110,7 +110,9 @@ int CRadarRead::ReadRadarTextPath(const std::string& path, int& samples, float& 
       if (!tokens.AtEnd()) problem = "A scan does not start with its number of samples.";
       break;
     }
-    if (!tokens.NextDouble(r1) || !tokens.NextDouble(r2) || !tokens.NextDouble(r3) || !tokens.NextLong(g)) {
+    // r2: the scan's sampling interval (milliseconds), one the program samples at.
+    if (!tokens.NextDouble(r1) || !tokens.Number(r2, recorder::kShortestIntervalMs, recorder::kLongestIntervalMs) ||
+        !tokens.NextDouble(r3) || !tokens.NextLong(g)) {
       problem = "A scan header is incomplete.";
       break;
     }

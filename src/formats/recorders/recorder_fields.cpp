@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/read_report.h"
+#include "core/record_values.h"
 #include "platform/number_reader.h"
 #include "platform/text.h"
 
@@ -28,6 +29,34 @@ std::optional<long> FieldLong(const unsigned char* bytes, std::size_t size, std:
 std::optional<double> FieldDouble(const unsigned char* bytes, std::size_t size, std::size_t offset,
                                   std::size_t width) {
   return platform::NumberOf<double>(FieldText(bytes, size, offset, width));
+}
+
+namespace {
+
+constexpr double kLongestDelayMs = kMaxDelaySeconds * 1000.0;
+
+}  // namespace
+
+std::optional<double> FieldIntervalMs(const unsigned char* bytes, std::size_t size, std::size_t offset,
+                                      std::size_t width) {
+  return platform::NumberOf<double>(FieldText(bytes, size, offset, width), kShortestIntervalMs, kLongestIntervalMs);
+}
+
+std::string IntervalMsFault() {
+  return "missing or not " + platform::NumberForm<double>(kShortestIntervalMs, kLongestIntervalMs).Text() + " (milliseconds)";
+}
+
+bool FieldDelayMs(const unsigned char* bytes, std::size_t size, std::size_t offset, std::size_t width, double& ms) {
+  const std::string text = FieldText(bytes, size, offset, width);
+  ms = 0.0;
+  if (!platform::NumberOf<double>(text)) return true;
+  const std::optional<double> v = platform::NumberOf<double>(text, -kLongestDelayMs, kLongestDelayMs);
+  if (v) ms = *v;
+  return v.has_value();
+}
+
+std::string DelayMsFault() {
+  return "not " + platform::NumberForm<double>(-kLongestDelayMs, kLongestDelayMs).Text() + " (milliseconds)";
 }
 
 float LoadF32(const unsigned char* p) {

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/record_values.h"
+
 class CReadReport;
 
 namespace recorder {
@@ -25,6 +27,23 @@ std::string FieldText(const unsigned char* bytes, std::size_t size, std::size_t 
 std::optional<long> FieldLong(const unsigned char* bytes, std::size_t size, std::size_t offset, std::size_t width);
 std::optional<double> FieldDouble(const unsigned char* bytes, std::size_t size, std::size_t offset,
                                   std::size_t width);
+
+// The sampling intervals the program samples at (core/record_values.h), in
+// milliseconds.
+inline constexpr double kShortestIntervalMs = kMinSamplingMicroseconds / 1000.0;
+inline constexpr double kLongestIntervalMs = kMaxSamplingMicroseconds / 1000.0;
+
+// A header's sampling interval in milliseconds: one the program samples at;
+// nullopt when the field holds anything else.
+std::optional<double> FieldIntervalMs(const unsigned char* bytes, std::size_t size, std::size_t offset,
+                                      std::size_t width);
+// "missing or not a number from ... to ...": what such a field lacks.
+std::string IntervalMsFault();
+// A header's delay in milliseconds into `ms`: one a trace may have, 0 when
+// the field holds no number; false when it holds a number beyond those
+// (DelayMsFault says so).
+bool FieldDelayMs(const unsigned char* bytes, std::size_t size, std::size_t offset, std::size_t width, double& ms);
+std::string DelayMsFault();
 
 // Little-endian loads and stores.
 inline std::int16_t LoadI16(const unsigned char* p) {

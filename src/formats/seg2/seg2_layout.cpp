@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/globals.h"
 #include "platform/number_reader.h"
+#include "platform/text.h"
 
 namespace seg2 {
 
@@ -157,6 +159,29 @@ std::optional<double> KeywordNumber(std::string_view value, int values) {
 }
 
 std::optional<long> KeywordInteger(std::string_view value) { return platform::NumberOf<std::int32_t>(value); }
+
+namespace {
+
+std::string_view TrimmedValue(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+}  // namespace
+
+std::string KeywordRefusal(int idx, const char* keyword, std::string_view text, const char* unit, double low,
+                           double high) {
+  return platform::Format(Tr("Trace %d: %s %s is not a number of %s between %g and %g.",
+                             "トレース %d: %s %s は %s 単位で %g から %g の間の数ではありません。"),
+                          idx + 1, keyword, platform::QuotedText(TrimmedValue(text)).c_str(), unit, low, high);
+}
+
+std::string KeywordWholeRefusal(int idx, const char* keyword, std::string_view text, int low, int high) {
+  return platform::Format(Tr("Trace %d: %s %s is not %s.", "トレース %d: %s %s は%sではありません。"), idx + 1,
+                          keyword, platform::QuotedText(TrimmedValue(text)).c_str(),
+                          platform::NumberForm<int>(low, high).Text(g_iLanguage == 1).c_str());
+}
 
 }  // namespace seg2
 

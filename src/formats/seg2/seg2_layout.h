@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/header.h"
+
 namespace seg2 {
 
 inline constexpr std::uint16_t kFileBlockId = 0x3A55;
@@ -141,6 +143,25 @@ void ForEachString(const unsigned char* block, std::size_t begin, std::size_t en
 // integer is a whole number within 32 bits. nullopt when the value is not.
 std::optional<double> KeywordNumber(std::string_view value, int values = 1);
 std::optional<long> KeywordInteger(std::string_view value);
+
+// Why a file is refused whose trace idx (from 0) gives a keyword whose text
+// is not a number of `unit` within [low, high] (KeywordRefusal) or not a
+// whole number within [low, high] (KeywordWholeRefusal): the SEG-2 reader
+// and the readers of its recorder variants say it alike.
+std::string KeywordRefusal(int idx, const char* keyword, std::string_view text, const char* unit, double low,
+                           double high);
+std::string KeywordWholeRefusal(int idx, const char* keyword, std::string_view text, int low, int high);
+
+// The component code of a trace: its RECEIVER_COMPONENT when that is a
+// component code up to 19 (0 names none: 1), else (traceType() gives it, or
+// nullopt) its TRACE_TYPE when that is a component code, else 1.
+template <typename TraceType>
+int TraceComponent(std::optional<long> receiverComponent, TraceType&& traceType) {
+  std::optional<long> component;
+  if (receiverComponent && *receiverComponent >= 0 && *receiverComponent <= 19) component = receiverComponent;
+  if (!component) component = traceType();
+  return component && IsComponentCode(*component) ? static_cast<int>(*component) : 1;
+}
 
 }  // namespace seg2
 

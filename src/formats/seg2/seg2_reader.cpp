@@ -106,12 +106,6 @@ struct TracePlan {
 // Centimetres of a position in metres, to the nearest centimetre.
 std::int32_t Centimetres(double metres) { return static_cast<std::int32_t>(std::lround(MetresToCm<double>(metres))); }
 
-std::string_view Trimmed(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
-
 std::string FirstWord(std::string_view s) {
   std::size_t i = 0;
   while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r')) ++i;
@@ -223,9 +217,7 @@ bool KeywordValue(const seg2::CSeg2Keywords& keys, const char* keyword, double l
     value = *v;
     return true;
   }
-  reason = Format(Tr("Trace %d: %s %s is not a number of %s between %g and %g.",
-                     "トレース %d: %s %s は %s 単位で %g から %g の間の数ではありません。"),
-                  idx + 1, keyword, platform::QuotedText(Trimmed(*text)).c_str(), unit, low, high);
+  reason = seg2::KeywordRefusal(idx, keyword, *text, unit, low, high);
   return false;
 }
 
@@ -251,9 +243,7 @@ bool KeywordWhole(const seg2::CSeg2Keywords& keys, const char* keyword, int low,
     value = static_cast<int>(*v);
     return true;
   }
-  reason = Format(Tr("Trace %d: %s %s is not %s.", "トレース %d: %s %s は%sではありません。"), idx + 1, keyword,
-                  platform::QuotedText(Trimmed(*text)).c_str(),
-                  platform::NumberForm<int>(low, high).Text(g_iLanguage == 1).c_str());
+  reason = seg2::KeywordWholeRefusal(idx, keyword, *text, low, high);
   return false;
 }
 
@@ -419,10 +409,8 @@ bool PlanTrace(CSeg2Input& input, const platform::PositionedRead& read, int idx,
       !KeywordWhole(keys, "FIXED_GAIN", INT_MIN, INT_MAX, idx, gain, reason, nullptr, "DB") ||
       !KeywordWhole(keys, "MANUAL_CHANNEL_NUMBER", INT_MIN, INT_MAX, idx, manualChannel, reason, &manualGiven))
     return false;
-  std::optional<long> component;
-  if (componentGiven && receiverComponent >= 0 && receiverComponent <= 19) component = receiverComponent;
-  if (!component) component = keys.Integer("TRACE_TYPE");
-  trace.component = component && IsComponentCode(*component) ? static_cast<int>(*component) : 1;
+  trace.component = seg2::TraceComponent(componentGiven ? std::optional<long>(receiverComponent) : std::nullopt,
+                                         [&] { return keys.Integer("TRACE_TYPE"); });
   trace.gain = gain;
   if (manualGiven) trace.manualChannel = manualChannel;
   if (idx == 0) {
@@ -992,16 +980,17 @@ int CSeg2File::ReadGpsPositionFromNote(const std::string& text, float& latitude,
   if (at == std::string::npos) return 0;
   auto letter = [&](std::size_t off) { return at + off < text.size() ? text[at + off] : '\0'; };
   auto value = [&](std::size_t off, char hemisphere, char negative) {
-    // Each value is the word at its place: whole degrees and minutes,
-    // decimal seconds; 0 when the word is not such a number.
-    auto number = [&](std::size_t o, bool decimal) -> double {
+    // Each value is the word at its place: whole degrees (to 180) and
+    // minutes, decimal seconds (each to 60); 0 when the word is not such a
+    // number.
+    auto number = [&](std::size_t o, bool decimal, int most) -> double {
       if (at + o >= text.size()) return 0.0;
       std::string_view s = std::string_view(text).substr(at + o);
       s = s.substr(0, std::min(s.find(' '), s.size()));
-      if (decimal) return platform::NumberOf<double>(s).value_or(0.0);
-      return static_cast<double>(platform::NumberOf<int>(s).value_or(0));
+      if (decimal) return platform::NumberOf<double>(s, 0.0, most).value_or(0.0);
+      return static_cast<double>(platform::NumberOf<int>(s, 0, most).value_or(0));
     };
-    double v = number(off + 2, false) + number(off + 6, false) / 60.0 + number(off + 10, true) / 3600.0;
+    double v = number(off + 2, false, 180) + number(off + 6, false, 60) / 60.0 + number(off + 10, true, 60) / 3600.0;
     return static_cast<float>(hemisphere == negative ? -v : v);
   };
   auto position = [&](std::size_t latAt, std::size_t lonAt, float& lat, float& lon) {

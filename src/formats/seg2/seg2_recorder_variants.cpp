@@ -1,5 +1,6 @@
 // The Tamsel 20-bit and the 32-bit integer SEG-2 variants, read into scratch:
-// a file that stops short is refused with the file named in the report.
+// a file that stops short, or whose keywords give a value out of its
+// field's range, is refused with the file named in the report.
 #include "formats/seg2/seg2_recorder_variants.h"
 
 #include <algorithm>
@@ -8,11 +9,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <string_view>
 #include <utility>
 
 #include "core/globals.h"
+#include "core/record_values.h"
+#include "formats/common/position_limits.h"
 #include "formats/recorders/recorder_fields.h"
 #include "formats/seg2/seg2_layout.h"
 #include "platform/number_reader.h"
@@ -72,12 +76,51 @@ std::string_view WordAt(const std::string& text, std::size_t at, std::size_t wid
   return s.substr(0, s.find(' '));
 }
 
-// The number the word after a keyword holds; nullopt when the keyword is
-// absent or the word is not a number.
-std::optional<double> KeywordValue(const std::string& text, const char* keyword) {
+// Sampling intervals in seconds, as the SEG-2 reader takes them.
+constexpr double kShortestInterval = kMinSamplingMicroseconds * 1.0e-6;
+constexpr double kLongestInterval = kMaxSamplingMicroseconds * 1.0e-6;
+
+// The word after a keyword; empty when the keyword is absent or nothing
+// follows it.
+std::string_view KeywordWord(const std::string& text, const char* keyword) {
   const std::size_t at = text.find(keyword);
-  if (at == std::string::npos) return std::nullopt;
-  return platform::NumberOf<double>(WordAt(text, at + std::strlen(keyword)));
+  if (at == std::string::npos) return {};
+  return WordAt(text, at + std::strlen(keyword));
+}
+
+// The values the keywords of a trace's descriptor text give, each read as
+// its field, as the SEG-2 reader reads the same keywords: a keyword absent
+// (or with no word after it) leaves its field unset; one whose word is not
+// a number within its field's range refuses the file.
+struct CTraceKeywords {
+  std::optional<double> interval;          // seconds
+  std::optional<double> receiver, source;  // metres
+  std::optional<long> component;           // a whole number in 32 bits
+};
+
+// False with the reason naming trace k (from 0), the keyword and its word
+// when a value is refused.
+bool ReadTraceKeywords(const std::string& text, int k, CTraceKeywords& keys, std::string& reason) {
+  const auto real = [&](const char* keyword, double low, double high, const char* unit,
+                        std::optional<double>& value) {
+    const std::string_view word = KeywordWord(text, keyword);
+    if (word.empty()) return true;
+    value = platform::NumberOf<double>(word, low, high);
+    if (!value) reason = KeywordRefusal(k, keyword, word, unit, low, high);
+    return value.has_value();
+  };
+  const char* metres = Tr("metres", "m");
+  if (!real("SAMPLE_INTERVAL", kShortestInterval, kLongestInterval, Tr("seconds", "秒"), keys.interval) ||
+      !real("RECEIVER_LOCATION", -kMaxPositionMetres, kMaxPositionMetres, metres, keys.receiver) ||
+      !real("SOURCE_LOCATION", -kMaxPositionMetres, kMaxPositionMetres, metres, keys.source))
+    return false;
+  const std::string_view word = KeywordWord(text, "RECEIVER_COMPONENT");
+  if (word.empty()) return true;
+  keys.component = KeywordInteger(word);
+  if (!keys.component)
+    reason = KeywordWholeRefusal(k, "RECEIVER_COMPONENT", word, std::numeric_limits<std::int32_t>::min(),
+                                 std::numeric_limits<std::int32_t>::max());
+  return keys.component.has_value();
 }
 
 std::int16_t I16(const unsigned char* p) { return static_cast<std::int16_t>(LoadU16(p, false)); }
@@ -133,17 +176,21 @@ bool ReadTamselSeg2(CFile& file, const std::string& path, int first, int maxTrac
     log.Printf(" \n ");
 
     const std::string text = DescriptorText(file, pointer);
-    read.intervalS = KeywordValue(text, "SAMPLE_INTERVAL").value_or(0.0);
+    CTraceKeywords keys;
+    std::string reason;
+    if (!ReadTraceKeywords(text, k, keys, reason))
+      return report.Refuse(Format("%s\n\n%s", reason.c_str(), path.c_str()));
+    read.intervalS = keys.interval.value_or(0.0);
     float r = static_cast<float>(k);
-    if (auto v = KeywordValue(text, "RECEIVER_LOCATION")) {
-      r = static_cast<float>(*v);
+    if (keys.receiver) {
+      r = static_cast<float>(*keys.receiver);
       anyReceiver = anyReceiver || r != 0.0f;
       log.Printf("%s \n", text.substr(text.find("RECEIVER_LOCATION")).c_str());
       log.Printf("%d %f \n", k, r);
     }
     read.receiver.push_back(r);
-    read.source.push_back(static_cast<float>(KeywordValue(text, "SOURCE_LOCATION").value_or(0.0)));
-    read.component.push_back(static_cast<int>(KeywordValue(text, "RECEIVER_COMPONENT").value_or(1.0)));
+    read.source.push_back(static_cast<float>(keys.source.value_or(0.0)));
+    read.component.push_back(TraceComponent(keys.component, [] { return std::optional<long>(); }));
 
     // Only the first maxSamples samples of a trace are kept.
     const int keep = static_cast<int>(std::min<std::int64_t>(ns, maxSamples));
@@ -190,13 +237,15 @@ bool ReadSeg2IntegerData(CFile& file, const std::string& path, int maxTraces, in
     if (ns < 0) ns = 0;
     std::string text(1024, ' ');
     text.resize(file.Read(text.data(), text.size()));
-    // The interval as a decimal at descriptor offset 338, else at 341.
-    auto at = [&](std::size_t offset) {
-      if (offset < 48 || offset - 48 >= text.size()) return 0.0;
-      return platform::NumberOf<double>(WordAt(text, offset - 48, 10)).value_or(0.0);
+    // The interval as a decimal number of seconds at descriptor offset 338,
+    // else at 341; one the program does not sample at is none.
+    auto at = [&](std::size_t offset) -> std::optional<double> {
+      if (offset < 48 || offset - 48 >= text.size()) return std::nullopt;
+      return platform::NumberOf<double>(WordAt(text, offset - 48, 10), kShortestInterval, kLongestInterval);
     };
-    read.intervalS = at(338);
-    if (!(read.intervalS >= 0.000000001)) read.intervalS = at(341);
+    std::optional<double> interval = at(338);
+    if (!interval || !(*interval >= 0.000000001)) interval = at(341);
+    read.intervalS = interval.value_or(0.0);
     if (ns > maxSamples) {
       tooLong = true;
       ns = maxSamples;

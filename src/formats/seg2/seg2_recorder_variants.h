@@ -25,12 +25,16 @@ struct CVariantTraces {
 
 // A Tamsel 20-bit file whose traces go to slots first, first+1, ... of a
 // store of maxTraces slots; writes its log seg2_20Bit.txt. False with the
-// reason in the report when the file ends before its traces do.
+// reason in the report when the file ends before its traces do, or when a
+// trace's SAMPLE_INTERVAL, RECEIVER_LOCATION, SOURCE_LOCATION or
+// RECEIVER_COMPONENT is no number within its field's range (as the SEG-2
+// reader refuses it; an absent one keeps its default).
 bool ReadTamselSeg2(platform::CFile& file, const std::string& path, int first, int maxTraces, int maxSamples,
                     CVariantTraces& out, CReadReport& report);
 
 // A file of 32-bit integer samples (value x -1 / 1000) with the interval as a
-// decimal at descriptor offset 338, else 341. False with the reason in the
+// decimal at descriptor offset 338, else 341 (0 when neither holds an
+// interval the program samples at). False with the reason in the
 // report when the file ends before its traces do.
 bool ReadSeg2IntegerData(platform::CFile& file, const std::string& path, int maxTraces, int maxSamples,
                          CVariantTraces& out, CReadReport& report);

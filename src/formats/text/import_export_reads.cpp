@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <limits>
 
 #include "core/read_report.h"
 #include "core/reader_text.h"
@@ -23,6 +24,9 @@ constexpr long kMaxLabSamples = 5000000;
 void SayFault(CReadReport& report, const std::string& path, const std::string& reason) {
   report.Say(recorder::RefusalText(path, reason));
 }
+
+// The largest magnitude a float holds.
+constexpr double kFloatMost = std::numeric_limits<float>::max();
 
 }  // namespace
 
@@ -63,9 +67,10 @@ bool ReadFrequencyDomainFile(std::FILE* fp, const std::string& path, int maxTrac
   out = CFrequencyDomainData();
   CTextTokens tokens(fp, path);
   long declaredTraces = 0, declaredSamples = 0;
+  // The sampling and the values are the record's floats.
   if (!tokens.Number(declaredTraces, 1L, static_cast<long>(INT_MAX)) ||
-      !tokens.Number(declaredSamples, 1L, static_cast<long>(INT_MAX)) || !tokens.NextDouble(out.sampling) ||
-      !tokens.NextDouble(out.spacing)) {
+      !tokens.Number(declaredSamples, 1L, static_cast<long>(INT_MAX)) ||
+      !tokens.Number(out.sampling, -kFloatMost, kFloatMost) || !tokens.NextDouble(out.spacing)) {
     recorder::ShowRefusal(report, path,
                           tokens.Refused() ? RefusalMessage(tokens.Refusal())
                                            : std::string("The first line does not give the number of traces and samples."));
@@ -80,12 +85,12 @@ bool ReadFrequencyDomainFile(std::FILE* fp, const std::string& path, int maxTrac
     bool complete = true;
     for (long j = 0; j < declaredSamples && complete; ++j) {
       double v = 0.0;
-      complete = tokens.NextDouble(v);
+      complete = tokens.Number(v, -kFloatMost, kFloatMost);
       if (complete && j < m) r[static_cast<std::size_t>(j)] = static_cast<float>(v);
     }
     for (long j = 0; j < declaredSamples && complete; ++j) {
       double v = 0.0;
-      complete = tokens.NextDouble(v);
+      complete = tokens.Number(v, -kFloatMost, kFloatMost);
       if (complete && j < m) i[static_cast<std::size_t>(j)] = static_cast<float>(v);
     }
     if (!complete) break;
@@ -155,7 +160,10 @@ bool ReadLabFile(std::FILE* fp, const std::string& path, int maxTraces, int maxS
     long id = 0;
     double time = 0.0, amplitude = 0.0;
     if (!tokens.NextLong(id)) break;
-    if (!tokens.NextDouble(time) || !tokens.NextDouble(amplitude)) {
+    // A time whose milliseconds a float holds (the interval is the last
+    // time over its records), an amplitude a float holds.
+    if (!tokens.Number(time, -kFloatMost / 1000.0, kFloatMost / 1000.0) ||
+        !tokens.Number(amplitude, -kFloatMost, kFloatMost)) {
       if (!tokens.Refused())
         SayFault(report, path, Format("The file ends within the record of line %d.", tokens.LineNumber()));
       break;

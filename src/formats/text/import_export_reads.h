@@ -27,7 +27,7 @@ bool ReadKeyFile(std::FILE* fp, const std::string& path, std::vector<CKeyRecord>
 // samples (the rest of each trace is passed over).
 struct CFrequencyDomainData {
   int samples = 0;        // per trace, as kept
-  double sampling = 0.0;  // as the file gives it
+  double sampling = 0.0;  // as the file gives it (a number a float holds)
   double spacing = 0.0;   // receiver spacing (m)
   std::vector<std::vector<float>> real, imaginary;
 };

@@ -33,8 +33,9 @@ std::optional<int> FieldInt(std::string_view bytes, std::size_t offset, std::siz
   return platform::NumberOf<int>(FieldText(bytes, offset, width));
 }
 
-std::optional<double> FieldDouble(std::string_view bytes, std::size_t offset, std::size_t width) {
-  return platform::NumberOf<double>(FieldText(bytes, offset, width));
+std::optional<double> FieldDouble(std::string_view bytes, std::size_t offset, std::size_t width, double lowest,
+                                  double highest) {
+  return platform::NumberOf<double>(FieldText(bytes, offset, width), lowest, highest);
 }
 
 std::string FieldRefusal(std::string_view bytes, std::size_t offset, std::size_t width, const char* field,

@@ -10,6 +10,7 @@
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,9 +34,12 @@ inline bool IsSpace(char c) { return IsTextSpace(c); }
 
 // The number a fixed-width text field holds: the whole field (blanks around
 // it aside; cut at its width and at the first NUL) a whole number or a
-// finite number; nullopt when it holds anything else.
+// finite number (within [lowest, highest]); nullopt when it holds anything
+// else.
 std::optional<int> FieldInt(std::string_view bytes, std::size_t offset, std::size_t width);
-std::optional<double> FieldDouble(std::string_view bytes, std::size_t offset, std::size_t width);
+std::optional<double> FieldDouble(std::string_view bytes, std::size_t offset, std::size_t width,
+                                  double lowest = std::numeric_limits<double>::lowest(),
+                                  double highest = std::numeric_limits<double>::max());
 // "The header's <field> (bytes a to b) holds "<text>", not <form>.": the
 // message of a field that does not hold its number.
 std::string FieldRefusal(std::string_view bytes, std::size_t offset, std::size_t width, const char* field,

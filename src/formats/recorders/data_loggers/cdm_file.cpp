@@ -18,6 +18,7 @@
 #include "core/header.h"
 #include "core/read_report.h"
 #include "core/reader_text.h"
+#include "core/record_values.h"
 #include "core/trace_params.h"
 #include "core/store/trace_store.h"
 #include "formats/recorders/recorder_fields.h"
@@ -184,8 +185,17 @@ int CSeg2File::ReadCdmFile(const std::string& path, CHeader& header, float* row,
     }
     values.push_back(static_cast<float>(*value));
     ++samples;
-    if (samples == 2 && haveTimes[0] && haveTimes[1])
-      sampling = static_cast<float>(std::fabs(times[1] - times[0]) * 1000000.0);
+    if (samples == 2 && haveTimes[0] && haveTimes[1]) {
+      // The first two times give the interval: one longer than the program
+      // samples at refuses the file.
+      const double us = std::fabs(times[1] - times[0]) * 1000000.0;
+      if (!(us <= kMaxSamplingMicroseconds))
+        return report.Refuse(platform::Format(
+            Tr("%s: its first two times are %g s apart, longer than the program samples at (%g s).",
+               "%s: 最初の二つの時刻の間隔 %g 秒は、扱えるサンプリング間隔 (%g 秒) より長すぎます。"),
+            platform::FileNameOf(path).c_str(), us / 1000000.0, kMaxSamplingMicroseconds / 1000000.0));
+      sampling = static_cast<float>(us);
+    }
   }
   if (samples == 0) return 0;
   // Samples beyond the row are said, not dropped without a word.

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/read_report.h"
+#include "core/record_values.h"
 #include "formats/recorders/recorder_fields.h"
 #include "platform/number_reader.h"
 #include "platform/text.h"
@@ -74,9 +76,13 @@ bool ReadCommonHeader(std::string_view bytes, CCommonHeader& h, CLogFile& log, C
   }
   std::string interval = FieldText(bytes, 144, 12);
   interval = interval.substr(0, interval.find('u'));
-  const std::optional<double> intervalUs = imports::FieldDouble(interval, 0, interval.size());
+  // An interval the program samples at.
+  const std::optional<double> intervalUs =
+      imports::FieldDouble(interval, 0, interval.size(), kMinSamplingMicroseconds, kMaxSamplingMicroseconds);
   if (!intervalUs) {
-    report.Refuse(imports::FieldRefusal(bytes, 144, 12, "sampling interval", platform::NumberForm<double>()));
+    report.Refuse(imports::FieldRefusal(
+        bytes, 144, 12, "sampling interval",
+        platform::NumberForm<double>(kMinSamplingMicroseconds, kMaxSamplingMicroseconds)));
     return false;
   }
   h.intervalMs = *intervalUs / 1000.0;
@@ -108,7 +114,7 @@ bool ReadChannelRanges(std::string_view bytes, std::size_t first, int channels, 
     int volts = 0;
     ranges[k] = ChannelRangeMillivolts(bytes.substr(at, kBlockSize), text, volts);
     if (std::isnan(ranges[k])) {
-      report.Refuse(imports::FieldRefusal(bytes, at + 47, 10, "channel range", platform::NumberForm<double>()));
+      report.Refuse(imports::FieldRefusal(bytes, at + 47, 10, "channel range", platform::NumberForm<float>()));
       return false;
     }
     log.Printf("%s %d %d \n", text.c_str(), volts, static_cast<int>(std::clamp(ranges[k], -2147483648.0, 2147483647.0)));
@@ -142,10 +148,12 @@ double ChannelRangeMillivolts(std::string_view block, std::string& text, int& vo
   const std::size_t unit = text.find_first_of("mMvV");
   volts = unit != std::string::npos && (text[unit] == 'v' || text[unit] == 'V') ? 1 : 0;
   const std::string number = text.substr(0, unit);
-  // A blank range is 0; one that is not a number is NaN (the file is then
-  // refused: its samples would have no scale).
+  // A blank range is 0; one that is not a number of millivolts a float
+  // holds is NaN (the file is then refused: its samples would have no
+  // scale, or one beyond a float's).
   const bool blank = number.find_first_not_of(' ') == std::string::npos;
-  const double value = blank ? 0.0 : imports::FieldDouble(number, 0, number.size()).value_or(std::nan(""));
+  const double most = std::numeric_limits<float>::max() / (volts ? 1000.0 : 1.0);
+  const double value = blank ? 0.0 : imports::FieldDouble(number, 0, number.size(), -most, most).value_or(std::nan(""));
   return volts ? value * 1000.0 : value;
 }
 

@@ -45,7 +45,8 @@ struct CHiokiRecord {
 // to 10 characters, ending at the first "m"/"M" or "v"/"V" (volts: x 1000);
 // line feeds and NULs count as spaces. `text` receives the characters read
 // and `volts` 1 for a range given in volts. A blank range is 0; one whose
-// characters before the unit are not a number is NaN.
+// characters before the unit are not a number of millivolts a float holds
+// is NaN.
 double ChannelRangeMillivolts(std::string_view block, std::string& text, int& volts);
 
 // The reading steps on the bytes of a file: 1 when read (out filled), -1

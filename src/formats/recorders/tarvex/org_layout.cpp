@@ -62,8 +62,7 @@ bool ReadHeader(platform::CFile& file, Width width, bool readGains, COrgHeader& 
   header.sampleBytes = width == Width::Int16 ? 2 : width == Width::Int32 ? 4 : SampleBytesOfTag(header.tag);
   const auto n = recorder::FieldLong(head.data(), head.size(), kTraces.offset, kTraces.width);
   const auto m = recorder::FieldLong(head.data(), head.size(), kSamples.offset, kSamples.width);
-  const auto interval = recorder::FieldDouble(head.data(), head.size(), kInterval.offset, kInterval.width);
-  const auto delay = recorder::FieldDouble(head.data(), head.size(), kDelay.offset, kDelay.width);
+  const auto interval = recorder::FieldIntervalMs(head.data(), head.size(), kInterval.offset, kInterval.width);
   if (!n || *n < 1 || *n > kMaxTraceField) {
     reason = "The number of traces of the file is missing or out of range.";
     return false;
@@ -72,14 +71,17 @@ bool ReadHeader(platform::CFile& file, Width width, bool readGains, COrgHeader& 
     reason = "The number of samples of the file is missing or out of range.";
     return false;
   }
-  if (!interval || !std::isfinite(*interval) || *interval <= 0.0) {
-    reason = "The sampling interval of the file is missing or not above zero.";
+  if (!interval) {
+    reason = "The sampling interval of the file is " + recorder::IntervalMsFault() + ".";
     return false;
   }
   header.n = static_cast<int>(*n);
   header.m = static_cast<int>(*m);
   header.intervalMs = *interval;
-  header.delayMs = delay && std::isfinite(*delay) ? *delay : 0.0;
+  if (!recorder::FieldDelayMs(head.data(), head.size(), kDelay.offset, kDelay.width, header.delayMs)) {
+    reason = "The delay of the file is " + recorder::DelayMsFault() + ".";
+    return false;
+  }
   header.gains.assign(static_cast<std::size_t>(header.n), 0);
   if (readGains) {
     std::vector<unsigned char> blocks(static_cast<std::size_t>(header.n) * kBlockSize);

@@ -81,20 +81,22 @@ bool ReadVelocityHeader(platform::CFile& file, CVelocityLogHeader& header, std::
     return false;
   }
   header.traces = head[65] == '0' ? 8 : 4;
-  const auto interval = recorder::FieldDouble(head, sizeof head, 47, 5);
+  const auto interval = recorder::FieldIntervalMs(head, sizeof head, 47, 5);
   const auto m = recorder::FieldLong(head, sizeof head, 52, 4);
-  const auto delay = recorder::FieldDouble(head, sizeof head, 56, 9);
   if (!m || *m < 1) {
     reason = "The number of samples of the file is missing or not above zero.";
     return false;
   }
-  if (!interval || !std::isfinite(*interval) || *interval <= 0.0) {
-    reason = "The sampling interval of the file is missing or not above zero.";
+  if (!interval) {
+    reason = "The sampling interval of the file is " + recorder::IntervalMsFault() + ".";
     return false;
   }
   header.m = static_cast<int>(*m);
   header.intervalMs = *interval;
-  header.delayMs = delay && std::isfinite(*delay) ? *delay : 0.0;
+  if (!recorder::FieldDelayMs(head, sizeof head, 56, 9, header.delayMs)) {
+    reason = "The delay of the file is " + recorder::DelayMsFault() + ".";
+    return false;
+  }
   return true;
 }
 
@@ -109,8 +111,8 @@ int CSeg2File::ReadSeg1(platform::CFile& file, float** rows, CHeader* headers, i
   }
   const auto n = recorder::FieldLong(head, sizeof head, 99, 3);
   const auto m = recorder::FieldLong(head, sizeof head, 102, 5);
-  const auto interval = recorder::FieldDouble(head, sizeof head, 107, 7);
-  const auto delay = recorder::FieldDouble(head, sizeof head, 114, 20);
+  const auto interval = recorder::FieldIntervalMs(head, sizeof head, 107, 7);
+  double delayMs = 0.0;
   if (!n || *n < 1 || *n > kSeg1MaxTraces) {
     recorder::ShowRefusal(report, path, "The number of traces of the SEG1 file is missing or out of range (1 to 27).");
     return 0;
@@ -119,15 +121,19 @@ int CSeg2File::ReadSeg1(platform::CFile& file, float** rows, CHeader* headers, i
     recorder::ShowRefusal(report, path, "The number of samples of the SEG1 file is missing or not above zero.");
     return 0;
   }
-  if (!interval || !std::isfinite(*interval) || *interval <= 0.0) {
-    recorder::ShowRefusal(report, path, "The sampling interval of the SEG1 file is missing or not above zero.");
+  if (!interval) {
+    recorder::ShowRefusal(report, path, "The sampling interval of the SEG1 file is " + recorder::IntervalMsFault() + ".");
+    return 0;
+  }
+  if (!recorder::FieldDelayMs(head, sizeof head, 114, 20, delayMs)) {
+    recorder::ShowRefusal(report, path, "The delay of the SEG1 file is " + recorder::DelayMsFault() + ".");
     return 0;
   }
   CInt16Layout layout;
   layout.offset = kSeg1DataOffset;
   layout.m = static_cast<int>(*m);
   layout.intervalUs = static_cast<float>(*interval * 1000.0);
-  layout.delayUs = static_cast<float>((delay && std::isfinite(*delay) ? *delay : 0.0) * 1000.0);
+  layout.delayUs = static_cast<float>(delayMs * 1000.0);
   std::vector<unsigned char> blocks(static_cast<std::size_t>(*n) * kSeg1BlockSize);
   if (recorder::ReadBytesAt(file, kSeg1HeaderSize, blocks.data(), blocks.size()) != blocks.size()) {
     recorder::ShowRefusal(report, path, "The file is too short for its channel blocks.");
