@@ -119,6 +119,9 @@ struct CNewRecord {
   // Empty: the record is no one file's (appended, gathered, made).
   std::string path;
   int fileType = 0;
+  // A file's record read from several files (one per trace): no one file's,
+  // its results and logs go into the folder of those files.
+  std::string folder;
   // The caller has left the record shown already (its picks are filed):
   // the install files nothing of the record before.
   bool recordLeft = false;

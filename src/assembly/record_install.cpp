@@ -14,6 +14,7 @@
 #include "core/globals.h"
 #include "core/header.h"
 #include "core/kept_file.h"
+#include "core/record_facts.h"
 #include "core/trace_params.h"
 #include "core/store/trace_rows.h"
 #include "core/store/trace_maxima.h"
@@ -144,8 +145,8 @@ void CMarlock95View::InstallRecord(const CNewRecord& r) {
   // list may lie outside the list's folder), the list's for a gather of its
   // trace table; a record made by a command keeps the folder of the record
   // it came from, an empty one has none.
-  if (ownFile) parameter.cs_data_folder = r.path.empty() ? std::string() : platform::FolderOf(r.path);
-  else if (r.origin == RecordOrigin::kGather) parameter.cs_data_folder = g_FileGroup.CurrentFolder();
+  if (ownFile) parameter.cs_data_folder = r.path.empty() ? r.folder : platform::FolderOf(r.path);
+  else if (r.origin == RecordOrigin::kGather) parameter.cs_data_folder = r.folder.empty() ? g_FileGroup.CurrentFolder() : r.folder;
   else if (!appended && count == 0) parameter.cs_data_folder.clear();
   // Records of the strong-motion data set: read from the set's formats, or
   // shown from the set by the earthquake views.
@@ -172,6 +173,10 @@ void CMarlock95View::InstallRecord(const CNewRecord& r) {
   if (kept && kept->type != r.fileType) kept.reset();
   parameter.kept_file = kept;
   if (!appended) InstallKeptFile(kept, count, s.pHeaders, r.coordinatesGiven ? s.pHeadersXY : nullptr);
+  // What its file said of the record (its time, a shuttle header): only a
+  // file's own record has it; traces appended join the record's.
+  std::shared_ptr<const CRecordFacts> facts = TakeRecordFacts(ownFile && count > 0 ? r.path : std::string());
+  if (!appended) parameter.record_facts = std::move(facts);
   if (appended) {
     // The traces appended show the picks of their own shot (the others
     // none, as new traces hold).

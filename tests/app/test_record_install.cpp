@@ -21,14 +21,17 @@
 #include <vector>
 
 #include "app/command_ids.h"
+#include "app/document.h"
 #include "app/view.h"
 #include "core/dialogs/generic_dialogs.h"
+#include "core/file_type.h"
 #include "core/globals.h"
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "core/store/trace_store.h"
 #include "platform/paths.h"
 #include "filelist/commands/filelist_command_ids.h"
+#include "formats/common/ask_questions.h"
 #include "formats/common/view_exchange_commands.h"
 #include "formats/recorders/recorder_command_ids.h"
 #include "formats/seg2/seg2_commands.h"
@@ -283,7 +286,12 @@ class RecordInstallTest : public apptest::AppHarness {
         {"laser Doppler", ID_READ_LASER_DOPPLER_FILE, [this] { ui().QueueFile(File("vib.txt")); }},
         {"GPR text", ID_OPEN_GPR_FILE, [this] { ui().QueueFile(File("gpr.txt")); }},
         {"shuttle", ID_OPEN_QEL_SHUTTLE_FILE, [this] { ui().QueueFile(File("SUSPE001.ORG")); }},
-        {"float SEG-2", ID_FILE_OPEN_SEG2_FLOAT, [this] { ui().QueueFile(File("shot.sg2")); }},
+        // The variant finds no interval in this file: it is asked for.
+        {"float SEG-2", ID_FILE_OPEN_SEG2_FLOAT,
+         [this] {
+           ui().QueueFile(File("shot.sg2"));
+           ui().QueueDialog({CDlgSamplingTime::IDD, {{CDlgSamplingTime::IDC_SAMPLING_TIME, "0.5"}}, {}, nullptr, IDOK});
+         }},
     };
     cases.insert(cases.end(), more.begin(), more.end());
     return cases;
@@ -647,6 +655,17 @@ class StateBoundaryTest : public RecordInstallTest {
          }},
         {"m_iPickDomain", [v] {
            v->m_iPickDomain = kDomainFrequency;
+           return true;
+         }},
+        {"m_pDocument.m_strPathName",
+         [v] {
+           v->GetDocument()->SetPathName("/elsewhere/another.sg2");
+           v->GetDocument()->m_iFileType = kFileSegy;
+           return true;
+         }},
+        {"m_pDocument.pMamArray",
+         [v] {
+           v->GetDocument()->MamArray();
            return true;
          }},
         {"bSpacCurve",

@@ -19,7 +19,7 @@
 #include "formats/recorders/data_loggers/mtd_file.h"
 #include "formats/recorders/instruments/seismometer_file.h"
 #include "formats/seg2/seg2_file.h"
-#include "formats/seg2/seg2_record_info.h"
+#include "core/record_info.h"
 #include "formats/seg2/seg2_safe_file.h"
 #include "formats/strong_motion/strong_motion_data_set.h"
 #include "formats/win/win_file_reader.h"

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/file_type.h"
 #include "core/globals.h"
 #include "app/record_install.h"
 #include "app/view.h"
@@ -85,6 +86,8 @@ void CMarlock95View::OnOpenTextColumnsFile() {
   parameter.f_time_end = parameter.i_max_samples * parameter.f_sampling_ms;
   CNewRecord record;
   record.count = k;
+  record.path = *path;
+  record.fileType = kFileTextColumns;
   record.scales = CRecordScales{50.0f, 25.0f};
   InstallRecord(record);
   AfxMessageBox(Format(" Number of trace = %d \n Sampling time = %f \n Number of sample = %d ", k,
