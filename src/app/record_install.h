@@ -133,6 +133,13 @@ struct CNewRecord {
 
 class CMarlock95View;
 
+// The commands that put another record in place of the record shown: every
+// open command (as new data or appended), the file list's makers, opens
+// and browsing, the recent files, Undo, Redo and Start new processing. The
+// questions about leaving the record shown are asked before they run
+// (CMarlock95View::MayLeaveRecord).
+bool ReplacesShownRecord(int id);
+
 // Hands a record to CMarlock95View::InstallRecord of the view given;
 // without a view (a command run on its own) only the count is set.
 void HandOverRecord(CMarlock95View* view, const CNewRecord& record);

@@ -53,6 +53,7 @@ void CMarlock95View::DeclareCoreState(CStateRegistry& r) {
                           "m_pFrame",
                           "m_bSettingsSaved",
                           "m_lifetimes",
+                          "m_recordLeaveQuestions",
                           "m_bBitMapAllowed",
                           "MAX_X_SIZE",
                           "m_bFitRequest",

@@ -115,8 +115,13 @@ void CMarlock95View::InstallRecord(const CNewRecord& r) {
   // A record a command made in place of the one shown is drawn fitted to
   // the window, as the first record is, when it was generated (it asks for
   // scales of its own) or turns out of another kind or domain than the
-  // record drawn before it (a transform): the paint decides.
+  // record drawn before it (a transform); so is a record read from a file
+  // of another kind or domain than the one drawn (a waveform file after an
+  // F-K plane), unless the user keeps the current configuration: the paint
+  // decides.
   if (r.origin == RecordOrigin::kMade && count > 0 && !g_bAcquisitionMode) m_iMadeRecordFit = r.scales ? 2 : 1;
+  else if (!appended && fromFile && count > 0 && !g_bAcquisitionMode && bApplyCurrentConfiguration != 1)
+    m_iMadeRecordFit = 3;
 
   // Leaving the record shown: a record read, cut or made in its place
   // files the picks shown on it first (with picking on). Then the new
@@ -259,6 +264,18 @@ int CMarlock95View::RecordBeforeLevel() const {
                         parameterUndo1.i_record_serial == parameter.i_record_serial &&
                         parameter.i_record_serial != 0;
   return snapshot ? kUndoLevel1 : -1;
+}
+
+void CMarlock95View::AddRecordLeaveQuestion(std::function<bool()> mayLeave) {
+  if (mayLeave) m_recordLeaveQuestions.push_back(std::move(mayLeave));
+}
+
+bool CMarlock95View::MayLeaveRecord() {
+  // With no record shown there is nothing to ask about.
+  if (parameter.i_number_of_traces < 1) return true;
+  for (const std::function<bool()>& mayLeave : m_recordLeaveQuestions)
+    if (!mayLeave()) return false;
+  return true;
 }
 
 void CMarlock95View::LeaveRecord(int level) {

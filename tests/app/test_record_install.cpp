@@ -21,6 +21,9 @@
 #include <vector>
 
 #include "app/command_ids.h"
+#include "app/record_install.h"
+#include "core/record_facts.h"
+#include "core/read_report.h"
 #include "app/document.h"
 #include "app/view.h"
 #include "core/dialogs/generic_dialogs.h"
@@ -783,3 +786,165 @@ TEST_F(StateBoundaryTest, EveryBoundaryLeavesNothingOfWhatItEnds) {
 }
 
 }  // namespace record_install_test
+
+namespace record_install_test {
+
+// The record before every open below: four traces at 0.125 ms from a folder
+// of its own, with a time of its own, drawn as an F-K plane at odd scales.
+class OpenCommandTest : public StateBoundaryTest {
+ protected:
+  static constexpr float kIntervalBefore = 0.125f;
+  void OpenRecordBefore() {
+    platform::MakeFolders(File("before"));
+    std::vector<std::vector<float>> data(4, exchtest::Ramp(64));
+    std::vector<float*> rows;
+    std::vector<CHeader> headers(4);
+    for (int i = 0; i < 4; ++i) {
+      rows.push_back(data[static_cast<std::size_t>(i)].data());
+      headers[static_cast<std::size_t>(i)].i_channel = i + 1;
+      headers[static_cast<std::size_t>(i)].i_receiver = 100 * i;
+      headers[static_cast<std::size_t>(i)].f_sampling = kIntervalBefore * 1000.0f;
+      headers[static_cast<std::size_t>(i)].i_samples = 64;
+    }
+    CRecordInfo time;
+    time.t_acquisition = 978307200;  // 2001-01-01
+    time.cs_time_text = "00:00:00.00 01/01/2001";
+    ASSERT_EQ(CSeg2File().WriteSeg2File(File("before/a.sg2"), rows.data(), headers.data(), 4, UserReport(),
+                                        {.info = &time}),
+              1);
+    ui().QueueFile(File("before/a.sg2"));
+    if (Count() > 0) AnswerNewFile();
+    ASSERT_TRUE(Run(ID_FILE_OPEN_SEG2));
+    ASSERT_EQ(parameter.cs_record_path, File("before/a.sg2"));
+    ASSERT_TRUE(parameter.record_facts && parameter.record_facts->info);
+  }
+  void Paint() {
+    platform::RecordingCanvas canvas;
+    canvas.SetEveryPoint(false);
+    view->OnDraw(canvas);
+  }
+};
+
+}  // namespace record_install_test
+
+using record_install_test::OpenCommandTest;
+
+// Every open command gives the record it installs its own file, folder and
+// interval, and nothing of the record before: not its time (Save As writes
+// the new record's), not its folder (results go beside the new file), not
+// the scales of a transform drawn before it.
+TEST_F(OpenCommandTest, EveryOpenCommandGivesTheRecordItsOwnFileFolderAndInterval) {
+  const std::vector<OpenPath> paths = OpenPaths(true);
+  const std::string folder = platform::FolderOf(File("shot.sg2"));
+  for (const OpenPath& c : paths) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NO_FATAL_FAILURE(OpenRecordBefore());
+    ASSERT_TRUE(Run(ID_TRANSFORM_TO_FK));
+    Paint();
+    parameter.plotscale = 420.0f;
+    parameter.StoreDisplaySet(parameter.DisplaySetForData());
+    c.answers();
+    ASSERT_TRUE(Run(c.command));
+    EXPECT_EQ(ui().PendingDialogs(), 0u);
+    ASSERT_GT(Count(), 0);
+    EXPECT_FALSE(parameter.cs_record_path.empty()) << "the record knows no file";
+    EXPECT_EQ(platform::FolderOf(parameter.cs_record_path), folder);
+    EXPECT_EQ(parameter.cs_data_folder, folder) << "results would go elsewhere";
+    EXPECT_EQ(view->GetDocument()->GetPathName(), parameter.cs_record_path);
+    EXPECT_GT(parameter.f_sampling_ms, 0.0f);
+    EXPECT_FLOAT_EQ(parameter.f_sampling_ms, H(0).f_sampling / 1000.0f);
+    EXPECT_NE(parameter.f_sampling_ms, kIntervalBefore) << "the interval of the record before";
+    EXPECT_TRUE(!parameter.record_facts || parameter.record_facts->path == parameter.cs_record_path)
+        << "facts of another file";
+    // The F-K plane's scales are not the waveforms': the record is fitted.
+    Paint();
+    EXPECT_NE(parameter.plotscale, 420.0f) << "drawn at the scales of the transform before";
+  }
+}
+
+// Every command that replaces the record asks the questions about leaving
+// it first (what a crew recorded and has not saved): a "no" stops the
+// command before anything is read, and the record stays as it was.
+TEST_F(OpenCommandTest, AQuestionAnsweredNoStopsEveryCommandThatReplacesTheRecord) {
+  int asked = 0;
+  bool answer = false;
+  view->AddRecordLeaveQuestion([&] {
+    ++asked;
+    return answer;
+  });
+  std::vector<OpenPath> paths = OpenPaths(true);
+  paths.push_back({"Undo", ID_EDIT_UNDO_TRACES, [] {}});
+  paths.push_back({"Make file list", ID_MAKE_FILE_LIST, [] {}});
+  answer = true;
+  ASSERT_NO_FATAL_FAILURE(OpenShot("first.sg2", 1.0f));
+  ASSERT_NO_FATAL_FAILURE(OpenRecordBefore());
+  answer = false;
+  for (const OpenPath& c : paths) {
+    SCOPED_TRACE(c.what);
+    EXPECT_TRUE(ReplacesShownRecord(c.command));
+    asked = 0;
+    const int undoLevels = g_TraceStore.nUndoSnapshots;
+    ASSERT_TRUE(Run(c.command));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(parameter.cs_record_path, File("before/a.sg2"));
+    EXPECT_EQ(Count(), 4);
+    EXPECT_EQ(g_TraceStore.nUndoSnapshots, undoLevels);
+  }
+}
+
+// Undo and Redo to another record leave the record shown as an open does:
+// its picks are filed under its shot, and the document follows the record
+// brought back (Save As writes that record's own time).
+TEST_F(OpenCommandTest, UndoAndRedoToAnotherRecordFileThePicksOfTheRecordLeft) {
+  ASSERT_NO_FATAL_FAILURE(OpenRecordBefore());
+  const std::int64_t timeBefore = parameter.record_facts->info->t_acquisition;
+  ASSERT_NO_FATAL_FAILURE(OpenShot("b.sg2", 7.5f));
+  g_PickDataSet.Reset();
+  ASSERT_TRUE(Run(ID_PICK_FIRST_BREAKS_MANUALLY));
+  for (int i = 0; i < Count(); ++i) {
+    parameter.pf_pick[i] = 20.0f + static_cast<float>(i);
+    parameter.pi_pick_flag[i] = 1;
+  }
+  ASSERT_TRUE(Run(ID_EDIT_UNDO_TRACES));
+  ASSERT_EQ(parameter.cs_record_path, File("before/a.sg2"));
+  ASSERT_EQ(g_PickDataSet.ShotCount(), 1) << "the picks of b.sg2 were not filed";
+  EXPECT_FLOAT_EQ(g_PickDataSet.shots[0].fSource, 7.5f);
+  EXPECT_EQ(g_PickDataSet.shots[0].fTime.size(), 4u);
+  EXPECT_EQ(view->GetDocument()->GetPathName(), File("before/a.sg2"));
+  // Save As of the record brought back writes its own time.
+  ui().QueueFile(File("copy.sg2"));
+  ASSERT_TRUE(Run(ID_FILE_SAVE_AS));
+  CRecordInfo written;
+  std::vector<CHeader> headers(static_cast<std::size_t>(g_TraceStore.nMaxTraces));
+  CReadReport report;
+  ASSERT_EQ(CSeg2File().ReadSeg2(File("copy.sg2"), nullptr, headers.data(), {.headersOnly = true, .info = &written},
+                                 report),
+            4);
+  EXPECT_EQ(written.t_acquisition, timeBefore);
+  // Redo brings b.sg2 back; a third record keeps its shot in the pick set.
+  ASSERT_TRUE(Run(ID_EDIT_REDO_TRACES));
+  EXPECT_EQ(parameter.cs_record_path, File("b.sg2"));
+  ASSERT_NO_FATAL_FAILURE(OpenShot("c.sg2", 9.0f));
+  EXPECT_GE(g_PickDataSet.ShotCount(), 1);
+  EXPECT_FLOAT_EQ(g_PickDataSet.shots[0].fSource, 7.5f) << "shot 7.5 is gone from the pick set";
+  g_nMouseMode = kMouseNone;
+}
+
+// Save As after another record was shown by Open SEG2 file writes that
+// record's own time, never the time of the file File > Open read before.
+TEST_F(OpenCommandTest, SaveAsWritesTheTimeOfTheRecordShown) {
+  ASSERT_NO_FATAL_FAILURE(OpenRecordBefore());
+  ASSERT_NO_FATAL_FAILURE(OpenShot("b.sg2", 2.0f));
+  CRecordInfo own;
+  std::vector<CHeader> headers(static_cast<std::size_t>(g_TraceStore.nMaxTraces));
+  CReadReport report;
+  ASSERT_EQ(CSeg2File().ReadSeg2(File("b.sg2"), nullptr, headers.data(), {.headersOnly = true, .info = &own}, report), 4);
+  ui().QueueFile(File("copy.sg2"));
+  ASSERT_TRUE(Run(ID_FILE_SAVE_AS));
+  CRecordInfo written;
+  ASSERT_EQ(CSeg2File().ReadSeg2(File("copy.sg2"), nullptr, headers.data(), {.headersOnly = true, .info = &written},
+                                 report),
+            4);
+  EXPECT_EQ(written.t_acquisition, own.t_acquisition);
+  EXPECT_NE(written.t_acquisition, 978307200);
+}
