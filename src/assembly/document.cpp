@@ -166,10 +166,11 @@ bool CMarlock95Doc::LoadFile(const std::string& path) {
   const std::string oldTitle = parameter.cs_data_title, oldFolder = g_csDataFolder;
   const int oldLocationKnown = parameter.i_receiver_location_known;
   const double oldLatitude = parameter.d_receiver_latitude, oldLongitude = parameter.d_receiver_longitude;
+  // The traces in memory become undo level 1 only when the file is kept,
+  // with their own title: the file's name is the new record's.
+  CTraceStoreLoad load(index > 0);
   parameter.cs_data_title = FileNameOf(path);
   g_csDataFolder = GetFolderPart(path);
-  // The traces in memory become undo level 1 only when the file is kept.
-  CTraceStoreLoad load(index > 0);
   auto refuse = [&] {
     load.Abandon();
     if (type == kFileTraceTable) g_FileGroup.RestoreTableBeforeOpen();

@@ -147,11 +147,14 @@ void CMarlock95View::InstallRecord(const CNewRecord& r) {
   parameter.cs_record_path = ownFile && count > 0 ? r.path : std::string();
   parameter.i_record_type = ownFile ? r.fileType : kFileSeg2;
   // The folder its results and logs go into: its file's own (a file of a
-  // list may lie outside the list's folder), the list's for a gather of its
-  // trace table; a record made by a command keeps the folder of the record
-  // it came from, an empty one has none.
+  // list may lie outside the list's folder), the folder of the files of a
+  // record read from several; for a gather of the list's trace table, the
+  // folder of the file it shows (the list's, when it shows several files');
+  // a record made by a command keeps the folder of the record it came from,
+  // an empty one has none.
   if (ownFile) parameter.cs_data_folder = r.path.empty() ? r.folder : platform::FolderOf(r.path);
-  else if (r.origin == RecordOrigin::kGather) parameter.cs_data_folder = r.folder.empty() ? g_FileGroup.CurrentFolder() : r.folder;
+  else if (r.origin == RecordOrigin::kGather)
+    parameter.cs_data_folder = r.folder.empty() ? g_FileGroup.CurrentFolder() : r.folder;
   else if (!appended && count == 0) parameter.cs_data_folder.clear();
   // Records of the strong-motion data set: read from the set's formats, or
   // shown from the set by the earthquake views.

@@ -57,6 +57,7 @@
 #include "acquisition/acquisition.h"
 #include "downhole/downhole_table.h"
 #include "formats/strong_motion/strong_motion_data_set.h"
+#include "formats/test_strong_motion_support.h"
 #include "filelist/group/file_list.h"
 #include "processing/filters/interactive_bpf.h"
 #include "surfacewave/surface_wave_params.h"
@@ -794,8 +795,17 @@ namespace record_install_test {
 class OpenCommandTest : public StateBoundaryTest {
  protected:
   static constexpr float kIntervalBefore = 0.125f;
-  void OpenRecordBefore() {
-    platform::MakeFolders(File("before"));
+  void OpenRecordBefore(int command = ID_FILE_OPEN_SEG2) {
+    ASSERT_NO_FATAL_FAILURE(WriteTimedSeg2(File("before/a.sg2"), 978307200, "00:00:00.00 01/01/2001"));  // 2001-01-01
+    ui().QueueFile(File("before/a.sg2"));
+    if (Count() > 0) AnswerNewFile();
+    ASSERT_TRUE(Run(command));
+    ASSERT_EQ(parameter.cs_record_path, File("before/a.sg2"));
+    ASSERT_TRUE(parameter.record_facts && parameter.record_facts->info);
+  }
+  // Four traces at 0.125 ms recorded at `time`.
+  void WriteTimedSeg2(const std::string& path, std::int64_t time, const char* text) {
+    platform::MakeFolders(platform::FolderOf(path));
     std::vector<std::vector<float>> data(4, exchtest::Ramp(64));
     std::vector<float*> rows;
     std::vector<CHeader> headers(4);
@@ -806,17 +816,10 @@ class OpenCommandTest : public StateBoundaryTest {
       headers[static_cast<std::size_t>(i)].f_sampling = kIntervalBefore * 1000.0f;
       headers[static_cast<std::size_t>(i)].i_samples = 64;
     }
-    CRecordInfo time;
-    time.t_acquisition = 978307200;  // 2001-01-01
-    time.cs_time_text = "00:00:00.00 01/01/2001";
-    ASSERT_EQ(CSeg2File().WriteSeg2File(File("before/a.sg2"), rows.data(), headers.data(), 4, UserReport(),
-                                        {.info = &time}),
-              1);
-    ui().QueueFile(File("before/a.sg2"));
-    if (Count() > 0) AnswerNewFile();
-    ASSERT_TRUE(Run(ID_FILE_OPEN_SEG2));
-    ASSERT_EQ(parameter.cs_record_path, File("before/a.sg2"));
-    ASSERT_TRUE(parameter.record_facts && parameter.record_facts->info);
+    CRecordInfo info;
+    info.t_acquisition = time;
+    info.cs_time_text = text;
+    ASSERT_EQ(CSeg2File().WriteSeg2File(path, rows.data(), headers.data(), 4, UserReport(), {.info = &info}), 1);
   }
   void Paint() {
     platform::RecordingCanvas canvas;
@@ -933,18 +936,75 @@ TEST_F(OpenCommandTest, UndoAndRedoToAnotherRecordFileThePicksOfTheRecordLeft) {
 // Save As after another record was shown by Open SEG2 file writes that
 // record's own time, never the time of the file File > Open read before.
 TEST_F(OpenCommandTest, SaveAsWritesTheTimeOfTheRecordShown) {
-  ASSERT_NO_FATAL_FAILURE(OpenRecordBefore());
-  ASSERT_NO_FATAL_FAILURE(OpenShot("b.sg2", 2.0f));
-  CRecordInfo own;
-  std::vector<CHeader> headers(static_cast<std::size_t>(g_TraceStore.nMaxTraces));
-  CReadReport report;
-  ASSERT_EQ(CSeg2File().ReadSeg2(File("b.sg2"), nullptr, headers.data(), {.headersOnly = true, .info = &own}, report), 4);
+  constexpr std::int64_t kOwnTime = 1262304000;  // 2010-01-01
+  ASSERT_NO_FATAL_FAILURE(WriteTimedSeg2(File("b.sg2"), kOwnTime, "00:00:00.00 01/01/2010"));
+  ASSERT_NO_FATAL_FAILURE(OpenRecordBefore(ID_FILE_OPEN));
+  ui().QueueFile(File("b.sg2"));
+  AnswerNewFile();
+  ASSERT_TRUE(Run(ID_FILE_OPEN_SEG2));
+  ASSERT_EQ(parameter.cs_record_path, File("b.sg2"));
   ui().QueueFile(File("copy.sg2"));
   ASSERT_TRUE(Run(ID_FILE_SAVE_AS));
   CRecordInfo written;
+  std::vector<CHeader> headers(static_cast<std::size_t>(g_TraceStore.nMaxTraces));
+  CReadReport report;
   ASSERT_EQ(CSeg2File().ReadSeg2(File("copy.sg2"), nullptr, headers.data(), {.headersOnly = true, .info = &written},
                                  report),
             4);
-  EXPECT_EQ(written.t_acquisition, own.t_acquisition);
-  EXPECT_NE(written.t_acquisition, 978307200);
+  EXPECT_EQ(written.t_acquisition, kOwnTime);
+}
+
+// A table of one row gives no interval: it is asked for, never taken from
+// the record in memory, and Cancel leaves the record as it was.
+TEST_F(OpenCommandTest, AOneRowTableAsksForTheIntervalItLacks) {
+  ASSERT_NO_FATAL_FAILURE(OpenRecordBefore());
+  testsupport::WriteFileBytes(File("one.txt"), "3 1\n0 1 2 3\n");
+  ui().QueueFile(File("one.txt"));
+  ui().QueueDialog({CDlgSamplingTime::IDD, {}, {}, nullptr, platform::IDCANCEL});
+  ASSERT_TRUE(Run(ID_FILE_OPEN_TEXT_COLUMNS));
+  EXPECT_EQ(parameter.cs_record_path, File("before/a.sg2"));
+  EXPECT_EQ(Count(), 4);
+  EXPECT_FLOAT_EQ(parameter.f_sampling_ms, kIntervalBefore);
+  ui().QueueFile(File("one.txt"));
+  ui().QueueDialog({CDlgSamplingTime::IDD, {{CDlgSamplingTime::IDC_SAMPLING_TIME, "2"}}, {}, nullptr, IDOK});
+  ASSERT_TRUE(Run(ID_FILE_OPEN_TEXT_COLUMNS));
+  EXPECT_EQ(ui().PendingDialogs(), 0u);
+  ASSERT_EQ(Count(), 3);
+  EXPECT_FLOAT_EQ(parameter.f_sampling_ms, 2.0f);
+  EXPECT_FLOAT_EQ(H(0).f_sampling, 2000.0f);
+}
+
+// A strong-motion set opened as new data is a set of its own: Undo brings
+// the record before back with its own set, so Save As writes that set's
+// stations, never those of the set opened after it.
+TEST_F(OpenCommandTest, UndoBringsARecordBackWithItsStrongMotionSet) {
+  for (const char* name : {"A", "B"}) {
+    smtest::KNetFile f;
+    f.code = std::string("ST") + name + "001";
+    f.Write(File(std::string(name) + ".NS"));
+    ui().QueueFile(File(std::string(name) + ".NS"));
+    if (Count() > 0) AnswerNewFile();
+    ASSERT_TRUE(Run(ID_FILE_OPEN));
+    ui().QueueFile(File(std::string(name) + ".sgm"));
+    ASSERT_TRUE(Run(ID_FILE_SAVE_AS));
+  }
+  const std::string a = testsupport::ReadFileBytes(File("A.sgm"));
+  ASSERT_NE(a, testsupport::ReadFileBytes(File("B.sgm")));
+  for (const char* name : {"A.sgm", "B.sgm"}) {
+    ui().QueueFile(File(name));
+    AnswerNewFile();
+    ASSERT_TRUE(Run(ID_FILE_OPEN));
+    ASSERT_TRUE(StrongMotionInUse()) << name;
+  }
+  ASSERT_TRUE(Run(ID_EDIT_UNDO_TRACES));
+  EXPECT_EQ(parameter.cs_record_path, File("A.sgm"));
+  EXPECT_EQ(parameter.cs_data_title, "A.sgm");
+  ui().QueueFile(File("copy.sgm"));
+  ASSERT_TRUE(Run(ID_FILE_SAVE_AS));
+  EXPECT_EQ(testsupport::ReadFileBytes(File("copy.sgm")), a) << "the stations of another set";
+  // Redo brings B back with its set.
+  ASSERT_TRUE(Run(ID_EDIT_REDO_TRACES));
+  ui().QueueFile(File("copy2.sgm"));
+  ASSERT_TRUE(Run(ID_FILE_SAVE_AS));
+  EXPECT_EQ(testsupport::ReadFileBytes(File("copy2.sgm")), testsupport::ReadFileBytes(File("B.sgm")));
 }
