@@ -15,6 +15,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <functional>
 #include <set>
 #include <string>
@@ -1007,4 +1008,39 @@ TEST_F(OpenCommandTest, UndoBringsARecordBackWithItsStrongMotionSet) {
   ui().QueueFile(File("copy2.sgm"));
   ASSERT_TRUE(Run(ID_FILE_SAVE_AS));
   EXPECT_EQ(testsupport::ReadFileBytes(File("copy2.sgm")), testsupport::ReadFileBytes(File("B.sgm")));
+}
+
+// A record read from a file knows its file: every place that hands the
+// install a file's record (origin kFile or kListFile, the default) gives it
+// the file's path, or the folder of the files it was read from. A new open
+// path that gives neither fails here until it does.
+TEST(RecordInstallPaths, EveryFileRecordIsHandedItsFile) {
+  // Records of files that are no one file's, each for its reason.
+  const std::set<std::string> allowed = {
+      // Files appended when nothing was shown: several files of any folders.
+      "formats/common/append_commands.cpp",
+      // A shot just recorded: no file's until it is saved.
+      "acquisition/commands/shot_receiving.cpp"};
+  const std::filesystem::path src = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "src";
+  ASSERT_TRUE(std::filesystem::is_directory(src)) << src;
+  std::set<std::string> without;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(src)) {
+    if (entry.path().extension() != ".cpp") continue;
+    std::ifstream in(entry.path());
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (std::size_t at = text.find("CNewRecord record;"); at != std::string::npos;
+         at = text.find("CNewRecord record;", at + 1)) {
+      std::size_t end = text.find("InstallRecord(", at);
+      for (const char* hand : {"HandOverRecord(", "return record;"}) end = std::min(end, text.find(hand, at));
+      const std::string block = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+      const bool fileRecord = block.find("record.origin") == std::string::npos ||
+                              block.find("RecordOrigin::kFile") != std::string::npos ||
+                              block.find("RecordOrigin::kListFile") != std::string::npos;
+      if (fileRecord && block.find("record.path =") == std::string::npos &&
+          block.find("record.folder =") == std::string::npos)
+        without.insert(std::filesystem::relative(entry.path(), src).generic_string());
+    }
+  }
+  for (const std::string& file : without) EXPECT_TRUE(allowed.count(file)) << file << " installs a file's record without its file";
+  for (const std::string& file : allowed) EXPECT_TRUE(without.count(file)) << file << " gives its file now";
 }
