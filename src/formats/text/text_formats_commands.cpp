@@ -78,8 +78,9 @@ void CMarlock95View::OnOpenTextColumnsFile() {
   report.Show();
   if (k < 1) return;
   // A table of one row gives no interval: it is asked for (Cancel leaves
-  // memory and the interval as they were).
-  if (!(parameter.f_sampling_ms > 0.0f)) {
+  // memory and the interval as they were). Rows whose times do not advance
+  // give an interval of 0, which the check below refuses.
+  if (parameter.i_max_samples <= 1 && !(parameter.f_sampling_ms > 0.0f)) {
     if (!AskSamplingTime()) {
       parameter.f_sampling_ms = intervalBefore;
       parameter.i_max_samples = samplesBefore;
