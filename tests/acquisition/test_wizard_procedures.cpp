@@ -493,42 +493,60 @@ TEST_F(WizardProcedures, AResumedLineShowsItsStoredCurvesOrModelOrStartsAgain) {
   EXPECT_EQ(ui().shownDialogs.size(), shown);
 }
 
+// A MASW 2-D line up to its picks: two records, the line's list and its
+// pick file rlab.pvs of three one-pick curves (sources 0, 1 and 2).
+class SharedLineFiles : public WizardProcedures {
+ protected:
+  // The line planned for two records.
+  void StartPlannedLine() {
+    g_iLanguage = 1;  // line lists are written in the Japanese instrument
+    StartLine(3);
+    ui().QueueAnswer(IDCANCEL);
+    ui().QueueDialog(field_procedures_test::IntervalOfOneMetre());
+    ui().QueueDialog(field_procedures_test::Fields(CDlgSetNumberOfReceiver::IDD, {"0", "1", "2"}));
+    ui().QueueDialog(field_procedures_test::Fields(CDlgSetNumberOfReceiver::IDD, {"0", "0", "2"}));
+    Key(VK_RETURN);
+  }
+  void RecordAndPickLine() {
+    StartPlannedLine();
+    analysis().calculateCmpccGathers = [](CMarlock95View&, float) { return 1; };
+    // The curves of sources 0, 1 and 2 picked at `times`.
+    analysis().transformAndPick2D = [this](CMarlock95View&) {
+      g_PickDataSet.shots.clear();
+      for (int i = 0; i < 3; ++i) {
+        CShotPicks shot;
+        shot.fSource = static_cast<float>(i);
+        shot.fReceiver = {10.0f};
+        shot.fTime = {times[static_cast<std::size_t>(i)]};
+        g_PickDataSet.shots.push_back(shot);
+      }
+      return 1;
+    };
+    Shoot();
+    Shoot();
+    ASSERT_EQ(procedure().m_iStep, 2);
+    Key(VK_RETURN);  // geometry
+    Key(VK_RETURN);  // gathers, transformation and picking
+    ASSERT_TRUE(MessageShown("rlab.pvs")) << LastMessage();
+  }
+  // The line picked again (the step of the transformation and picking).
+  void PickAgain() {
+    procedure().m_iStep = 4;
+    Key(VK_RETURN);
+  }
+  std::vector<float> times{200.0f, 201.0f, 202.0f};
+  static float TimeOfSource(const CPickDataSet& set, float source) {
+    const int k = set.FindShot(source, 0.01f);
+    return k < 0 ? -1.0f : set.shots[static_cast<std::size_t>(k)].fTime.front();
+  }
+};
+
 // A 2-D MASW line recorded, analysed and picked by the program names its
 // pick file in its list; File > Save file list(XML) writes the line with it;
 // the line reopened from its list offers its curves, and its picks are back.
-TEST_F(WizardProcedures, AReopenedLineHasThePickFileItsListNames) {
-  using namespace field_procedures_test;
+TEST_F(SharedLineFiles, AReopenedLineHasThePickFileItsListNames) {
   using wizard_procedures_test::TextOf;
-  g_iLanguage = 1;  // line lists are written in the Japanese instrument
-  StartLine(3);
-  // Picks of three sources stand in for the analysis, and so the gathers
-  // it would work on: the list keeps the line's records.
-  analysis().calculateCmpccGathers = [this](CMarlock95View&, float) {
-    calls.push_back("cmpcc");
-    return 1;
-  };
-  analysis().transformAndPick2D = [this](CMarlock95View&) {
-    calls.push_back("transform and pick 2D");
-    for (int i = 0; i < 3; ++i) {
-      CShotPicks shot;
-      shot.fSource = static_cast<float>(i);
-      shot.fReceiver = {10.0f};
-      shot.fTime = {200.0f + static_cast<float>(i)};
-      g_PickDataSet.shots.push_back(shot);
-    }
-    return 1;
-  };
-  ui().QueueAnswer(IDCANCEL);
-  ui().QueueDialog(IntervalOfOneMetre());
-  ui().QueueDialog(Fields(CDlgSetNumberOfReceiver::IDD, {"0", "1", "2"}));
-  ui().QueueDialog(Fields(CDlgSetNumberOfReceiver::IDD, {"0", "0", "2"}));
-  Key(VK_RETURN);
-  Shoot();
-  Shoot();
-  ASSERT_EQ(procedure().m_iStep, 2);
-  Key(VK_RETURN);  // geometry
-  Key(VK_RETURN);  // gathers, transformation and picking
-  ASSERT_TRUE(MessageShown("rlab.pvs")) << LastMessage();
+  RecordAndPickLine();
   const std::string list = DataFile("rlab.xml");
   const std::string xml = TextOf(list);
   EXPECT_NE(xml.find("rlab.pvs"), std::string::npos) << xml;
@@ -595,54 +613,6 @@ TEST_F(WizardProcedures, AReopenedLineHasThePickFileItsListNames) {
   EXPECT_EQ(g_PickDataSet.ShotCount(), 3);
   EXPECT_EQ(calls.back(), "stored curves " + Mode("-MASW2D_") + " of 3");
 }
-
-// A MASW 2-D line up to its picks: two records, the line's list and its
-// pick file rlab.pvs of three one-pick curves (sources 0, 1 and 2).
-class SharedLineFiles : public WizardProcedures {
- protected:
-  // The line planned for two records.
-  void StartPlannedLine() {
-    g_iLanguage = 1;  // line lists are written in the Japanese instrument
-    StartLine(3);
-    ui().QueueAnswer(IDCANCEL);
-    ui().QueueDialog(field_procedures_test::IntervalOfOneMetre());
-    ui().QueueDialog(field_procedures_test::Fields(CDlgSetNumberOfReceiver::IDD, {"0", "1", "2"}));
-    ui().QueueDialog(field_procedures_test::Fields(CDlgSetNumberOfReceiver::IDD, {"0", "0", "2"}));
-    Key(VK_RETURN);
-  }
-  void RecordAndPickLine() {
-    StartPlannedLine();
-    analysis().calculateCmpccGathers = [](CMarlock95View&, float) { return 1; };
-    // The curves of sources 0, 1 and 2 picked at `times`.
-    analysis().transformAndPick2D = [this](CMarlock95View&) {
-      g_PickDataSet.shots.clear();
-      for (int i = 0; i < 3; ++i) {
-        CShotPicks shot;
-        shot.fSource = static_cast<float>(i);
-        shot.fReceiver = {10.0f};
-        shot.fTime = {times[static_cast<std::size_t>(i)]};
-        g_PickDataSet.shots.push_back(shot);
-      }
-      return 1;
-    };
-    Shoot();
-    Shoot();
-    ASSERT_EQ(procedure().m_iStep, 2);
-    Key(VK_RETURN);  // geometry
-    Key(VK_RETURN);  // gathers, transformation and picking
-    ASSERT_TRUE(MessageShown("rlab.pvs")) << LastMessage();
-  }
-  // The line picked again (the step of the transformation and picking).
-  void PickAgain() {
-    procedure().m_iStep = 4;
-    Key(VK_RETURN);
-  }
-  std::vector<float> times{200.0f, 201.0f, 202.0f};
-  static float TimeOfSource(const CPickDataSet& set, float source) {
-    const int k = set.FindShot(source, 0.01f);
-    return k < 0 ? -1.0f : set.shots[static_cast<std::size_t>(k)].fTime.front();
-  }
-};
 
 // The dispersion program corrects a curve and adds one between two saves of
 // the line's picks: both stay, and the curve this program changed goes in.
