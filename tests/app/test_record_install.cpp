@@ -827,6 +827,18 @@ class OpenCommandTest : public StateBoundaryTest {
     canvas.SetEveryPoint(false);
     view->OnDraw(canvas);
   }
+  // Save As of the record shown: the acquisition time the file written
+  // carries (-1 when it cannot be read back).
+  std::int64_t SavedAsTime() {
+    ui().QueueFile(File("copy.sg2"));
+    if (!Run(ID_FILE_SAVE_AS)) return -1;
+    CRecordInfo written;
+    std::vector<CHeader> headers(static_cast<std::size_t>(g_TraceStore.nMaxTraces));
+    CReadReport report;
+    const int n = CSeg2File().ReadSeg2(File("copy.sg2"), nullptr, headers.data(),
+                                       {.headersOnly = true, .info = &written}, report);
+    return n == Count() ? written.t_acquisition : -1;
+  }
 };
 
 }  // namespace record_install_test
@@ -916,15 +928,7 @@ TEST_F(OpenCommandTest, UndoAndRedoToAnotherRecordFileThePicksOfTheRecordLeft) {
   EXPECT_EQ(g_PickDataSet.shots[0].fTime.size(), 4u);
   EXPECT_EQ(view->GetDocument()->GetPathName(), File("before/a.sg2"));
   // Save As of the record brought back writes its own time.
-  ui().QueueFile(File("copy.sg2"));
-  ASSERT_TRUE(Run(ID_FILE_SAVE_AS));
-  CRecordInfo written;
-  std::vector<CHeader> headers(static_cast<std::size_t>(g_TraceStore.nMaxTraces));
-  CReadReport report;
-  ASSERT_EQ(CSeg2File().ReadSeg2(File("copy.sg2"), nullptr, headers.data(), {.headersOnly = true, .info = &written},
-                                 report),
-            4);
-  EXPECT_EQ(written.t_acquisition, timeBefore);
+  EXPECT_EQ(SavedAsTime(), timeBefore);
   // Redo brings b.sg2 back; a third record keeps its shot in the pick set.
   ASSERT_TRUE(Run(ID_EDIT_REDO_TRACES));
   EXPECT_EQ(parameter.cs_record_path, File("b.sg2"));
@@ -944,15 +948,7 @@ TEST_F(OpenCommandTest, SaveAsWritesTheTimeOfTheRecordShown) {
   AnswerNewFile();
   ASSERT_TRUE(Run(ID_FILE_OPEN_SEG2));
   ASSERT_EQ(parameter.cs_record_path, File("b.sg2"));
-  ui().QueueFile(File("copy.sg2"));
-  ASSERT_TRUE(Run(ID_FILE_SAVE_AS));
-  CRecordInfo written;
-  std::vector<CHeader> headers(static_cast<std::size_t>(g_TraceStore.nMaxTraces));
-  CReadReport report;
-  ASSERT_EQ(CSeg2File().ReadSeg2(File("copy.sg2"), nullptr, headers.data(), {.headersOnly = true, .info = &written},
-                                 report),
-            4);
-  EXPECT_EQ(written.t_acquisition, kOwnTime);
+  EXPECT_EQ(SavedAsTime(), kOwnTime);
 }
 
 // A table of one row gives no interval: it is asked for, never taken from
