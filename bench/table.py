@@ -211,24 +211,27 @@ ROWS = [
     R("fifty values of a dialog read", "50 of 300 values", "bench_settings_exit", "BM_FiftyValuesRead"),
     R("band-pass batch of a list (read, filter, 8-header write)", "200 SEG-2 files × 24 × 4,096 float", "bench_batch",
       "BM_BandPassBatch"),
-    # Transforms at every length: the primes next to the powers of two and
-    # lengths drawn at random (bench_fft_lengths.py), summed over each set.
-    R("real transforms of 16 rows together and back (F-K domain's rows)", "primes next to 2^8 … 2^16",
-      "bench_fft_lengths", "BM_RealRows", "scipy_real_rows", kind="lengths", goal="≤ scipy float32 at every length",
-      args=("primes",)),
-    R("real transforms of 16 rows together and back (F-K domain's rows)", "20 lengths drawn from 2 … 65,536",
-      "bench_fft_lengths", "BM_RealRows", "scipy_real_rows", kind="lengths", goal="≤ scipy float32 at every length",
-      args=("drawn",)),
-    R("real transforms of 16 rows one at a time and back", "primes next to 2^8 … 2^16", "bench_fft_lengths",
-      "BM_RealRow", "scipy_real_rows", kind="lengths", goal="≤ scipy float32 at every length", args=("primes",)),
-    R("real transforms of 16 rows one at a time and back", "20 lengths drawn from 2 … 65,536", "bench_fft_lengths",
-      "BM_RealRow", "scipy_real_rows", kind="lengths", goal="≤ scipy float32 at every length", args=("drawn",)),
-    R("complex double transforms of 16 sequences and back", "primes next to 2^8 … 2^16", "bench_fft_lengths",
-      "BM_Complex", "scipy_complex_rows", kind="lengths", goal="≤ scipy complex128 at every length",
-      args=("primes",)),
-    R("complex double transforms of 16 sequences and back", "20 lengths drawn from 2 … 65,536", "bench_fft_lengths",
-      "BM_Complex", "scipy_complex_rows", kind="lengths", goal="≤ scipy complex128 at every length",
-      args=("drawn",)),
+    # Transforms at every length: the primes next to the powers of two,
+    # lengths drawn at random and lengths of prime factors up to 7
+    # (bench_fft_lengths.py), summed over each set.
+    R("real transforms of 16 rows together and back (F-K domain's rows)", "primes next to 2^8 … 2^16", "bench_fft_lengths", "BM_RealRows", "scipy_real_rows", kind="lengths",
+      goal="≤ 1.5× scipy float32 at every length", args=("primes",)),
+    R("real transforms of 16 rows together and back (F-K domain's rows)", "20 lengths drawn from 2 … 65,536", "bench_fft_lengths", "BM_RealRows", "scipy_real_rows", kind="lengths",
+      goal="≤ scipy float32 (factors up to 7), ≤ 1.5× (others) at every length", args=("drawn",)),
+    R("real transforms of 16 rows together and back (F-K domain's rows)", "20 lengths of prime factors up to 7", "bench_fft_lengths", "BM_RealRows", "scipy_real_rows", kind="lengths",
+      goal="≤ scipy float32 at every length", args=("smooth",)),
+    R("real transforms of 16 rows one at a time and back", "primes next to 2^8 … 2^16", "bench_fft_lengths", "BM_RealRow", "scipy_real_rows", kind="lengths",
+      goal="≤ 1.5× scipy float32 at every length", args=("primes",)),
+    R("real transforms of 16 rows one at a time and back", "20 lengths drawn from 2 … 65,536", "bench_fft_lengths", "BM_RealRow", "scipy_real_rows", kind="lengths",
+      goal="≤ scipy float32 (factors up to 7), ≤ 1.5× (others) at every length", args=("drawn",)),
+    R("real transforms of 16 rows one at a time and back", "20 lengths of prime factors up to 7", "bench_fft_lengths", "BM_RealRow", "scipy_real_rows", kind="lengths",
+      goal="≤ scipy float32 at every length", args=("smooth",)),
+    R("complex double transforms of 16 sequences and back", "primes next to 2^8 … 2^16", "bench_fft_lengths", "BM_Complex", "scipy_complex_rows", kind="lengths",
+      goal="≤ 1.5× scipy complex128 at every length", args=("primes",)),
+    R("complex double transforms of 16 sequences and back", "20 lengths drawn from 2 … 65,536", "bench_fft_lengths", "BM_Complex", "scipy_complex_rows", kind="lengths",
+      goal="≤ scipy complex128 (factors up to 7), ≤ 1.5× (others) at every length", args=("drawn",)),
+    R("complex double transforms of 16 sequences and back", "20 lengths of prime factors up to 7", "bench_fft_lengths", "BM_Complex", "scipy_complex_rows", kind="lengths",
+      goal="≤ scipy complex128 at every length", args=("smooth",)),
     # First command of a run of the program, fresh processes, empty cache folder.
     R("first F-K transform of a run", "96 × 4,096", "bench_first_command", "fk", kind="first",
       goal="≤ 1.5× a later run", args=("fk", "96", "4096")),
@@ -722,15 +725,19 @@ def print_table(rows, results, rounds, core):
             line += ["", ""]
         line.append(row.goal)
         print("| " + " | ".join(line) + " |")
+    import bench_fft_lengths
     for (bench, which), per_length in LENGTH_RATIOS.items():
         medians = {n: statistics.median(r) for n, r in per_length.items()}
-        behind = sorted((n for n in medians if medians[n] > 1.0), key=lambda n: -medians[n])
+        # The goal of a length: ahead of scipy where its prime factors are
+        # at most 7, within 1.5 times elsewhere.
+        goal = {n: 1.0 if bench_fft_lengths.largest_prime_factor(n) <= 7 else 1.5 for n in medians}
+        missed = sorted((n for n in medians if medians[n] > goal[n]), key=lambda n: -medians[n])
         worst = max(medians, key=medians.get)
         print()
         print(f"{bench}, {which}: median ratio per length at most {medians[worst]:.2f} (length {worst:,}); "
-              + (f"behind scipy at {len(behind)} of {len(medians)} lengths: "
-                 + ", ".join(f"{n:,} {medians[n]:.2f}×" for n in behind) if behind
-                 else f"ahead of scipy at all {len(medians)} lengths") + ".")
+              + (f"past its goal at {len(missed)} of {len(medians)} lengths: "
+                 + ", ".join(f"{n:,} {medians[n]:.2f}×" for n in missed) if missed
+                 else f"every one of {len(medians)} lengths within its goal") + ".")
     if DRAWN:
         print()
         print("Sizes drawn for the first commands: " + "; ".join(

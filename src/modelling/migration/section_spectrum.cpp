@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/parallel/parallel_for.h"
-#include "processing/spectral/fft_engine.h"
+#include "processing/fft/fft_engine.h"
 
 namespace section_spectrum_detail {
 

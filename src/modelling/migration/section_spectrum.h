@@ -7,7 +7,7 @@
 #include <cstddef>
 
 #include "core/parallel/parallel_for.h"
-#include "processing/spectral/fft_engine.h"
+#include "processing/fft/fft_engine.h"
 
 struct CSectionSpectrum {
   int rows = 0, cols = 0;

@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "processing/spectral/fft_engine.h"
+#include "processing/fft/fft_engine.h"
 
 class CResponseFilter {
  public:

@@ -12,7 +12,7 @@
 
 #include "core/parallel/parallel_for.h"
 #include "core/store/trace_store.h"
-#include "processing/spectral/fft_engine.h"
+#include "processing/fft/fft_engine.h"
 
 namespace fk_domain_rows_detail {
 
@@ -127,8 +127,8 @@ void HermitianRows(float* re, const float* im, float* reOpposite, const float* i
 }
 
 // Rows 0..ntr-1: their first nh samples (the trace's own, zeros after
-// them) -> their half spectra in halfcomplex order, unscaled.
-void RowsToHalfComplex(float** data, const CHeader* headers, int ntr, int nh, int threads) {
+// them) -> their half spectra in halfcomplex order, times scale.
+void RowsToHalfComplex(float** data, const CHeader* headers, int ntr, int nh, float scale, int threads) {
   const int half = nh / 2 + 1;
   ParallelFor((ntr + kRows - 1) / kRows, 1, [&](int begin, int end) {
     float* in = fft_engine::ThreadWork<float>(static_cast<std::size_t>(kRows) * nh, 0);
@@ -141,7 +141,7 @@ void RowsToHalfComplex(float** data, const CHeader* headers, int ntr, int nh, in
         if (m > 0) std::copy(data[first + k], data[first + k] + m, to);
         std::fill(to + m, to + nh, 0.0f);
       }
-      fft_engine::RealRowsForward(in, out, kRows, nh);
+      fft_engine::RealRowsForward(in, out, kRows, nh, scale);
       for (int k = 0; k < count; ++k)
         ToHalfComplex(reinterpret_cast<const float*>(out + static_cast<std::size_t>(k) * half), nh, 0, half,
                       data[first + k]);
@@ -331,12 +331,12 @@ void WavenumbersForward(float** data, float** stack, int ntr, int nk, int nh, fl
         PutPair(a, b, count, blockValues, distance, c);
       }
       ClearBlock(block, distance, paired, nk, count);
-      fft_engine::ComplexRows(block, kBlock, nk, -1);
+      fft_engine::ComplexRows(block, kBlock, nk, -1, scale);
       for (int c = 0; c < nk; c += 2) {
         TakePair(blockValues, distance, c, count, a, b);
         const int r = SortedRow(c, nk), next = SortedRow(c + 1, nk);
-        ScatterColumn(a, count, scale, data[r] + f0, stack[r] + f0, &mine[2 * r]);
-        ScatterColumn(b, count, scale, data[next] + f0, stack[next] + f0, &mine[2 * next]);
+        ScatterColumn(a, count, 1.0f, data[r] + f0, stack[r] + f0, &mine[2 * r]);
+        ScatterColumn(b, count, 1.0f, data[next] + f0, stack[next] + f0, &mine[2 * next]);
       }
     }
     std::lock_guard<std::mutex> lock(merging);
@@ -410,9 +410,10 @@ void WavenumbersInverse(float** data, const float* const* stack, int ntr, int nk
 void FkDomainForwardInRows(float** data, float** stack, const CHeader* headers, int ntr, int nk, int nh,
                            float* peaks, float* peaksIm, int threads) {
   using namespace fk_domain_rows_detail;
-  RowsToHalfComplex(data, headers, ntr, nh, threads);
-  WavenumbersForward(data, stack, ntr, nk, nh, 1.0f / (static_cast<float>(nh) * static_cast<float>(nk)), peaks,
-                     peaksIm, threads);
+  // Each transform scaled by its own 1/n, inside the engine: a record near
+  // the float's largest stays finite all the way.
+  RowsToHalfComplex(data, headers, ntr, nh, 1.0f / static_cast<float>(nh), threads);
+  WavenumbersForward(data, stack, ntr, nk, nh, 1.0f / static_cast<float>(nk), peaks, peaksIm, threads);
 }
 
 void FkDomainInverseInRows(float** data, const float* const* stack, int ntr, int nk, int nh, int threads) {

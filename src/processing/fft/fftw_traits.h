@@ -14,7 +14,7 @@
 #include <mutex>
 #include <string>
 
-#include "processing/spectral/fft_engine.h"
+#include "processing/fft/fft_engine.h"
 
 namespace fftw_traits {
 
