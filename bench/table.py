@@ -213,25 +213,7 @@ ROWS = [
       "BM_BandPassBatch"),
     # Transforms at every length: the primes next to the powers of two,
     # lengths drawn at random and lengths of prime factors up to 7
-    # (bench_fft_lengths.py), summed over each set.
-    R("real transforms of 16 rows together and back (F-K domain's rows)", "primes next to 2^8 … 2^16", "bench_fft_lengths", "BM_RealRows", "scipy_real_rows", kind="lengths",
-      goal="≤ 1.5× scipy float32 at every length", args=("primes",)),
-    R("real transforms of 16 rows together and back (F-K domain's rows)", "20 lengths drawn from 2 … 65,536", "bench_fft_lengths", "BM_RealRows", "scipy_real_rows", kind="lengths",
-      goal="≤ scipy float32 (factors up to 7), ≤ 1.5× (others) at every length", args=("drawn",)),
-    R("real transforms of 16 rows together and back (F-K domain's rows)", "20 lengths of prime factors up to 7", "bench_fft_lengths", "BM_RealRows", "scipy_real_rows", kind="lengths",
-      goal="≤ scipy float32 at every length", args=("smooth",)),
-    R("real transforms of 16 rows one at a time and back", "primes next to 2^8 … 2^16", "bench_fft_lengths", "BM_RealRow", "scipy_real_rows", kind="lengths",
-      goal="≤ 1.5× scipy float32 at every length", args=("primes",)),
-    R("real transforms of 16 rows one at a time and back", "20 lengths drawn from 2 … 65,536", "bench_fft_lengths", "BM_RealRow", "scipy_real_rows", kind="lengths",
-      goal="≤ scipy float32 (factors up to 7), ≤ 1.5× (others) at every length", args=("drawn",)),
-    R("real transforms of 16 rows one at a time and back", "20 lengths of prime factors up to 7", "bench_fft_lengths", "BM_RealRow", "scipy_real_rows", kind="lengths",
-      goal="≤ scipy float32 at every length", args=("smooth",)),
-    R("complex double transforms of 16 sequences and back", "primes next to 2^8 … 2^16", "bench_fft_lengths", "BM_Complex", "scipy_complex_rows", kind="lengths",
-      goal="≤ 1.5× scipy complex128 at every length", args=("primes",)),
-    R("complex double transforms of 16 sequences and back", "20 lengths drawn from 2 … 65,536", "bench_fft_lengths", "BM_Complex", "scipy_complex_rows", kind="lengths",
-      goal="≤ scipy complex128 (factors up to 7), ≤ 1.5× (others) at every length", args=("drawn",)),
-    R("complex double transforms of 16 sequences and back", "20 lengths of prime factors up to 7", "bench_fft_lengths", "BM_Complex", "scipy_complex_rows", kind="lengths",
-      goal="≤ scipy complex128 at every length", args=("smooth",)),
+    # (bench_fft_lengths.py), summed over each set (the rows made below).
     # First command of a run of the program, fresh processes, empty cache folder.
     R("first F-K transform of a run", "96 × 4,096", "bench_first_command", "fk", kind="first",
       goal="≤ 1.5× a later run", args=("fk", "96", "4096")),
@@ -291,6 +273,24 @@ ROWS = [
     R("Kirchhoff migration, every core", "500 × 2,000", "bench_batch", "BM_KirchhoffMigration/0",
       "BM_KirchhoffMigration/1", "ref", "≤ 0.25× one core", every_core=True),
 ]
+
+
+# The rows of bench_fft_lengths: each way of transforming, at each set of
+# lengths; the goal of a length is scipy's time where its prime factors are
+# at most 7, 1.5 times it elsewhere.
+for _bench, _op, _peer, _label in (
+        ("BM_RealRows", "real transforms of 16 rows together and back (F-K domain's rows)", "scipy_real_rows",
+         "scipy float32"),
+        ("BM_RealRow", "real transforms of 16 rows one at a time and back", "scipy_real_rows", "scipy float32"),
+        ("BM_Complex", "complex double transforms of 16 sequences and back", "scipy_complex_rows",
+         "scipy complex128")):
+    for _size, _set, _goal in (
+            ("primes next to 2^8 … 2^16", "primes", f"≤ 1.5× {_label} at every length"),
+            ("20 lengths drawn from 2 … 65,536", "drawn",
+             f"≤ {_label} (prime factors up to 7), ≤ 1.5× (others) at every length"),
+            ("20 lengths of prime factors up to 7", "smooth", f"≤ {_label} at every length")):
+        ROWS.insert(next(i for i, r in enumerate(ROWS) if r.kind == "first"),
+                    R(_op, _size, "bench_fft_lengths", _bench, _peer, kind="lengths", goal=_goal, args=(_set,)))
 
 
 # ---------------------------------------------------------------- peers
