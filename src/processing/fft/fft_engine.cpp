@@ -35,7 +35,7 @@ T* ThreadGuardedRows(std::size_t count) {
 }
 
 // The guards of `count` rows of `values` values each, `distance` apart,
-// in a work array of the calling thread; true when every row runs as it is.
+// into guards; true when every row runs as it is.
 template <typename T>
 bool GuardRows(const T* data, std::size_t distance, int count, std::size_t values, T scale,
                std::vector<CGuard<T>>& guards) {
@@ -54,9 +54,9 @@ std::vector<CGuard<T>>& ThreadGuards() {
   return guards;
 }
 
-// A real row through the chirp-z form: in[0..n-1] (times g.in) -> the
-// non-negative frequencies of its transform, bins[0..n/2] as interleaved
-// pairs or split (re, im).
+// A real row through the chirp-z form: in[0..n-1] (times g.in) -> its
+// transform, as a complex row of the calling thread whose bins 0..n/2 are
+// the non-negative frequencies.
 template <typename T>
 const std::complex<T>* ChirpZRealForward(const T* in, int n, const CGuard<T>& g) {
   std::complex<T>* z = ThreadComplexRow<T>(n);
@@ -65,8 +65,9 @@ const std::complex<T>* ChirpZRealForward(const T* in, int n, const CGuard<T>& g)
   return z;
 }
 
-// The reverse: the Hermitian half spectrum (re, im)[0..n/2] (the imaginary
-// parts of bin 0 and of an even n's bin n/2 taken as zero) -> out[0..n-1].
+// The reverse: the Hermitian half spectrum bin(0) .. bin(n/2) (the
+// imaginary parts of bin 0 and of an even n's bin n/2 taken as zero) ->
+// out[0..n-1].
 template <typename T, typename Bin>
 void ChirpZRealInverse(int n, Bin bin, T* out) {
   std::complex<T>* z = ThreadComplexRow<T>(n);
