@@ -280,9 +280,6 @@ void RealRowsInverse(std::complex<float>* in, float* out, int rows, int n, float
 void ComplexRows(std::complex<float>* data, int count, int n, int sign, float scale) {
   fft_engine_detail::Rows(data, count, n, sign, scale);
 }
-void ComplexRows(std::complex<double>* data, int count, int n, int sign, double scale) {
-  fft_engine_detail::Rows(data, count, n, sign, scale);
-}
 void ColumnsToRows(const std::complex<float>* matrix, std::size_t stride, int rows, int width,
                    std::complex<float>* block, int n, int count) {
   const std::size_t distance = static_cast<std::size_t>(ComplexRowDistance(n));

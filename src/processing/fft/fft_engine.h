@@ -171,7 +171,6 @@ inline int ComplexRowDistance(int n) { return n + 8; }
 // slower. Transforms across the rows of such a matrix copy a block of its
 // columns in (ColumnsToRows), transform, and copy them back (RowsToColumns).
 void ComplexRows(std::complex<float>* data, int count, int n, int sign, float scale = 1.0f);
-void ComplexRows(std::complex<double>* data, int count, int n, int sign, double scale = 1.0);
 // Columns of a matrix held row after row (`stride` values from the start of
 // one row to the next) into a ComplexRows block of `count` sequences of n
 // values: value r of sequence j is matrix[r * stride + j] for r < rows and
