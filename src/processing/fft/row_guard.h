@@ -95,12 +95,28 @@ void EnterCopy(const T* from, T* to, std::size_t count, const CGuard<T>& g) {
   for (std::size_t i = 0; i < count; ++i) to[i] = static_cast<T>(from[i] * g.in);
 }
 
+// values[0..count-1] times scale, in place.
+inline void Scale(float* values, std::size_t count, float scale) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128 s = _mm_set1_ps(scale);
+  for (; i + 8 <= count; i += 8) {
+    _mm_storeu_ps(values + i, _mm_mul_ps(_mm_loadu_ps(values + i), s));
+    _mm_storeu_ps(values + i + 4, _mm_mul_ps(_mm_loadu_ps(values + i + 4), s));
+  }
+#endif
+  for (; i < count; ++i) values[i] *= scale;
+}
+
+inline void Scale(double* values, std::size_t count, double scale) {
+  for (std::size_t i = 0; i < count; ++i) values[i] *= scale;
+}
+
 // values[0..count-1] of the result as they leave the transform, in place.
 template <typename T>
 void Leave(T* values, std::size_t count, const CGuard<T>& g) {
   if (g.direct) {
-    if (g.scale != T(1))
-      for (std::size_t i = 0; i < count; ++i) values[i] *= g.scale;
+    if (g.scale != T(1)) Scale(values, count, g.scale);
     return;
   }
   for (std::size_t i = 0; i < count; ++i)

@@ -331,12 +331,12 @@ void WavenumbersForward(float** data, float** stack, int ntr, int nk, int nh, fl
         PutPair(a, b, count, blockValues, distance, c);
       }
       ClearBlock(block, distance, paired, nk, count);
-      fft_engine::ComplexRows(block, kBlock, nk, -1, scale);
+      fft_engine::ComplexRows(block, kBlock, nk, -1);
       for (int c = 0; c < nk; c += 2) {
         TakePair(blockValues, distance, c, count, a, b);
         const int r = SortedRow(c, nk), next = SortedRow(c + 1, nk);
-        ScatterColumn(a, count, 1.0f, data[r] + f0, stack[r] + f0, &mine[2 * r]);
-        ScatterColumn(b, count, 1.0f, data[next] + f0, stack[next] + f0, &mine[2 * next]);
+        ScatterColumn(a, count, scale, data[r] + f0, stack[r] + f0, &mine[2 * r]);
+        ScatterColumn(b, count, scale, data[next] + f0, stack[next] + f0, &mine[2 * next]);
       }
     }
     std::lock_guard<std::mutex> lock(merging);
@@ -410,10 +410,11 @@ void WavenumbersInverse(float** data, const float* const* stack, int ntr, int nk
 void FkDomainForwardInRows(float** data, float** stack, const CHeader* headers, int ntr, int nk, int nh,
                            float* peaks, float* peaksIm, int threads) {
   using namespace fk_domain_rows_detail;
-  // Each transform scaled by its own 1/n, inside the engine: a record near
-  // the float's largest stays finite all the way.
-  RowsToHalfComplex(data, headers, ntr, nh, 1.0f / static_cast<float>(nh), threads);
-  WavenumbersForward(data, stack, ntr, nk, nh, 1.0f / static_cast<float>(nk), peaks, peaksIm, threads);
+  // The whole 1/(nh nk) inside the time transforms: no sum across the
+  // wavenumbers then exceeds the record's peak, so a record near the
+  // float's largest stays finite all the way.
+  RowsToHalfComplex(data, headers, ntr, nh, 1.0f / (static_cast<float>(nh) * static_cast<float>(nk)), threads);
+  WavenumbersForward(data, stack, ntr, nk, nh, 1.0f, peaks, peaksIm, threads);
 }
 
 void FkDomainInverseInRows(float** data, const float* const* stack, int ntr, int nk, int nh, int threads) {

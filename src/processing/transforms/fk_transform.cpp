@@ -252,18 +252,17 @@ void CFkTransform::TransformByBlocks(int frequencies, bool inverse,
   const int filled = m_filled;
   frequencies = std::clamp(frequencies, 0, half);
   // The placed columns' time transforms; the zero traces' are zero. A run
-  // that comes back is scaled by 1/(nt nk) on the way there, each
-  // transform by its own 1/n inside the engine, so that a record near the
-  // float's largest stays finite.
-  const float timeScale = inverse ? 1.0f / static_cast<float>(m_nt) : 1.0f;
-  const float wavenumberScale = inverse ? 1.0f / static_cast<float>(m_nk) : 1.0f;
-  fft_engine::RealRowsForward(m_work, m_rows, filled, m_nt, timeScale);
+  // that comes back is scaled by 1/(nt nk) on the way there, inside the time
+  // transforms: no sum across the wavenumbers then exceeds the record's
+  // peak, so a record near the float's largest stays finite.
+  const float scale = inverse ? 1.0f / (static_cast<float>(m_nt) * static_cast<float>(m_nk)) : 1.0f;
+  fft_engine::RealRowsForward(m_work, m_rows, filled, m_nt, scale);
   std::complex<float>* rows = m_rows;
   std::complex<float>* block = m_block;
   for (int f0 = 0; f0 < frequencies; f0 += kBlock) {
     const int count = std::min(kBlock, frequencies - f0);
     fft_engine::ColumnsToRows(rows + f0, half, filled, count, block, m_nk, kBlock);
-    fft_engine::ComplexRows(block, kBlock, m_nk, -1, wavenumberScale);
+    fft_engine::ComplexRows(block, kBlock, m_nk, -1);
     visit(f0, count, block);
     if (!inverse) continue;
     fft_engine::ComplexRows(block, kBlock, m_nk, 1);
