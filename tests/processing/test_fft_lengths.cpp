@@ -218,11 +218,11 @@ TEST(FftLengths, TheChirpZFormTakesTheLengthsOfALargePrimeFactor) {
   struct CCase {
     int n, largest;
     bool chirpZ;
-  } cases[] = {{1, 1, false},         {2, 2, false},          {37, 37, false},        {41, 41, true},
-               {64, 2, false},        {1000, 5, false},       {4096, 2, false},       {37 * 37 * 16, 37, false},
-               {3 * 41, 41, true},    {3649, 89, true},       {6726, 59, true},       {26769, 8923, true},
-               {26768, 239, true},    {65521, 65521, true},   {65536, 2, false},      {2 * 3 * 5 * 7 * 11 * 13, 13, false},
-               {31 * 37, 37, false},  {2 * 8923, 8923, true}, {48000, 5, false},      {29 * 29 * 29, 29, false}};
+  } cases[] = {{1, 1, false},          {2, 2, false},           {397, 397, false},       {401, 401, true},
+               {64, 2, false},          {1000, 5, false},        {4096, 2, false},        {397 * 2 * 3 * 5, 397, false},
+               {3 * 401, 401, true},    {3649, 89, false},       {6726, 59, false},       {26769, 8923, true},
+               {26768, 239, false},     {65521, 65521, true},    {65536, 2, false},       {2 * 3 * 5 * 7 * 11 * 13, 13, false},
+               {39131, 359, false},     {2 * 8923, 8923, true},  {48000, 5, false},       {409 * 160, 409, true}};
   for (const CCase& c : cases) {
     EXPECT_EQ(fft_engine::LargestPrimeFactor(c.n), c.largest) << c.n;
     EXPECT_EQ(fft_engine::RunsChirpZ(c.n), c.chirpZ) << c.n;
@@ -326,9 +326,9 @@ void CheckRows(Kind kind, int n) {
 TEST(FftLengths, RowsOfZerosDenormalsAndTheFloatsLargestStayFiniteAndComeBack) {
   using finite::Kind;
   // FFTW's own plans (odd, even, a power of two, prime factors up to the
-  // bound), the chirp-z form (a prime just above it, a large prime, one
-  // times 3).
-  for (int n : {1, 2, 7, 16, 37, 1000, 4096, 6000, 41, 127, 3649, 8191, 26769})
+  // bound), the chirp-z form (a prime just above it, twice it, a large
+  // prime, one times 3).
+  for (int n : {1, 2, 7, 16, 397, 1000, 4096, 6000, 3649, 401, 802, 8191, 26769})
     for (Kind kind : {Kind::kZeros, Kind::kDenormal, Kind::kLargest}) {
       SCOPED_TRACE(static_cast<int>(kind));
       finite::CheckRealRow(kind, n);

@@ -249,7 +249,7 @@ TEST_F(TransformsTest, TheFkDomainOfARecordOfAnyLengthComesBack) {
 // the peak).
 TEST_F(TransformsTest, RecordsAtTheEndsOfTheFloatsRangeStayFiniteThroughTheFkDomain) {
   Reopen(64, 40000);
-  for (int n : {1024, 3649, 8484, 26769, 37127}) {
+  for (int n : {1024, 3649, 8484, 8191, 26769, 37127}) {
     for (const float top : {0x1p-128f, FLT_MAX}) {
       SCOPED_TRACE(testing::Message() << n << " " << top);
       auto x = [top](int, int j) { return static_cast<float>(top * (0.9 * std::sin(0.013 * j) + 0.1 * std::cos(0.29 * j))); };

@@ -214,6 +214,17 @@ int LargestPrimeFactor(int n) {
   return std::max(largest, n);
 }
 
+bool RunsChirpZ(int n) {
+  // The calling thread's last length first: every transform asks.
+  thread_local int last = 1;
+  thread_local bool lastRuns = false;
+  if (n != last) {
+    lastRuns = LargestPrimeFactor(n) > kLargestFftwPrime;
+    last = n;
+  }
+  return lastRuns;
+}
+
 template <typename T>
 RealBuffer<T>& ThreadRealBuffer(int n) {
   thread_local std::map<int, std::unique_ptr<RealBuffer<T>>> buffers;

@@ -37,16 +37,21 @@ namespace fft_engine {
 
 // The largest prime factor of a length FFTW's own plans transform; a length
 // with a larger one runs in the chirp-z form. FFTW runs a prime factor p
-// above its own straight-line code as a pass of about p products per value
-// (or by Rader's form), which grows with p; the chirp-z form costs about
-// three transforms of 2n points whatever n's factors are. The two came level
-// with primes in the thirties to forties (FFTW's measured plans against the
-// chirp-z form, at p x 64 and p x 243 for primes from 31 to 199).
-inline constexpr int kLargestFftwPrime = 40;
+// above its own straight-line code as a pass of about p products per value,
+// or by Rader's form, at a cost that grows with p; the chirp-z form costs
+// about two complex transforms of 2n points whatever n's factors are, and a
+// real row runs in it as a complex one, where FFTW's real plans of an even
+// length take a complex transform of half the length. Measured with FFTW's
+// measured plans, real rows of 16 lengths with primes from 43 to 359 ran
+// 1.4 to 4.7 times as long in the chirp-z form at every even length and at
+// odd ones up to 211 (3,649 = 41 x 89 and 39,131 = 109 x 359, odd, ran in
+// 0.6 of FFTW's time), and real and complex rows of primes above a few
+// hundred about level or faster in it.
+inline constexpr int kLargestFftwPrime = 400;
 // The largest prime factor of n (1 for n <= 1).
 int LargestPrimeFactor(int n);
 // True when transforms of n points run in the chirp-z form.
-inline bool RunsChirpZ(int n) { return LargestPrimeFactor(n) > kLargestFftwPrime; }
+bool RunsChirpZ(int n);
 
 // The magnitudes a float row is transformed at as it is (see above).
 inline constexpr float kLeastDirect = 0x1p-60f;
