@@ -64,6 +64,18 @@ void CMarlock95View::OnShowEditHeaders() {
   dlg.SetColumns(count, s.pHeaders, recorded, parameter.pf_pick, parameter.pf_trace_scale, m_pfTimeShiftMs.data());
   dlg.DoModal();
   if (dlg.m_bResult != 1) return;
+  // OK with nothing changed changes nothing: the record stays as it is.
+  std::vector<CHeader> headers(s.pHeaders, s.pHeaders + count);
+  const auto column = [count](const float* values) {
+    return values ? std::vector<float>(values, values + count) : std::vector<float>(static_cast<std::size_t>(count));
+  };
+  const std::vector<float> picksNow = column(parameter.pf_pick), scalesNow = column(parameter.pf_trace_scale),
+                           shiftsNow = column(m_pfTimeShiftMs.data());
+  std::vector<float> picks = picksNow, scales = scalesNow, shifts = shiftsNow;
+  dlg.GetColumns(count, headers.data(), recorded, picks.data(), scales.data(), shifts.data());
+  bool changed = shiftMode || picks != picksNow || scales != scalesNow || shifts != shiftsNow;
+  for (int i = 0; i < count && !changed; ++i) changed = !headers[i].SameValues(s.pHeaders[i]);
+  if (!changed) return;
   SaveUndoSnapshot();
   std::vector<int> before(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) before[i] = s.pHeaders[i].i_samples;
