@@ -23,6 +23,7 @@
 #include "filelist/group/file_list.h"
 #include "filelist/lists/xml_file_list.h"
 #include "filelist_fixture.h"
+#include "picking/geometry/dlg_geometry_halbrook.h"
 #include "picking/geometry/dlg_header_read.h"
 #include "picking/picking_command_ids.h"
 #include "platform/paths.h"
@@ -160,8 +161,9 @@ TEST_F(PatchedRewriteTest, ReverseGroupFilesOverTheFilesChangesOnlyTheReversedCh
   }
 }
 
-// The header grid shows every value as text; OK with nothing typed is no
-// change: nothing is asked on Next and no byte of the file changes, also
+// The header grid and the receiver locations show every value as text; OK
+// with nothing typed is no change: nothing is asked on Next and no byte of
+// the file changes, also
 // for an 8-header file whose delay and interval six digits do not give
 // back (12.3456789 us, 333.33334 us) and a denormal delay.
 TEST_F(PatchedRewriteTest, HeaderGridOkWithNothingTypedChangesNothing) {
@@ -171,13 +173,17 @@ TEST_F(PatchedRewriteTest, HeaderGridOkWithNothingTypedChangesNothing) {
   files.emplace_back(testsupport::EightHeaderFileBytes({4, 32, 1.0e-40f, 333.33334f, 0}), ".8hd");
   for (const auto& [bytes, ext] : files) {
     SCOPED_TRACE(static_cast<int>(&bytes - &files.front().first));
-    ListShots(bytes, ext);
-    ui().QueueDialog(CDlgHeaderRead::IDD);
-    ASSERT_TRUE(Run(ID_SHOW_EDIT_HEADERS));
-    EXPECT_EQ(g_TraceStore.bDataModified, 0) << "nothing was changed";
-    Next();
-    EXPECT_FALSE(MessageShown("Overwrite current file"));
-    EXPECT_EQ(ReadFileBytes(Shot(0)), bytes);
+    for (const auto& [command, dialog] : {std::pair{ID_SHOW_EDIT_HEADERS, int(CDlgHeaderRead::IDD)},
+                                          std::pair{ID_EDIT_SOURCE_RECEIVER_LOCATIONS, int(CDlgGeometryHalbrook::IDD)}}) {
+      SCOPED_TRACE(command);
+      ListShots(bytes, ext);
+      ui().QueueDialog(dialog);
+      ASSERT_TRUE(Run(command));
+      EXPECT_EQ(g_TraceStore.bDataModified, 0) << "nothing was changed";
+      Next();
+      EXPECT_FALSE(MessageShown("Overwrite current file"));
+      EXPECT_EQ(ReadFileBytes(Shot(0)), bytes);
+    }
   }
 }
 

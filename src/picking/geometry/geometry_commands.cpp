@@ -103,6 +103,14 @@ void CMarlock95View::OnEditSourceReceiverLocations() {
   std::string unit = g_csUnit;
   const int n = dlg.StoreHeaders(headers.data(), unit);
   headers.resize(static_cast<std::size_t>(n));
+  // OK with no position changed leaves the traces as they are.
+  bool changed = n != count;
+  for (int i = 0; i < n && !changed; ++i)
+    changed = dlg.SourceTraces()[static_cast<std::size_t>(i)] != i || !headers[i].SameValues(s.pHeaders[i]);
+  if (!changed) {
+    g_csUnit = unit;
+    return;
+  }
   SaveUndoSnapshot();
   g_csUnit = unit;
   picking_traces::RebuildFromUndoLevel1(dlg.SourceTraces(), headers);
