@@ -29,17 +29,6 @@ std::uint32_t Get32(const std::string& b, std::size_t at, bool be) {
   return be ? (x << 16) | y : (y << 16) | x;
 }
 
-void PutStrings(std::string& out, const std::vector<std::string>& strings, bool be) {
-  const std::size_t start = out.size();
-  for (const std::string& s : strings) {
-    Put16(out, static_cast<unsigned>(s.size() + 3), be);
-    out += s;
-    out.push_back('\0');
-  }
-  Put16(out, 0, be);
-  while ((out.size() - start) % 4) out.push_back('\0');
-}
-
 // The samples of trace c in the format, reversed or not.
 std::string Samples(int format, bool be, int c, int n, bool reversed) {
   std::string out;
@@ -91,6 +80,18 @@ std::string Samples(int format, bool be, int c, int n, bool reversed) {
 
 namespace testsupport {
 
+void AppendSeg2Strings(std::string& out, const std::vector<std::string>& strings, bool be) {
+  using recorder_file_bytes_detail::Put16;
+  const std::size_t start = out.size();
+  for (const std::string& s : strings) {
+    Put16(out, static_cast<unsigned>(s.size() + 3), be);
+    out += s;
+    out.push_back('\0');
+  }
+  Put16(out, 0, be);
+  while ((out.size() - start) % 4) out.push_back('\0');
+}
+
 std::string Seg2FileBytes(const Seg2FileSpec& f, const std::vector<int>& reversed) {
   using namespace recorder_file_bytes_detail;
   const bool be = f.bigEndian;
@@ -103,7 +104,7 @@ std::string Seg2FileBytes(const Seg2FileSpec& f, const std::vector<int>& reverse
   out.resize(32, '\0');
   const std::size_t pointersAt = out.size();
   out.resize(pointersAt + pointerBlock, '\0');
-  PutStrings(out,
+  AppendSeg2Strings(out,
              f.fileStrings.empty()
                  ? std::vector<std::string>{"ACQUISITION_DATE 14/MAR/2023", "ACQUISITION_TIME 10:21:07",
                                             "COMPANY Eastfield Geophysics", "INSTRUMENT TERRAMON 48 SN 0413",
@@ -122,7 +123,7 @@ std::string Seg2FileBytes(const Seg2FileSpec& f, const std::vector<int>& reverse
     block.resize(32, '\0');
     char receiver[40];
     std::snprintf(receiver, sizeof receiver, "RECEIVER_LOCATION %.1f", 2.0 * c);
-    PutStrings(block,
+    AppendSeg2Strings(block,
                {"CHANNEL_NUMBER " + std::to_string(c + 1), "DELAY 0.000", std::string("DESCALING_FACTOR ") + f.descaling,
                 receiver, "SAMPLE_INTERVAL 0.000500", "SOURCE_LOCATION -1.0", "STACK 3",
                 "NOTE\nGEOPHONE GS-20DX\nSERIAL " + std::to_string(700 + c)},

@@ -28,6 +28,11 @@ struct Seg2FileSpec {
   std::vector<std::string> fileStrings;  // empty: a recorder's usual strings
 };
 
+// A string sub-block as recorders write it: each string with a length word
+// counting itself, the text and one zero; a zero word after the last;
+// padded to four bytes.
+void AppendSeg2Strings(std::string& out, const std::vector<std::string>& strings, bool bigEndian);
+
 // Trace c's receiver is at 2 c metres, its channel number c + 1.
 std::string Seg2FileBytes(const Seg2FileSpec& spec, const std::vector<int>& reversed = {});
 

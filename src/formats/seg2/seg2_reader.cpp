@@ -140,19 +140,11 @@ struct CFileClock {
   int hour = 0, minute = 0, second = 0, milliseconds = 0;
 };
 
-// The first word of s (blanks before it skipped).
-std::string_view FirstToken(std::string_view s) {
-  std::size_t i = 0;
-  while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
-  std::size_t j = i;
-  while (j < s.size() && s[j] != ' ' && s[j] != '\t' && s[j] != '\n' && s[j] != '\r' && s[j] != '\0') ++j;
-  return s.substr(i, j - i);
-}
-
 // "dd/MMM/yyyy" (the month as an English name or as digits; '-' may part
 // the fields too; a year of two digits is 1970 .. 2069).
 std::optional<CFileDate> DateOfText(std::string_view s) {
-  const std::string_view word = FirstToken(s);
+  const std::string text = FirstWord(s);
+  const std::string_view word = text;
   const std::size_t a = word.find_first_of("/-");
   const std::size_t b = a == std::string_view::npos ? a : word.find_first_of("/-", a + 1);
   if (b == std::string_view::npos) return std::nullopt;
@@ -177,7 +169,8 @@ std::optional<CFileDate> DateOfText(std::string_view s) {
 // "hh:mm:ss[.fff]" (seconds to 60, a leap second; their fraction to the
 // millisecond).
 std::optional<CFileClock> ClockOfText(std::string_view s) {
-  const std::string_view word = FirstToken(s);
+  const std::string text = FirstWord(s);
+  const std::string_view word = text;
   const std::size_t a = word.find(':');
   const std::size_t b = a == std::string_view::npos ? a : word.find(':', a + 1);
   if (b == std::string_view::npos) return std::nullopt;
@@ -543,19 +536,7 @@ bool PlanRead(CSeg2Input& input, int first, int step, int maxTraces, int maxSamp
   // File descriptor strings: from the end of the pointers to the first
   // trace descriptor.
   plan.time = info;
-  if (plan.keep) {
-    plan.keep->bigEndian = bigEndian;
-    plan.keep->fixedPart.assign(reinterpret_cast<const char*>(fixed), sizeof fixed);
-    // The strings begin after the whole pointer sub-block (its unused
-    // words are zero).
-    const std::uint64_t from =
-        std::max<std::uint64_t>(pointersEnd, std::min<std::uint64_t>(seg2::kFixedPartSize + pointerBlock, firstTrace));
-    plan.keep->strings.assign(static_cast<std::size_t>(n > 0 ? firstTrace - from : 0), '\0');
-    if (!plan.keep->strings.empty() && !start.ReadAt(from, plan.keep->strings.data(), plan.keep->strings.size())) {
-      reason = Tr("The file descriptor strings cannot be read.", "ファイル記述の文字列を読めません。");
-      return false;
-    }
-  }
+  if (plan.keep) plan.keep->bigEndian = bigEndian;
   if (n > 0) {
     std::uint64_t length = std::min(firstTrace - pointersEnd, kMaxFileDescriptorText);
     std::string text(length, ' ');

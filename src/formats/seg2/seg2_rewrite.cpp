@@ -326,8 +326,6 @@ std::string PatchSeg2(const std::string& file, const CKeptFile& kept, float** ro
 
   // What the file holds now: the traces memory holds, in the new order.
   after.bigEndian = be;
-  after.fixedPart = head.substr(0, seg2::kFixedPartSize);
-  after.strings = head.substr(std::min<std::size_t>(head.size(), seg2::kFixedPartSize + pointerBlock));
   placesAfter = PlacesAfter(plan, count);
   for (std::size_t j = 0; j < plan.written.size() && plan.written[j] < plan.held; ++j) {
     const int w = plan.written[j];

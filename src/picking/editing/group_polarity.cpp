@@ -6,8 +6,9 @@
 // samples beyond those read reversed with them), every other byte stays; a
 // file changed since it was read is not rewritten; a file the list names
 // twice (by a link too) is reversed once; a file of a format that cannot
-// be written back is left as it is and named in the report. Otherwise a "Reverse_" SEG-2 copy is written beside each file
-// (the next free name when one is taken) and the file's record in the list
+// be written back is left as it is and named in the report. Otherwise a
+// "Reverse_" SEG-2 copy is written beside each file (the next free name
+// when one is taken) and the file's record in the list
 // names the copy from then on. Everything goes through the output gate and
 // is put in place at the end: a Cancel, or a file that cannot be written,
 // leaves every file and the list as they were. The traces shown are not
