@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/globals.h"
 #include "core/header.h"
 #include "core/kept_file.h"
 #include "formats/eight_header/eight_header_reader.h"

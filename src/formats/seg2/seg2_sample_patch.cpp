@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/globals.h"
 #include "formats/seg2/seg2_layout.h"
 #include "platform/text.h"
 
