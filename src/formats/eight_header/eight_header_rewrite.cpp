@@ -83,8 +83,7 @@ std::string CSeg2File::Patch8hd(const std::string& file, const CKeptFile& kept, 
     eighthd::RecordFromHeader(h, now);
     if (w < 0) {
       record.assign(reinterpret_cast<const char*>(now), kRecord);
-      data.resize(4 * static_cast<std::size_t>(n));
-      for (int k = 0; k < n; ++k) seg2::Put32At(data, 4 * static_cast<std::size_t>(k), std::bit_cast<std::uint32_t>(rows[i][k]), false);
+      data = seg2::FloatSamples(rows[i], n, false);
     } else {
       const CMappedRecord& r = records[static_cast<std::size_t>(w)];
       const CKeptTrace& k = kept.traces[static_cast<std::size_t>(w)];

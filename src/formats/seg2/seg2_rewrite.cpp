@@ -119,7 +119,6 @@ std::vector<seg2::CStringChange> ChangedValues(const CKeptTrace* kept, const CHe
 // One trace of the file written: its descriptor and data blocks.
 struct CWrittenTrace {
   std::string descriptor, data;
-  bool verbatim = false;  // the file's own bytes
   int format = seg2::kFloat32;
   float scale = 1.0f;
 };
@@ -163,7 +162,6 @@ bool PatchTrace(const std::string& file, const CSeg2Map& map, const CKeptTrace& 
                            "ファイルのトレース %d: 新しいサンプルが %s に収まらないため、32ビット浮動小数点で書きます。"),
                         place + 1, seg2::FormatName(t.format)));
   }
-  out.verbatim = out.descriptor == own && samples.same;
   return true;
 }
 
@@ -182,12 +180,7 @@ CWrittenTrace NewTrace(const float* row, const CHeader& h, const CHeaderXY* xy, 
   out.descriptor[12] = static_cast<char>(seg2::kFloat32);
   seg2::AppendStringBlock(out.descriptor, 0, strings, be);
   seg2::Put16At(out.descriptor, 2, static_cast<unsigned>(out.descriptor.size()), be);
-  out.data.assign(4 * static_cast<std::size_t>(n), '\0');
-  for (int k = 0; k < n; ++k) {
-    std::uint32_t w;
-    std::memcpy(&w, &row[k], 4);
-    seg2::Put32At(out.data, 4 * static_cast<std::size_t>(k), w, be);
-  }
+  out.data = seg2::FloatSamples(row, n, be);
   return out;
 }
 
@@ -248,7 +241,6 @@ std::string PatchSeg2(const std::string& file, const CKeptFile& kept, float** ro
     if (p < plan.held && i < 0) {
       dropped[static_cast<std::size_t>(p)] = 1;
     } else if (i < 0) {
-      w.verbatim = true;
       w.format = t.format;
       w.descriptor = file.substr(static_cast<std::size_t>(t.at), t.descriptorSize);
       w.data = file.substr(static_cast<std::size_t>(t.at + t.descriptorSize), static_cast<std::size_t>(t.dataBytes));

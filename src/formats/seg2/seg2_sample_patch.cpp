@@ -161,15 +161,21 @@ CPatchedSamples AsFloats(const float* row, int count, bool be) {
   r.format = kFloat32;
   r.samples = static_cast<std::uint64_t>(count);
   r.becameFloat = true;
-  r.bytes.assign(4 * static_cast<std::size_t>(count), '\0');
-  for (int k = 0; k < count; ++k)
-    Put32(reinterpret_cast<unsigned char*>(r.bytes.data()) + 4 * k, std::bit_cast<std::uint32_t>(row[k]), be);
+  r.bytes = FloatSamples(row, count, be);
   return r;
 }
 
 }  // namespace seg2_sample_patch_detail
 
 namespace seg2 {
+
+std::string FloatSamples(const float* row, int count, bool be) {
+  std::string bytes(4 * static_cast<std::size_t>(std::max(count, 0)), '\0');
+  for (int k = 0; k < count; ++k)
+    seg2_sample_patch_detail::Put32(reinterpret_cast<unsigned char*>(bytes.data()) + 4 * k,
+                                    std::bit_cast<std::uint32_t>(row[k]), be);
+  return bytes;
+}
 
 const char* FormatName(int format) {
   switch (format) {

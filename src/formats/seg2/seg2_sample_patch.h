@@ -40,6 +40,10 @@ struct CPatchedSamples {
 // many samples the read took from the file (memory held the first `held`).
 CPatchedSamples PatchSamples(const CTraceData& file, const float* row, int count, int held);
 
+// Samples as 32-bit floats in a byte order (a trace that is not the
+// file's, or one whose values no longer fit its format).
+std::string FloatSamples(const float* row, int count, bool bigEndian);
+
 // The name of a data format in messages ("16-bit integers" ...).
 const char* FormatName(int format);
 
