@@ -23,6 +23,7 @@
 #include "filelist/group/file_list.h"
 #include "filelist/lists/xml_file_list.h"
 #include "filelist_fixture.h"
+#include "formats/common/dlg_shot_location.h"
 #include "picking/geometry/dlg_geometry_halbrook.h"
 #include "picking/geometry/dlg_header_read.h"
 #include "picking/picking_command_ids.h"
@@ -161,8 +162,8 @@ TEST_F(PatchedRewriteTest, ReverseGroupFilesOverTheFilesChangesOnlyTheReversedCh
   }
 }
 
-// The header grid and the receiver locations show every value as text; OK
-// with nothing typed is no change: nothing is asked on Next and no byte of
+// The header grid, the receiver locations and the shot location show every
+// value as text; OK with nothing typed is no change: nothing is asked on Next and no byte of
 // the file changes, also
 // for an 8-header file whose delay and interval six digits do not give
 // back (12.3456789 us, 333.33334 us) and a denormal delay.
@@ -174,7 +175,8 @@ TEST_F(PatchedRewriteTest, HeaderGridOkWithNothingTypedChangesNothing) {
   for (const auto& [bytes, ext] : files) {
     SCOPED_TRACE(static_cast<int>(&bytes - &files.front().first));
     for (const auto& [command, dialog] : {std::pair{ID_SHOW_EDIT_HEADERS, int(CDlgHeaderRead::IDD)},
-                                          std::pair{ID_EDIT_SOURCE_RECEIVER_LOCATIONS, int(CDlgGeometryHalbrook::IDD)}}) {
+                                          std::pair{ID_EDIT_SOURCE_RECEIVER_LOCATIONS, int(CDlgGeometryHalbrook::IDD)},
+                                          std::pair{ID_INPUT_SOURCE_LOCATION_ETC, int(CDlgShotLocation::IDD)}}) {
       SCOPED_TRACE(command);
       ListShots(bytes, ext);
       ui().QueueDialog(dialog);

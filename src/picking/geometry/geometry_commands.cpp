@@ -248,11 +248,16 @@ int CMarlock95View::OnInputSourceLocationEtc(int takeSnapshot) {
   dlg.m_fSourceLocation = CmToMetres(headers[0].i_source);
   dlg.m_bChangeSource = 1;
   if (dlg.DoModal() != platform::IDOK) return 0;
-  if (takeSnapshot == 1) SaveUndoSnapshot();
+  std::vector<CHeader> after(headers, headers + count);
+  bool changed = false;
   for (int i = 0; i < count; ++i) {
-    if (dlg.m_bChangeSource == 1) headers[i].i_source = PositionCentimetres(dlg.m_fSourceLocation);
-    if (dlg.m_bChangeComponent == 1) headers[i].i_component = dlg.m_iComponent + 1;
+    if (dlg.m_bChangeSource == 1) after[i].i_source = PositionCentimetres(dlg.m_fSourceLocation);
+    if (dlg.m_bChangeComponent == 1) after[i].i_component = dlg.m_iComponent + 1;
+    changed = changed || !after[i].SameValues(headers[i]);
   }
+  if (!changed) return 1;  // OK with nothing changed changes nothing
+  if (takeSnapshot == 1) SaveUndoSnapshot();
+  for (int i = 0; i < count; ++i) headers[i] = after[i];
   g_TraceStore.bDataModified = 1;
   Invalidate();
   return 1;
