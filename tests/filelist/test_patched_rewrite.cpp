@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "app/command_ids.h"
 #include "filelist/commands/filelist_command_ids.h"
 #include "filelist/dialogs/file_list_dialog.h"
 #include "filelist/group/file_list.h"
