@@ -35,17 +35,17 @@
 namespace patched_rewrite_tests {
 
 using testsupport::ReadFileBytes;
-using testsupport::Seg2FileSpec;
+using testsupport::Seg2FileMaking;
 
 // The store holds 16 traces of 256 samples.
 constexpr int kStoreTraces = 16, kStoreSamples = 256;
 
-const std::vector<Seg2FileSpec>& RecorderFiles() {
-  static const std::vector<Seg2FileSpec> files = [] {
-    std::vector<Seg2FileSpec> f(11);
-    const auto spec = [](const char* name, int format, bool be = false, int traces = 4, int samples = 32,
+const std::vector<Seg2FileMaking>& RecorderFiles() {
+  static const std::vector<Seg2FileMaking> files = [] {
+    std::vector<Seg2FileMaking> f(11);
+    const auto file = [](const char* name, int format, bool be = false, int traces = 4, int samples = 32,
                          const char* descaling = "1", std::size_t space = 0, std::size_t trailing = 0) {
-      Seg2FileSpec s;
+      Seg2FileMaking s;
       s.name = name;
       s.format = format;
       s.bigEndian = be;
@@ -56,17 +56,17 @@ const std::vector<Seg2FileSpec>& RecorderFiles() {
       s.trailing = trailing;
       return s;
     };
-    f[0] = spec("64-bit floats", 5);
-    f[1] = spec("32-bit integers past 2^24", 2, false, 4, 32, "2.5E-07");
-    f[2] = spec("16-bit integers with zero samples", 1, false, 4, 32, "0.001");
-    f[3] = spec("20-bit packed samples", 3, false, 4, 32, "1.5");
-    f[4] = spec("big-endian 32-bit integers", 2, true, 4, 32, "0.5");
-    f[5] = spec("big-endian 32-bit floats", 4, true);
-    f[6] = spec("descriptors with the recorder's zero space", 1, false, 4, 32, "1", 660);
-    f[7] = spec("more traces than the store holds", 4, false, kStoreTraces + 2, 32);
-    f[8] = spec("more samples than the store holds", 2, false, 4, kStoreSamples + 44, "1");
-    f[9] = spec("bytes after the last trace", 4, false, 4, 32, "1", 0, 20);
-    f[10] = spec("dates no calendar has", 4);
+    f[0] = file("64-bit floats", 5);
+    f[1] = file("32-bit integers past 2^24", 2, false, 4, 32, "2.5E-07");
+    f[2] = file("16-bit integers with zero samples", 1, false, 4, 32, "0.001");
+    f[3] = file("20-bit packed samples", 3, false, 4, 32, "1.5");
+    f[4] = file("big-endian 32-bit integers", 2, true, 4, 32, "0.5");
+    f[5] = file("big-endian 32-bit floats", 4, true);
+    f[6] = file("descriptors with the recorder's zero space", 1, false, 4, 32, "1", 660);
+    f[7] = file("more traces than the store holds", 4, false, kStoreTraces + 2, 32);
+    f[8] = file("more samples than the store holds", 2, false, 4, kStoreSamples + 44, "1");
+    f[9] = file("bytes after the last trace", 4, false, 4, 32, "1", 0, 20);
+    f[10] = file("dates no calendar has", 4);
     f[10].fileStrings = {"ACQUISITION_DATE 99/May/2024", "ACQUISITION_TIME 25:61:99.9", "NOTE\nTEST"};
     return f;
   }();
@@ -134,7 +134,7 @@ class PatchedRewriteTest : public testsupport::ViewHarness {
 
 TEST_F(PatchedRewriteTest, OverwriteOnNextChangesOnlyTheReversedTracesSamples) {
   std::size_t untouchedChanged = 0;
-  for (const Seg2FileSpec& f : RecorderFiles()) {
+  for (const Seg2FileMaking& f : RecorderFiles()) {
     SCOPED_TRACE(f.name);
     const std::string bytes = testsupport::Seg2FileBytes(f);
     ListShots(bytes);
@@ -152,7 +152,7 @@ TEST_F(PatchedRewriteTest, OverwriteOnNextChangesOnlyTheReversedTracesSamples) {
 }
 
 TEST_F(PatchedRewriteTest, ReverseGroupFilesOverTheFilesChangesOnlyTheReversedChannel) {
-  for (const Seg2FileSpec& f : RecorderFiles()) {
+  for (const Seg2FileMaking& f : RecorderFiles()) {
     SCOPED_TRACE(f.name);
     ListShots(testsupport::Seg2FileBytes(f));
     Select(2);
@@ -170,7 +170,7 @@ TEST_F(PatchedRewriteTest, ReverseGroupFilesOverTheFilesChangesOnlyTheReversedCh
 // back (12.3456789 us, 333.33334 us) and a denormal delay.
 TEST_F(PatchedRewriteTest, HeaderGridOkWithNothingTypedChangesNothing) {
   std::vector<std::pair<std::string, std::string>> files;
-  for (const Seg2FileSpec& f : RecorderFiles()) files.emplace_back(testsupport::Seg2FileBytes(f), ".sg2");
+  for (const Seg2FileMaking& f : RecorderFiles()) files.emplace_back(testsupport::Seg2FileBytes(f), ".sg2");
   files.emplace_back(testsupport::EightHeaderFileBytes({4, 32, 12.3456789f, 333.33334f, 20}), ".8hd");
   files.emplace_back(testsupport::EightHeaderFileBytes({4, 32, 1.0e-40f, 333.33334f, 0}), ".8hd");
   for (const auto& [bytes, ext] : files) {
@@ -193,7 +193,7 @@ TEST_F(PatchedRewriteTest, HeaderGridOkWithNothingTypedChangesNothing) {
 // A value typed into the grid changes that trace's string and nothing
 // else: every other trace, and the edited trace's samples, keep their bytes.
 TEST_F(PatchedRewriteTest, AValueTypedIntoTheGridChangesOnlyItsOwnString) {
-  for (const Seg2FileSpec& f : RecorderFiles()) {
+  for (const Seg2FileMaking& f : RecorderFiles()) {
     SCOPED_TRACE(f.name);
     const std::string bytes = testsupport::Seg2FileBytes(f);
     ListShots(bytes);
@@ -220,7 +220,7 @@ TEST_F(PatchedRewriteTest, AValueTypedIntoTheGridChangesOnlyItsOwnString) {
 // 16, 300 samples a record in a store of 256, 20 bytes after the last
 // record; every rewrite keeps what the store did not hold.
 TEST_F(PatchedRewriteTest, EightHeaderRewritesKeepRecordsSamplesAndBytesBeyondTheStore) {
-  const testsupport::EightHeaderFileSpec files[] = {
+  const testsupport::EightHeaderFileMaking files[] = {
       {kStoreTraces + 2, 32, 0.0f, 500.0f, 20}, {4, kStoreSamples + 44, 12.3456789f, 333.33334f, 20}};
   for (const auto& f : files) {
     SCOPED_TRACE(f.traces);
@@ -243,7 +243,7 @@ TEST_F(PatchedRewriteTest, EightHeaderRewritesKeepRecordsSamplesAndBytesBeyondTh
 // of a trace longer than the store) is refused before a byte is written:
 // the file stays and the changed traces stay on the screen.
 TEST_F(PatchedRewriteTest, AChangeToATraceTheStoreCutIsRefusedBeforeWriting) {
-  const Seg2FileSpec& f = RecorderFiles()[8];
+  const Seg2FileMaking& f = RecorderFiles()[8];
   const std::string bytes = testsupport::Seg2FileBytes(f);
   ListShots(bytes);
   platform::DialogResponse typed;
@@ -262,7 +262,7 @@ TEST_F(PatchedRewriteTest, AChangeToATraceTheStoreCutIsRefusedBeforeWriting) {
 // written as 32-bit floats, and the command says so; the others keep their
 // bytes.
 TEST_F(PatchedRewriteTest, ValuesThatNoLongerFitTheTracesIntegersAreSaid) {
-  const Seg2FileSpec& f = RecorderFiles()[2];
+  const Seg2FileMaking& f = RecorderFiles()[2];
   const std::string bytes = testsupport::Seg2FileBytes(f);
   ListShots(bytes);
   g_TraceStore.ppData[1][3] = 0.0004f;  // between two steps of 0.001
@@ -277,7 +277,7 @@ TEST_F(PatchedRewriteTest, ValuesThatNoLongerFitTheTracesIntegersAreSaid) {
 // Reverse(group files) over a list naming a file and a link to it reverses
 // the file once.
 TEST_F(PatchedRewriteTest, ReverseGroupFilesReversesAFileNamedTwiceOnce) {
-  const Seg2FileSpec& f = RecorderFiles()[2];
+  const Seg2FileMaking& f = RecorderFiles()[2];
   ListShots(testsupport::Seg2FileBytes(f));
   ASSERT_EQ(std::remove(Shot(1).c_str()), 0);
   ASSERT_EQ(::symlink(Shot(0).c_str(), Shot(1).c_str()), 0);

@@ -92,7 +92,7 @@ void AppendSeg2Strings(std::string& out, const std::vector<std::string>& strings
   while ((out.size() - start) % 4) out.push_back('\0');
 }
 
-std::string Seg2FileBytes(const Seg2FileSpec& f, const std::vector<int>& reversed) {
+std::string Seg2FileBytes(const Seg2FileMaking& f, const std::vector<int>& reversed) {
   using namespace recorder_file_bytes_detail;
   const bool be = f.bigEndian;
   std::string out;
@@ -173,7 +173,7 @@ Seg2FileParts SplitSeg2File(const std::string& b) {
   return parts;
 }
 
-std::string EightHeaderFileBytes(const EightHeaderFileSpec& f, const std::vector<int>& reversed) {
+std::string EightHeaderFileBytes(const EightHeaderFileMaking& f, const std::vector<int>& reversed) {
   using namespace recorder_file_bytes_detail;
   std::string out;
   for (int c = 0; c < f.traces; ++c) {

@@ -16,7 +16,7 @@
 
 namespace testsupport {
 
-struct Seg2FileSpec {
+struct Seg2FileMaking {
   const char* name = "";
   int format = 4;  // 1 int16, 2 int32, 3 20-bit packed, 4 float32, 5 float64
   bool bigEndian = false;
@@ -34,7 +34,7 @@ struct Seg2FileSpec {
 void AppendSeg2Strings(std::string& out, const std::vector<std::string>& strings, bool bigEndian);
 
 // Trace c's receiver is at 2 c metres, its channel number c + 1.
-std::string Seg2FileBytes(const Seg2FileSpec& spec, const std::vector<int>& reversed = {});
+std::string Seg2FileBytes(const Seg2FileMaking& file, const std::vector<int>& reversed = {});
 
 // The parts of a SEG-2 file: its head (up to the first trace) and, by
 // place, each trace's descriptor and data block.
@@ -47,13 +47,13 @@ struct Seg2FileParts {
 };
 Seg2FileParts SplitSeg2File(const std::string& bytes);
 
-struct EightHeaderFileSpec {
+struct EightHeaderFileMaking {
   int traces = 4;
   int samples = 32;
   float delayUs = 12.3456789f;
   float samplingUs = 333.33334f;
   std::size_t trailing = 0;
 };
-std::string EightHeaderFileBytes(const EightHeaderFileSpec& spec, const std::vector<int>& reversed = {});
+std::string EightHeaderFileBytes(const EightHeaderFileMaking& file, const std::vector<int>& reversed = {});
 
 }  // namespace testsupport
