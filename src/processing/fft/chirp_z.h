@@ -2,8 +2,9 @@
 // The chirp-z form of the discrete Fourier transform (Bluestein's): a
 // transform of any length n as a circular convolution of length M >= 2n - 1,
 // computed by FFTW's transforms of length M (ConvolutionLength: 64 times a
-// number of factors 2, 3, 5 and 7). The transform engine runs it for the lengths whose largest
-// prime factor is above its bound (fft_engine::RunsChirpZ).
+// number of factors 2, 3, 5 and 7). The transform engine runs it for the
+// lengths whose largest prime factor is above its bound
+// (fft_engine::RunsChirpZ).
 //
 // With w_k = e^{-i pi k^2 / n}, since 2jk = j^2 + k^2 - (j - k)^2:
 //   X_j = sum_k x_k e^{-i 2 pi jk/n} = w_j sum_k (x_k w_k) conj(w_{j-k}),

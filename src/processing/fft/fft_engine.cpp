@@ -235,7 +235,9 @@ void RowsInverse(std::complex<T>* in, T* out, int rows, int n, T scale) {
               const std::complex<T>* bins = in + r * half;
               ChirpZRealInverse<T>(n, [bins](int k) { return bins[k]; }, out + r * width);
             },
-            [&](int a, int b) { ChirpZRealPairInverse<T>(in + a * half, in + b * half, n, out + a * width, out + b * width); });
+            [&](int a, int b) {
+              ChirpZRealPairInverse<T>(in + a * half, in + b * half, n, out + a * width, out + b * width);
+            });
   } else {
     fftw_plans::RealRowsInverse(in, out, rows, n);
   }

@@ -57,7 +57,14 @@ namespace fft_engine {
 // where the chirp-z form takes the row as a complex one: 23,300 1.5 times
 // scipy's 16 rows against 0.8, 45,210 2.1 against 1.2; odd ones run faster
 // in the chirp-z form (39,131 1.0-1.1 against 2.4-2.7, 27,117 2.0 against
-// 3.8).
+// 3.8). Checked again with rows of zeros kept out of the pairs, the same
+// program built with the bound at 40 and at 400, two rounds of each
+// alternately on one core at a load of 20-24: 16 rows together at 3,649
+// 1.4-3.0 times scipy's time against 5.4-6.4, 17,329 2.0-3.3 against
+// 5.0-5.8, 27,117 0.9-1.4 against 3.7-5.2; one row at a time 12,116 (even,
+// prime 233) 2.3-3.6 against 0.8-1.2. The many-row callers (the F-K domain,
+// the migrations) decide the bound's side; the single-row loss at even
+// lengths of a prime from 41 to 400 is the price.
 inline constexpr int kLargestFftwPrime = 40;
 // The largest prime factor of n (1 for n <= 1).
 int LargestPrimeFactor(int n);
