@@ -24,6 +24,7 @@ void CMarlock95View::DeclareFilelistState(CStateRegistry& r) {
        "g_FileGroup.bTableAllocated",
        "g_FileGroup.nTableCells",
        "g_FileGroup.nTableTraces",
+       "g_FileGroup.nTableSamples",
        "g_FileGroup.nLoadedTraces",
        "g_FileGroup.iGatherKind",
        "g_FileGroup.nCdp",

@@ -81,8 +81,9 @@ TEST_F(ReordersWithFilterTest, NoCommandLeavesTheFilterToPutTracesBackOverItsCha
     Run(id);
     platform::SetUi(previous);
     const t::Rows after = t::TracesNow();
-    if (g_interactiveBpf.IsActive())
+    if (g_interactiveBpf.IsActive()) {
       EXPECT_TRUE(after == before) << "command " << id << " changed the traces, and Filter off would put others back";
+    }
     if (!t::SameTracesInAnotherOrder(before, after)) continue;
     ++reorders;
     EXPECT_EQ(g_TraceStore.bDataModified, 1) << "command " << id << " reordered the traces unmarked";

@@ -65,6 +65,7 @@ struct CTraceTableState {
   std::vector<CTraceTableRow> rows;
   int nAllocatedSources = 0, nAllocatedReceivers = 0, bTableAllocated = 0, nTableCells = 0;
   int nTableTraces = 0;
+  std::int64_t nTableSamples = 0;
   int nGeometryMin = 0, nGeometryMax = 0;
   int bTracesLoaded = 0, bGroupBrowsing = 0, iGatherKind = 0, iCurrentFile = 0;
 };
@@ -335,6 +336,8 @@ class CFileGroup {
   int bTableAllocated = 0;
   int nTableCells = 0;
   int nTableTraces = 0;
+  // The samples of the traces placed in the table (what loading them takes).
+  std::int64_t nTableSamples = 0;
   int nLoadedTraces = 0;
   char csSignature[12] = "MARLOCK95";
   // One GPS point per file (GPS tools), a column of the list.
