@@ -649,6 +649,14 @@ class StateBoundaryTest : public RecordInstallTest {
            v->m_iPickDomain = kDomainFrequency;
            return true;
          }},
+        {"m_iSavedTwoShot", [v] {
+           v->m_iSavedTwoShot = 2;
+           return true;
+         }},
+        {"fMaxSpacing", [v] {
+           v->fMaxSpacing = 30.0f;
+           return true;
+         }},
         {"bSpacCurve",
          [v] {
            v->bSpacCurve = 1;
