@@ -14,6 +14,7 @@
 // position lists with the geometry, and the trace table keeps a cell only
 // where a trace lies (the cells of a roll-along line are a thin band of the
 // sources x receivers rectangle).
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -345,7 +346,7 @@ class CFileGroup {
   double dGpsMinX = 0.0, dGpsMaxX = 0.0, dGpsMinY = 0.0, dGpsMaxY = 0.0;
   int bGpsBoundsValid = 0;
   int nPickedPoints = 0;
-  std::vector<CPickedPolylinePoint> pickedPolyline;
+  std::array<CPickedPolylinePoint, kMaxPickedPoints> pickedPolyline{};
   int processing_mode = kGeneralProcessing;
   int iGatherKind = 0;      // 0 common shot, 1 common receiver, 2 CDP, 3 CDP stack
   int n_souurce = 0;        // source rows of the trace table
