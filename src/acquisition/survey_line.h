@@ -2,6 +2,7 @@
 // The current survey line of acquisition and its field procedure.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "acquisition/procedures/kvd_procedure.h"
 #include "acquisition/procedures/procedure_analysis.h"
@@ -41,6 +42,9 @@ class CSurveyLine {
   // A line ID as the user typed it: two lower-case letters give the index,
   // any other text becomes the line's name (index -1); empty changes nothing.
   void SetLineIdText(const std::string& text);
+  // The files the line in progress still uses (its records, its list and
+  // its pick file): a copy of the field data leaves them where they are.
+  std::vector<std::string> FilesInUse() const;
   // The line's stored dispersion curves (a pick file of the line's folder)
   // handed to the dispersion program's 2-D curve display with the mode
   // switch. 0 after "No dispersion curve data !" or when there are more
@@ -57,6 +61,9 @@ class CSurveyLine {
   std::string m_csFolder;
   // The line's XML list, once one was written.
   std::string m_csLineListPath;
+  // The list the line's list was meant to be, when that one could not be
+  // read and the line's list was written beside it.
+  std::string m_csListSetAsideFrom;
   // Short name of the line's pick file (in the data folder) once its curves
   // or traveltimes were saved; listed in the line's list.
   std::string m_csPickFile;

@@ -11,6 +11,7 @@
 // option_commands.cpp), which nothing but main.cpp and gui includes.
 #include <any>
 #include <string>
+#include <functional>
 #include <vector>
 
 #include "acquisition/view_acquisition_types.h"
@@ -34,7 +35,7 @@ class CMarlock95View : public platform::ViewClient {
  public:
   // shutdown: how Shift+F5 of the acquisition screen powers the computer
   // off (none: it does not).
-  explicit CMarlock95View(CMarlock95Doc* doc, SystemShutdownRunner shutdown = {});
+  explicit CMarlock95View(CMarlock95Doc* doc, SystemShutdownRunner shutdown = {}, platform::MountCheck drives = {});
   ~CMarlock95View() override;
   CMarlock95View(const CMarlock95View&) = delete;
   CMarlock95View& operator=(const CMarlock95View&) = delete;

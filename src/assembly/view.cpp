@@ -42,7 +42,7 @@ bool g_bProgramStateReady = false;
 }  // namespace
 
 // The objects the view owns are made here, in the order of their members.
-CMarlock95View::CMarlock95View(CMarlock95Doc* doc, SystemShutdownRunner shutdown)
+CMarlock95View::CMarlock95View(CMarlock95Doc* doc, SystemShutdownRunner shutdown, platform::MountCheck drives)
     : m_AutoPickParams(std::make_unique<CAutoPickParams>()),
       m_AmplitudeReadings(std::make_unique<CAmplitudeReadings>()),
       m_PickMouse(std::make_unique<CPickMouseState>()),
@@ -53,6 +53,7 @@ CMarlock95View::CMarlock95View(CMarlock95Doc* doc, SystemShutdownRunner shutdown
       m_QuintarBlock(std::make_unique<CSharedBlock>()),
       m_pDocument(doc) {
   m_systemShutdown = std::move(shutdown);
+  m_driveMounted = std::move(drives);
   // Per-view layer.
   parameter.LoadSettings();
   parameterUndo1.LoadSettings();
@@ -163,6 +164,8 @@ void CMarlock95View::FreeTraceStore() { ::FreeTraceStore(); }
 bool CMarlock95View::RestoreUndoSnapshot() {
   if (g_TraceStore.nUndoSnapshots > 0 && !RecordOfThisJob(kUndoLevel1)) return false;
   const std::int32_t recordBefore = parameter.i_record_serial;
+  // Undo to another record leaves the record shown as any replacing does.
+  if (g_TraceStore.nUndoSnapshots > 0 && parameterUndo1.i_record_serial != recordBefore) LeaveRecord(kCurrentLevel);
   if (!::RestoreUndoSnapshot()) return false;
   // The view's part of an undo: the restored traces are drawn as lines,
   // without a transformed image and without the deleted-traces mark.
@@ -185,6 +188,8 @@ void CMarlock95View::OnUndo() {
 void CMarlock95View::OnRedo() {
   if (g_interactiveBpf.IsActive() || !RecordOfThisJob(kUndoLevel2)) return;
   const std::int32_t recordBefore = parameter.i_record_serial;
+  // Redo to another record leaves the record shown as any replacing does.
+  if (g_TraceStore.bRedoAvailable == 1 && parameterUndo2.i_record_serial != recordBefore) LeaveRecord(kCurrentLevel);
   if (!RedoUndoneCommand()) return;
   FkDomainAfterUndoOrRedo(m_FkDomainStamp);
   FollowRestoredRecord(recordBefore);

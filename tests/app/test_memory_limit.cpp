@@ -35,7 +35,7 @@
 #include "filelist/group/file_list.h"
 #include "filelist/commands/filelist_command_ids.h"
 #include "processing/processing_command_ids.h"
-#include "processing/spectral/fft_engine.h"
+#include "processing/fft/fft_engine.h"
 #include "app_harness.h"
 #include "support/store_state.h"
 #include "support/user_report.h"

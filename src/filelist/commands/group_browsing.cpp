@@ -204,6 +204,8 @@ void StepGroup(CMarlock95View& view, int direction, bool keepPicks) {
       CNewRecord record;
       record.origin = RecordOrigin::kGather;
       record.count = g.GetShotGather(s.ppData, s.pHeaders, g.iCurrentFile);
+      // The gather of a file of the list is that file's: its results go beside it.
+      record.folder = g.ShotGatherFolder(g.iCurrentFile);
       view.InstallRecord(record);
       if (g.CountComponentReceivers() > 1) view.m_iDownholeGatherKind = 2;
     }

@@ -19,7 +19,7 @@
 #include "core/file_type.h"
 #include "core/parallel/parallel_for.h"
 #include "core/sample_scan.h"
-#include "formats/seg2/seg2_record_info.h"
+#include "core/record_info.h"
 
 struct CKeptFile;
 

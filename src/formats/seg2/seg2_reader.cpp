@@ -20,6 +20,7 @@
 #include "core/arrays.h"
 #include "core/header.h"
 #include "core/kept_file.h"
+#include "core/record_facts.h"
 #include "core/read_report.h"
 #include "core/reader_text.h"
 #include "core/record_values.h"
@@ -162,8 +163,20 @@ int CSeg2File::ReadSeg2(platform::CFile& file, float** rows, CHeader* headers, c
   if (!input.Ok()) return RefuseUnreadable(report);
   // A read of every step-th sample is no longer the file as it is.
   std::shared_ptr<CKeptFile> kept = options.step == 1 ? StartKeeping(file, kFileSeg2) : nullptr;
-  const int n = ReadSeg2From(input, rows, headers, options, report, kept.get());
+  // The file's time goes to the caller and with the record of the file.
+  CRecordInfo time;
+  CSeg2ReadOptions read = options;
+  if (options.info) time = *options.info;
+  read.info = &time;
+  const int n = ReadSeg2From(input, rows, headers, read, report, kept.get());
+  if (n > 0 && options.info) *options.info = time;
   FinishKeeping(std::move(kept), n, rows, options.first);
+  if (n > 0 && rows && rows == g_TraceStore.ppData && options.first == 0) {
+    CRecordFacts facts;
+    facts.path = file.GetFilePath();
+    if (time.i_time_source != kTimeNone) facts.info = time;
+    LeaveRecordFacts(std::move(facts));
+  }
   return n;
 }
 
