@@ -61,8 +61,9 @@ struct CTraceStore {
   // Counts what changes the traces in memory as a whole step: every undo
   // snapshot (so every command that edits them), a read kept, Undo and
   // Redo, and every move of the traces among the rows (a sort, a reverse,
-  // a deletion, core/store/trace_rows.h). Something kept beside the traces in memory (the stepped
-  // band-pass's unfiltered copy) holds only while this is unchanged.
+  // a deletion, core/store/trace_rows.h). Something kept beside the traces
+  // in memory (the stepped band-pass's unfiltered copy) holds only while
+  // this is unchanged.
   std::int64_t nSetChanges = 0;
 
   // The levels besides the current set and the undo levels
