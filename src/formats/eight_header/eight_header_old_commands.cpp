@@ -190,11 +190,17 @@ void CMarlock95View::OnConvertOld8hdFiles() {
     platform::OutputRun run;
     run.Protect(paths);
     int n = -2;
+    std::string why;
     const platform::OutputRun::Output* out = run.AddPath(target);
     run.Write(out, [&](const std::string& temporary) {
-      n = CSeg2File::ConvertOld8hdFile(path, temporary);
+      n = CSeg2File::ConvertOld8hdFile(path, temporary, &why);
       return n >= 0;
     });
+    if (n == -3) {
+      AfxMessageBox(Format("%s\n%s\n%s", Tr("The file was not converted.", "ファイルを変換しませんでした。"),
+                           path.c_str(), why.c_str()));
+      continue;
+    }
     if (n < 0 || !run.Commit()) {
       AfxMessageBox(Format("%s\n%s%s", n == -1 ? Tr("Could not read the file.", "ファイルを読めません。")
                                                : Tr("Could not write the file.", "ファイルを書けません。"),
