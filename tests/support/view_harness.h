@@ -19,6 +19,8 @@
 #include "core/settings_section.h"
 #include "app/view.h"
 #include "app/view_state.h"
+#include "core/group/file_group.h"
+#include "core/group/processing_mode.h"
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "core/store/trace_store.h"
@@ -33,7 +35,8 @@
 namespace testsupport {
 
 // The program-wide switches a start reads or sets, back to their defaults
-// (English, metres, the office mode), as a program starts with them.
+// (English, metres, the office mode, general processing), as a program
+// starts with them.
 MARLOCK_BEGIN_IGNORING_STRING_COPY_REPORTS
 inline void ResetProgramGlobals() {
   g_iLanguage = 0;
@@ -41,6 +44,9 @@ inline void ResetProgramGlobals() {
   g_bKVDInstrument = g_bKVDXP = g_bKVDXP24 = g_bNetworkedRecorder = 0;
   g_bHalbrookMode = g_bCompleteMenu = g_bOpenFileListAtStart = 0;
   g_csUnit = "m";
+  // The processing mode stays over a new list and Start new processing (the
+  // user's choice), not over a start.
+  g_FileGroup.processing_mode = kGeneralProcessing;
   parameter.cs_data_title.clear();
 }
 MARLOCK_END_IGNORING_STRING_COPY_REPORTS
