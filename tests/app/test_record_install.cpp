@@ -662,6 +662,14 @@ class StateBoundaryTest : public RecordInstallTest {
            v->m_iPickDomain = kDomainFrequency;
            return true;
          }},
+        {"m_iSavedTwoShot", [v] {
+           v->m_iSavedTwoShot = 2;
+           return true;
+         }},
+        {"fMaxSpacing", [v] {
+           v->fMaxSpacing = 30.0f;
+           return true;
+         }},
         {"m_pDocument.m_strPathName",
          [v] {
            v->GetDocument()->SetPathName("/elsewhere/another.sg2");

@@ -14,6 +14,7 @@
 // position lists with the geometry, and the trace table keeps a cell only
 // where a trace lies (the cells of a roll-along line are a thin band of the
 // sources x receivers rectangle).
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -65,6 +66,7 @@ struct CTraceTableState {
   std::vector<CTraceTableRow> rows;
   int nAllocatedSources = 0, nAllocatedReceivers = 0, bTableAllocated = 0, nTableCells = 0;
   int nTableTraces = 0;
+  std::int64_t nTableSamples = 0;
   int nGeometryMin = 0, nGeometryMax = 0;
   int bTracesLoaded = 0, bGroupBrowsing = 0, iGatherKind = 0, iCurrentFile = 0;
 };
@@ -339,6 +341,8 @@ class CFileGroup {
   int bTableAllocated = 0;
   int nTableCells = 0;
   int nTableTraces = 0;
+  // The samples of the traces placed in the table (what loading them takes).
+  std::int64_t nTableSamples = 0;
   int nLoadedTraces = 0;
   char csSignature[12] = "MARLOCK95";
   // One GPS point per file (GPS tools), a column of the list.
@@ -346,7 +350,7 @@ class CFileGroup {
   double dGpsMinX = 0.0, dGpsMaxX = 0.0, dGpsMinY = 0.0, dGpsMaxY = 0.0;
   int bGpsBoundsValid = 0;
   int nPickedPoints = 0;
-  std::vector<CPickedPolylinePoint> pickedPolyline;
+  std::array<CPickedPolylinePoint, kMaxPickedPoints> pickedPolyline{};
   int processing_mode = kGeneralProcessing;
   int iGatherKind = 0;      // 0 common shot, 1 common receiver, 2 CDP, 3 CDP stack
   int n_souurce = 0;        // source rows of the trace table

@@ -24,8 +24,7 @@ const bool kListedFilesProtected = [] {
 }  // namespace file_group_detail
 
 CFileGroup::CFileGroup()
-    : pickedPolyline(static_cast<std::size_t>(kMaxPickedPoints)),
-      receiverComponents(static_cast<std::size_t>(kMaxReceivers), 0) {
+    : receiverComponents(static_cast<std::size_t>(kMaxReceivers), 0) {
   csPrefix[0] = "file";
   csExtension[0] = ".dat";
   nDigits[0] = 4;
