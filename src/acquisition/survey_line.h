@@ -41,6 +41,11 @@ class CSurveyLine {
   // A line ID as the user typed it: two lower-case letters give the index,
   // any other text becomes the line's name (index -1); empty changes nothing.
   void SetLineIdText(const std::string& text);
+  // Why a line ID or name cannot name the line's files ("rl<ID>0001.sg2",
+  // "rl<ID>.xml"): a folder separator or a file name too long; empty when
+  // it can. Any other character (a '-', '_', digits) names records that are
+  // listed and numbered as any.
+  static std::string LineIdRefusal(const std::string& id);
   // The line's stored dispersion curves (a pick file of the line's folder)
   // handed to the dispersion program's 2-D curve display with the mode
   // switch. 0 after "No dispersion curve data !" or when there are more

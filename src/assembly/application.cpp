@@ -8,6 +8,7 @@
 
 #include "acquisition/acquisition.h"
 #include "acquisition/networked/networked_link.h"
+#include "acquisition/recording_services.h"
 #include "acquisition/start_menus.h"
 #include "acquisition/survey_line.h"
 #include "app/command_ids.h"
@@ -20,6 +21,7 @@
 #include "core/settings_section.h"
 #include "app/view.h"
 #include "filelist/group/file_list.h"
+#include "platform/files/file_size_limit.h"
 #include "links/family_message.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -142,7 +144,8 @@ void CMarlock95App::ReadLanguageAndUnit() {
   GetFamilyIntOrZero("UnitRegister", unitRegister);
   CSettingsSection settings;
   ReadSettings(settings, ExchangeUnitSetting);
-  g_FileGroup.SetJapaneseMonitorDefaults();
+  // The group names no monitor channel at the start, in either language: a
+  // channel the user did not choose may be a record's trigger trace.
   if (unitRegister == 0) {
     g_csUnit = "m";
     SetFamilyInt("UnitRegister", 1);
@@ -239,6 +242,8 @@ void CMarlock95App::ShowStartupDialogs() {
 bool CMarlock95App::InitInstance(const std::vector<std::string>& args) {
   g_pAcquisition = nullptr;
   UseCNumericLocale();
+  // A save never ends the program: a file-size limit is a failed write.
+  platform::TreatFileSizeLimitAsFailedWrite();
 
   // The program's endpoint on the message bus stands in for its window.
   std::string busError;
@@ -472,7 +477,15 @@ void AddToRecentFileList(const std::string& path) {
 
 bool CMarlock95App::OpenDocumentFile(const std::string& path) {
   if (!m_pDoc) return false;
-  if (!m_pDoc->OnOpenDocument(path)) return false;
+  // The record a crew has not saved (a shot whose save failed, a stack) is
+  // saved or discarded before another takes its place; a file then refused
+  // leaves it held as it was.
+  CDiscardedRecording discarded;
+  if (m_pView && !MayEndUnsavedRecording(*m_pView, RecordingBoundary::kOpen, &discarded)) return false;
+  if (!m_pDoc->OnOpenDocument(path)) {
+    if (m_pView) KeepUnsavedRecording(*m_pView, discarded);
+    return false;
+  }
   AddToRecentFileList(path);
   return true;
 }

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QResizeEvent>
+#include <QSessionManager>
 #include <QShowEvent>
 #include <QShortcut>
 #include <QStatusBar>
@@ -59,6 +60,14 @@ MainWindow::MainWindow(platform::FrameClient& frame, platform::ViewClient& view,
   m_lockTimer->setInterval(300);
   connect(m_lockTimer, &QTimer::timeout, this, [this] { RefreshLockIndicators(); });
   m_lockTimer->start();
+  // The end of the user's session is a close the frame may hold up.
+  connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& session) {
+    if (m_destroyed || !m_frame) return;
+    const bool mayAsk = session.allowsInteraction();
+    const bool mayEnd = m_frame->OnQueryEndSession(mayAsk);
+    if (mayAsk) session.release();
+    if (!mayEnd) session.cancel();
+  });
   frame.AttachHost(this);
 }
 

@@ -497,8 +497,10 @@ TEST_F(DownholeProcedures, WhileTheSaveQuestionIsOpenTheRecordIsSavedOnceWithIts
 }
 
 // The probe's components in turn (each Enter holds every channel and
-// releases one component's), then the save question: No stays there and
-// the next Enter starts over at H1; Yes saves the record of the depth.
+// releases one component's), then the save question: No stays there; the
+// next Enter begins the next depth at H1 once the depth's unsaved stack is
+// saved or discarded (its components would add to the next depth's); Yes
+// saves the record of the depth.
 TEST_F(DownholeProcedures, PsLoggingCyclesTheProbeComponentsAndSavesOneRecordPerDepth) {
   StartAcquisition();
   a().bUseModelessDialog = 0;
@@ -543,8 +545,15 @@ TEST_F(DownholeProcedures, PsLoggingCyclesTheProbeComponentsAndSavesOneRecordPer
   EXPECT_EQ(ui().LastMessage(), "Save waveform data?");
   EXPECT_EQ(p.m_iStep, 3);
   EXPECT_EQ(p.GetStatusText(), "");
+  ui().QueueAnswer(IDCANCEL);  // the depth's stack is kept: still at the save question
+  Key(VK_RETURN);
+  EXPECT_EQ(ui().messages.back().style, static_cast<unsigned>(MB_YESNOCANCEL));
+  EXPECT_EQ(p.m_iStep, 3);
+  EXPECT_EQ(a().nStackCount, 1);
+  ui().QueueAnswer(IDNO);  // discarded: the next depth starts from nothing
   Key(VK_RETURN);
   EXPECT_EQ(p.m_iStep, 0);
+  EXPECT_EQ(a().nStackCount, 0);
   EXPECT_EQ(released(), (std::vector<int>{1, 3, 10}));
   EXPECT_EQ(g_FileList.nFiles, files);
 

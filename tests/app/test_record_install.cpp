@@ -578,6 +578,11 @@ class StateBoundaryTest : public RecordInstallTest {
            g_bCmpData = 1 - g_bCmpData;
            return true;
          }},
+        {"g_pAcquisition.m_csPrompt", [] {
+           if (!g_pAcquisition) return false;  // no recorder in this start
+           g_pAcquisition->m_csPrompt = "Saved: worked.sg2";
+           return true;
+         }},
         {"m_AmplitudeReadings", [v] {
            v->m_AmplitudeReadings->bArrivalsLoaded = 1;
            return true;
@@ -748,6 +753,8 @@ TEST_F(StateBoundaryTest, EveryBoundaryLeavesNothingOfWhatItEnds) {
     SCOPED_TRACE("Start new processing");
     Dirty({R, F, J});
     ui().QueueAnswer(IDOK);
+    // The shots stacked and not saved are asked about: discarded.
+    if (g_pAcquisition) ui().QueueAnswer(IDNO);
     ASSERT_TRUE(Run(ID_START_NEW_PROCESSING));
     EXPECT_EQ(Count(), 0);
     ExpectFresh({R, F, J});

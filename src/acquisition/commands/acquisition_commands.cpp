@@ -8,6 +8,7 @@
 #include "acquisition/commands/acquisition_command_ids.h"
 #include "acquisition/commands/system_shutdown.h"
 #include "acquisition/networked/controller_session.h"
+#include "acquisition/recording_services.h"
 #include "acquisition/library/measurement_library.h"
 #include "acquisition/survey_line.h"
 #include "app/view_setting_names.h"
@@ -248,7 +249,7 @@ void CMarlock95View::StartNoiseMonitor(int passes) {
   CAcquisition* a = g_pAcquisition;
   if (!a) return;
   a->m_pView = this;
-  if (!MayDiscardShownRecord() || RecordWaitsForAnswer()) return;
+  if (!MayEndUnsavedRecording(*this, RecordingBoundary::kNextShot)) return;
   // The record on the screen is left as any record is (its picks filed
   // while picking is on) before the monitor takes the screen.
   if (parameter.i_number_of_traces > 0) {
@@ -287,7 +288,7 @@ void CMarlock95View::ArmAndMonitor(int passes) {
   CAcquisition* a = g_pAcquisition;
   if (!a) return;
   a->m_pView = this;
-  if (!MayDiscardShownRecord() || RecordWaitsForAnswer()) return;
+  if (!MayEndUnsavedRecording(*this, RecordingBoundary::kNextShot)) return;
   if (g_bNetworkedRecorder) {
     // Outside the recorder session nothing is armed (the reason is shown);
     // a controller that ended is started again and waited for.
