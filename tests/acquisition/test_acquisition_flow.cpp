@@ -51,17 +51,7 @@ int TracesStacked(const std::string& path, int count) {
   return found;
 }
 
-class AcquisitionFlow : public AcquisitionTest {
- protected:
-  // Arms with F3 and triggers with Enter; true once the record is taken.
-  void ShootByEnter() {
-    Key(VK_F3);
-    ASSERT_EQ(a().bArmed, 1);
-    ASSERT_TRUE(RunUntil([&] { return loop()->PassesDrawn() >= 2; }));
-    Key(VK_RETURN);
-    ASSERT_TRUE(RunUntil([&] { return a().bArmed == 0 && a().bRecordReady == 1; }));
-  }
-};
+class AcquisitionFlow : public AcquisitionTest {};
 
 TEST_F(AcquisitionFlow, NoiseMonitorDrawsLiveChannelsIntoTheBackingImage) {
   StartAcquisition();
@@ -493,8 +483,9 @@ TEST_F(AcquisitionFlow, ANewLineAsksAboutAShotThatCouldNotBeSaved) {
   }
 }
 
-// A new survey line starts with an empty stack: a hit of the line before,
-// stacked and not saved (manual re-arm), goes into no record of the new line.
+// A new survey line asks about a stack of the line before (manual re-arm,
+// a hit stacked and not saved); discarded, it goes into no record of the
+// new line, which starts with an empty stack.
 TEST_F(AcquisitionFlow, ANewLineStartsWithAnEmptyStack) {
   StartAcquisition();
   a().setPRM.stk_flg = kStackManualRearm;  // modeless questions (the default)
@@ -506,9 +497,11 @@ TEST_F(AcquisitionFlow, ANewLineStartsWithAnEmptyStack) {
   ASSERT_EQ(a().nStackCount, 1);
   const std::string before = g_pSurveyLine->LineIdText();
   ui().QueueAnswer(IDOK);  // Are you sure to go new survey line ?
+  ui().QueueAnswer(IDNO);  // The stack of 1 shot(s) has not been saved: discard it
   ui().QueueDialog(CDlgKVDMenu::IDD, IDOK);
   Key(VK_SHIFT);
   Key(VK_F1);
+  EXPECT_TRUE(MessageShown("The stack of 1 shot(s) has not been saved."));
   ASSERT_NE(g_pSurveyLine->LineIdText(), before);
   EXPECT_EQ(a().nStackCount, 0);
   EXPECT_EQ(view->m_bShowingStack, 0);
