@@ -16,8 +16,10 @@
 #include "acquisition/procedures/procedure_command_ids.h"
 #include "app/command_ids.h"
 #include "acquisition_fixture.h"
+#include "saved_records.h"
 #include "core/dialogs/generic_dialogs.h"
 #include "downhole/dlg_setup_component.h"
+#include "downhole/downhole_command_ids.h"
 #include "downhole/downhole_table.h"
 #include "filelist/group/file_list.h"
 #include "filelist/file_list_hooks.h"
@@ -382,6 +384,58 @@ TEST_F(DownholeProcedures, TheMonitorChannelsChosenAreKeptByTheLinesSettings) {
   EXPECT_EQ(g_FileList.i_monitor_channel_Right, 6);
 }
 
+// Three-channel downhole records carry the trigger (AUX) as a fourth trace.
+// With the field's monitor channels loaded by the line's settings (3, 3 and
+// 4) and the components left with Cancel, in either language: the records
+// file the trigger as their auxiliary trace, the group has three channels
+// per record, and the components offer no monitor; their OK leaves the group
+// without one.
+TEST_F(DownholeProcedures, ATriggerTraceIsNeverAMonitorChannelInEitherLanguage) {
+  using namespace downhole_procedures_test;
+  for (const int language : {0, 1}) {
+    SCOPED_TRACE(language);
+    TearDown();
+    SetUp();
+    g_iLanguage = language;
+    // The field's monitor channels, kept from an earlier line.
+    g_FileList.i_monitor_channel_left = g_FileList.i_monitor_channel_Right = 3;
+    g_FileList.i_monitor_channel_PWave = 4;
+    g_FileList.SaveMonitorChannels();
+    StartLine(6);
+    a().setPRM.disp_ch = 1;  // three channels and the trigger
+    ui().QueueDialog(DownholeSettings(CKVDProcedureDownhole::kWaveS, CKVDProcedureDownhole::kLeft, "10", "2"));
+    ui().QueueDialog(CDlgSetupComponentInWorkgroup::IDD, IDCANCEL);
+    ui().QueueAnswer(IDCANCEL);  // keep the recording settings
+    Key(VK_RETURN);
+    ASSERT_EQ(g_FileList.i_monitor_channel_left, 3);
+    Shoot();  // left
+    ASSERT_EQ(parameter.i_number_of_traces, 4);
+    ui().QueueAnswer(IDNO);  // Proceed to next depth?
+    Shoot();  // right
+    ASSERT_EQ(g_FileList.nFiles, 2);
+    EXPECT_EQ(g_FileList.Record(0).number_of_auxiliary, 1);
+    ASSERT_TRUE(Run(ID_DOWNHOLE_ACQ_GEOMETRY));
+    EXPECT_EQ(g_FileList.n_receiver, 3);
+    std::string channels;
+    bool monitorShown = true;
+    DialogResponse components;
+    components.templateId = CDlgSetupComponentInWorkgroup::IDD;
+    components.action = [&](CDialog& d) {
+      channels = d.GetDlgItemText(CDlgSetupComponentInWorkgroup::IDC_CHANNELS);
+      monitorShown = d.FindControl(CDlgSetupComponentInWorkgroup::IDC_MONITOR_LEFT)->visible;
+    };
+    ui().QueueDialog(components);
+    g_FileList.processing_mode = kDownholeProcessing;
+    ASSERT_TRUE(Run(ID_SETUP_CHANNEL_COMPONENTS));
+    EXPECT_EQ(channels, "3");
+    EXPECT_FALSE(monitorShown);
+    EXPECT_EQ(g_FileList.i_monitor_channel_left, -1);
+    EXPECT_EQ(g_FileList.i_monitor_channel_Right, -1);
+    EXPECT_TRUE(ui().dialogErrors.empty()) << ui().dialogErrors.front();
+  }
+  g_iLanguage = 0;
+}
+
 // Beside a right shot the left shot of its depth is shown by its monitor
 // channel (marked component 2) while the record is asked about; the saved
 // file holds the record's own traces only.
@@ -565,6 +619,49 @@ TEST_F(DownholeProcedures, PsLoggingCyclesTheProbeComponentsAndSavesOneRecordPer
   EXPECT_EQ(a().nStackCount, 0);
   EXPECT_EQ(g_FileList.nFiles, files + 1);
   EXPECT_TRUE(FileExists(DataFile(platform::Format("rl%s0001.sg2", g_pSurveyLine->LineIdText().c_str()))));
+}
+
+// "Save waveform data?" answered Yes on a full disk: the depth's record
+// stays in memory marked unsaved and its stack with it, the probe at the
+// save question; the next F3 asks before a shot could replace it, and the
+// next Enter asks again and saves it once there is room.
+TEST_F(DownholeProcedures, APsLoggingDepthWhoseSaveFailedIsKeptAndAskedAbout) {
+  StartAcquisition();
+  a().bUseModelessDialog = 0;
+  g_pSurveyLine->m_iType = 14;
+  ui().QueueAnswer(IDOK);  // the default recording settings
+  g_pSurveyLine->CreateProcedure();
+  CKVDProcedure& p = *g_pSurveyLine->m_pProcedure;
+  Key(VK_RETURN);
+  Key(VK_RETURN);  // V
+  ui().QueueAnswer(IDOK);                             // Stack ?
+  ui().QueueDialog(CDlgMyMessageBox::IDD, IDCANCEL);  // not saved yet
+  Key(VK_F3);
+  ASSERT_TRUE(RunUntil([&] { return loop()->PassesDrawn() >= 2; }));
+  Key(VK_RETURN);
+  ASSERT_TRUE(RunUntil([&] { return a().bArmed == 0 && a().bRecordReady == 1; }));
+  const auto depth = AcquisitionTest::Shown();
+  const std::string file = DataFile(platform::Format("rl%s%04d.sg2", g_pSurveyLine->LineIdText().c_str(), a().NextID));
+  {
+    FullDisk full(4096);
+    ui().QueueAnswer(IDYES);  // Save waveform data?
+    Key(VK_RETURN);
+  }
+  EXPECT_TRUE(MessageShown("stays in memory"));
+  EXPECT_EQ(p.m_iStep, 3);
+  EXPECT_EQ(view->m_bUnsavedRecord, 1);
+  EXPECT_EQ(a().nStackCount, 1);
+  ui().QueueAnswer(IDCANCEL);
+  Key(VK_F3);
+  EXPECT_EQ(a().bArmed, 0);
+  EXPECT_EQ(ui().messages.back().style, static_cast<unsigned>(MB_YESNOCANCEL));
+  ui().QueueAnswer(IDYES);
+  Key(VK_RETURN);
+  EXPECT_EQ(p.m_iStep, 0);
+  ASSERT_TRUE(FileExists(file));
+  EXPECT_TRUE(ReadSaved(file).rows == depth);
+  EXPECT_EQ(a().nStackCount, 0);
+  EXPECT_EQ(view->m_bUnsavedRecord, 0);
 }
 
 // A line list opened in acquisition mode brings back the line's procedure
