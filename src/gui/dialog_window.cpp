@@ -61,7 +61,7 @@ DialogWindow::DialogWindow(platform::CDialog& dialog, bool modal, QWidget* paren
   // The key panel stays above the questions it answers; they open where
   // it does not hide them.
   if (dialog.m_bUsableDuringModalRuns) MarkStayingWindow(*this);
-  else KeepClearWhenShown(*this);
+  else MarkKeepsClear(*this);
 }
 
 DialogWindow::~DialogWindow() = default;
@@ -69,6 +69,7 @@ DialogWindow::~DialogWindow() = default;
 void DialogWindow::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   KeepOnScreen();
+  if (m_dialog && !m_dialog->m_bUsableDuringModalRuns) KeepClearOfStayingWindows(*this);
   m_pushedFocus = 0;
   PushFocus();
 }

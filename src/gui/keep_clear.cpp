@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QMargins>
 #include <QPointer>
 #include <QRect>
 #include <QScreen>
@@ -44,65 +45,41 @@ QRect Within(QRect r, const QRect& area) {
   return r;
 }
 
-class ShowWatcher : public QObject {
- public:
-  using QObject::QObject;
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    auto* w = qobject_cast<QWidget*>(watched);
-    if (event->type() != QEvent::Show || !w || !w->isWindow()) return QObject::eventFilter(watched, event);
-    // A window shown keeps clear of the staying ones; a staying window
-    // shown has the open ones keep clear of it. Again once the window
-    // system has placed it.
-    const bool staying = w->property(kStaying).toBool();
-    const auto keepClear = [staying](QWidget* shown) {
-      if (!staying) {
-        KeepClearOfStayingWindows(*shown);
-        return;
-      }
-      for (QWidget* other : QApplication::topLevelWidgets())
-        if (other != shown && other->isVisible() && other->property(kKeepsClear).toBool())
-          KeepClearOfStayingWindows(*other);
-    };
-    keepClear(w);
-    QTimer::singleShot(0, w, [guarded = QPointer<QWidget>(w), keepClear] {
-      if (guarded) keepClear(guarded);
-    });
-    return QObject::eventFilter(watched, event);
+// The frame a staying window has, as the window system gave it.
+QMargins StayingFrame() {
+  QMargins frame;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (!w->isVisible() || !w->property(kStaying).toBool()) continue;
+    const QRect outer = w->frameGeometry(), inner = w->geometry();
+    frame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                     outer.bottom() - inner.bottom());
   }
-};
-
-}  // namespace keep_clear_detail
-
-void MarkStayingWindow(QWidget& window) {
-  window.setProperty(keep_clear_detail::kStaying, true);
-  window.installEventFilter(new keep_clear_detail::ShowWatcher(&window));
+  return frame;
 }
 
-void KeepClearWhenShown(QWidget& window) {
-  window.setProperty(keep_clear_detail::kKeepsClear, true);
-  window.installEventFilter(new keep_clear_detail::ShowWatcher(&window));
-}
-
-void KeepClearOfStayingWindows(QWidget& window) {
-  namespace d = keep_clear_detail;
-  const std::vector<QRect> staying = d::StayingWindows(window);
-  const QRect now = window.frameGeometry();
-  if (staying.empty() || d::Covered(now, staying) == 0) return;
+void MoveClear(QWidget& window) {
+  const std::vector<QRect> staying = StayingWindows(window);
+  // A window just shown may have no frame yet: it gets one as the staying
+  // window has, and the place chosen is that of the frame.
+  const bool framed = window.frameGeometry() != window.geometry();
+  const QMargins frame = framed ? QMargins() : StayingFrame();
+  const QRect now = framed ? window.frameGeometry() : window.geometry().marginsAdded(frame);
+  if (staying.empty() || Covered(now, staying) == 0) return;
   const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
   const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1366, 768);
   std::vector<QRect> candidates;
   for (const QRect& s : staying) {
-    candidates.push_back(now.translated(s.left() - d::kGap - now.right() - 1, 0));  // left of it
-    candidates.push_back(now.translated(s.right() + d::kGap + 1 - now.left(), 0));  // right of it
-    candidates.push_back(now.translated(0, s.top() - d::kGap - now.bottom() - 1));  // above it
-    candidates.push_back(now.translated(0, s.bottom() + d::kGap + 1 - now.top()));  // below it
+    candidates.push_back(now.translated(s.left() - kGap - now.right() - 1, 0));  // left of it
+    candidates.push_back(now.translated(s.right() + kGap + 1 - now.left(), 0));  // right of it
+    candidates.push_back(now.translated(0, s.top() - kGap - now.bottom() - 1));  // above it
+    candidates.push_back(now.translated(0, s.bottom() + kGap + 1 - now.top()));  // below it
   }
   QRect best = now;
-  long long bestCovered = d::Covered(now, staying);
+  long long bestCovered = Covered(now, staying);
   long long bestDistance = std::numeric_limits<long long>::max();
   for (QRect c : candidates) {
-    c = d::Within(c, area);
-    const long long covered = d::Covered(c, staying);
+    c = Within(c, area);
+    const long long covered = Covered(c, staying);
     const QPoint step = c.topLeft() - now.topLeft();
     const long long distance = static_cast<long long>(step.x()) * step.x() + static_cast<long long>(step.y()) * step.y();
     if (covered < bestCovered || (covered == bestCovered && distance < bestDistance)) {
@@ -111,7 +88,42 @@ void KeepClearOfStayingWindows(QWidget& window) {
       bestDistance = distance;
     }
   }
-  if (best != now) window.move(best.topLeft());
+  if (best == now) return;
+  if (framed) window.move(best.topLeft());
+  else window.move(best.topLeft() + QPoint(frame.left(), frame.top()));
+}
+
+// Shown, a staying window has the open windows that keep clear of it move.
+class StayingWatcher : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (event->type() != QEvent::Show || !w || !w->isWindow()) return QObject::eventFilter(watched, event);
+    const auto moveOthers = [](QWidget* shown) {
+      for (QWidget* other : QApplication::topLevelWidgets())
+        if (other != shown && other->isVisible() && other->property(kKeepsClear).toBool())
+          KeepClearOfStayingWindows(*other);
+    };
+    moveOthers(w);
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+}  // namespace keep_clear_detail
+
+void MarkStayingWindow(QWidget& window) {
+  window.setProperty(keep_clear_detail::kStaying, true);
+  window.installEventFilter(new keep_clear_detail::StayingWatcher(&window));
+}
+
+void MarkKeepsClear(QWidget& window) { window.setProperty(keep_clear_detail::kKeepsClear, true); }
+
+void KeepClearOfStayingWindows(QWidget& window) {
+  keep_clear_detail::MoveClear(window);
+  QTimer::singleShot(0, &window, [guarded = QPointer<QWidget>(&window)] {
+    if (guarded && guarded->isVisible()) keep_clear_detail::MoveClear(*guarded);
+  });
 }
 
 }  // namespace gui

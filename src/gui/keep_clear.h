@@ -6,13 +6,16 @@ class QWidget;
 namespace gui {
 
 // Marks a window that stays above the program's others; when it is shown,
-// the windows open that keep clear of it move.
+// the open windows that keep clear of it move.
 void MarkStayingWindow(QWidget& window);
-// Each time the window is shown it moves, when a staying window covers it,
-// to the nearest place on its screen that none covers (the place least
-// covered when the screen has none).
-void KeepClearWhenShown(QWidget& window);
-// The move itself, now.
+// Marks a window (a question, a dialog) that keeps clear of the staying
+// ones: its showEvent calls KeepClearOfStayingWindows once the toolkit has
+// placed it, and it moves when a staying window is shown over it.
+void MarkKeepsClear(QWidget& window);
+// Moves the window, when a staying window covers it, to the nearest place
+// on its screen that none covers (the place least covered when the screen
+// has none); once now and once more when the window system has placed it
+// and given it its frame.
 void KeepClearOfStayingWindows(QWidget& window);
 
 }  // namespace gui

@@ -40,6 +40,7 @@ MainWindow::MainWindow(platform::FrameClient& frame, platform::ViewClient& view,
   setObjectName("mainFrame");
   m_view = new ViewWidget(view, this);
   setCentralWidget(m_view);
+  m_menuFont = menuBar()->font();
   m_toolbar = addToolBar("Toolbar");
   m_toolbar->setObjectName("toolbar");
   addToolBarBreak();
@@ -124,6 +125,21 @@ void MainWindow::SetMenu(const platform::MenuResource& resource) {
     menuBar()->addMenu(menu);
     connect(menu, &QMenu::aboutToShow, this, [this, menu] { UpdateMenuUi(menu); });
     FillMenu(menu, item.items);
+  }
+  FitMenuFont();
+}
+
+void MainWindow::FitMenuFont() {
+  QMenuBar* bar = menuBar();
+  bar->setFont(m_menuFont);
+  if (bar->width() <= 0) return;
+  QFont font = m_menuFont;
+  const bool points = font.pointSizeF() > 0.0;
+  const qreal size = points ? font.pointSizeF() : font.pixelSize();
+  for (qreal s = size - 0.5; bar->sizeHint().width() > bar->width() && s >= size * 0.75; s -= 0.5) {
+    if (points) font.setPointSizeF(s);
+    else font.setPixelSize(static_cast<int>(s));
+    bar->setFont(font);
   }
 }
 
@@ -514,6 +530,7 @@ void MainWindow::MoveWindow(const platform::Rect& r) {
 
 bool MainWindow::event(QEvent* e) {
   const bool result = QMainWindow::event(e);
+  if (e->type() == QEvent::Resize || e->type() == QEvent::Show) FitMenuFont();
   if (m_pendingOuter && (e->type() == QEvent::Move || e->type() == QEvent::Resize || e->type() == QEvent::Show) &&
       windowState() == Qt::WindowNoState && !FrameMargins().isNull()) {
     const platform::Rect r = *m_pendingOuter;

@@ -59,6 +59,19 @@ QMessageBox::Icon IconOf(unsigned style) {
   }
 }
 
+// A box placed, once the toolkit has centred it, where the key panel (which
+// stays above it) does not hide it.
+class PlacedMessageBox : public QMessageBox {
+ public:
+  using QMessageBox::QMessageBox;
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    QMessageBox::showEvent(event);
+    KeepClearOfStayingWindows(*this);
+  }
+};
+
 // Room of the title bar besides its text: the window manager's icon and
 // buttons, and its margins.
 constexpr int kTitleBarRoom = 140;
@@ -77,10 +90,9 @@ void WidenToTitle(QMessageBox& box, const QString& caption) {
 
 int ShowMessageBox(QWidget* parent, const std::string& text, const std::string& caption, unsigned style) {
   const std::vector<Answer> answers = AnswersOf(style);
-  QMessageBox box(IconOf(style), ToQt(caption), ToQt(text), QMessageBox::NoButton, parent);
+  PlacedMessageBox box(IconOf(style), ToQt(caption), ToQt(text), QMessageBox::NoButton, parent);
   box.setObjectName("messageBox");
-  // Where the key panel, which stays above it, does not hide it.
-  KeepClearWhenShown(box);
+  MarkKeepsClear(box);
   box.setTextFormat(Qt::PlainText);
   WidenToTitle(box, ToQt(caption));
   std::vector<QPushButton*> buttons;
