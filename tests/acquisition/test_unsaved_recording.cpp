@@ -126,15 +126,18 @@ class UnsavedRecording : public AcquisitionTest {
   }
 };
 
-// Every boundary, with each answer, for each kind of unsaved recording.
+// Every boundary, with each answer, for each kind of unsaved recording, each
+// on another of the library's recorders.
 TEST_F(UnsavedRecording, EveryBoundaryAsksAndCancelKeepsEverything) {
   using namespace unsaved_recording_test;
-  for (const Held held : {Held::kStack, Held::kFailedShot, Held::kFailedStack})
+  const std::pair<Held, Kind> kinds[] = {
+      {Held::kStack, Kind::Plain}, {Held::kFailedShot, Kind::XP24}, {Held::kFailedStack, Kind::XP}};
+  for (const auto& [held, kind] : kinds)
     for (std::size_t b = 0; b < Boundaries().size(); ++b)
       for (const int answer : {IDCANCEL, IDNO, IDYES}) {
         TearDown();
         SetUp();
-        StartAcquisition();
+        StartAcquisition(kind);
         ASSERT_NO_FATAL_FAILURE(Hold(held));
         const Boundary boundary = Boundaries()[b];
         SCOPED_TRACE(std::string(NameOf(held)) + " at " + boundary.name + ", answer " + std::to_string(answer));
