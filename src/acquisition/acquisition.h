@@ -355,6 +355,8 @@ class CAcquisition {
   // File > Save file list(XML) in acquisition mode: the file group with the
   // line record to the chosen path; 1 when written.
   int WriteLineFileListTo(CMarlock95Doc* doc, const std::string& path);
+  // The line's list meant for path went to `written` (empty: not written).
+  static void NoteLineListWritten(const std::string& path, const std::string& written);
   // The line's pick file (short name, in the data folder) becomes part of
   // the line: its list on disk is rewritten with it (when lists are written).
   void RecordLinePickFile(CMarlock95Doc* doc, const std::string& pickName);

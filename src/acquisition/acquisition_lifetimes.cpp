@@ -29,7 +29,7 @@ void CMarlock95View::DeclareAcquisitionState(CStateRegistry& r) {
   // The back-end, the line, the controller's link, the loops, timers,
   // questions and panels of the acquisition while the program runs.
   r.Declare(L::kSession, {"g_pAcquisition",           "g_pSurveyLine",        "g_hwndController",
-                          "g_bControllerGreeted",     "g_csControllerName",   "m_systemShutdown",
+                          "g_bControllerGreeted",     "g_csControllerName",   "m_systemShutdown", "m_driveMounted",
                           "m_bAcqTimerRunning",       "m_nArmWaitTicks",      "m_nAcqTimerTicks",
                           "m_dwAcqStartTick",         "m_bCalibrating",       "m_iCalibrationSavedCodes",
                           "m_bShowingStack",          "m_bAskingAboutRecord", "m_bUnsavedRecord",

@@ -9,6 +9,7 @@
 #include "acquisition/procedures/procedure_analysis.h"
 #include "core/globals.h"
 #include "core/settings_section.h"
+#include "core/group/file_group.h"
 #include "filelist/lists/xml_file_list.h"
 #include "links/quintar_data.h"
 #include "picking/pick_data_set.h"
@@ -78,6 +79,8 @@ int CSurveyLine::CreateProcedure() {
     CSettingsSection().PutInt(kLineNameSetting, m_iLine);
   }
   m_csPickFile.clear();
+  m_csLineListPath.clear();
+  m_csListSetAsideFrom.clear();
   m_pProcedure = MakeFieldProcedure(m_iType, m_Analysis);
   return 1;
 }
@@ -104,6 +107,15 @@ int CSurveyLine::RestoreProcedure(const CXmlFileList& state) {
   }
   m_pProcedure->m_iStep = std::max(0, state.procedure_step);
   return m_pProcedure->RestoreState(this, state) == 1 ? m_iType : -1;
+}
+
+std::vector<std::string> CSurveyLine::FilesInUse() const {
+  std::vector<std::string> files;
+  if (!m_pProcedure) return files;
+  for (int i = 0; i < g_FileGroup.nFiles; ++i) files.push_back(g_FileGroup.ResolveFilePath(i));
+  if (!m_csLineListPath.empty()) files.push_back(m_csLineListPath);
+  if (!m_csPickFile.empty()) files.push_back(platform::JoinPath(CAcquisition::DataFolder(), m_csPickFile));
+  return files;
 }
 
 std::string CSurveyLine::SetFolder(const std::string& folder) {

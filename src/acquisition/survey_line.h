@@ -2,6 +2,7 @@
 // The current survey line of acquisition and its field procedure.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "acquisition/procedures/kvd_procedure.h"
 #include "acquisition/procedures/procedure_analysis.h"
@@ -46,6 +47,9 @@ class CSurveyLine {
   // it can. Any other character (a '-', '_', digits) names records that are
   // listed and numbered as any.
   static std::string LineIdRefusal(const std::string& id);
+  // The files the line in progress still uses (its records, its list and
+  // its pick file): a copy of the field data leaves them where they are.
+  std::vector<std::string> FilesInUse() const;
   // The line's stored dispersion curves (a pick file of the line's folder)
   // handed to the dispersion program's 2-D curve display with the mode
   // switch. 0 after "No dispersion curve data !" or when there are more
@@ -62,6 +66,9 @@ class CSurveyLine {
   std::string m_csFolder;
   // The line's XML list, once one was written.
   std::string m_csLineListPath;
+  // The list the line's list was meant to be, when that one could not be
+  // read and the line's list was written beside it.
+  std::string m_csListSetAsideFrom;
   // Short name of the line's pick file (in the data folder) once its curves
   // or traveltimes were saved; listed in the line's list.
   std::string m_csPickFile;

@@ -34,7 +34,7 @@ class CMarlock95View : public platform::ViewClient {
  public:
   // shutdown: how Shift+F5 of the acquisition screen powers the computer
   // off (none: it does not).
-  explicit CMarlock95View(CMarlock95Doc* doc, SystemShutdownRunner shutdown = {});
+  explicit CMarlock95View(CMarlock95Doc* doc, SystemShutdownRunner shutdown = {}, platform::MountCheck drives = {});
   ~CMarlock95View() override;
   CMarlock95View(const CMarlock95View&) = delete;
   CMarlock95View& operator=(const CMarlock95View&) = delete;

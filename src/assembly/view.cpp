@@ -42,7 +42,7 @@ bool g_bProgramStateReady = false;
 }  // namespace
 
 // The objects the view owns are made here, in the order of their members.
-CMarlock95View::CMarlock95View(CMarlock95Doc* doc, SystemShutdownRunner shutdown)
+CMarlock95View::CMarlock95View(CMarlock95Doc* doc, SystemShutdownRunner shutdown, platform::MountCheck drives)
     : m_AutoPickParams(std::make_unique<CAutoPickParams>()),
       m_AmplitudeReadings(std::make_unique<CAmplitudeReadings>()),
       m_PickMouse(std::make_unique<CPickMouseState>()),
@@ -53,6 +53,7 @@ CMarlock95View::CMarlock95View(CMarlock95Doc* doc, SystemShutdownRunner shutdown
       m_QuintarBlock(std::make_unique<CSharedBlock>()),
       m_pDocument(doc) {
   m_systemShutdown = std::move(shutdown);
+  m_driveMounted = std::move(drives);
   // Per-view layer.
   parameter.LoadSettings();
   parameterUndo1.LoadSettings();

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QPageSetupDialog>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -224,11 +225,21 @@ int PrintDrawing(QWidget* parent, const platform::PrintRequest& request, const D
   };
   if (request.preview) {
     QPrintPreviewDialog preview(&printer, parent);
-    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
-                     [&draw, picture](QPrinter* p) { PaintOnPrinter(*p, draw, nullptr, picture); });
+    int printed = 1;
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&](QPrinter* p) {
+      // The pages the preview shows are drawn for it; its Print button
+      // prints like File > Print: a file chosen in its print dialog is
+      // written beside its place and put there when whole.
+      if (p->paintEngine() && p->paintEngine()->type() == QPaintEngine::Picture) {
+        PaintOnPrinter(*p, draw, nullptr, picture);
+        return;
+      }
+      if (!p->outputFileName().isEmpty()) platform::ConfirmSavePath(PathFromQt(p->outputFileName()));
+      printed = PaintOnPrinterOrFile(*p, draw, error, picture);
+    });
     preview.exec();
     noteChoice();
-    return 1;
+    return printed;
   }
   QPrintDialog dialog(&printer, parent);
   if (dialog.exec() != QDialog::Accepted) return 0;

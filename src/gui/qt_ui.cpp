@@ -199,6 +199,16 @@ void FitFileColumns(QFileDialog& dialog) {
   });
 }
 
+// The suffix a name filter gives a name typed without one ("jpg" of
+// "JPEG file (*.jpg)"); empty for a filter of any file.
+QString SuffixOfFilter(const QString& filter) {
+  const int star = filter.indexOf("*.");
+  if (star < 0) return QString();
+  QString suffix;
+  for (int i = star + 2; i < filter.size() && (filter[i].isLetterOrNumber() || filter[i] == '_'); ++i) suffix += filter[i];
+  return suffix;
+}
+
 std::vector<std::string> RunFileDialog(QWidget* parent, const platform::FileDialogSpec& spec, QFileDialog::FileMode mode,
                                        bool save, bool quitRequested) {
   if (quitRequested) return {};
@@ -208,6 +218,13 @@ std::vector<std::string> RunFileDialog(QWidget* parent, const platform::FileDial
   dialog.setFileMode(mode);
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   if (!spec.defaultExtension.empty()) dialog.setDefaultSuffix(ToQt(spec.defaultExtension));
+  // A name typed without a suffix takes the suffix of the type chosen
+  // ("shot" with JPEG chosen is shot.jpg), not the first type's.
+  if (save && !spec.defaultExtension.empty())
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
+      const QString suffix = SuffixOfFilter(filter);
+      if (!suffix.isEmpty()) dialog.setDefaultSuffix(suffix);
+    });
   if (save && !spec.overwritePrompt) dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
   if (!spec.initialName.empty()) dialog.selectFile(PathToQt(platform::MapWindowsPath(spec.initialName)));
   FitFileColumns(dialog);

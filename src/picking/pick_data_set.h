@@ -11,6 +11,7 @@
 #include "picking/pick_data_set_services.h"
 
 class CHeader;
+struct CTextNumberLine;
 
 // The blocks the traveltime program writes into its pick files; carried
 // from reading to writing unchanged.
@@ -88,6 +89,9 @@ class CPickDataSet {
   // line too.
   int ReadPickFile(const std::string& path, std::string* error = nullptr, int keepEmptyShots = 0,
                    const CPickTimeRange* range = nullptr);
+  // The same from a pick file's text held in memory (named `name` in
+  // messages); shots without picks are kept.
+  int ReadPickText(const std::string& name, const std::string& text, std::string* error);
   // Divides every extra value by the largest one (nothing when it is not
   // above 0).
   void NormalizeExtraValues();
@@ -130,6 +134,8 @@ class CPickDataSet {
   int FindShot(float sourcePosition, float tolerance) const;
 
  private:
+  int ReadPickLines(const std::string& path, const std::vector<CTextNumberLine>& lines, std::string* error,
+                    int keepEmptyShots, const CPickTimeRange* range);
   CSharedBlock m_SharedBlock;
 };
 

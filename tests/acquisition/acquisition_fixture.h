@@ -114,6 +114,10 @@ class CancellingProgressUi : public platform::ScriptedUi {
   std::uint32_t m_clock = 0;
 };
 
+// The test home cannot hold a mounted drive: a folder made in it stands in
+// for a stick that is in (the program itself asks the system's mounts).
+inline bool FolderStandsInForDrive(const std::string& folder) { return platform::FolderExists(folder); }
+
 class AcquisitionTest : public ::testing::Test {
  protected:
   void SetUp() override { ResetAcquisitionGlobals(); }
@@ -145,7 +149,7 @@ class AcquisitionTest : public ::testing::Test {
     g_pSurveyLine->CreateProcedure();  // loads the settings; line "aa"
     frame = std::make_unique<CMainFrame>(nullptr);
     doc = std::make_unique<CMarlock95Doc>();
-    view = std::make_unique<CMarlock95View>(doc.get(), shutdown);
+    view = std::make_unique<CMarlock95View>(doc.get(), shutdown, FolderStandsInForDrive);
     doc->SetView(view.get());
     view->SetFrame(frame.get());
     ASSERT_TRUE(ui().CreateMainWindow(*frame, *view));

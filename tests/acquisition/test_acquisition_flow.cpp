@@ -525,8 +525,8 @@ TEST_F(AcquisitionFlow, ANewLineStartsWithAnEmptyStack) {
 }
 
 // The prompt line speaks of the record shown and goes with it: "Trigger
-// received" at a new line, "Saved: ..." at Undo to the record before and
-// when the Disk dialog moved the saved file into the day's archive.
+// received" at a new line, "Saved: ..." at Undo to the record before and,
+// at the Disk dialog, once the saved file is no longer there.
 TEST_F(AcquisitionFlow, ThePromptLineGoesWithWhatItSpeaksOf) {
   StartAcquisition();
   a().setPRM.stk_flg = kStackNo;
@@ -553,7 +553,9 @@ TEST_F(AcquisitionFlow, ThePromptLineGoesWithWhatItSpeaksOf) {
 
   ShootByEnter();
   Key(VK_RETURN);
-  EXPECT_EQ(a().m_csPrompt.rfind("Saved: ", 0), 0u) << a().m_csPrompt;
+  const std::string saved = a().m_csPrompt.substr(std::string("Saved: ").size());
+  ASSERT_TRUE(FileExists(saved)) << a().m_csPrompt;
+  // The day's copy leaves the line's records where they are: the text stays.
   view->cMODrive = home.Path("usb");
   std::filesystem::create_directories(view->cMODrive);
   DialogResponse records;
@@ -563,7 +565,12 @@ TEST_F(AcquisitionFlow, ThePromptLineGoesWithWhatItSpeaksOf) {
   ui().QueueDialog(records);
   ui().QueueAnswer(IDYES);  // copy them?
   Key(VK_F4);
-  EXPECT_TRUE(MessageShown("files have been moved to"));
+  ASSERT_TRUE(FileExists(saved));
+  EXPECT_EQ(a().m_csPrompt, "Saved: " + saved);
+  // Moved away meanwhile (by hand), the text goes with the Disk dialog.
+  std::filesystem::rename(saved, home.Path("moved.sg2"));
+  ui().QueueDialog(CDlgDisk::IDD, IDCANCEL);
+  Key(VK_F4);
   EXPECT_EQ(a().m_csPrompt, "");
 }
 

@@ -11,6 +11,7 @@
 #include "acquisition/procedures/disk_dialog.h"
 #include "acquisition/procedures/field_data_copy.h"
 #include "acquisition/procedures/file_list_copy.h"
+#include "acquisition/procedures/today_list_copy.h"
 #include "acquisition_fixture.h"
 #include "filelist/group/file_list.h"
 #include "filelist/lists/xml_file_list.h"
@@ -54,8 +55,8 @@ class FieldDataCopy : public ::testing::Test {
     ASSERT_EQ(::stat((data + "/rlaa0001.sg2").c_str(), &info), 0);
     copy.now = info.st_mtime;
     copy.dataFolder = data;
-    copy.externalRoot = home.Path("usb");
-    std::filesystem::create_directories(copy.externalRoot);
+    copy.drive = {home.Path("usb"), FolderStandsInForDrive};
+    std::filesystem::create_directories(copy.drive.root);
   }
   bool MessageShown(const std::string& part) const {
     for (const auto& m : scripted.ui.messages)
@@ -142,13 +143,33 @@ TEST_F(FieldDataCopy, AnIdenticalFileCountsAsCopiedAndADifferentOneKeepsItsName)
   }
 }
 
+// A drive folder with no drive mounted on it (the stick pulled, the folder
+// left on the internal disk) is no drive: refused before anything is asked,
+// nothing copied or moved.
+TEST_F(FieldDataCopy, AFolderWithNoDriveMountedIsRefusedBeforeTheQuestion) {
+  copy.drive.mounted = {};  // the system's mounts decide
+  const auto before = field_data_copy_test::Names(data);
+  EXPECT_EQ(copy.CopyTodayRecords(), 0);
+  ASSERT_EQ(scripted.ui.messages.size(), 1u);
+  EXPECT_TRUE(MessageShown("The drive was not found: " + copy.drive.root));
+  EXPECT_TRUE(std::filesystem::is_empty(copy.drive.root));
+  EXPECT_EQ(field_data_copy_test::Names(data), before);
+  CTodayListCopy lists;
+  lists.dataFolder = data;
+  lists.drive = copy.drive;
+  lists.now = copy.now;
+  EXPECT_EQ(lists.CopyTodayLists(), 0);
+  EXPECT_EQ(scripted.ui.messages.size(), 2u);
+  EXPECT_EQ(field_data_copy_test::Names(data), before);
+}
+
 TEST_F(FieldDataCopy, NoCopyIsMadeWhenDeclinedOrIntoAnEarlierCopy) {
   scripted.ui.QueueAnswer(IDNO);
   EXPECT_EQ(copy.CopyTodayRecords(), 0);
   EXPECT_TRUE(MessageShown("The number of today files is 3."));
-  EXPECT_TRUE(std::filesystem::is_empty(copy.externalRoot));
+  EXPECT_TRUE(std::filesystem::is_empty(copy.drive.root));
   // A second copy in the same minute would mix into the first: refused.
-  std::filesystem::create_directories(copy.externalRoot + "/" + DatedFieldFolderName(copy.now));
+  std::filesystem::create_directories(copy.drive.root + "/" + DatedFieldFolderName(copy.now));
   scripted.ui.QueueAnswer(IDYES);
   EXPECT_EQ(copy.CopyTodayRecords(), 0);
   EXPECT_TRUE(MessageShown("Failed to create new directory"));
@@ -261,8 +282,8 @@ TEST_F(FieldDataCopy, OnlyWhatIsOnTheDriveAtTheEndCountsAsCopied) {
     SCOPED_TRACE(c.what);
     // A data folder and a drive of the case's own.
     copy.dataFolder = home.Path(std::string(c.what) + "/Data");
-    copy.externalRoot = home.Path(std::string(c.what) + "/usb");
-    fs::create_directories(copy.externalRoot);
+    copy.drive = {home.Path(std::string(c.what) + "/usb"), FolderStandsInForDrive};
+    fs::create_directories(copy.drive.root);
     fs::create_directories(copy.dataFolder);
     for (const char* name : {"rlaa0001.sg2", "rlaa0002.sg2", "rlaa0003.sg2"})
       fs::copy_file(data + "/" + name, copy.dataFolder + "/" + name);

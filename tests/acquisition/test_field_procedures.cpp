@@ -254,11 +254,12 @@ TEST_F(FieldProcedures, TwoDimensionalMaswWritesTheLineListWithNamesInTheLineFol
   const std::string usb = home.Path("usb");
   std::filesystem::create_directories(usb);
   std::vector<std::string> missed;
-  EXPECT_EQ(CopyFileListWithRecords(list, usb, &missed), 3);
+  const CFieldDrive drive{usb, FolderStandsInForDrive};
+  EXPECT_EQ(CopyFileListWithRecords(list, drive, &missed), 3);
   EXPECT_TRUE(missed.empty());
   for (const char* name : {"rlab.xml", "rlab0001.sg2", "rlab0002.sg2"})
     EXPECT_EQ(std::filesystem::file_size(usb + "/KVDData_ab/" + name), std::filesystem::file_size(DataFile(name))) << name;
-  EXPECT_EQ(CopyFileListWithRecords(list, usb), 0);
+  EXPECT_EQ(CopyFileListWithRecords(list, drive), 0);
   EXPECT_TRUE(MessageShown("新しいフォルダを作成できません"));  // "Failed to create new directory"
 }
 

@@ -383,7 +383,7 @@ TEST_F(MeasuringConditionsTest, NewLineIdTakesEffectOnOk) {
   ASSERT_EQ(g_FileGroup.TryAddDownholeDepthFile("rlcd0002.sg2", 1.0f, 0.0f, 1.0f, 0), 2);
   CLineListRecord line;
   line.lineIndex = 2 * 26 + 3;
-  ASSERT_EQ(FileGroupWriteLineList(g_FileList, platform::JoinPath(folder, "rlcd.xml"), line, nullptr), 1);
+  ASSERT_FALSE(FileGroupWriteLineList(g_FileList, platform::JoinPath(folder, "rlcd.xml"), line, nullptr).empty());
   g_FileGroup.StartNewList(folder);
   ASSERT_EQ(g_FileGroup.TryAddDownholeDepthFile("rlaa0001.sg2", 0.0f, 0.0f, 1.0f, 0), 1);
 

@@ -15,6 +15,7 @@
 #include "acquisition/oska_link/oska_share_memory.h"
 #include "acquisition/procedures/rk9000_procedures.h"
 #include "acquisition/procedures/step_dialogs.h"
+#include "acquisition/procedures/disk_dialog.h"
 #include "acquisition/procedures/today_list_copy.h"
 #include "acquisition/survey_line.h"
 #include "app/message_link.h"
@@ -492,42 +493,60 @@ TEST_F(WizardProcedures, AResumedLineShowsItsStoredCurvesOrModelOrStartsAgain) {
   EXPECT_EQ(ui().shownDialogs.size(), shown);
 }
 
+// A MASW 2-D line up to its picks: two records, the line's list and its
+// pick file rlab.pvs of three one-pick curves (sources 0, 1 and 2).
+class SharedLineFiles : public WizardProcedures {
+ protected:
+  // The line planned for two records.
+  void StartPlannedLine() {
+    g_iLanguage = 1;  // line lists are written in the Japanese instrument
+    StartLine(3);
+    ui().QueueAnswer(IDCANCEL);
+    ui().QueueDialog(field_procedures_test::IntervalOfOneMetre());
+    ui().QueueDialog(field_procedures_test::Fields(CDlgSetNumberOfReceiver::IDD, {"0", "1", "2"}));
+    ui().QueueDialog(field_procedures_test::Fields(CDlgSetNumberOfReceiver::IDD, {"0", "0", "2"}));
+    Key(VK_RETURN);
+  }
+  void RecordAndPickLine() {
+    StartPlannedLine();
+    analysis().calculateCmpccGathers = [](CMarlock95View&, float) { return 1; };
+    // The curves of sources 0, 1 and 2 picked at `times`.
+    analysis().transformAndPick2D = [this](CMarlock95View&) {
+      g_PickDataSet.shots.clear();
+      for (int i = 0; i < 3; ++i) {
+        CShotPicks shot;
+        shot.fSource = static_cast<float>(i);
+        shot.fReceiver = {10.0f};
+        shot.fTime = {times[static_cast<std::size_t>(i)]};
+        g_PickDataSet.shots.push_back(shot);
+      }
+      return 1;
+    };
+    Shoot();
+    Shoot();
+    ASSERT_EQ(procedure().m_iStep, 2);
+    Key(VK_RETURN);  // geometry
+    Key(VK_RETURN);  // gathers, transformation and picking
+    ASSERT_TRUE(MessageShown("rlab.pvs")) << LastMessage();
+  }
+  // The line picked again (the step of the transformation and picking).
+  void PickAgain() {
+    procedure().m_iStep = 4;
+    Key(VK_RETURN);
+  }
+  std::vector<float> times{200.0f, 201.0f, 202.0f};
+  static float TimeOfSource(const CPickDataSet& set, float source) {
+    const int k = set.FindShot(source, 0.01f);
+    return k < 0 ? -1.0f : set.shots[static_cast<std::size_t>(k)].fTime.front();
+  }
+};
+
 // A 2-D MASW line recorded, analysed and picked by the program names its
 // pick file in its list; File > Save file list(XML) writes the line with it;
 // the line reopened from its list offers its curves, and its picks are back.
-TEST_F(WizardProcedures, AReopenedLineHasThePickFileItsListNames) {
-  using namespace field_procedures_test;
+TEST_F(SharedLineFiles, AReopenedLineHasThePickFileItsListNames) {
   using wizard_procedures_test::TextOf;
-  g_iLanguage = 1;  // line lists are written in the Japanese instrument
-  StartLine(3);
-  // Picks of three sources stand in for the analysis, and so the gathers
-  // it would work on: the list keeps the line's records.
-  analysis().calculateCmpccGathers = [this](CMarlock95View&, float) {
-    calls.push_back("cmpcc");
-    return 1;
-  };
-  analysis().transformAndPick2D = [this](CMarlock95View&) {
-    calls.push_back("transform and pick 2D");
-    for (int i = 0; i < 3; ++i) {
-      CShotPicks shot;
-      shot.fSource = static_cast<float>(i);
-      shot.fReceiver = {10.0f};
-      shot.fTime = {200.0f + static_cast<float>(i)};
-      g_PickDataSet.shots.push_back(shot);
-    }
-    return 1;
-  };
-  ui().QueueAnswer(IDCANCEL);
-  ui().QueueDialog(IntervalOfOneMetre());
-  ui().QueueDialog(Fields(CDlgSetNumberOfReceiver::IDD, {"0", "1", "2"}));
-  ui().QueueDialog(Fields(CDlgSetNumberOfReceiver::IDD, {"0", "0", "2"}));
-  Key(VK_RETURN);
-  Shoot();
-  Shoot();
-  ASSERT_EQ(procedure().m_iStep, 2);
-  Key(VK_RETURN);  // geometry
-  Key(VK_RETURN);  // gathers, transformation and picking
-  ASSERT_TRUE(MessageShown("rlab.pvs")) << LastMessage();
+  RecordAndPickLine();
   const std::string list = DataFile("rlab.xml");
   const std::string xml = TextOf(list);
   EXPECT_NE(xml.find("rlab.pvs"), std::string::npos) << xml;
@@ -593,6 +612,78 @@ TEST_F(WizardProcedures, AReopenedLineHasThePickFileItsListNames) {
   ASSERT_TRUE(ui().dialogErrors.empty()) << ui().dialogErrors.front();
   EXPECT_EQ(g_PickDataSet.ShotCount(), 3);
   EXPECT_EQ(calls.back(), "stored curves " + Mode("-MASW2D_") + " of 3");
+}
+
+// The dispersion program corrects a curve and adds one between two saves of
+// the line's picks: both stay, and the curve this program changed goes in.
+// A pick file that cannot be read is never replaced.
+TEST_F(SharedLineFiles, ThePickFileKeepsWhatAnotherProgramWroteAndAnUnreadableOneStays) {
+  RecordAndPickLine();
+  const std::string pvs = DataFile("rlab.pvs");
+  {
+    CPickDataSet other;
+    ASSERT_EQ(other.ReadPickFile(pvs), 3);
+    other.shots[0].fTime = {250.0f};
+    CShotPicks added;
+    added.fSource = 9.0f;
+    added.fReceiver = {10.0f};
+    added.fTime = {290.0f};
+    other.shots.push_back(added);
+    testsupport::WriteFileBytes(pvs, other.FormatPickFile(0, 1));
+  }
+  times[2] = 300.0f;
+  PickAgain();
+  ASSERT_TRUE(MessageShown("分散曲線を " + pvs + " に保存しました")) << LastMessage();
+  CPickDataSet merged;
+  ASSERT_EQ(merged.ReadPickFile(pvs), 4);
+  EXPECT_FLOAT_EQ(TimeOfSource(merged, 0.0f), 250.0f) << "the other program's correction";
+  EXPECT_FLOAT_EQ(TimeOfSource(merged, 1.0f), 201.0f);
+  EXPECT_FLOAT_EQ(TimeOfSource(merged, 2.0f), 300.0f) << "this program's change";
+  EXPECT_FLOAT_EQ(TimeOfSource(merged, 9.0f), 290.0f) << "the other program's curve";
+
+  testsupport::WriteFileBytes(pvs, "2000 0 3.0\n20 2 1.0\nnot a pick file\n");
+  ui().messages.clear();
+  PickAgain();
+  EXPECT_TRUE(MessageShown("分散曲線を " + DataFile("rlab_1.pvs") + " に保存しました")) << LastMessage();
+  EXPECT_EQ(testsupport::ReadFileBytes(pvs), "2000 0 3.0\n20 2 1.0\nnot a pick file\n");
+  EXPECT_TRUE(MessageShown("測線の読み取りファイル rlab.pvs を読めませんでした")) << LastMessage();
+  EXPECT_EQ(g_pSurveyLine->m_csPickFile, "rlab_1.pvs");
+  EXPECT_NE(wizard_procedures_test::TextOf(DataFile("rlab.xml")).find("rlab_1.pvs"), std::string::npos)
+      << "the list names the line's picks";
+}
+
+// Disk > "Copy all today waveform files" in the middle of a line copies the
+// line's records and list to the drive but leaves them where the line
+// records: the next shot is listed with them, and the list opens whole.
+TEST_F(SharedLineFiles, ACopyInTheMiddleOfALineLeavesTheLineItsFiles) {
+  StartPlannedLine();
+  Shoot();
+  ASSERT_EQ(procedure().m_iStep, 1);
+  view->cMODrive = home.Path("usb");
+  std::filesystem::create_directories(view->cMODrive);
+  DialogResponse disk;
+  disk.templateId = CDlgDisk::IDD;
+  disk.button = IDCANCEL;
+  disk.action = [](CDialog& d) { d.PressKey(VK_RETURN); };  // "Copy all today waveform files"
+  ui().QueueDialog(disk);
+  ui().QueueAnswer(IDYES);
+  ui().messages.clear();
+  Key(VK_F4);
+  EXPECT_TRUE(MessageShown("1/1個のファイルを" + view->cMODrive)) << LastMessage();
+  EXPECT_TRUE(MessageShown("データフォルダに残したファイル（測定中の測線が使用中）:\nrlab0001.sg2\nrlab.xml")) << LastMessage();
+  for (const char* name : {"rlab0001.sg2", "rlab.xml"}) EXPECT_TRUE(platform::FileExists(DataFile(name))) << name;
+  std::vector<std::filesystem::path> dated;
+  for (const auto& e : std::filesystem::directory_iterator(view->cMODrive)) dated.push_back(e.path());
+  ASSERT_EQ(dated.size(), 1u);
+  for (const char* name : {"rlab0001.sg2", "rlab.xml"}) EXPECT_TRUE(std::filesystem::exists(dated[0] / name)) << name;
+
+  Shoot();
+  ASSERT_EQ(procedure().m_iStep, 2);
+  CXmlFileList reopened;
+  reopened.m_bRequireFiles = true;
+  auto g = std::make_unique<CFileList>();
+  ASSERT_EQ(reopened.Read(g.get(), DataFile("rlab.xml"), nullptr, 0, 0, nullptr), 2) << LastMessage();
+  for (int i = 0; i < g->nFiles; ++i) EXPECT_TRUE(platform::FileExists(g->ResolveFilePath(i))) << i;
 }
 
 TEST(StartProcedureDialog, HidesTheChoicesWithoutFiles) {
@@ -675,14 +766,14 @@ TEST_F(WizardProcedures, TodaysFileListsAreCopiedWithTheirRecordsAndWhatFailedIs
   ASSERT_EQ(::stat((data + "/rlaa.xml").c_str(), &info), 0);
   CTodayListCopy copy;
   copy.dataFolder = data;
-  copy.externalRoot = home.Path("usb");
+  copy.drive = {home.Path("usb"), FolderStandsInForDrive};
   copy.now = info.st_mtime;
-  fs::create_directories(copy.externalRoot);
+  fs::create_directories(copy.drive.root);
 
   ui().QueueAnswer(IDNO);
   EXPECT_EQ(copy.CopyTodayLists(), 0);
   EXPECT_TRUE(MessageShown("The number of today file lists is 2 and waveform files is 3.\u3000Are you copy them ?"));
-  EXPECT_TRUE(fs::is_empty(copy.externalRoot));
+  EXPECT_TRUE(fs::is_empty(copy.drive.root));
 
   ui().QueueAnswer(IDYES);
   {

@@ -408,7 +408,7 @@ std::vector<DialogCase> Cases(ProgramState& p) {
       {"Key panel", [view] { return std::make_unique<CDlgTouchPanel>(view); }},
       {"Disk", [view] { return std::make_unique<CDlgDisk>(view); }},
       {"Downhole acquisition", Plain<CDlgDownholeAcquisition>()},
-      {"Copy files", [] { return std::make_unique<CDlgCopyFiles>("~/Data", "sg2", "~/Data/copy"); }},
+      {"Copy files", [] { return std::make_unique<CDlgCopyFiles>("~/Data", "sg2", CFieldDrive{"~/Data/copy", {}}); }},
       {"Set ID", [] { return std::make_unique<CDlgSetID>(24); }},
       {"Set line ID", [] { return std::make_unique<CDlgSetLineID>(27); }},
       {"Number of receivers", [] {

@@ -24,6 +24,8 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QComboBox>
 #include <QPointer>
 #include <QPrinter>
 #include <QScrollBar>
@@ -33,6 +35,7 @@
 #include <algorithm>
 #include <map>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <memory>
 #include <utility>
 
@@ -411,6 +414,75 @@ TEST(MainWindowBars, SaveDisplayImageOffersARealNameAndRefusesAPattern) {
   EXPECT_TRUE(filter.contains("*.png")) << filter.toStdString();
   EXPECT_TRUE(message.contains("is not a file name")) << message.toStdString();
   EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// The picture's type chosen in the save dialog gives a name typed without a
+// suffix its suffix: "shot" with JPEG chosen is shot.jpg, written as JPEG.
+TEST(MainWindowBars, SaveDisplayImageTakesTheSuffixOfTheTypeChosen) {
+  ProgramWindow p;
+  ASSERT_TRUE(p.created);
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!chooser) return;
+    answer.stop();
+    auto* types = chooser->findChild<QComboBox*>("fileTypeCombo");
+    auto* name = chooser->findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_TRUE(types && name);
+    const int jpeg = types->findText("*.jpg", Qt::MatchContains);
+    ASSERT_GE(jpeg, 0);
+    types->setCurrentIndex(jpeg);
+    emit types->activated(jpeg);  // as the user picks it
+    emit types->textActivated(types->itemText(jpeg));
+    chooser->setDirectory(dir.path());
+    name->setText("shot");
+    QMetaObject::invokeMethod(chooser, "accept", Qt::QueuedConnection);
+  });
+  answer.start(50);
+  p.view->m_commands.Execute(ID_SAVE_DISPLAY_IMAGE);
+  answer.stop();
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"shot.jpg"});
+  QFile file(dir.filePath("shot.jpg"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(file.read(3).startsWith("\xFF\xD8\xFF")) << "a JPEG file";
+}
+
+// Print preview > Print into a PDF file prints through a temporary file put
+// in place when whole, as File > Print does: the file the user named is
+// replaced by a new one, never written into part by part.
+TEST(MainWindowBars, PrintingFromThePreviewPutsTheFileInPlaceWhole) {
+  ProgramWindow p;
+  ASSERT_TRUE(p.created);
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString target = dir.filePath("preview.pdf");
+  testsupport::WriteFileBytes(target.toStdString(), "an earlier print");
+  struct stat before {};
+  ASSERT_EQ(::stat(target.toUtf8().constData(), &before), 0);
+  QPrinter& printer = gui::SharedPrinter();
+  QTimer::singleShot(0, qApp, [&] {
+    auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(preview, nullptr);
+    auto* pages = preview->findChild<QPrintPreviewWidget*>();
+    ASSERT_NE(pages, nullptr);
+    // What the preview's Print button does once its print dialog names the file.
+    preview->printer()->setOutputFormat(QPrinter::PdfFormat);
+    preview->printer()->setOutputFileName(target);
+    pages->print();
+    preview->accept();
+  });
+  p.view->m_commands.Execute(ID_FILE_PRINT_PREVIEW);
+  struct stat after {};
+  ASSERT_EQ(::stat(target.toUtf8().constData(), &after), 0);
+  EXPECT_NE(after.st_ino, before.st_ino) << "a new file put in place, not the old one written into";
+  const std::string bytes = testsupport::ReadFileBytes(target.toStdString());
+  EXPECT_EQ(bytes.compare(0, 4, "%PDF"), 0);
+  EXPECT_NE(bytes.find("%%EOF"), std::string::npos);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"preview.pdf"});
+  printer.setOutputFileName(QString());
+  printer.setOutputFormat(QPrinter::NativeFormat);
 }
 
 // File > Print into a PDF file and Save display image, run through the view

@@ -5,6 +5,7 @@
 // as it was. Rewrites replace just the file asked for.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <map>
 
 #include "platform/files/file.h"
+#include "platform/files/mount_point.h"
 #include "platform/files/output_gate.h"
 #include "platform/paths.h"
 #include "platform/files/safe_file.h"
@@ -144,6 +146,11 @@ TEST_F(OutputGateTest, AbandonFailureAndAFailedCommitLeaveTheFolderAsItWas) {
 TEST_F(OutputGateTest, ACommitThatFailsTakesBackARewriteWhereLinkFails) {
   testsupport::WriteFileBytes(P("shown.sg2"), "shown");
   testsupport::WriteFileBytes(P("listed.sg2"), "listed");
+  ASSERT_EQ(::chmod(P("shown.sg2").c_str(), 0644), 0);
+  const struct timespec recorded[2] = {{1600000000, 0}, {1600000000, 123456789}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, P("shown.sg2").c_str(), recorded, 0), 0);
+  struct stat was {};
+  ASSERT_EQ(::stat(P("shown.sg2").c_str(), &was), 0);
   const auto before = Folder();
   testsupport::LinkFails noHardLinks;
   ASSERT_NE(::link(P("shown.sg2").c_str(), P("second.sg2").c_str()), 0);
@@ -157,6 +164,12 @@ TEST_F(OutputGateTest, ACommitThatFailsTakesBackARewriteWhereLinkFails) {
     EXPECT_FALSE(run.Commit());
   }
   EXPECT_EQ(Folder(), before) << "the rewritten file is back, and nothing of the run is left";
+  struct stat back {};
+  ASSERT_EQ(::stat(P("shown.sg2").c_str(), &back), 0);
+  EXPECT_EQ(back.st_ino, was.st_ino) << "the very file is back";
+  EXPECT_EQ(back.st_mode & 07777, 0644u);
+  EXPECT_EQ(back.st_mtim.tv_sec, was.st_mtim.tv_sec);
+  EXPECT_EQ(back.st_mtim.tv_nsec, was.st_mtim.tv_nsec);
   {  // with room and no failure the rewrite is put in place, no copy left
     OutputRun run;
     ASSERT_TRUE(run.Write(run.Rewrite(P("shown.sg2")), Text("rewritten")));
@@ -165,6 +178,44 @@ TEST_F(OutputGateTest, ACommitThatFailsTakesBackARewriteWhereLinkFails) {
   }
   EXPECT_EQ(testsupport::ReadFileBytes(P("shown.sg2")), "rewritten");
   EXPECT_EQ(Folder().size(), before.size());
+}
+
+// A write in place that keeps the size and sets the time back (cp -p,
+// touch -r) still changes the file's change time: the rewrite is refused.
+TEST_F(OutputGateTest, AFileWrittenWithItsTimeSetBackIsSeenAsChanged) {
+  testsupport::WriteFileBytes(P("shot.sg2"), "recorded");
+  platform::FileState asRead;
+  ASSERT_TRUE(platform::StateOf(P("shot.sg2"), asRead));
+  struct stat st {};
+  ASSERT_EQ(::stat(P("shot.sg2").c_str(), &st), 0);
+  ::usleep(20000);
+  {
+    std::fstream f(P("shot.sg2"), std::ios::in | std::ios::out | std::ios::binary);
+    f << "RECORDED";
+  }
+  const struct timespec back[2] = {st.st_atim, st.st_mtim};
+  ASSERT_EQ(::utimensat(AT_FDCWD, P("shot.sg2").c_str(), back, 0), 0);
+  platform::FileState now;
+  ASSERT_TRUE(platform::StateOf(P("shot.sg2"), now));
+  ASSERT_EQ(now.size, asRead.size);
+  ASSERT_EQ(now.modifiedNs, asRead.modifiedNs);
+  EXPECT_FALSE(now == asRead);
+  OutputRun run;
+  EXPECT_EQ(run.Rewrite(P("shot.sg2"), &asRead), nullptr);
+  EXPECT_NE(run.Error().find("changed or replaced"), std::string::npos) << run.Error();
+  EXPECT_EQ(testsupport::ReadFileBytes(P("shot.sg2")), "RECORDED");
+}
+
+// A drive is a mounted file system of its own: a folder of that name on the
+// disk it lies on is none.
+TEST_F(OutputGateTest, OnlyAMountedFileSystemCountsAsADrive) {
+  std::filesystem::create_directories(P("Removable/E"));
+  EXPECT_FALSE(platform::IsMountPoint(P("Removable/E")));
+  EXPECT_FALSE(platform::IsMountPoint(P("Removable/F")));
+  EXPECT_TRUE(platform::IsMountPoint("/"));
+  EXPECT_TRUE(platform::IsMountPoint("/proc"));
+  ASSERT_EQ(::symlink("/proc", P("stick").c_str()), 0);
+  EXPECT_TRUE(platform::IsMountPoint(P("stick"))) << "a link to a mounted drive is the drive";
 }
 
 TEST_F(OutputGateTest, ARewriteReplacesTheFileALinkNamesAndKeepsItsPermissions) {

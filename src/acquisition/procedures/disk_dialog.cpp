@@ -101,12 +101,20 @@ void CDlgDisk::OnCancel() {
   CDialog::OnCancel();
 }
 
+CFieldDrive CDlgDisk::Drive() const {
+  CFieldDrive drive;
+  drive.root = ExternalDriveFolder(m_pView ? m_pView->cMODrive : std::string("e:"));
+  if (m_pView) drive.mounted = m_pView->m_driveMounted;
+  return drive;
+}
+
 bool CDlgDisk::RunAction(int row) {
   switch (row) {
     case kCopyTodayRecords: {
       CFieldDataCopy copy;
-      copy.dataFolder = platform::MapWindowsPath("c:\\Data");
-      copy.externalRoot = ExternalDriveFolder(m_pView ? m_pView->cMODrive : std::string("e:"));
+      copy.dataFolder = CAcquisition::DataFolder();
+      copy.drive = Drive();
+      copy.inUse = g_pSurveyLine ? g_pSurveyLine->FilesInUse() : std::vector<std::string>();
       copy.now = std::time(nullptr);
       copy.CopyTodayRecords();
       return false;
@@ -165,15 +173,15 @@ bool CDlgDisk::RunAction(int row) {
         return false;
       }
       const std::string folder = CAcquisition::DataFolder();
-      CDlgCopyFiles copy(folder, row == kCopyList ? "xml" : "sg2",
-                         ExternalDriveFolder(m_pView ? m_pView->cMODrive : std::string("e:")));
+      CDlgCopyFiles copy(folder, row == kCopyList ? "xml" : "sg2", Drive());
       copy.DoModal();
       return false;
     }
     case kCopyTodayLists: {
       CTodayListCopy copy;
-      copy.dataFolder = platform::MapWindowsPath("c:\\Data");
-      copy.externalRoot = ExternalDriveFolder(m_pView ? m_pView->cMODrive : std::string("e:"));
+      copy.dataFolder = CAcquisition::DataFolder();
+      copy.drive = Drive();
+      copy.inUse = g_pSurveyLine ? g_pSurveyLine->FilesInUse() : std::vector<std::string>();
       copy.now = std::time(nullptr);
       copy.CopyTodayLists();
       return false;

@@ -4,6 +4,7 @@
 // memory, and set the next record ID and the line ID.
 #include <string>
 
+#include "acquisition/procedures/field_copy_run.h"
 #include "acquisition/procedures/key_focus.h"
 #include "platform/dialog.h"
 
@@ -40,6 +41,8 @@ class CDlgDisk : public platform::CDialog {
   static int RowOfControl(int id);
   // Runs the action of a row; false when the dialog stays open.
   bool RunAction(int row);
+  // The external drive of the copies: the view's drive and its mount check.
+  CFieldDrive Drive() const;
 
   int m_iAction = -1;
   int m_iRow = 1;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "acquisition/procedures/field_data_copy.h"
+#include "platform/files/output_gate.h"
 #include "core/commands/command_progress.h"
 #include "core/globals.h"
 #include "platform/paths.h"
@@ -41,8 +42,18 @@ CFieldCopyFile FieldCopyFile(const std::string& path, CFieldCopyFile::Kind kind,
   return f;
 }
 
+void KeepFilesInUse(std::vector<CFieldCopyFile>& files, const std::vector<std::string>& inUse) {
+  for (CFieldCopyFile& f : files) {
+    const bool used = std::any_of(inUse.begin(), inUse.end(),
+                                  [&](const std::string& path) { return platform::SameFile(path, f.source); });
+    if (!used || f.archive.empty()) continue;
+    f.archive.clear();
+    f.keptForLine = true;
+  }
+}
+
 bool CFieldCopyRun::MakeDriveFolder(const std::string& folder) const {
-  if (!FieldDriveFound(m_root)) return false;
+  if (!m_drive.Found()) return false;
   return platform::FolderExists(folder) || platform::MakeFolders(folder);
 }
 
@@ -52,14 +63,14 @@ bool CFieldCopyRun::Copy(CFieldCopyFile& f, bool retry) {
   // The drive's folder of this copy, made again when it went (it is this
   // copy's own); a drive that is not there is never made.
   bool done = false;
-  if (!FieldDriveFound(m_root)) error = Tr("the drive was not found", "ドライブが見つかりません");
+  if (!m_drive.Found()) error = Tr("the drive was not found", "ドライブが見つかりません");
   else if (!MakeDriveFolder(f.drive)) error = Tr("its folder on the drive cannot be made", "ドライブにフォルダを作成できません");
   else done = CopyFieldFile(f.source, f.drive, &error, &f.copy);
   while (!done && retry &&
          platform::AfxMessageBox(std::string(Tr("Disk full!  Enter a new disk.", "ディスクが一杯です！  新しいディスクを入れてください。")) +
                                      "\n\n" + field_copy_run_detail::NameWithReason(f.name, error),
                                  platform::MB_OKCANCEL) == platform::IDOK) {
-    if (!FieldDriveFound(m_root)) {
+    if (!m_drive.Found()) {
       error = Tr("the drive was not found", "ドライブが見つかりません");
       continue;
     }
@@ -135,7 +146,7 @@ int CFieldCopyRun::Count(const std::vector<CFieldCopyFile>& files, CFieldCopyFil
 
 std::string CFieldCopyRun::FileReport(const std::vector<CFieldCopyFile>& files, bool archives) {
   using field_copy_run_detail::NameWithReason;
-  std::vector<std::string> notCopied, notArchived, notFound, along;
+  std::vector<std::string> notCopied, notArchived, notFound, along, kept;
   for (const CFieldCopyFile& f : files) {
     if (!f.handled) continue;
     if (!f.found) {
@@ -145,6 +156,7 @@ std::string CFieldCopyRun::FileReport(const std::vector<CFieldCopyFile>& files, 
     if (!f.copied) notCopied.push_back(NameWithReason(f.name, f.whyNotCopied));
     if (archives && !f.archive.empty() && !f.archived) notArchived.push_back(NameWithReason(f.name, f.whyNotArchived));
     if (f.takenAlong) along.push_back(f.name);
+    if (f.keptForLine) kept.push_back(f.name);
   }
   std::string report;
   field_copy_run_detail::AppendGroup(report, Tr("Not copied:", "コピーされなかったファイル:"), notCopied);
@@ -156,5 +168,8 @@ std::string CFieldCopyRun::FileReport(const std::vector<CFieldCopyFile>& files, 
       notFound);
   field_copy_run_detail::AppendGroup(
       report, Tr("Taken along with the records (their line lists):", "記録とともに扱ったファイル（測線のファイルリスト）:"), along);
+  field_copy_run_detail::AppendGroup(
+      report, Tr("Kept in the data folder (the line in progress uses them):", "データフォルダに残したファイル（測定中の測線が使用中）:"),
+      kept);
   return report;
 }

@@ -16,6 +16,18 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/mount_point.h"
+
+// The external drive of a copy: its folder, and how its mount is checked.
+struct CFieldDrive {
+  std::string root;              // the drive's folder
+  platform::MountCheck mounted;  // empty: the system's mounts decide
+  // Whether the drive is there: a mounted file system of its own at its
+  // folder. A folder with no drive in it (left behind, or made on the
+  // internal disk) is no drive, and the root is never made.
+  bool Found() const { return !root.empty() && platform::IsMountedDrive(mounted, root); }
+};
+
 struct CFieldCopyFile {
   enum Kind { kRecord, kList, kResult };
   std::string source;    // where it is (in the data folder)
@@ -24,6 +36,7 @@ struct CFieldCopyFile {
   std::string archive;   // local folder it moves into ("": it stays)
   Kind kind = kRecord;
   bool takenAlong = false;  // not asked for: it travels with its records
+  bool keptForLine = false; // the line in progress uses it: copied, not archived
   int unit = 0;             // files of one unit (a line) are copied together
 
   // What became of it (nothing when the copying stopped before it).
@@ -38,7 +51,7 @@ struct CFieldCopyFile {
 
 class CFieldCopyRun {
  public:
-  explicit CFieldCopyRun(std::string driveRoot) : m_root(std::move(driveRoot)) {}
+  explicit CFieldCopyRun(CFieldDrive drive) : m_drive(std::move(drive)) {}
 
   // Makes a folder on the drive below its root (never the root itself):
   // false when the drive is gone or the folder cannot be made.
@@ -74,8 +87,13 @@ class CFieldCopyRun {
   static int Count(const std::vector<CFieldCopyFile>& files, CFieldCopyFile::Kind kind, bool copied, bool archived);
 
  private:
-  std::string m_root;
+  CFieldDrive m_drive;
 };
+
+// The files the line in progress still uses are copied but stay where the
+// line records (their archive cleared): a line keeps its records, list and
+// pick file until it ends, whatever was copied meanwhile.
+void KeepFilesInUse(std::vector<CFieldCopyFile>& files, const std::vector<std::string>& inUse);
 
 // The file of a record, list or result named in a list: found in `folder`
 // (a missing one is kept with found = false, for the report).

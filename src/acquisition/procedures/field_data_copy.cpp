@@ -129,13 +129,13 @@ std::string DatedFieldFolderName(std::time_t when) {
                           t.tm_min);
 }
 
-bool MakeDatedCopyFolders(std::time_t now, const std::string& externalRoot, const std::string& dataFolder,
+bool MakeDatedCopyFolders(std::time_t now, const CFieldDrive& drive, const std::string& dataFolder,
                           std::string& externalFolder, std::string& localFolder) {
   const std::string dated = DatedFieldFolderName(now);
-  externalFolder = platform::JoinPath(externalRoot, dated);
+  externalFolder = platform::JoinPath(drive.root, dated);
   localFolder = platform::JoinPath(dataFolder, dated);
-  if (!FieldDriveFound(externalRoot)) {
-    SayFieldDriveNotFound(externalRoot);
+  if (!drive.Found()) {
+    SayFieldDriveNotFound(drive.root);
     return false;
   }
   if (platform::FolderExists(externalFolder) || !platform::MakeFolders(externalFolder) ||
@@ -145,8 +145,6 @@ bool MakeDatedCopyFolders(std::time_t now, const std::string& externalRoot, cons
   }
   return true;
 }
-
-bool FieldDriveFound(const std::string& root) { return !root.empty() && platform::FolderExists(root); }
 
 void SayFieldDriveNotFound(const std::string& root) {
   platform::AfxMessageBox(platform::Format(Tr("The drive was not found: %s\nNothing was copied or moved.",
@@ -240,15 +238,21 @@ int CFieldDataCopy::CopyTodayRecords() {
   notCopied.clear();
   notMoved.clear();
   files.clear();
+  // The drive is looked for before anything is asked.
+  if (!drive.Found()) {
+    SayFieldDriveNotFound(drive.root);
+    return 0;
+  }
   if (platform::AfxMessageBox(platform::Format(Tr("The number of today files is %d.\u3000Are you copy them ?",
                                                   "今日のファイル数は%dです。\u3000コピーしますか？"),
                                                counted),
                               platform::MB_YESNO) != platform::IDYES ||
       names.empty())
     return 0;
-  if (!MakeDatedCopyFolders(now, externalRoot, dataFolder, externalFolder, localFolder)) return 0;
+  if (!MakeDatedCopyFolders(now, drive, dataFolder, externalFolder, localFolder)) return 0;
   files = FilesToCopy(names);
-  CFieldCopyRun run(externalRoot);
+  KeepFilesInUse(files, inUse);
+  CFieldCopyRun run(drive);
   CFieldCopyRun::Options options;
   options.allowRename = allowRename;
   const int units = run.Run(files, Tr("Copying SEG2 files", "SEG2ファイルをコピーしています"), options);

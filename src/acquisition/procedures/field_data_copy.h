@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "acquisition/procedures/field_copy_run.h"
+#include "platform/files/mount_point.h"
 
 // Copies source into folder under its own name through the output gate
 // (never over a file that is there: the next free name; copied gets the
@@ -36,11 +37,8 @@ std::string DatedFieldFolderName(std::time_t when);
 // is made. A folder that exists already belongs to an earlier copy, so
 // nothing is mixed in: false (after "Failed to create new directory") when
 // either exists or cannot be made.
-bool MakeDatedCopyFolders(std::time_t now, const std::string& externalRoot, const std::string& dataFolder,
+bool MakeDatedCopyFolders(std::time_t now, const CFieldDrive& drive, const std::string& dataFolder,
                           std::string& externalFolder, std::string& localFolder);
-// Whether the external drive is there: its root folder exists (it is
-// never made; a stick that is not in is not found).
-bool FieldDriveFound(const std::string& root);
 // "The drive was not found: <root>", and that nothing was copied or moved.
 void SayFieldDriveNotFound(const std::string& root);
 // The end of a copy's report when Cancel left `left` files (none: empty).
@@ -54,9 +52,12 @@ std::string ExternalDriveFolder(const std::string& root);
 // list that names one of them goes with them, with all its files.
 struct CFieldDataCopy {
   std::string dataFolder;    // where the records are
-  std::string externalRoot;  // the drive's folder
+  CFieldDrive drive;         // the external drive
   std::time_t now = 0;       // the moment the command started
   bool allowRename = true;   // moves within one file system may rename
+  // What the line in progress still uses (its records, list and pick
+  // file): copied, but kept in the data folder.
+  std::vector<std::string> inUse;
 
   int counted = 0;  // today's records and those of their lists
   int copied = 0;   // copies on the drive with the records' bytes at the end

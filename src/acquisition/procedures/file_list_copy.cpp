@@ -19,8 +19,8 @@ namespace file_list_copy_detail {
 // Copies the files onto the drive with the retry question (Cancel ends the
 // copying), then shows "%d files were copied !" with what was not; the
 // number copied.
-int CopyAndReport(std::vector<CFieldCopyFile>& files, const std::string& root, std::vector<std::string>* notCopied) {
-  CFieldCopyRun run(root);
+int CopyAndReport(std::vector<CFieldCopyFile>& files, const CFieldDrive& drive, std::vector<std::string>* notCopied) {
+  CFieldCopyRun run(drive);
   CFieldCopyRun::Options options;
   options.stopWhenGivenUp = true;
   run.Run(files, std::string(), options);
@@ -36,13 +36,13 @@ int CopyAndReport(std::vector<CFieldCopyFile>& files, const std::string& root, s
 
 }  // namespace file_list_copy_detail
 
-bool CopyOneFieldFile(const std::string& path, const std::string& root) {
-  if (!FieldDriveFound(root)) {
-    SayFieldDriveNotFound(root);
+bool CopyOneFieldFile(const std::string& path, const CFieldDrive& drive) {
+  if (!drive.Found()) {
+    SayFieldDriveNotFound(drive.root);
     return false;
   }
-  std::vector<CFieldCopyFile> files{FieldCopyFile(path, CFieldCopyFile::kRecord, root, std::string())};
-  return file_list_copy_detail::CopyAndReport(files, root, nullptr) == 1;
+  std::vector<CFieldCopyFile> files{FieldCopyFile(path, CFieldCopyFile::kRecord, drive.root, std::string())};
+  return file_list_copy_detail::CopyAndReport(files, drive, nullptr) == 1;
 }
 
 CLineFiles ReadLineFiles(const std::string& listPath, bool quiet) {
@@ -63,14 +63,14 @@ CLineFiles ReadLineFiles(const std::string& listPath, bool quiet) {
   return f;
 }
 
-int CopyFileListWithRecords(const std::string& listPath, const std::string& root, std::vector<std::string>* notCopied) {
-  if (!FieldDriveFound(root)) {
-    SayFieldDriveNotFound(root);
+int CopyFileListWithRecords(const std::string& listPath, const CFieldDrive& drive, std::vector<std::string>* notCopied) {
+  if (!drive.Found()) {
+    SayFieldDriveNotFound(drive.root);
     return 0;
   }
   const CLineFiles f = ReadLineFiles(listPath);
   if (!f.read) return 0;  // refused with a message
-  const std::string folder = platform::JoinPath(root, "KVDData_" + f.lineId);
+  const std::string folder = platform::JoinPath(drive.root, "KVDData_" + f.lineId);
   if (platform::FolderExists(folder) || !platform::MakeFolders(folder)) {
     platform::AfxMessageBox(Tr("Failed to create new directory", "新しいフォルダを作成できません"));
     return 0;
@@ -78,11 +78,11 @@ int CopyFileListWithRecords(const std::string& listPath, const std::string& root
   std::vector<CFieldCopyFile> files{FieldCopyFile(listPath, CFieldCopyFile::kList, folder, std::string())};
   for (const std::string& record : f.records) files.push_back(FieldCopyFile(record, CFieldCopyFile::kRecord, folder, std::string()));
   for (const std::string& result : f.results) files.push_back(FieldCopyFile(result, CFieldCopyFile::kResult, folder, std::string()));
-  return file_list_copy_detail::CopyAndReport(files, root, notCopied);
+  return file_list_copy_detail::CopyAndReport(files, drive, notCopied);
 }
 
-CDlgCopyFiles::CDlgCopyFiles(const std::string& folder, const std::string& extension, const std::string& root)
-    : CDialog(IDD, "Copy files"), m_csFolder(folder), m_csExtension(extension), m_csRoot(root) {
+CDlgCopyFiles::CDlgCopyFiles(const std::string& folder, const std::string& extension, CFieldDrive drive)
+    : CDialog(IDD, "Copy files"), m_csFolder(folder), m_csExtension(extension), m_Drive(std::move(drive)) {
   BindListBox(IDC_FILES, "", m_iChoice);
   AddControl(platform::IDOK, platform::ControlKind::Button, "OK");
   AddControl(platform::IDCANCEL, platform::ControlKind::Button, "Cancel");
@@ -107,8 +107,8 @@ void CDlgCopyFiles::OnOK() {
   if (m_iChoice >= 0 && m_iChoice < static_cast<int>(items.size())) {
     const std::string name = items[static_cast<std::size_t>(m_iChoice)];
     const std::string path = platform::JoinPath(m_csFolder, name);
-    if (name.find("xml") != std::string::npos) CopyFileListWithRecords(path, m_csRoot);
-    else CopyOneFieldFile(path, m_csRoot);
+    if (name.find("xml") != std::string::npos) CopyFileListWithRecords(path, m_Drive);
+    else CopyOneFieldFile(path, m_Drive);
   }
   EndDialog(platform::IDOK);
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "acquisition/procedures/field_copy_run.h"
 #include "platform/dialog.h"
 
 class CXmlFileList;
@@ -25,21 +26,22 @@ CLineFiles ReadLineFiles(const std::string& listPath, bool quiet = false);
 // Enter a new disk." and is tried again on OK; Cancel ends the copying.
 // Shows "%d files were copied !" with the files not copied by name. Returns
 // the number copied (verified on the drive at the end).
-int CopyFileListWithRecords(const std::string& listPath, const std::string& root,
+int CopyFileListWithRecords(const std::string& listPath, const CFieldDrive& drive,
                             std::vector<std::string>* notCopied = nullptr);
 // One file copied into root with the same retry, and reported; true when
 // copied.
-bool CopyOneFieldFile(const std::string& path, const std::string& root);
+bool CopyOneFieldFile(const std::string& path, const CFieldDrive& drive);
 
 // "Copy files": the line folder's "rl*.<extension>" files, sorted; OK copies
 // the chosen one (a list with its records) to the root.
 class CDlgCopyFiles : public platform::CDialog {
  public:
   enum { IDD = 274, IDC_FILES = 1301 };
-  CDlgCopyFiles(const std::string& folder, const std::string& extension, const std::string& root);
+  CDlgCopyFiles(const std::string& folder, const std::string& extension, CFieldDrive drive);
   bool OnInitDialog() override;
   void OnOK() override;
 
-  std::string m_csFolder, m_csExtension, m_csRoot;
+  std::string m_csFolder, m_csExtension;
+  CFieldDrive m_Drive;
   int m_iChoice = -1;
 };

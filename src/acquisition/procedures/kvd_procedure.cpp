@@ -11,6 +11,7 @@
 #include "core/trace_params.h"
 #include "picking/geometry/dlg_receiver_interval.h"
 #include "picking/pick_data_set.h"
+#include "picking/picks/shared_pick_file.h"
 #include "filelist/group/file_list.h"
 #include "platform/files/output_gate.h"
 #include "platform/paths.h"
@@ -162,40 +163,59 @@ bool CKVDProcedure::ApplyRecordingDefaults(const std::string& question, const Re
 }
 
 std::string CKVDProcedure::WriteLinePickFile(int phaseVelocity) {
-  // "<name>.pvs" for a named line, else "rl<line ID>.pvs".
+  // The line's own pick file once it has one (also one set aside beside an
+  // unreadable file), else "<name>.pvs" for a named line, "rl<line ID>.pvs"
+  // otherwise.
   std::string name = "rlaa.pvs";
   if (g_pSurveyLine)
-    name = g_pSurveyLine->m_iLine < 0 && !g_pSurveyLine->m_csLineName.empty()
+    name = !g_pSurveyLine->m_csPickFile.empty() ? g_pSurveyLine->m_csPickFile
+           : g_pSurveyLine->m_iLine < 0 && !g_pSurveyLine->m_csLineName.empty()
                ? g_pSurveyLine->m_csLineName + ".pvs"
                : "rl" + g_pSurveyLine->LineIdText() + ".pvs";
   const std::string folder = CAcquisition::DataFolder();
   const std::string path = platform::JoinPath(folder, name);
-  // The line's own pick file is rewritten; a file of that name this line
-  // did not write (an earlier line's of the same ID) stays, and the picks
-  // take the next free name.
-  const bool own = g_pSurveyLine && g_pSurveyLine->m_csPickFile == name && platform::FileExists(path);
-  platform::OutputRun run(platform::OutputRun::Commits::Own);
-  const platform::OutputRun::Output* out = own ? run.Rewrite(path) : run.Add(folder, name);
-  std::string error;
-  const bool written =
-      run.Write(out, [&](const std::string& temporary) {
-        return g_PickDataSet.WritePickFile(temporary, 0, phaseVelocity, &error);
-      }) && run.Commit();
-  if (!written) {
-    platform::AfxMessageBox(Format(Tr("The picks were not saved as %s: %s", "読み取り値を %s に保存できません: %s"),
-                                   path.c_str(), error.empty() ? run.Error().c_str() : error.c_str()));
-    return std::string();
+  std::string written;
+  if (!platform::FileExists(path) || (g_pSurveyLine && g_pSurveyLine->m_csPickFile == name)) {
+    // The line's own pick file (or a new one), which the traveltime and
+    // dispersion programs write too: only this line's changed shots go
+    // into it.
+    const platform::SharedFileWrite shared = WriteSharedPickFile(g_PickDataSet, path, phaseVelocity);
+    if (!shared.written) {
+      platform::AfxMessageBox(Format(Tr("The picks were not saved as %s: %s", "読み取り値を %s に保存できません: %s"),
+                                     path.c_str(), shared.why.c_str()));
+      return std::string();
+    }
+    if (shared.setAside)
+      platform::AfxMessageBox(Format(Tr("The line's pick file %s could not be read (%s): it was kept as it is, and the "
+                                        "picks were saved as %s.",
+                                        "測線の読み取りファイル %s を読めませんでした（%s）。そのまま残し、読み取り値を %s に保存しました。"),
+                                     name.c_str(), shared.unreadable.c_str(), platform::FileNameOf(shared.path).c_str()));
+    written = shared.path;
+  } else {
+    // A file of that name this line did not write (an earlier line's of
+    // the same ID) stays, and the picks take the next free name.
+    platform::OutputRun run(platform::OutputRun::Commits::Own);
+    const platform::OutputRun::Output* out = run.Add(folder, name);
+    std::string error;
+    if (!run.Write(out, [&](const std::string& temporary) {
+          return g_PickDataSet.WritePickFile(temporary, 0, phaseVelocity, &error);
+        }) || !run.Commit()) {
+      platform::AfxMessageBox(Format(Tr("The picks were not saved as %s: %s", "読み取り値を %s に保存できません: %s"),
+                                     path.c_str(), error.empty() ? run.Error().c_str() : error.c_str()));
+      return std::string();
+    }
+    if (out->Renamed())
+      platform::AfxMessageBox(Format(Tr("%s is another line's pick file: it was kept, and the picks were saved as %s.",
+                                        "%s は別の測線の読み取りファイルのため残し、読み取り値を %s に保存しました。"),
+                                     name.c_str(), out->name.c_str()));
+    written = out->Path();
   }
-  if (out->Renamed())
-    platform::AfxMessageBox(Format(Tr("%s is another line's pick file: it was kept, and the picks were saved as %s.",
-                                      "%s は別の測線の読み取りファイルのため残し、読み取り値を %s に保存しました。"),
-                                   name.c_str(), out->name.c_str()));
   // The line's list names its pick file, so that the line reopened from
   // its list has its picks back.
   if (g_pAcquisition)
     g_pAcquisition->RecordLinePickFile(g_pAcquisition->m_pView ? g_pAcquisition->m_pView->GetDocument() : nullptr,
-                                       out->name);
-  return out->Path();
+                                       platform::FileNameOf(written));
+  return written;
 }
 
 void CKVDProcedure::StartSpread(float interval, float firstSource) {

@@ -56,6 +56,11 @@ int CTodayListCopy::CopyTodayLists() {
   notCopied.clear();
   notMoved.clear();
   files.clear();
+  // The drive is looked for before anything is asked.
+  if (!drive.Found()) {
+    SayFieldDriveNotFound(drive.root);
+    return 0;
+  }
   std::vector<CLineFiles> lines;
   for (const std::string& name : names) {
     CLineFiles f = ReadLineFiles(platform::JoinPath(dataFolder, name));
@@ -71,9 +76,10 @@ int CTodayListCopy::CopyTodayLists() {
           platform::MB_YESNO) != platform::IDYES ||
       lines.empty())
     return 0;
-  if (!MakeDatedCopyFolders(now, externalRoot, dataFolder, externalFolder, localFolder)) return 0;
+  if (!MakeDatedCopyFolders(now, drive, dataFolder, externalFolder, localFolder)) return 0;
   files = FilesToCopy(lines);
-  CFieldCopyRun run(externalRoot);
+  KeepFilesInUse(files, inUse);
+  CFieldCopyRun run(drive);
   CFieldCopyRun::Options options;
   options.retry = false;  // a failed copy is reported, not tried again
   options.allowRename = allowRename;

@@ -16,9 +16,12 @@
 
 struct CTodayListCopy {
   std::string dataFolder;    // where the lists and records are
-  std::string externalRoot;  // the drive's folder
+  CFieldDrive drive;         // the external drive
   std::time_t now = 0;       // the moment the command started
   bool allowRename = true;   // moves within one file system may rename
+  // What the line in progress still uses: copied, but kept in the data
+  // folder.
+  std::vector<std::string> inUse;
 
   int listsCounted = 0, listsCopied = 0, listsMoved = 0;
   int filesCounted = 0, filesCopied = 0, filesMoved = 0;

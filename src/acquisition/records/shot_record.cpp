@@ -169,9 +169,16 @@ std::string CAcquisition::SaveShotRecord(int n, float** rows, const CHeader* hea
 
 std::string CAcquisition::LineFileListPath() {
   const std::string folder = DataFolder();
+  std::string path;
   if (g_pSurveyLine && g_pSurveyLine->m_iLine < 0 && !g_pSurveyLine->m_csLineName.empty())
-    return platform::JoinPath(folder, g_pSurveyLine->m_csLineName + ".xml");
-  return platform::JoinPath(folder, "rl" + (g_pSurveyLine ? g_pSurveyLine->LineIdText() : std::string("aa")) + ".xml");
+    path = platform::JoinPath(folder, g_pSurveyLine->m_csLineName + ".xml");
+  else
+    path = platform::JoinPath(folder, "rl" + (g_pSurveyLine ? g_pSurveyLine->LineIdText() : std::string("aa")) + ".xml");
+  // A line whose list could not be read lists its records in the list it
+  // got beside it.
+  if (g_pSurveyLine && g_pSurveyLine->m_csListSetAsideFrom == path && !g_pSurveyLine->m_csLineListPath.empty())
+    return g_pSurveyLine->m_csLineListPath;
+  return path;
 }
 
 CLineListRecord CAcquisition::LineListRecord() {
@@ -196,12 +203,20 @@ std::string CAcquisition::WriteLineFileList(CMarlock95View*, CMarlock95Doc* doc,
   if (g_pSurveyLine) g_pSurveyLine->m_csLineListPath = path;
   // Lists are written only where they are kept (not in English); what was
   // not written is never named as saved.
-  if (g_iLanguage == 0 || FileGroupWriteLineList(g_FileGroup, path, LineListRecord(), doc) != 1) return std::string();
-  return path;
+  if (g_iLanguage == 0) return std::string();
+  const std::string written = FileGroupWriteLineList(g_FileGroup, path, LineListRecord(), doc);
+  NoteLineListWritten(path, written);
+  return written;
+}
+
+void CAcquisition::NoteLineListWritten(const std::string& path, const std::string& written) {
+  if (!g_pSurveyLine || written.empty()) return;
+  if (written != path) g_pSurveyLine->m_csListSetAsideFrom = path;
+  g_pSurveyLine->m_csLineListPath = written;
 }
 
 int CAcquisition::WriteLineFileListTo(CMarlock95Doc* doc, const std::string& path) {
-  return FileGroupWriteLineList(g_FileGroup, path, LineListRecord(), doc);
+  return FileGroupWriteLineList(g_FileGroup, path, LineListRecord(), doc).empty() ? 0 : 1;
 }
 
 void CAcquisition::RecordLinePickFile(CMarlock95Doc* doc, const std::string& pickName) {
@@ -219,5 +234,5 @@ void CAcquisition::RecordLinePickFile(CMarlock95Doc* doc, const std::string& pic
   CXmlFileList list;
   if (list.Read(listed.get(), path, nullptr, 0, 0, nullptr) < 0) return;  // refused with a message
   g_pSurveyLine->m_csLineListPath = path;
-  FileGroupWriteLineList(*listed, path, LineListRecord(), doc);
+  NoteLineListWritten(path, FileGroupWriteLineList(*listed, path, LineListRecord(), doc, false));
 }

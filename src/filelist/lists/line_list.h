@@ -19,11 +19,14 @@ struct CLineListRecord {
 
 // Writes the group with the line record (and the document's array geometry
 // when doc is given) as an XML file list to path. A list that is there may
-// be the list of another program recording into the same folder: it is
-// read under its own lock (platform::FileWriteLock), the records it holds
-// that the group does not are kept behind the group's, and it is written
-// back under that lock through the output gate (refused when it changed
-// since it was read). Returns 1 when written, 0 after a message otherwise
-// (an existing list is then left as it was).
-int FileGroupWriteLineList(CFileGroup& group, const std::string& path, const CLineListRecord& line,
-                           CMarlock95Doc* doc);
+// be the list of another program recording into the same folder: it is a
+// shared file (platform/files/shared_file.h), rewritten from its current
+// content under its lock, with only what this program changed since its
+// last write taken from the group and the record (every record, element
+// and value another program wrote stays), through the output gate. A list
+// that cannot be read is kept as it is and the group is listed under the
+// next free name, said so. ownRecords: the group is the line's own records;
+// false: a group read back from the list, written to change the line
+// record. Returns the path written, or empty after a message.
+std::string FileGroupWriteLineList(CFileGroup& group, const std::string& path, const CLineListRecord& line,
+                                   CMarlock95Doc* doc, bool ownRecords = true);

@@ -69,6 +69,12 @@ std::string AbsoluteFolderOf(const std::string& path) {
 bool LoadListText(const std::string& path, std::string& utf8, std::string& problem) {
   std::string bytes;
   if (!ReadListFileBytes(path, bytes, problem)) return false;
+  return CXmlFileList::TextOfBytes(std::move(bytes), utf8, problem);
+}
+
+}  // namespace xml_file_list_detail
+
+bool CXmlFileList::TextOfBytes(std::string bytes, std::string& utf8, std::string& problem) {
   if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) {
     utf8 = bytes.substr(3);
     return true;
@@ -110,6 +116,8 @@ bool LoadListText(const std::string& path, std::string& utf8, std::string& probl
                              charset.c_str(), bad);
   return false;
 }
+
+namespace xml_file_list_detail {
 
 bool SaneNumber(float v) { return std::isfinite(v) && std::fabs(v) <= 1.0e7f; }
 
@@ -288,11 +296,27 @@ void CXmlFileList::ReadFileEntry(const pugi::xml_node& file, CGroupFileRecord* r
 
 int CXmlFileList::Write(CFileGroup* group, const std::string& path, CMarlock95Doc* doc,
                         CXmlListDownholeItems* downhole) {
-  namespace d = xml_file_list_detail;
-  using d::Number;
   m_csProblem.clear();
   if (!group) return 0;
-  CFileGroup& g = *group;
+  const std::string bytes = Encoded(Document(*group, path, doc, downhole));
+  std::string error;
+  if (!WriteListFile(path, bytes, &error)) {
+    m_csProblem = error;
+    platform::AfxMessageBox(platform::Format("%s\n\n%s", Tr("The file list cannot be saved.", "ファイルリストを保存できません。"),
+                                             error.c_str()));
+    return 0;
+  }
+  return 1;
+}
+
+std::string CXmlFileList::Encoded(const std::string& document) {
+  return "<?xml version='1.0' encoding='Shift_JIS'?>\r\n" + Utf8ToCp932ForXml(document);
+}
+
+std::string CXmlFileList::Document(CFileGroup& g, const std::string& path, CMarlock95Doc* doc,
+                                   CXmlListDownholeItems* downhole) {
+  namespace d = xml_file_list_detail;
+  using d::Number;
   pugi::xml_document xml;
   pugi::xml_node line = xml.append_child("line");
   AppendIntElement(line, "processing_mode", g.processing_mode);
@@ -338,27 +362,13 @@ int CXmlFileList::Write(CFileGroup* group, const std::string& path, CMarlock95Do
     pugi::xml_node file = list.append_child("file");
     WriteFileEntry(file, &stored);
   }
-  for (const CGroupFileRecord& r : extraRecords) {
-    CGroupFileRecord stored = r;
-    stored.file_name = RelativeToFolder(NormalizedAbsolutePath(r.file_name), listFolder);
-    pugi::xml_node file = list.append_child("file");
-    WriteFileEntry(file, &stored);
-  }
   CMamArrayGeometry array;
   if (GetDocumentMamArray(doc, array)) WriteMamGeometry(line, array);
   if (g.processing_mode == kDownholeProcessing && downhole) downhole->WriteXml(line);
 
   std::ostringstream body;
   xml.save(body, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
-  const std::string bytes = "<?xml version='1.0' encoding='Shift_JIS'?>\r\n" + Utf8ToCp932ForXml(body.str());
-  std::string error;
-  if (!WriteListFile(path, bytes, &error)) {
-    m_csProblem = error;
-    platform::AfxMessageBox(platform::Format("%s\n\n%s", Tr("The file list cannot be saved.", "ファイルリストを保存できません。"),
-                                             error.c_str()));
-    return 0;
-  }
-  return 1;
+  return body.str();
 }
 
 int CXmlFileList::Read(CFileGroup* group, const std::string& path, CMarlock95Doc* doc, int startIndex, int bSetTitle,

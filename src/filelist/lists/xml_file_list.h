@@ -47,6 +47,16 @@ class CXmlFileList {
   // (an existing list is then left as it was). doc: the document whose
   // microtremor array is stored (none: no array); downhole may be null.
   int Write(CFileGroup* group, const std::string& path, CMarlock95Doc* doc, CXmlListDownholeItems* downhole);
+  // The document Write writes to path, as UTF-8 text without its
+  // declaration (the group gets the completed names as with Write), and
+  // the bytes of a list file holding a document.
+  std::string Document(CFileGroup& group, const std::string& path, CMarlock95Doc* doc, CXmlListDownholeItems* downhole);
+  static std::string Encoded(const std::string& document);
+  // The text of a list file's bytes as UTF-8: by its byte-order mark, else
+  // by the character set it declares, else UTF-8 when it is valid UTF-8 and
+  // CP932 otherwise (lists written by Windows programs). False with the
+  // reason when the bytes are not text of that set.
+  static bool TextOfBytes(std::string bytes, std::string& utf8, std::string& problem);
   // Reads the list at path into the group from record startIndex on (0
   // replaces the list, nFiles appends), into this record, the document's
   // array (when doc is given) and the downhole items (when given). Returns
@@ -73,9 +83,6 @@ class CXmlFileList {
   std::string resultfile;
   int bHasQuintar = 0;
   std::string quintar;
-  // Records written behind the group's (their file names whole paths): a
-  // line's list keeps those another program added to it.
-  std::vector<CGroupFileRecord> extraRecords;
 
   // Why the last Read or Write refused (empty after a success).
   std::string m_csProblem;

@@ -29,6 +29,24 @@ bool SplitLine(const std::string& text, int number, std::vector<CTextNumberLine>
 
 }  // namespace text_number_lines_detail
 
+bool SplitTextNumberLines(const std::string& name, const std::string& text, std::vector<CTextNumberLine>& lines,
+                          std::string* error) {
+  lines.clear();
+  int number = 0;
+  for (std::size_t from = 0; from < text.size();) {
+    std::size_t eol = text.find('\n', from);
+    if (eol == std::string::npos) eol = text.size();
+    if (!text_number_lines_detail::SplitLine(text.substr(from, eol - from), ++number, lines)) {
+      if (error) *error = TextLinePrefix(name, number) + Tr("the file is not a text file !", "テキストファイルではありません！");
+      lines.clear();
+      return false;
+    }
+    from = eol + 1;
+  }
+  if (lines.empty() && error) *error = TextLinePrefix(name, 1) + Tr("the file is empty !", "ファイルが空です！");
+  return !lines.empty();
+}
+
 bool ReadTextNumberLines(const std::string& path, int maxLines, std::vector<CTextNumberLine>& lines,
                          std::string* error) {
   namespace d = text_number_lines_detail;

@@ -24,6 +24,10 @@ std::string MissingColumnMessage(const std::string& path, const CTextNumberLine&
 // all (empty, or blank lines only).
 bool ReadTextNumberLines(const std::string& path, int maxLines, std::vector<CTextNumberLine>& lines,
                          std::string* error);
+// The non-blank lines of a text held in memory (named `name` in messages),
+// as ReadTextNumberLines reads a file's.
+bool SplitTextNumberLines(const std::string& name, const std::string& text, std::vector<CTextNumberLine>& lines,
+                          std::string* error);
 // Field k of a line of the file at `path` as a number of T's form within
 // [lowest, highest] (platform/number_reader.h). False with the refusal in
 // *error when the field is missing or holds no such number: the message

@@ -191,13 +191,28 @@ bool CPickDataSet::WritePickFile(const std::string& path, int seconds, int phase
 
 int CPickDataSet::ReadPickFile(const std::string& path, std::string* errorOut, int keepEmptyShots,
                                const CPickTimeRange* range) {
-  using pick_file_detail::PickFileCursor;
   std::string ignored;
   std::string& error = errorOut ? *errorOut : ignored;
   error.clear();
   std::vector<CTextNumberLine> lines;
   const int maxLines = kMaxShots * (kMaxPicksPerShot + 1) + 4 * kMaxBlockRows + kMaxCurves * (kMaxCurvePoints + 1) + 16;
   if (!ReadTextNumberLines(path, maxLines, lines, &error)) return 0;
+  return ReadPickLines(path, lines, &error, keepEmptyShots, range);
+}
+
+int CPickDataSet::ReadPickText(const std::string& name, const std::string& text, std::string* errorOut) {
+  std::string ignored;
+  std::string& error = errorOut ? *errorOut : ignored;
+  std::vector<CTextNumberLine> lines;
+  if (!SplitTextNumberLines(name, text, lines, &error)) return 0;
+  return ReadPickLines(name, lines, &error, 1, nullptr);
+}
+
+int CPickDataSet::ReadPickLines(const std::string& path, const std::vector<CTextNumberLine>& lines, std::string* errorOut,
+                                int keepEmptyShots, const CPickTimeRange* range) {
+  using pick_file_detail::PickFileCursor;
+  std::string& error = *errorOut;
+  error.clear();
   PickFileCursor in(path, lines);
   const CTextNumberLine* f = nullptr;
   if (!in.TakeLine(3, f, &error)) {

@@ -230,36 +230,8 @@ FileState StateOfStat(const struct stat& st) {
   state.identity = {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)};
   state.size = static_cast<long long>(st.st_size);
   state.modifiedNs = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+  state.changedNs = static_cast<long long>(st.st_ctim.tv_sec) * 1000000000LL + st.st_ctim.tv_nsec;
   return state;
-}
-
-// A copy of the file at from as the new file to (made empty by the
-// caller), flushed to disk; false when it cannot be made whole.
-bool CopyAside(const std::string& from, const std::string& to) {
-  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) return false;
-  const int out = ::open(to.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-  bool ok = out >= 0;
-  char buffer[1 << 16];
-  while (ok) {
-    const ssize_t n = ::read(in, buffer, sizeof buffer);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ok = false;
-      break;
-    }
-    for (ssize_t done = 0; ok && done < n;) {
-      const ssize_t w = ::write(out, buffer + done, static_cast<std::size_t>(n - done));
-      if (w < 0 && errno == EINTR) continue;
-      if (w <= 0) ok = false;
-      else done += w;
-    }
-  }
-  if (ok && ::fsync(out) != 0) ok = false;
-  if (out >= 0 && ::close(out) != 0) ok = false;
-  ::close(in);
-  return ok;
 }
 
 }  // namespace output_gate_detail
@@ -639,20 +611,18 @@ bool OutputRun::PutInPlace(Output& out, std::vector<Placed>& placed) {
     if (there) {
       // The file replaced stays under a hidden name until the whole run is
       // in place, so that a failure later on can bring it back: a second
-      // link to it, or where the file system has no hard links, a copy.
-      // Without either only the run's last output (after which nothing can
-      // fail) replaces its file.
+      // link to it, or where the file system has no hard links, the file
+      // itself renamed aside (its name is then free for a moment). Without
+      // either only the run's last output (after which nothing can fail)
+      // replaces its file.
       std::string reason;
+      bool movedAside = false;
       p.backup = d::CreateHiddenFile(out.placeFolder, "keep", 0600, &reason);
       if (!p.backup.empty()) {
         ::unlink(p.backup.c_str());
         if (::link(p.target.c_str(), p.backup.c_str()) != 0) {
-          const int fd = ::open(p.backup.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-          if (fd >= 0) ::close(fd);
-          if (fd < 0 || !d::CopyAside(p.target, p.backup)) {
-            if (fd >= 0) ::unlink(p.backup.c_str());
-            p.backup.clear();
-          }
+          movedAside = RenameWithoutReplacing(p.target, p.backup) == 0;
+          if (!movedAside) p.backup.clear();
         }
       }
       if (p.backup.empty() && &out != m_outputs.back().get()) {
@@ -660,11 +630,16 @@ bool OutputRun::PutInPlace(Output& out, std::vector<Placed>& placed) {
              (reason.empty() ? std::string() : ": " + reason));
         return false;
       }
-    }
-    if (::rename(out.temporary.c_str(), p.target.c_str()) != 0) {
-      const std::string reason = std::strerror(errno);
-      if (!p.backup.empty()) ::unlink(p.backup.c_str());
-      Fail(out.Path() + ": " + reason);
+      const int error = movedAside ? RenameWithoutReplacing(out.temporary, p.target)
+                                   : (::rename(out.temporary.c_str(), p.target.c_str()) == 0 ? 0 : errno);
+      if (error != 0) {
+        if (movedAside) RenameWithoutReplacing(p.backup, p.target);
+        else if (!p.backup.empty()) ::unlink(p.backup.c_str());
+        Fail(out.Path() + ": " + std::strerror(error));
+        return false;
+      }
+    } else if (::rename(out.temporary.c_str(), p.target.c_str()) != 0) {
+      Fail(out.Path() + ": " + std::strerror(errno));
       return false;
     }
     p.replaced = there;

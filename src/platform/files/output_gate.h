@@ -24,8 +24,9 @@
 // named in a save dialog and agreed to replace. When a commit fails part
 // way, the files already put in place are taken back and the replaced ones
 // restored: each replaced file is kept aside under a hidden name until the
-// commit ends, as a hard link, or as a copy on a file system without hard
-// links (FAT and exFAT drives).
+// commit ends: as a second hard link, or on a file system without hard
+// links (FAT and exFAT drives) by renaming the file itself aside, so that
+// what is taken back is the very file (its inode, mode, owner and times).
 //
 // While a run lives, platform::SafeFile refuses to replace a file the run
 // protects (a log or result of the same name as a listed file), and writes
@@ -55,11 +56,14 @@ struct FileIdentity {
 bool IdentityOf(const std::string& path, FileIdentity& identity);
 
 // A file's identity and state: what tells whether it is still the file as
-// it was read (nobody replaced it, nor wrote into it).
+// it was read (nobody replaced it, nor wrote into it). The change time is
+// part of it: a write that keeps the size and sets the modification time
+// back (cp -p, touch -r) still moves the change time, which nobody can set.
 struct FileState {
   FileIdentity identity;
   long long size = -1;
   long long modifiedNs = 0;  // modification time, nanoseconds since 1970
+  long long changedNs = 0;   // change time (of the data or the inode), nanoseconds since 1970
   bool operator==(const FileState&) const = default;
 };
 // False when nothing (or a dangling link) is at path.
