@@ -95,6 +95,24 @@ class DownholeProcedures : public AcquisitionTest {
     Key(VK_RETURN);
     ASSERT_TRUE(RunUntil([&] { return a().bArmed == 0 && a().bRecordReady == 1; }));
   }
+  // A PS-logging line with the default recording settings.
+  CKVDProcedure& StartPsLogging() {
+    StartAcquisition();
+    a().bUseModelessDialog = 0;
+    g_pSurveyLine->m_iType = 14;
+    ui().QueueAnswer(IDOK);  // the default recording settings
+    g_pSurveyLine->CreateProcedure();
+    return *g_pSurveyLine->m_pProcedure;
+  }
+  // A shot of the component, stacked and not saved yet.
+  void ShootComponent() {
+    ui().QueueAnswer(IDOK);                             // Stack ?
+    ui().QueueDialog(CDlgMyMessageBox::IDD, IDCANCEL);  // not saved yet
+    Key(VK_F3);
+    ASSERT_TRUE(RunUntil([&] { return loop()->PassesDrawn() >= 2; }));
+    Key(VK_RETURN);
+    ASSERT_TRUE(RunUntil([&] { return a().bArmed == 0 && a().bRecordReady == 1; }));
+  }
   bool Run(int id) { return view->m_commands.Execute(id); }
   int Shown(const std::string& part) const {
     int n = 0;
@@ -556,12 +574,7 @@ TEST_F(DownholeProcedures, WhileTheSaveQuestionIsOpenTheRecordIsSavedOnceWithIts
 // saved or discarded (its components would add to the next depth's); Yes
 // saves the record of the depth.
 TEST_F(DownholeProcedures, PsLoggingCyclesTheProbeComponentsAndSavesOneRecordPerDepth) {
-  StartAcquisition();
-  a().bUseModelessDialog = 0;
-  g_pSurveyLine->m_iType = 14;
-  ui().QueueAnswer(IDOK);  // the default recording settings
-  g_pSurveyLine->CreateProcedure();
-  CKVDProcedure& p = *g_pSurveyLine->m_pProcedure;
+  CKVDProcedure& p = StartPsLogging();
   EXPECT_EQ(p.GetName(), "PS-Logging");
   EXPECT_TRUE(MessageShown("Use default setting?"));
   EXPECT_EQ(a().setPRM.stk_flg, kStackManualRearm);
@@ -585,12 +598,7 @@ TEST_F(DownholeProcedures, PsLoggingCyclesTheProbeComponentsAndSavesOneRecordPer
   EXPECT_EQ(p.GetStatusText(), "PS-log. : V");
   EXPECT_EQ(released(), (std::vector<int>{0, 8}));
   // A record of the depth is in memory.
-  ui().QueueAnswer(IDOK);      // Stack ?
-  ui().QueueDialog(CDlgMyMessageBox::IDD, IDCANCEL);  // not saved yet
-  Key(VK_F3);
-  ASSERT_TRUE(RunUntil([&] { return loop()->PassesDrawn() >= 2; }));
-  Key(VK_RETURN);
-  ASSERT_TRUE(RunUntil([&] { return a().bArmed == 0 && a().bRecordReady == 1; }));
+  ShootComponent();
   ASSERT_GT(parameter.i_number_of_traces, 0);
   const int files = g_FileList.nFiles;
 
@@ -626,20 +634,10 @@ TEST_F(DownholeProcedures, PsLoggingCyclesTheProbeComponentsAndSavesOneRecordPer
 // save question; the next F3 asks before a shot could replace it, and the
 // next Enter asks again and saves it once there is room.
 TEST_F(DownholeProcedures, APsLoggingDepthWhoseSaveFailedIsKeptAndAskedAbout) {
-  StartAcquisition();
-  a().bUseModelessDialog = 0;
-  g_pSurveyLine->m_iType = 14;
-  ui().QueueAnswer(IDOK);  // the default recording settings
-  g_pSurveyLine->CreateProcedure();
-  CKVDProcedure& p = *g_pSurveyLine->m_pProcedure;
+  CKVDProcedure& p = StartPsLogging();
   Key(VK_RETURN);
   Key(VK_RETURN);  // V
-  ui().QueueAnswer(IDOK);                             // Stack ?
-  ui().QueueDialog(CDlgMyMessageBox::IDD, IDCANCEL);  // not saved yet
-  Key(VK_F3);
-  ASSERT_TRUE(RunUntil([&] { return loop()->PassesDrawn() >= 2; }));
-  Key(VK_RETURN);
-  ASSERT_TRUE(RunUntil([&] { return a().bArmed == 0 && a().bRecordReady == 1; }));
+  ShootComponent();
   const auto depth = AcquisitionTest::Shown();
   const std::string file = DataFile(platform::Format("rl%s%04d.sg2", g_pSurveyLine->LineIdText().c_str(), a().NextID));
   {

@@ -86,6 +86,9 @@ class UnsavedRecording : public AcquisitionTest {
     ASSERT_EQ(a().nStackCount, 2);
     ASSERT_EQ(a().bArmed, 0);
   }
+  void Keys(std::initializer_list<int> keys) {
+    for (int vk : keys) Key(vk);
+  }
   void Panel(std::initializer_list<int> buttons) {
     for (int b : buttons) ASSERT_TRUE(view->m_pTouchPanel->PressPanelButton(b));
   }
@@ -103,16 +106,10 @@ class UnsavedRecording : public AcquisitionTest {
     otherMode.values[CDlgDataAcquisition::IDC_STACK_FIRST + int{kStackPreview}] = mode == kStackPreview ? 1 : 0;
     otherMode.values[CDlgDataAcquisition::IDC_STACK_FIRST + int{kStackNo}] = mode == kStackNo ? 1 : 0;
     return {
-        {"Shift+F1 new line by keys", confirm, [this] {
-           Key(VK_SHIFT);
-           Key(VK_F1);
-         }, menu, newLine},
+        {"Shift+F1 new line by keys", confirm, [this] { Keys({VK_SHIFT, VK_F1}); }, menu, newLine},
         {"Shift+F1 new line on the panel", confirm,
          [this] { Panel({CDlgTouchPanel::IDC_SHIFT, CDlgTouchPanel::IDC_NOISE}); }, menu, newLine},
-        {"Shift+F4 exit by keys", nullptr, [this] {
-           Key(VK_SHIFT);
-           Key(VK_F4);
-         }, nullptr, exited},
+        {"Shift+F4 exit by keys", nullptr, [this] { Keys({VK_SHIFT, VK_F4}); }, nullptr, exited},
         {"Shift+F4 exit on the panel", nullptr,
          [this] { Panel({CDlgTouchPanel::IDC_SHIFT, CDlgTouchPanel::IDC_DISK}); }, nullptr, exited},
         {"the window's close box", confirm, [this] { frame->OnClose(); }, nullptr, exited},
