@@ -251,7 +251,7 @@ class CAcquisition {
   void DrawPromptLine(platform::Canvas& dc, const std::string& text);
   std::string m_csPrompt;
   // The file the prompt names (a record saved): once it is no longer there
-  // (moved by the Disk dialog), the prompt goes.
+  // (moved away), the prompt goes.
   std::string m_csPromptFile;
   // No prompt any more (the next paint draws none).
   void ForgetPrompt();

@@ -27,5 +27,6 @@ bool MayEndUnsavedRecording(CMarlock95View& view, RecordingBoundary boundary,
 bool SaveUnsavedRecording(CMarlock95View& view);
 // Holds again what MayEndUnsavedRecording discarded.
 void KeepUnsavedRecording(CMarlock95View& view, const CDiscardedRecording& discarded);
-// True while something recorded and not saved would end at the boundary.
+// True while something recorded and not saved would end at the boundary
+// (also a record whose question is open).
 bool HoldsUnsavedRecording(const CMarlock95View& view, RecordingBoundary boundary);

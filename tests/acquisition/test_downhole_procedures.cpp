@@ -454,6 +454,40 @@ TEST_F(DownholeProcedures, ATriggerTraceIsNeverAMonitorChannelInEitherLanguage) 
   g_iLanguage = 0;
 }
 
+// Shots stacked at a depth and not saved are asked about before the depth or
+// the shot direction changes: Cancel keeps depth, direction and stack; No
+// discards the stack and goes deeper.
+TEST_F(DownholeProcedures, AStackOfADepthIsAskedAboutBeforeTheDepthOrDirectionChanges) {
+  using namespace downhole_procedures_test;
+  StartLine(6);
+  ui().QueueDialog(DownholeSettings(CKVDProcedureDownhole::kWaveS, CKVDProcedureDownhole::kLeft, "10", "2"));
+  ui().QueueDialog(CDlgSetupComponentInWorkgroup::IDD, IDOK);
+  ui().QueueAnswer(IDOK);  // the default recording settings
+  Key(VK_RETURN);
+  a().setPRM.stk_flg = kStackPreview;
+  ui().QueueAnswer(IDOK);  // Stack ?
+  ui().QueueAnswer(IDOK);  // Continue: armed again
+  Key(VK_F3);
+  ASSERT_TRUE(RunUntil([&] { return loop()->PassesDrawn() >= 2; }));
+  Key(VK_RETURN);
+  ASSERT_TRUE(RunUntil([&] { return a().nStackCount == 1 && a().bArmed == 1; }));
+  ui().QueueDialog(CDlgMyMessageBox::IDD, IDCANCEL);  // Save to HDD? No
+  Key(VK_ESCAPE);
+  ASSERT_EQ(a().nStackCount, 1);
+  for (const int id : {ID_DOWNHOLE_ACQ_DEEPER, ID_DOWNHOLE_ACQ_RIGHT}) {
+    ui().QueueAnswer(IDCANCEL);
+    ASSERT_TRUE(Run(id));
+    EXPECT_FLOAT_EQ(downhole().GetDepth(), 10.0f) << id;
+    EXPECT_EQ(downhole().GetDirection(), CKVDProcedureDownhole::kLeft) << id;
+    EXPECT_EQ(a().nStackCount, 1) << id;
+  }
+  ui().QueueAnswer(IDNO);
+  ASSERT_TRUE(Run(ID_DOWNHOLE_ACQ_DEEPER));
+  EXPECT_FLOAT_EQ(downhole().GetDepth(), 12.0f);
+  EXPECT_EQ(a().nStackCount, 0);
+  EXPECT_EQ(ui().PendingAnswers(), 0u);
+}
+
 // Beside a right shot the left shot of its depth is shown by its monitor
 // channel (marked component 2) while the record is asked about; the saved
 // file holds the record's own traces only.

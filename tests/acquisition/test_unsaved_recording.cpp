@@ -23,6 +23,7 @@
 #include "core/dialogs/generic_dialogs.h"
 #include "platform/text.h"
 #include "formats/seg2/seg2_record_info.h"
+#include "platform/files/file.h"
 #include "saved_records.h"
 
 namespace acqtest {

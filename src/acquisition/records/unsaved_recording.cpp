@@ -62,7 +62,8 @@ CDiscardedRecording Discard(CMarlock95View& view) {
 
 bool HoldsUnsavedRecording(const CMarlock95View& view, RecordingBoundary boundary) {
   namespace d = unsaved_recording_detail;
-  return d::RecordHeld(view) || d::StackHeld(boundary) > 0;
+  // A record whose question is open is not saved yet either.
+  return view.RecordQuestionOpen() || d::RecordHeld(view) || d::StackHeld(boundary) > 0;
 }
 
 bool MayEndUnsavedRecording(CMarlock95View& view, RecordingBoundary boundary, CDiscardedRecording* discarded) {
