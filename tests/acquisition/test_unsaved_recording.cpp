@@ -19,6 +19,7 @@
 #include "acquisition_fixture.h"
 #include "app/command_ids.h"
 #include "app/document.h"
+#include "filelist/commands/filelist_command_ids.h"
 #include "assembly/application.h"
 #include "core/dialogs/generic_dialogs.h"
 #include "platform/text.h"
@@ -171,6 +172,29 @@ TEST_F(UnsavedRecording, EveryBoundaryAsksAndCancelKeepsEverything) {
           EXPECT_EQ(view->m_bUnsavedRecord, 0);
         }
       }
+}
+
+// A file list opened in place of the line (Group > Open file list) asks
+// about the stack first: Cancel reads nothing; after No a list refused
+// gives the stack back as it was.
+TEST_F(UnsavedRecording, AListOpenedAsksAndARefusedListGivesTheStackBack) {
+  StartAcquisition();
+  ASSERT_NO_FATAL_FAILURE(Hold(Held::kStack));
+  const auto stack = Shown();
+  const std::string list = home.Path("damaged.xml");
+  std::ofstream(list) << "<line><file>";
+  for (const int answer : {IDCANCEL, IDNO}) {
+    SCOPED_TRACE(answer);
+    ui().messages.clear();
+    ui().QueueFile(list);
+    ui().QueueAnswer(answer);
+    ASSERT_TRUE(view->m_commands.Execute(ID_OPEN_FILE_LIST));
+    ASSERT_FALSE(ui().messages.empty());
+    EXPECT_EQ(ui().messages[0].style, static_cast<unsigned>(MB_YESNOCANCEL));
+    EXPECT_EQ(ui().messages.size() > 1, answer == IDNO);  // the list's refusal
+    EXPECT_EQ(a().nStackCount, 2);
+    EXPECT_TRUE(Shown() == stack);
+  }
 }
 
 // The next shot ends a shot whose save failed (F1 and F3 ask), never a
