@@ -1,6 +1,7 @@
 // The transforms at every length: the primes next to the powers of two
-// from 2^8 to 2^16 (no length above 65,536) and lengths drawn from 2 to
-// 65,536 (the same generator as bench_fft_lengths.py), each length a
+// from 2^8 to 2^16 (no length above 65,536), lengths drawn from 2 to
+// 65,536 (the same generator as bench_fft_lengths.py) and lengths of prime
+// factors up to 7 (powers of two and round numbers of samples), each length a
 // benchmark of its own (the argument), on one core:
 //  BM_RealRows    16 rows of single-precision values, the real transform
 //                 and its inverse of the rows together (RealRowsForward,
@@ -20,7 +21,7 @@
 #include <vector>
 
 #include "bench_plans.h"
-#include "processing/spectral/fft_engine.h"
+#include "processing/fft/fft_engine.h"
 
 namespace {
 
@@ -55,6 +56,13 @@ std::vector<int> DrawnLengths() {
     lengths.push_back(2 + static_cast<int>((x >> 33) % 65535));
   }
   return lengths;
+}
+
+// Powers of two and round numbers of samples (prime factors up to 7), as
+// records and the program's padding have them.
+std::vector<int> SmoothLengths() {
+  return {256, 512, 1000, 1024, 1372, 2000, 2048, 3000, 4000, 4096, 6000, 8000, 8192, 10000, 16384, 20000, 30000,
+          32768, 50000, 65536};
 }
 
 float Value(int row, int j) { return static_cast<float>(std::sin(0.013 * j * (row + 1) + row) + 0.25 * std::cos(0.29 * j)); }
@@ -124,6 +132,7 @@ void BM_Complex(benchmark::State& state) {
 void Lengths(benchmark::internal::Benchmark* b) {
   for (int n : PrimesNearPowersOfTwo()) b->Arg(n);
   for (int n : DrawnLengths()) b->Arg(n);
+  for (int n : SmoothLengths()) b->Arg(n);
 }
 
 BENCHMARK(BM_RealRows)->Apply(Lengths)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.1);

@@ -49,6 +49,20 @@ def drawn_lengths():
     return lengths
 
 
+def smooth_lengths():
+    return [256, 512, 1000, 1024, 1372, 2000, 2048, 3000, 4000, 4096, 6000, 8000, 8192, 10000, 16384, 20000, 30000,
+            32768, 50000, 65536]
+
+
+def largest_prime_factor(n):
+    largest, p = 1, 2
+    while p * p <= n:
+        while n % p == 0:
+            largest, n = p, n // p
+        p += 1
+    return max(largest, n)
+
+
 def record(n):
     r = np.arange(ROWS + 1)[:, None]
     j = np.arange(n)[None, :]
@@ -68,7 +82,7 @@ def complex_rows(n):
     return lambda: scipy.fft.ifft(scipy.fft.fft(z, axis=1, workers=1), axis=1, workers=1)
 
 
-SETS = {"primes": primes_near_powers_of_two, "drawn": drawn_lengths}
+SETS = {"primes": primes_near_powers_of_two, "drawn": drawn_lengths, "smooth": smooth_lengths}
 
 
 def main():

@@ -45,7 +45,7 @@
 #include "formats/seg2/seg2_file.h"
 #include "platform/heap_reserve.h"
 #include "processing/processing_command_ids.h"
-#include "processing/spectral/fft_engine.h"
+#include "processing/fft/fft_engine.h"
 #include "support/scripted_ui.h"
 
 namespace {

@@ -27,8 +27,8 @@
 #include "platform/command.h"
 #include "platform/heap_reserve.h"
 #include "support/scripted_ui.h"
-#include "processing/spectral/fft_engine.h"
-#include "processing/spectral/fft_wisdom.h"
+#include "processing/fft/fft_engine.h"
+#include "processing/fft/fft_wisdom.h"
 #include "surfacewave/surfacewave_command_ids.h"
 
 namespace {

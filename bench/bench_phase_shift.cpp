@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "core/parallel/parallel_for.h"
-#include "processing/spectral/fft_wisdom.h"
+#include "processing/fft/fft_wisdom.h"
 #include "processing/spectral/spectral_toolbox.h"
 #include "surfacewave/active/phase_shift_image.h"
 

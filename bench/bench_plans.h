@@ -5,7 +5,7 @@
 // runs its work once, then measures the plans that run made (as the
 // program would once idle), before the timing. scripts/bench.sh keeps the
 // wisdom of these measurements in a cache folder of its own.
-#include "processing/spectral/fft_wisdom.h"
+#include "processing/fft/fft_wisdom.h"
 
 namespace bench_plans {
 

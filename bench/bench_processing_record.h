@@ -13,8 +13,8 @@
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "core/store/trace_store.h"
-#include "processing/spectral/fft_engine.h"
-#include "processing/spectral/fft_wisdom.h"
+#include "processing/fft/fft_engine.h"
+#include "processing/fft/fft_wisdom.h"
 
 namespace bench_record {
 

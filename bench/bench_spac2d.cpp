@@ -16,7 +16,7 @@
 
 #include "core/header.h"
 #include "core/parallel/parallel_for.h"
-#include "processing/spectral/fft_wisdom.h"
+#include "processing/fft/fft_wisdom.h"
 #include "platform/paths.h"
 #include "surfacewave/array/mam_array.h"
 

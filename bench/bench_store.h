@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/store/trace_store.h"
-#include "processing/spectral/fft_engine.h"
+#include "processing/fft/fft_engine.h"
 
 // The capacity the program allocates its trace store at with its default
 // settings (1,024 traces of 16,384 samples), raised only where a record

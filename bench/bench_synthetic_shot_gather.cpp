@@ -15,7 +15,7 @@
 #include "modelling/synthetics/traveltimes/shot_gather_dialogs.h"
 #include "modelling/synthetics/traveltimes/shot_gathers.h"
 #include "processing/wavelets/wavelet.h"
-#include "processing/spectral/fft_engine.h"
+#include "processing/fft/fft_engine.h"
 #include "processing/wavelets/wavelet.h"
 
 namespace {

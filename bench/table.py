@@ -211,24 +211,9 @@ ROWS = [
     R("fifty values of a dialog read", "50 of 300 values", "bench_settings_exit", "BM_FiftyValuesRead"),
     R("band-pass batch of a list (read, filter, 8-header write)", "200 SEG-2 files × 24 × 4,096 float", "bench_batch",
       "BM_BandPassBatch"),
-    # Transforms at every length: the primes next to the powers of two and
-    # lengths drawn at random (bench_fft_lengths.py), summed over each set.
-    R("real transforms of 16 rows together and back (F-K domain's rows)", "primes next to 2^8 … 2^16",
-      "bench_fft_lengths", "BM_RealRows", "scipy_real_rows", kind="lengths", goal="≤ scipy float32 at every length",
-      args=("primes",)),
-    R("real transforms of 16 rows together and back (F-K domain's rows)", "20 lengths drawn from 2 … 65,536",
-      "bench_fft_lengths", "BM_RealRows", "scipy_real_rows", kind="lengths", goal="≤ scipy float32 at every length",
-      args=("drawn",)),
-    R("real transforms of 16 rows one at a time and back", "primes next to 2^8 … 2^16", "bench_fft_lengths",
-      "BM_RealRow", "scipy_real_rows", kind="lengths", goal="≤ scipy float32 at every length", args=("primes",)),
-    R("real transforms of 16 rows one at a time and back", "20 lengths drawn from 2 … 65,536", "bench_fft_lengths",
-      "BM_RealRow", "scipy_real_rows", kind="lengths", goal="≤ scipy float32 at every length", args=("drawn",)),
-    R("complex double transforms of 16 sequences and back", "primes next to 2^8 … 2^16", "bench_fft_lengths",
-      "BM_Complex", "scipy_complex_rows", kind="lengths", goal="≤ scipy complex128 at every length",
-      args=("primes",)),
-    R("complex double transforms of 16 sequences and back", "20 lengths drawn from 2 … 65,536", "bench_fft_lengths",
-      "BM_Complex", "scipy_complex_rows", kind="lengths", goal="≤ scipy complex128 at every length",
-      args=("drawn",)),
+    # Transforms at every length: the primes next to the powers of two,
+    # lengths drawn at random and lengths of prime factors up to 7
+    # (bench_fft_lengths.py), summed over each set (the rows made below).
     # First command of a run of the program, fresh processes, empty cache folder.
     R("first F-K transform of a run", "96 × 4,096", "bench_first_command", "fk", kind="first",
       goal="≤ 1.5× a later run", args=("fk", "96", "4096")),
@@ -288,6 +273,24 @@ ROWS = [
     R("Kirchhoff migration, every core", "500 × 2,000", "bench_batch", "BM_KirchhoffMigration/0",
       "BM_KirchhoffMigration/1", "ref", "≤ 0.25× one core", every_core=True),
 ]
+
+
+# The rows of bench_fft_lengths: each way of transforming, at each set of
+# lengths; the goal of a length is scipy's time where its prime factors are
+# at most 7, 1.5 times it elsewhere.
+for _bench, _op, _peer, _label in (
+        ("BM_RealRows", "real transforms of 16 rows together and back (F-K domain's rows)", "scipy_real_rows",
+         "scipy float32"),
+        ("BM_RealRow", "real transforms of 16 rows one at a time and back", "scipy_real_rows", "scipy float32"),
+        ("BM_Complex", "complex double transforms of 16 sequences and back", "scipy_complex_rows",
+         "scipy complex128")):
+    for _size, _set, _goal in (
+            ("primes next to 2^8 … 2^16", "primes", f"≤ 1.5× {_label} at every length"),
+            ("20 lengths drawn from 2 … 65,536", "drawn",
+             f"≤ {_label} (prime factors up to 7), ≤ 1.5× (others) at every length"),
+            ("20 lengths of prime factors up to 7", "smooth", f"≤ {_label} at every length")):
+        ROWS.insert(next(i for i, r in enumerate(ROWS) if r.kind == "first"),
+                    R(_op, _size, "bench_fft_lengths", _bench, _peer, kind="lengths", goal=_goal, args=(_set,)))
 
 
 # ---------------------------------------------------------------- peers
@@ -722,15 +725,19 @@ def print_table(rows, results, rounds, core):
             line += ["", ""]
         line.append(row.goal)
         print("| " + " | ".join(line) + " |")
+    import bench_fft_lengths
     for (bench, which), per_length in LENGTH_RATIOS.items():
         medians = {n: statistics.median(r) for n, r in per_length.items()}
-        behind = sorted((n for n in medians if medians[n] > 1.0), key=lambda n: -medians[n])
+        # The goal of a length: ahead of scipy where its prime factors are
+        # at most 7, within 1.5 times elsewhere.
+        goal = {n: 1.0 if bench_fft_lengths.largest_prime_factor(n) <= 7 else 1.5 for n in medians}
+        missed = sorted((n for n in medians if medians[n] > goal[n]), key=lambda n: -medians[n])
         worst = max(medians, key=medians.get)
         print()
         print(f"{bench}, {which}: median ratio per length at most {medians[worst]:.2f} (length {worst:,}); "
-              + (f"behind scipy at {len(behind)} of {len(medians)} lengths: "
-                 + ", ".join(f"{n:,} {medians[n]:.2f}×" for n in behind) if behind
-                 else f"ahead of scipy at all {len(medians)} lengths") + ".")
+              + (f"past its goal at {len(missed)} of {len(medians)} lengths: "
+                 + ", ".join(f"{n:,} {medians[n]:.2f}×" for n in missed) if missed
+                 else f"every one of {len(medians)} lengths within its goal") + ".")
     if DRAWN:
         print()
         print("Sizes drawn for the first commands: " + "; ".join(

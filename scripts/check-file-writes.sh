@@ -77,7 +77,7 @@ src/picking/geometry/geometry_key_file.cpp           run temporaries of the rebu
 src/processing/core/amplitude_commands.cpp           a save dialog's name
 src/core/result_file.cpp                  results (run temporaries) and logs
 src/core/result_file.h                    results (run temporaries) and logs
-src/processing/spectral/fft_wisdom.cpp               the program's cache
+src/processing/fft/fft_wisdom.cpp                    the program's cache
 src/surfacewave/array/mam_array.cpp                  logs (LogPath)
 src/surfacewave/array/mam_array_files.cpp            a save dialog's name
 src/surfacewave/gathers/cmp_gathers.cpp              logs (LogPath)

@@ -7,6 +7,9 @@
 #    scope in a source) declared nowhere;
 #  - a data member of the view (app/view.h and the members fragments it
 #    includes) declared nowhere;
+#  - a data member of an object that outlives a command and is declared
+#    member by member ("object.member": the document, the file group, the
+#    downhole table) declared nowhere;
 #  - a name declared twice, or a declared name that names nothing.
 # Constants (const, constexpr) are no state and are not listed.
 #   scripts/check-state-lifetimes.sh
@@ -115,6 +118,7 @@ for path in fragments:
 # Objects whose members belong to different owners are declared member by
 # member ("object.member"): every data member of their class is.
 by_member = {
+    'm_pDocument': ('src/app/document.h', 'CMarlock95Doc'),
     'g_FileGroup': ('src/core/group/file_group.h', 'CFileGroup'),
     'g_pDownholeTable': ('src/downhole/downhole_table.h', 'CDownholeTable'),
 }
@@ -130,9 +134,9 @@ for obj, (header, cls) in by_member.items():
         if not inside or not re.match(r'  [A-Za-z_]', line) or line.startswith('   ') or 'operator' in line:
             continue
         name = declared_name(line)
-        if name and f"{obj}.{name}" not in declared:
+        if name and not line.lstrip().startswith('static ') and f"{obj}.{name}" not in declared:
             found.append(f'{header}:{n}: {cls}::{name} of {obj} has no declared lifetime: declare {obj}.{name}')
-    if obj in globals_ and obj not in declared:
+    if (obj in globals_ or obj in members) and obj not in declared:
         declared[obj] = ['(member by member)']
 
 for name, where in sorted(globals_.items()):

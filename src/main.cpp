@@ -9,7 +9,7 @@
 #include "gui/program.h"
 #include "platform/heap_reserve.h"
 #include "platform/paths.h"
-#include "processing/spectral/fft_engine.h"
+#include "processing/fft/fft_engine.h"
 
 int main(int argc, char** argv) {
   // Memory running out where no command refuses ends the program with its

@@ -13,7 +13,6 @@
 
 class CMarlock95View;
 class CMamArray;
-class CRecordInfo;
 class CSerialPortReader;
 class CSerialPortSettings;
 
@@ -85,7 +84,6 @@ class CMarlock95Doc {
   platform::CommandTable m_commands;
 
   int m_iFileType = 0;
-  std::unique_ptr<CRecordInfo> m_pRecordInfo;
   int bMtoskaRemoveDcAndTrend = 1;
   int m_bOskaRecord = 0;
   int iWinFormatMode = 0;

@@ -119,6 +119,9 @@ struct CNewRecord {
   // Empty: the record is no one file's (appended, gathered, made).
   std::string path;
   int fileType = 0;
+  // A file's record read from several files (one per trace): no one file's,
+  // its results and logs go into the folder of those files.
+  std::string folder;
   // The caller has left the record shown already (its picks are filed):
   // the install files nothing of the record before.
   bool recordLeft = false;
@@ -129,6 +132,13 @@ struct CNewRecord {
 };
 
 class CMarlock95View;
+
+// The commands that put another record in place of the record shown: every
+// open command (as new data or appended), the file list's makers, opens
+// and browsing, the recent files, Undo, Redo and Start new processing. The
+// questions about leaving the record shown are asked before they run
+// (CMarlock95View::MayLeaveRecord).
+bool ReplacesShownRecord(int id);
 
 // Hands a record to CMarlock95View::InstallRecord of the view given;
 // without a view (a command run on its own) only the count is set.

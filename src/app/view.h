@@ -11,6 +11,7 @@
 // option_commands.cpp), which nothing but main.cpp and gui includes.
 #include <any>
 #include <string>
+#include <functional>
 #include <vector>
 
 #include "acquisition/view_acquisition_types.h"

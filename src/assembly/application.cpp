@@ -16,6 +16,7 @@
 #include "core/globals.h"
 #include "app/main_frame.h"
 #include "app/message_link.h"
+#include "app/record_install.h"
 #include "app/recent_file_list.h"
 #include "core/settings_exchange.h"
 #include "core/settings_section.h"
@@ -429,6 +430,8 @@ std::int64_t CMarlock95App::OnBusMessage(const BusMessage& msg) {
 }
 
 bool CMarlock95App::OnCommand(int id) {
+  // Leaving the record shown may be refused before anything is read.
+  if (m_pView && ReplacesShownRecord(id) && !m_pView->MayLeaveRecord()) return true;
   CommandRouter router;
   router.SetTables({m_pView ? &m_pView->m_commands : nullptr, m_pDoc ? &m_pDoc->m_commands : nullptr,
                     m_pFrame ? &m_pFrame->m_commands : nullptr, &m_commands});

@@ -1,13 +1,16 @@
 // Whose the core's state is: the view's own members, the program-wide
 // globals, the trace store and the record's description (core/
 // state_lifetimes.h says what each lifetime means).
+#include "app/document.h"
 #include "app/view.h"
 #include "app/view_state.h"
 #include "assembly/application.h"
+#include "core/file_type.h"
 #include "core/globals.h"
 #include "core/state_lifetimes.h"
 #include "core/trace_params.h"
 #include "core/store/trace_store.h"
+#include "surfacewave/array/mam_array.h"
 
 namespace core_lifetimes_detail {
 // The first trace of the record shown, or null.
@@ -37,8 +40,11 @@ void CMarlock95View::DeclareCoreState(CStateRegistry& r) {
       [] { return g_fTriggerOffset == d::TriggerOffset(); });
   r.Declare(
       L::kRecord, {"g_bCmpData"}, [] { g_bCmpData = d::CmpData(); }, [] { return g_bCmpData == d::CmpData(); });
-  // Carried by the traces and their levels.
+  // Carried by the traces and their levels (the record's description in
+  // `parameter` holds what its file said of it: its path, type, folder,
+  // acquisition time and held header).
   r.Declare(L::kCarried, {"g_TraceStore", "parameter", "parameterUndo1", "parameterUndo2", "g_TraceFilePlace"});
+  DeclareDocumentState(r);
   // The session: the window, its plumbing, the drawing state each paint
   // makes, the tool in hand, the start's switches.
   r.Declare(L::kSession, {"m_commands",
@@ -47,6 +53,7 @@ void CMarlock95View::DeclareCoreState(CStateRegistry& r) {
                           "m_pFrame",
                           "m_bSettingsSaved",
                           "m_lifetimes",
+                          "m_recordLeaveQuestions",
                           "m_bBitMapAllowed",
                           "MAX_X_SIZE",
                           "m_bFitRequest",
@@ -136,4 +143,51 @@ void CMarlock95View::DeclareCoreState(CStateRegistry& r) {
                              "g_csUnit",
                              "g_iShowMouseLocation",
                              "g_iContinuousPicking"});
+}
+
+namespace core_lifetimes_detail {
+// What the document says of the record shown follows that record: its
+// file (the name Save As offers), the type it was read or saved as, and
+// whether it is a microtremor recorder's.
+std::string RecordFile() { return parameter.cs_record_path; }
+int RecordType() { return parameter.cs_record_path.empty() ? kFileSeg2 : parameter.i_record_type; }
+int RecorderRecord() { return !parameter.cs_record_path.empty() && parameter.i_record_type == kFileMicrotremorRecorder; }
+}  // namespace core_lifetimes_detail
+
+void CMarlock95View::DeclareDocumentState(CStateRegistry& r) {
+  using L = Lifetime;
+  namespace d = core_lifetimes_detail;
+  CMarlock95View* v = this;
+  auto doc = [v] { return v->m_pDocument; };
+  // The record shown: taken from it at every install, Undo and Redo.
+  r.Declare(
+      L::kRecord, {"m_pDocument.m_strPathName", "m_pDocument.m_iFileType", "m_pDocument.m_bOskaRecord"},
+      [doc] {
+        if (CMarlock95Doc* p = doc()) {
+          p->SetPathName(d::RecordFile());
+          p->m_iFileType = d::RecordType();
+          p->m_bOskaRecord = d::RecorderRecord();
+        }
+      },
+      [doc] {
+        const CMarlock95Doc* p = doc();
+        return !p || (p->GetPathName() == d::RecordFile() && p->m_iFileType == d::RecordType() &&
+                      p->m_bOskaRecord == d::RecorderRecord());
+      });
+  // The microtremor array is the file list's: a list that carries an array
+  // geometry brings one, any other list and Start new processing have none.
+  r.Declare(
+      L::kFileList, {"m_pDocument.pMamArray"},
+      [doc] {
+        if (CMarlock95Doc* p = doc()) p->pMamArray.reset();
+      },
+      [doc] { return !doc() || !doc()->pMamArray; });
+  // The session: the document's commands, its view, the GPS receiver's
+  // port, reader and last fix, the origin it made.
+  r.Declare(L::kSession, {"m_pDocument.m_commands", "m_pDocument.m_pView", "m_pDocument.m_GpsPoint",
+                          "m_pDocument.m_pSerialPortReader", "m_pDocument.m_pGpsPortSettings",
+                          "m_pDocument.m_bOwnsCorollaryOrigin"});
+  // The user's choices of the recorder formats.
+  r.Declare(L::kPreference, {"m_pDocument.bMtoskaRemoveDcAndTrend", "m_pDocument.iWinFormatMode",
+                             "m_pDocument.iWinFormatChannelToUse"});
 }

@@ -24,7 +24,7 @@
 #include "formats/strong_motion/strong_motion_data_set.h"
 #include "formats/seg2/seg2_commands.h"
 #include "formats/seg2/seg2_file.h"
-#include "formats/seg2/seg2_record_info.h"
+#include "core/record_facts.h"
 #include "formats/seg2/seg2_layout.h"
 #include "platform/files/file.h"
 #include "platform/paths.h"
@@ -68,7 +68,7 @@ void TakeReceiverLocation(const CHeaderXY* coordinates, int last) {
 
 }  // namespace
 
-CMarlock95Doc::CMarlock95Doc() : m_pRecordInfo(std::make_unique<CRecordInfo>()) {
+CMarlock95Doc::CMarlock95Doc() {
   iCoordinate = 9;
   parameter.cs_data_title.clear();
   parameter.cs_data_title2.clear();
@@ -166,11 +166,11 @@ bool CMarlock95Doc::LoadFile(const std::string& path) {
   const std::string oldTitle = parameter.cs_data_title, oldFolder = g_csDataFolder;
   const int oldLocationKnown = parameter.i_receiver_location_known;
   const double oldLatitude = parameter.d_receiver_latitude, oldLongitude = parameter.d_receiver_longitude;
-  const CRecordInfo oldRecordInfo = *m_pRecordInfo;
+  // The traces in memory become undo level 1 only when the file is kept,
+  // with their own title: the file's name is the new record's.
+  CTraceStoreLoad load(index > 0);
   parameter.cs_data_title = FileNameOf(path);
   g_csDataFolder = GetFolderPart(path);
-  // The traces in memory become undo level 1 only when the file is kept.
-  CTraceStoreLoad load(index > 0);
   auto refuse = [&] {
     load.Abandon();
     if (type == kFileTraceTable) g_FileGroup.RestoreTableBeforeOpen();
@@ -179,7 +179,6 @@ bool CMarlock95Doc::LoadFile(const std::string& path) {
     parameter.i_receiver_location_known = oldLocationKnown;
     parameter.d_receiver_latitude = oldLatitude;
     parameter.d_receiver_longitude = oldLongitude;
-    *m_pRecordInfo = oldRecordInfo;
     return false;
   };
   parameter.i_receiver_location_known = 0;
@@ -198,7 +197,6 @@ bool CMarlock95Doc::LoadFile(const std::string& path) {
   read.headers = headers.data();
   read.index = index;
   read.coordinates = s.pHeadersXY;
-  read.info = m_pRecordInfo.get();
   read.note = &note;
   read.seg2 = &seg2;
   read.recorderSet = &oska;
@@ -296,7 +294,8 @@ bool CMarlock95Doc::SaveFile(const std::string& path) {
   write.count = parameter.i_number_of_traces;
   write.coordinates = s.pHeadersXY;
   write.domainTag = DataDomainTag();
-  write.info = m_pRecordInfo.get();
+  // The record's own time when its file gave one, else the time of the write.
+  write.info = parameter.record_facts && parameter.record_facts->info ? &*parameter.record_facts->info : nullptr;
   write.savedType = type;
   const bool ok = row->save(write) == 1;
   write.report.Show();

@@ -14,6 +14,7 @@
 #include "core/globals.h"
 #include "core/header.h"
 #include "core/kept_file.h"
+#include "core/record_facts.h"
 #include "core/trace_params.h"
 #include "core/store/trace_rows.h"
 #include "core/store/trace_maxima.h"
@@ -114,8 +115,13 @@ void CMarlock95View::InstallRecord(const CNewRecord& r) {
   // A record a command made in place of the one shown is drawn fitted to
   // the window, as the first record is, when it was generated (it asks for
   // scales of its own) or turns out of another kind or domain than the
-  // record drawn before it (a transform): the paint decides.
+  // record drawn before it (a transform); so is a record read from a file
+  // of another kind or domain than the one drawn (a waveform file after an
+  // F-K plane), unless the user keeps the current configuration: the paint
+  // decides.
   if (r.origin == RecordOrigin::kMade && count > 0 && !g_bAcquisitionMode) m_iMadeRecordFit = r.scales ? 2 : 1;
+  else if (!appended && fromFile && count > 0 && !g_bAcquisitionMode && bApplyCurrentConfiguration != 1)
+    m_iMadeRecordFit = 3;
 
   // Leaving the record shown: a record read, cut or made in its place
   // files the picks shown on it first (with picking on). Then the new
@@ -141,11 +147,14 @@ void CMarlock95View::InstallRecord(const CNewRecord& r) {
   parameter.cs_record_path = ownFile && count > 0 ? r.path : std::string();
   parameter.i_record_type = ownFile ? r.fileType : kFileSeg2;
   // The folder its results and logs go into: its file's own (a file of a
-  // list may lie outside the list's folder), the list's for a gather of its
-  // trace table; a record made by a command keeps the folder of the record
-  // it came from, an empty one has none.
-  if (ownFile) parameter.cs_data_folder = r.path.empty() ? std::string() : platform::FolderOf(r.path);
-  else if (r.origin == RecordOrigin::kGather) parameter.cs_data_folder = g_FileGroup.CurrentFolder();
+  // list may lie outside the list's folder), the folder of the files of a
+  // record read from several; for a gather of the list's trace table, the
+  // folder of the file it shows (the list's, when it shows several files');
+  // a record made by a command keeps the folder of the record it came from,
+  // an empty one has none.
+  if (ownFile) parameter.cs_data_folder = r.path.empty() ? r.folder : platform::FolderOf(r.path);
+  else if (r.origin == RecordOrigin::kGather)
+    parameter.cs_data_folder = r.folder.empty() ? g_FileGroup.CurrentFolder() : r.folder;
   else if (!appended && count == 0) parameter.cs_data_folder.clear();
   // Records of the strong-motion data set: read from the set's formats, or
   // shown from the set by the earthquake views.
@@ -172,6 +181,10 @@ void CMarlock95View::InstallRecord(const CNewRecord& r) {
   if (kept && kept->type != r.fileType) kept.reset();
   parameter.kept_file = kept;
   if (!appended) InstallKeptFile(kept, count, s.pHeaders, r.coordinatesGiven ? s.pHeadersXY : nullptr);
+  // What its file said of the record (its time, a shuttle header): only a
+  // file's own record has it; traces appended join the record's.
+  std::shared_ptr<const CRecordFacts> facts = TakeRecordFacts(ownFile && count > 0 ? r.path : std::string());
+  if (!appended) parameter.record_facts = std::move(facts);
   if (appended) {
     // The traces appended show the picks of their own shot (the others
     // none, as new traces hold).
@@ -254,6 +267,18 @@ int CMarlock95View::RecordBeforeLevel() const {
                         parameterUndo1.i_record_serial == parameter.i_record_serial &&
                         parameter.i_record_serial != 0;
   return snapshot ? kUndoLevel1 : -1;
+}
+
+void CMarlock95View::AddRecordLeaveQuestion(std::function<bool()> mayLeave) {
+  if (mayLeave) m_recordLeaveQuestions.push_back(std::move(mayLeave));
+}
+
+bool CMarlock95View::MayLeaveRecord() {
+  // With no record shown there is nothing to ask about.
+  if (parameter.i_number_of_traces < 1) return true;
+  for (const std::function<bool()>& mayLeave : m_recordLeaveQuestions)
+    if (!mayLeave()) return false;
+  return true;
 }
 
 void CMarlock95View::LeaveRecord(int level) {

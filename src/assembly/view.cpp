@@ -171,6 +171,8 @@ void CMarlock95View::FreeTraceStore() { ::FreeTraceStore(); }
 bool CMarlock95View::RestoreUndoSnapshot() {
   if (g_TraceStore.nUndoSnapshots > 0 && !RecordOfThisJob(kUndoLevel1)) return false;
   const std::int32_t recordBefore = parameter.i_record_serial;
+  // Undo to another record leaves the record shown as any replacing does.
+  if (g_TraceStore.nUndoSnapshots > 0 && parameterUndo1.i_record_serial != recordBefore) LeaveRecord(kCurrentLevel);
   if (!::RestoreUndoSnapshot()) return false;
   // The view's part of an undo: the restored traces are drawn as lines,
   // without a transformed image and without the deleted-traces mark.
@@ -193,6 +195,8 @@ void CMarlock95View::OnUndo() {
 void CMarlock95View::OnRedo() {
   if (g_interactiveBpf.IsActive() || !RecordOfThisJob(kUndoLevel2)) return;
   const std::int32_t recordBefore = parameter.i_record_serial;
+  // Redo to another record leaves the record shown as any replacing does.
+  if (g_TraceStore.bRedoAvailable == 1 && parameterUndo2.i_record_serial != recordBefore) LeaveRecord(kCurrentLevel);
   if (!RedoUndoneCommand()) return;
   FkDomainAfterUndoOrRedo(m_FkDomainStamp);
   FollowRestoredRecord(recordBefore);

@@ -28,5 +28,9 @@ enum FileType : int {
   kFileSeismometerText = 19,     // seismometer components (.she, .shn, .shz ...)
   kFileMtd = 20,                 // .mtd
 };
+// A record read by a command of its own format, which the table has no code
+// for (SU, WIN, text columns, the instruments, ...): it knows its file, and
+// no code's reader or writer takes it.
+inline constexpr int kFileOtherFormat = -1;
 // The number of codes (0 to 20).
 inline constexpr int kFileTypeCount = 21;

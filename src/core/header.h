@@ -39,6 +39,13 @@ class CHeader {
   int Write(platform::CFile* file) { return Write(*file); }
   int Read(platform::CFile* file) { return Read(*file); }
 
+  // Whether the ten data members hold the same values.
+  bool SameValues(const CHeader& o) const {
+    return i_channel == o.i_channel && i_receiver == o.i_receiver && i_source == o.i_source && i_gain == o.i_gain &&
+           i_component == o.i_component && f_delay == o.f_delay && f_sampling == o.f_sampling &&
+           i_samples == o.i_samples && f_receiver == o.f_receiver && i_recorded_channel == o.i_recorded_channel;
+  }
+
   std::int32_t i_channel = 0;           // trace (channel) number
   std::int32_t i_receiver = 0;          // receiver position, cm
   std::int32_t i_source = 0;            // source position, cm

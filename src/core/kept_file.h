@@ -1,14 +1,15 @@
 #pragma once
 // What a record read from a file keeps of that file, so that a rewrite of
-// the file gives back everything the command did not change: the file's
-// identity and state when it was read (a file changed since is not
-// rewritten), its own bytes of description (a SEG-2 file's descriptor with
-// every string, each trace's descriptor block with every string and its
-// data format; an 8-header file's record of each trace), and each trace's
-// header and position as the record was installed, which tell what a
-// command changed. The traces of the record carry their place in the file
-// (a column, g_TraceFilePlace), so that a rewrite writes them in the
-// file's own order whatever the order shown.
+// the file (a patch of the file itself, read again) gives back everything
+// the command did not change: the file's identity and state when it was
+// read (a file changed since is not rewritten), each trace's descriptor
+// (SEG-2: the block with every string, its data format and the factor its
+// integers were read with; 8-header: its record), and each trace's header
+// and position as the record was installed, which tell what a command
+// changed. The traces of the record carry their place in the file (a
+// column, g_TraceFilePlace), so that a rewrite writes each at its own
+// place whatever the order shown; the file's traces the read held are
+// places 0 .. traces.size() - 1, the others are beyond the store.
 //
 // The readers that keep their file (SEG-2, 8-header) leave what they kept
 // of a file read into the rows of the set in memory (LeaveKeptFile); the
@@ -39,11 +40,7 @@ struct CKeptFile {
   std::string path;
   int type = 0;                 // document file-type code of the reader
   platform::FileState state;    // the file when it was read
-  bool bigEndian = false;
-  // SEG-2: the file descriptor's fixed part (32 bytes) and its strings
-  // (the bytes from the trace pointers to the first trace descriptor).
-  std::string fixedPart;
-  std::string strings;
+  bool bigEndian = false;       // SEG-2: the file's byte order
   std::vector<CKeptTrace> traces;  // by place in the file
 };
 

@@ -121,6 +121,7 @@ void CTraceParams::CopyDescriptionTo(CTraceParams& target) const {
   target.cs_data_folder = cs_data_folder;
   target.i_record_type = i_record_type;
   target.kept_file = kept_file;
+  target.record_facts = record_facts;
   target.i_positions_exchanged = i_positions_exchanged;
   target.i_record_serial = i_record_serial;
   target.i_job = i_job;

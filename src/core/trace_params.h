@@ -12,6 +12,7 @@
 
 class CHeader;
 struct CKeptFile;
+struct CRecordFacts;
 
 // A pick time below zero means "no pick".
 inline constexpr float kNoPick = -0.001f;
@@ -173,6 +174,11 @@ class CTraceParams {
   // when read and its own strings, which a rewrite gives back; null when
   // the reader keeps nothing.
   std::shared_ptr<const CKeptFile> kept_file;
+  // What the file of the record shown said of its record that its writers
+  // give back (core/record_facts.h): its acquisition time, a shuttle
+  // file's header. Null for a record no file gave them to (a record made by
+  // a command keeps none of the record it came from).
+  std::shared_ptr<const CRecordFacts> record_facts;
   // 1 when the traces stand at their shots' positions: a common-receiver
   // gather, whose headers hold each trace's source position as its receiver
   // position and the receiver's as its source position

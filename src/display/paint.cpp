@@ -131,7 +131,7 @@ void CMarlock95View::DrawCurrentDisplay(Canvas& dc) {
       if (m_iMadeRecordFit != 0 && loaded) {
         const bool newKind = parameter.i_data_kind != m_iDrawnKind || parameter.i_data_domain != m_iDrawnDomain;
         if (m_iMadeRecordFit == 2 || newKind) m_bFitRequest = 1;
-        madeImage = newKind && parameter.i_data_domain != kDomainTime;
+        madeImage = newKind && parameter.i_data_domain != kDomainTime && m_iMadeRecordFit != 3;
         m_iMadeRecordFit = 0;
       }
       if (loaded) {

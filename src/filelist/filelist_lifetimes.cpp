@@ -79,6 +79,7 @@ void CMarlock95View::DeclareFilelistState(CStateRegistry& r) {
                            "g_FileGroup.n_receiver",
                            "g_FileGroup.receiverComponents",
                            "g_FileGroup.nComponentsGiven",
+                           "g_FileGroup.nArraysGiven",
                            "g_FileGroup.processing_mode",
                            "g_FileGroup.n_source_component",
                            "g_FileGroup.i_downhole_mode",

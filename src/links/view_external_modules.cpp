@@ -180,9 +180,11 @@ int CMarlock95View::RunExternalModule(const std::string& modulePath) {
   parameter.f_time_end = static_cast<float>(g_TraceStore.pHeaders[0].i_samples) * parameter.f_sampling_ms;
   parameter.i_traces_shown = n;
   parameter.i_samples_shown = ns;
-  // The module's output is read as a file is.
+  // The module's output is read as a file is; it was made from the record
+  // shown, whose folder its results keep.
   CNewRecord record;
   record.count = n;
+  record.folder = parameter.cs_data_folder;
   record.peaks = peaks.data();
   if (parameter.f_sampling_ms < 0.02f) record.scales = CRecordScales{100.0f, 50.0f};
   InstallRecord(record);

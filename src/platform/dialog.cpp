@@ -75,25 +75,34 @@ void DDX_Text(CDataExchange* pDX, int id, unsigned& value) {
   if (!ReadNumber(ControlText(*c), value)) return pDX->Fail(id, Standard("Please enter a positive integer.", "正の整数を入力してください。"));
 }
 
-void DDX_Text(CDataExchange* pDX, int id, float& value) {
+namespace dialog_detail {
+
+// A floating number through an edit: shown with `digits` significant
+// digits; saved from the text unless it is still the text shown, which
+// gives back the exact value shown.
+template <typename T>
+void ExchangeFloating(CDataExchange* pDX, int id, T& value, int digits) {
   Control* c = Begin(pDX, id);
   if (!c) return;
   if (!pDX->m_bSaveAndValidate) {
-    SetControlText(*c, Format("%.*g", FLT_DIG, static_cast<double>(value)));
+    SetControlText(*c, Format("%.*g", digits, static_cast<double>(value)));
+    c->shownText = ControlText(*c);
+    c->shownValue = static_cast<double>(value);
+    c->shownNumber = true;
+    return;
+  }
+  if (c->shownNumber && ControlText(*c) == c->shownText) {
+    value = static_cast<T>(c->shownValue);
     return;
   }
   if (!ReadNumber(ControlText(*c), value)) return pDX->Fail(id, Standard("Please enter a number.", "数値を入力してください。"));
 }
 
-void DDX_Text(CDataExchange* pDX, int id, double& value) {
-  Control* c = Begin(pDX, id);
-  if (!c) return;
-  if (!pDX->m_bSaveAndValidate) {
-    SetControlText(*c, Format("%.*g", DBL_DIG, value));
-    return;
-  }
-  if (!ReadNumber(ControlText(*c), value)) return pDX->Fail(id, Standard("Please enter a number.", "数値を入力してください。"));
-}
+}  // namespace dialog_detail
+
+void DDX_Text(CDataExchange* pDX, int id, float& value) { dialog_detail::ExchangeFloating(pDX, id, value, FLT_DIG); }
+
+void DDX_Text(CDataExchange* pDX, int id, double& value) { dialog_detail::ExchangeFloating(pDX, id, value, DBL_DIG); }
 
 void DDX_Check(CDataExchange* pDX, int id, int& value) {
   Control* c = Begin(pDX, id);

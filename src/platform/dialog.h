@@ -55,6 +55,12 @@ struct Control {
   bool multiline = false;
   int width = 0, height = 0;  // custom panes: size in pixels (0: default)
   int chars = 0;              // edits: the characters the box is made for (0: as its use needs)
+  // A number shown in an edit: its text and its exact value, which a save
+  // gives back while the text is the one shown (a value the text rounds
+  // is never changed by an OK with nothing typed).
+  std::string shownText;
+  double shownValue = 0.0;
+  bool shownNumber = false;
 };
 
 // Exchange state for one UpdateData pass. Fail records the first failure;

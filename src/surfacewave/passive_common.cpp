@@ -17,7 +17,6 @@
 
 std::string SurfaceWaveDataFolder() { return ResultFolderOfShownFile(); }
 
-std::string WorkingFolderFile(const std::string& name) { return platform::JoinPath(platform::CurrentFolder(), name); }
 
 void DrawViewText(CMarlock95View* view, int x, int y, const std::string& text) {
   if (!view || !view->Host()) return;

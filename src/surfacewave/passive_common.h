@@ -9,8 +9,6 @@ class CMarlock95View;
 // The folder the analyses write their result files into: the folder of the
 // file shown (ResultFolderOfShownFile, core/result_folder.h).
 std::string SurfaceWaveDataFolder();
-// A fixed-name file in the program's current (working) folder.
-std::string WorkingFolderFile(const std::string& name);
 // Draws a progress text at the logical position of the view (nothing
 // without a view or a window).
 void DrawViewText(CMarlock95View* view, int x, int y, const std::string& text);

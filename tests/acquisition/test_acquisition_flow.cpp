@@ -26,7 +26,7 @@
 #include "core/dialogs/generic_dialogs.h"
 #include "core/state_lifetimes.h"
 #include "filelist/group/file_list.h"
-#include "formats/seg2/seg2_record_info.h"
+#include "core/record_info.h"
 #include "platform/files/file.h"
 #include "formats/seg2/seg2_commands.h"
 #include "formats/seg2/seg2_file.h"

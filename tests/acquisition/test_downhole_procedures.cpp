@@ -26,7 +26,7 @@
 #include "filelist/group/file_list.h"
 #include "filelist/lists/xml_file_list.h"
 #include "formats/seg2/seg2_file.h"
-#include "formats/seg2/seg2_record_info.h"
+#include "core/record_info.h"
 #include "platform/files/file.h"
 #include "links/links_command_ids.h"
 #include "links/links_test_env.h"

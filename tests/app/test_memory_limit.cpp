@@ -32,7 +32,7 @@
 #include "core/store/trace_store.h"
 #include "formats/seg2/seg2_file.h"
 #include "processing/processing_command_ids.h"
-#include "processing/spectral/fft_engine.h"
+#include "processing/fft/fft_engine.h"
 #include "app_harness.h"
 #include "support/store_state.h"
 #include "support/user_report.h"

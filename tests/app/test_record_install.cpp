@@ -15,20 +15,27 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "app/command_ids.h"
+#include "app/record_install.h"
+#include "core/record_facts.h"
+#include "core/read_report.h"
+#include "app/document.h"
 #include "app/view.h"
 #include "core/dialogs/generic_dialogs.h"
+#include "core/file_type.h"
 #include "core/globals.h"
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "core/store/trace_store.h"
 #include "platform/paths.h"
 #include "filelist/commands/filelist_command_ids.h"
+#include "formats/common/ask_questions.h"
 #include "formats/common/view_exchange_commands.h"
 #include "formats/recorders/recorder_command_ids.h"
 #include "formats/seg2/seg2_commands.h"
@@ -51,6 +58,7 @@
 #include "acquisition/acquisition.h"
 #include "downhole/downhole_table.h"
 #include "formats/strong_motion/strong_motion_data_set.h"
+#include "formats/test_strong_motion_support.h"
 #include "filelist/group/file_list.h"
 #include "processing/filters/interactive_bpf.h"
 #include "surfacewave/surface_wave_params.h"
@@ -283,7 +291,12 @@ class RecordInstallTest : public apptest::AppHarness {
         {"laser Doppler", ID_READ_LASER_DOPPLER_FILE, [this] { ui().QueueFile(File("vib.txt")); }},
         {"GPR text", ID_OPEN_GPR_FILE, [this] { ui().QueueFile(File("gpr.txt")); }},
         {"shuttle", ID_OPEN_QEL_SHUTTLE_FILE, [this] { ui().QueueFile(File("SUSPE001.ORG")); }},
-        {"float SEG-2", ID_FILE_OPEN_SEG2_FLOAT, [this] { ui().QueueFile(File("shot.sg2")); }},
+        // The variant finds no interval in this file: it is asked for.
+        {"float SEG-2", ID_FILE_OPEN_SEG2_FLOAT,
+         [this] {
+           ui().QueueFile(File("shot.sg2"));
+           ui().QueueDialog({CDlgSamplingTime::IDD, {{CDlgSamplingTime::IDC_SAMPLING_TIME, "0.5"}}, {}, nullptr, IDOK});
+         }},
     };
     cases.insert(cases.end(), more.begin(), more.end());
     return cases;
@@ -654,6 +667,17 @@ class StateBoundaryTest : public RecordInstallTest {
            v->m_iPickDomain = kDomainFrequency;
            return true;
          }},
+        {"m_pDocument.m_strPathName",
+         [v] {
+           v->GetDocument()->SetPathName("/elsewhere/another.sg2");
+           v->GetDocument()->m_iFileType = kFileSegy;
+           return true;
+         }},
+        {"m_pDocument.pMamArray",
+         [v] {
+           v->GetDocument()->MamArray();
+           return true;
+         }},
         {"bSpacCurve",
          [v] {
            v->bSpacCurve = 1;
@@ -771,3 +795,255 @@ TEST_F(StateBoundaryTest, EveryBoundaryLeavesNothingOfWhatItEnds) {
 }
 
 }  // namespace record_install_test
+
+namespace record_install_test {
+
+// The record before every open below: four traces at 0.125 ms from a folder
+// of its own, with a time of its own, drawn as an F-K plane at odd scales.
+class OpenCommandTest : public StateBoundaryTest {
+ protected:
+  static constexpr float kIntervalBefore = 0.125f;
+  void OpenRecordBefore(int command = ID_FILE_OPEN_SEG2) {
+    ASSERT_NO_FATAL_FAILURE(WriteTimedSeg2(File("before/a.sg2"), 978307200, "00:00:00.00 01/01/2001"));  // 2001-01-01
+    ui().QueueFile(File("before/a.sg2"));
+    if (Count() > 0) AnswerNewFile();
+    ASSERT_TRUE(Run(command));
+    ASSERT_EQ(parameter.cs_record_path, File("before/a.sg2"));
+    ASSERT_TRUE(parameter.record_facts && parameter.record_facts->info);
+  }
+  // Four traces at 0.125 ms recorded at `time`.
+  void WriteTimedSeg2(const std::string& path, std::int64_t time, const char* text) {
+    platform::MakeFolders(platform::FolderOf(path));
+    std::vector<std::vector<float>> data(4, exchtest::Ramp(64));
+    std::vector<float*> rows;
+    std::vector<CHeader> headers(4);
+    for (int i = 0; i < 4; ++i) {
+      rows.push_back(data[static_cast<std::size_t>(i)].data());
+      headers[static_cast<std::size_t>(i)].i_channel = i + 1;
+      headers[static_cast<std::size_t>(i)].i_receiver = 100 * i;
+      headers[static_cast<std::size_t>(i)].f_sampling = kIntervalBefore * 1000.0f;
+      headers[static_cast<std::size_t>(i)].i_samples = 64;
+    }
+    CRecordInfo info;
+    info.t_acquisition = time;
+    info.cs_time_text = text;
+    ASSERT_EQ(CSeg2File().WriteSeg2File(path, rows.data(), headers.data(), 4, UserReport(), {.info = &info}), 1);
+  }
+  void Paint() {
+    platform::RecordingCanvas canvas;
+    canvas.SetEveryPoint(false);
+    view->OnDraw(canvas);
+  }
+  // Save As of the record shown: the acquisition time the file written
+  // carries (-1 when it cannot be read back).
+  std::int64_t SavedAsTime() {
+    ui().QueueFile(File("copy.sg2"));
+    if (!Run(ID_FILE_SAVE_AS)) return -1;
+    CRecordInfo written;
+    std::vector<CHeader> headers(static_cast<std::size_t>(g_TraceStore.nMaxTraces));
+    CReadReport report;
+    const int n = CSeg2File().ReadSeg2(File("copy.sg2"), nullptr, headers.data(),
+                                       {.headersOnly = true, .info = &written}, report);
+    return n == Count() ? written.t_acquisition : -1;
+  }
+};
+
+}  // namespace record_install_test
+
+using record_install_test::OpenCommandTest;
+
+// Every open command gives the record it installs its own file, folder and
+// interval, and nothing of the record before: not its time (Save As writes
+// the new record's), not its folder (results go beside the new file), not
+// the scales of a transform drawn before it.
+TEST_F(OpenCommandTest, EveryOpenCommandGivesTheRecordItsOwnFileFolderAndInterval) {
+  const std::vector<OpenPath> paths = OpenPaths(true);
+  const std::string folder = platform::FolderOf(File("shot.sg2"));
+  for (const OpenPath& c : paths) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NO_FATAL_FAILURE(OpenRecordBefore());
+    ASSERT_TRUE(Run(ID_TRANSFORM_TO_FK));
+    Paint();
+    parameter.plotscale = 420.0f;
+    parameter.StoreDisplaySet(parameter.DisplaySetForData());
+    c.answers();
+    ASSERT_TRUE(Run(c.command));
+    EXPECT_EQ(ui().PendingDialogs(), 0u);
+    ASSERT_GT(Count(), 0);
+    EXPECT_FALSE(parameter.cs_record_path.empty()) << "the record knows no file";
+    EXPECT_EQ(platform::FolderOf(parameter.cs_record_path), folder);
+    EXPECT_EQ(parameter.cs_data_folder, folder) << "results would go elsewhere";
+    EXPECT_EQ(view->GetDocument()->GetPathName(), parameter.cs_record_path);
+    EXPECT_GT(parameter.f_sampling_ms, 0.0f);
+    EXPECT_FLOAT_EQ(parameter.f_sampling_ms, H(0).f_sampling / 1000.0f);
+    EXPECT_NE(parameter.f_sampling_ms, kIntervalBefore) << "the interval of the record before";
+    EXPECT_TRUE(!parameter.record_facts || parameter.record_facts->path == parameter.cs_record_path)
+        << "facts of another file";
+    // The F-K plane's scales are not the waveforms': the record is fitted.
+    Paint();
+    EXPECT_NE(parameter.plotscale, 420.0f) << "drawn at the scales of the transform before";
+  }
+}
+
+// Every command that replaces the record asks the questions about leaving
+// it first (what a crew recorded and has not saved): a "no" stops the
+// command before anything is read, and the record stays as it was.
+TEST_F(OpenCommandTest, AQuestionAnsweredNoStopsEveryCommandThatReplacesTheRecord) {
+  int asked = 0;
+  bool answer = false;
+  view->AddRecordLeaveQuestion([&] {
+    ++asked;
+    return answer;
+  });
+  std::vector<OpenPath> paths = OpenPaths(true);
+  paths.push_back({"Undo", ID_EDIT_UNDO_TRACES, [] {}});
+  paths.push_back({"Make file list", ID_MAKE_FILE_LIST, [] {}});
+  answer = true;
+  ASSERT_NO_FATAL_FAILURE(OpenShot("first.sg2", 1.0f));
+  ASSERT_NO_FATAL_FAILURE(OpenRecordBefore());
+  answer = false;
+  for (const OpenPath& c : paths) {
+    SCOPED_TRACE(c.what);
+    EXPECT_TRUE(ReplacesShownRecord(c.command));
+    asked = 0;
+    const int undoLevels = g_TraceStore.nUndoSnapshots;
+    ASSERT_TRUE(Run(c.command));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(parameter.cs_record_path, File("before/a.sg2"));
+    EXPECT_EQ(Count(), 4);
+    EXPECT_EQ(g_TraceStore.nUndoSnapshots, undoLevels);
+  }
+}
+
+// Undo and Redo to another record leave the record shown as an open does:
+// its picks are filed under its shot, and the document follows the record
+// brought back (Save As writes that record's own time).
+TEST_F(OpenCommandTest, UndoAndRedoToAnotherRecordFileThePicksOfTheRecordLeft) {
+  ASSERT_NO_FATAL_FAILURE(OpenRecordBefore());
+  const std::int64_t timeBefore = parameter.record_facts->info->t_acquisition;
+  ASSERT_NO_FATAL_FAILURE(OpenShot("b.sg2", 7.5f));
+  g_PickDataSet.Reset();
+  ASSERT_TRUE(Run(ID_PICK_FIRST_BREAKS_MANUALLY));
+  for (int i = 0; i < Count(); ++i) {
+    parameter.pf_pick[i] = 20.0f + static_cast<float>(i);
+    parameter.pi_pick_flag[i] = 1;
+  }
+  ASSERT_TRUE(Run(ID_EDIT_UNDO_TRACES));
+  ASSERT_EQ(parameter.cs_record_path, File("before/a.sg2"));
+  ASSERT_EQ(g_PickDataSet.ShotCount(), 1) << "the picks of b.sg2 were not filed";
+  EXPECT_FLOAT_EQ(g_PickDataSet.shots[0].fSource, 7.5f);
+  EXPECT_EQ(g_PickDataSet.shots[0].fTime.size(), 4u);
+  EXPECT_EQ(view->GetDocument()->GetPathName(), File("before/a.sg2"));
+  // Save As of the record brought back writes its own time.
+  EXPECT_EQ(SavedAsTime(), timeBefore);
+  // Redo brings b.sg2 back; a third record keeps its shot in the pick set.
+  ASSERT_TRUE(Run(ID_EDIT_REDO_TRACES));
+  EXPECT_EQ(parameter.cs_record_path, File("b.sg2"));
+  ASSERT_NO_FATAL_FAILURE(OpenShot("c.sg2", 9.0f));
+  EXPECT_GE(g_PickDataSet.ShotCount(), 1);
+  EXPECT_FLOAT_EQ(g_PickDataSet.shots[0].fSource, 7.5f) << "shot 7.5 is gone from the pick set";
+  g_nMouseMode = kMouseNone;
+}
+
+// Save As after another record was shown by Open SEG2 file writes that
+// record's own time, never the time of the file File > Open read before.
+TEST_F(OpenCommandTest, SaveAsWritesTheTimeOfTheRecordShown) {
+  constexpr std::int64_t kOwnTime = 1262304000;  // 2010-01-01
+  ASSERT_NO_FATAL_FAILURE(WriteTimedSeg2(File("b.sg2"), kOwnTime, "00:00:00.00 01/01/2010"));
+  ASSERT_NO_FATAL_FAILURE(OpenRecordBefore(ID_FILE_OPEN));
+  ui().QueueFile(File("b.sg2"));
+  AnswerNewFile();
+  ASSERT_TRUE(Run(ID_FILE_OPEN_SEG2));
+  ASSERT_EQ(parameter.cs_record_path, File("b.sg2"));
+  EXPECT_EQ(SavedAsTime(), kOwnTime);
+}
+
+// A table of one row gives no interval: it is asked for, never taken from
+// the record in memory, and Cancel leaves the record as it was.
+TEST_F(OpenCommandTest, AOneRowTableAsksForTheIntervalItLacks) {
+  ASSERT_NO_FATAL_FAILURE(OpenRecordBefore());
+  testsupport::WriteFileBytes(File("one.txt"), "3 1\n0 1 2 3\n");
+  ui().QueueFile(File("one.txt"));
+  ui().QueueDialog({CDlgSamplingTime::IDD, {}, {}, nullptr, platform::IDCANCEL});
+  ASSERT_TRUE(Run(ID_FILE_OPEN_TEXT_COLUMNS));
+  EXPECT_EQ(parameter.cs_record_path, File("before/a.sg2"));
+  EXPECT_EQ(Count(), 4);
+  EXPECT_FLOAT_EQ(parameter.f_sampling_ms, kIntervalBefore);
+  ui().QueueFile(File("one.txt"));
+  ui().QueueDialog({CDlgSamplingTime::IDD, {{CDlgSamplingTime::IDC_SAMPLING_TIME, "2"}}, {}, nullptr, IDOK});
+  ASSERT_TRUE(Run(ID_FILE_OPEN_TEXT_COLUMNS));
+  EXPECT_EQ(ui().PendingDialogs(), 0u);
+  ASSERT_EQ(Count(), 3);
+  EXPECT_FLOAT_EQ(parameter.f_sampling_ms, 2.0f);
+  EXPECT_FLOAT_EQ(H(0).f_sampling, 2000.0f);
+}
+
+// A strong-motion set opened as new data is a set of its own: Undo brings
+// the record before back with its own set, so Save As writes that set's
+// stations, never those of the set opened after it.
+TEST_F(OpenCommandTest, UndoBringsARecordBackWithItsStrongMotionSet) {
+  for (const char* name : {"A", "B"}) {
+    smtest::KNetFile f;
+    f.code = std::string("ST") + name + "001";
+    f.Write(File(std::string(name) + ".NS"));
+    ui().QueueFile(File(std::string(name) + ".NS"));
+    if (Count() > 0) AnswerNewFile();
+    ASSERT_TRUE(Run(ID_FILE_OPEN));
+    ui().QueueFile(File(std::string(name) + ".sgm"));
+    ASSERT_TRUE(Run(ID_FILE_SAVE_AS));
+  }
+  const std::string a = testsupport::ReadFileBytes(File("A.sgm"));
+  ASSERT_NE(a, testsupport::ReadFileBytes(File("B.sgm")));
+  for (const char* name : {"A.sgm", "B.sgm"}) {
+    ui().QueueFile(File(name));
+    AnswerNewFile();
+    ASSERT_TRUE(Run(ID_FILE_OPEN));
+    ASSERT_TRUE(StrongMotionInUse()) << name;
+  }
+  ASSERT_TRUE(Run(ID_EDIT_UNDO_TRACES));
+  EXPECT_EQ(parameter.cs_record_path, File("A.sgm"));
+  EXPECT_EQ(parameter.cs_data_title, "A.sgm");
+  ui().QueueFile(File("copy.sgm"));
+  ASSERT_TRUE(Run(ID_FILE_SAVE_AS));
+  EXPECT_EQ(testsupport::ReadFileBytes(File("copy.sgm")), a) << "the stations of another set";
+  // Redo brings B back with its set.
+  ASSERT_TRUE(Run(ID_EDIT_REDO_TRACES));
+  ui().QueueFile(File("copy2.sgm"));
+  ASSERT_TRUE(Run(ID_FILE_SAVE_AS));
+  EXPECT_EQ(testsupport::ReadFileBytes(File("copy2.sgm")), testsupport::ReadFileBytes(File("B.sgm")));
+}
+
+// A record read from a file knows its file: every place that hands the
+// install a file's record (origin kFile or kListFile, the default) gives it
+// the file's path, or the folder of the files it was read from. A new open
+// path that gives neither fails here until it does.
+TEST(RecordInstallPaths, EveryFileRecordIsHandedItsFile) {
+  // Records of files that are no one file's, each for its reason.
+  const std::set<std::string> allowed = {
+      // Files appended when nothing was shown: several files of any folders.
+      "formats/common/append_commands.cpp",
+      // A shot just recorded: no file's until it is saved.
+      "acquisition/commands/shot_receiving.cpp"};
+  const std::filesystem::path src = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "src";
+  ASSERT_TRUE(std::filesystem::is_directory(src)) << src;
+  std::set<std::string> without;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(src)) {
+    if (entry.path().extension() != ".cpp") continue;
+    std::ifstream in(entry.path());
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (std::size_t at = text.find("CNewRecord record;"); at != std::string::npos;
+         at = text.find("CNewRecord record;", at + 1)) {
+      std::size_t end = text.find("InstallRecord(", at);
+      for (const char* hand : {"HandOverRecord(", "return record;"}) end = std::min(end, text.find(hand, at));
+      const std::string block = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+      const bool fileRecord = block.find("record.origin") == std::string::npos ||
+                              block.find("RecordOrigin::kFile") != std::string::npos ||
+                              block.find("RecordOrigin::kListFile") != std::string::npos;
+      if (fileRecord && block.find("record.path =") == std::string::npos &&
+          block.find("record.folder =") == std::string::npos)
+        without.insert(std::filesystem::relative(entry.path(), src).generic_string());
+    }
+  }
+  for (const std::string& file : without) EXPECT_TRUE(allowed.count(file)) << file << " installs a file's record without its file";
+  for (const std::string& file : allowed) EXPECT_TRUE(without.count(file)) << file << " gives its file now";
+}

@@ -4,6 +4,7 @@
 // each-file commands with their follow-up.
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <map>
 
 #include "platform/files/output_gate.h"
@@ -212,18 +213,18 @@ TEST_F(BatchCommandTest, ExportsLeaveTheTracesInMemory) {
   Run(ID_BATCH_CONVERT_TO_ASCII);
   EXPECT_EQ(testsupport::ReadFileBytes(File("shot.csv")).substr(0, 8), "12, 30\n ");
   EXPECT_EQ(testsupport::ReadFileBytes(File("shot.txt")).substr(0, 7), "12 30\n ");
-  // Logger files of every channel but 1 and 3.
-  const std::string loggers = File("loggers");
-  platform::MakeFolders(loggers);
-  platform::SetCurrentFolder(loggers);
+  // Logger files of every channel but 1 and 3, beside the file they come
+  // from (never into the working folder).
+  const std::string working = File("working");
+  platform::MakeFolders(working);
+  platform::SetCurrentFolder(working);
   ui().QueueFiles({File("shot.dat")});
   Answer(335, {{1384, "1 3"}});
   Run(ID_BATCH_SAVE_MERROW_FILES);
-  std::vector<std::string> expected;
-  for (int c : {2, 4, 5, 6, 7, 8, 9, 10, 11, 12}) expected.push_back(platform::Format("shot-%02d.cdm", c));
-  // The export's log goes among the program's logs, not into the folder.
-  std::sort(expected.begin(), expected.end());
-  EXPECT_EQ(batchtest::FolderNames(loggers), expected);
+  for (int c : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12})
+    EXPECT_EQ(std::filesystem::exists(File(platform::Format("shot-%02d.cdm", c))), c != 1 && c != 3) << c;
+  // The export's log goes among the program's logs, not into a folder.
+  EXPECT_TRUE(batchtest::FolderNames(working).empty());
   EXPECT_EQ(Count(), 4);
   EXPECT_EQ(S(2, 5), before);
 }

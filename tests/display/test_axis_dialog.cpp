@@ -90,7 +90,7 @@ TEST_F(AxisDialogTest, FootMarginsInInches) {
   r.action = [&shown](CDialog& d) { shown = d.GetDlgItemText(Dlg::IDC_MARGIN_X); };
   Run(r);
   EXPECT_EQ(shown, "1.1811");
-  EXPECT_EQ(XORG_0, 299);
+  EXPECT_EQ(XORG_0, 300) << "OK with nothing typed keeps the margin, whatever digits its text shows";
 }
 
 TEST_F(AxisDialogTest, UnitButtonsConvertEveryClick) {

@@ -23,6 +23,7 @@
 #include "filelist_fixture.h"
 #include "picking/picking_command_ids.h"
 #include "platform/paths.h"
+#include "support/recorder_file_bytes.h"
 #include "support/view_harness.h"
 
 namespace faithful_rewrite_tests {
@@ -83,19 +84,6 @@ unsigned Get16(const std::string& b, std::size_t at, bool be) {
   return be ? (unsigned(p[0]) << 8) | p[1] : unsigned(p[0]) | (unsigned(p[1]) << 8);
 }
 
-// Strings as this recorder writes them: a length word counting itself, the
-// text and one zero; a zero word after the last; padded to four bytes.
-void PutStrings(std::string& out, const std::vector<std::string>& strings, bool be) {
-  const std::size_t start = out.size();
-  for (const std::string& s : strings) {
-    Put16(out, static_cast<unsigned>(s.size() + 3), be);
-    out += s;
-    out.push_back('\0');
-  }
-  Put16(out, 0, be);
-  while ((out.size() - start) % 4) out.push_back('\0');
-}
-
 std::int32_t SampleOf(int channel, int j, int shot) { return (channel * 1000 + j * 37 - 500) * (shot + 1); }
 
 std::string RecorderBytes(const RecorderFile& f, int shot) {
@@ -111,7 +99,7 @@ std::string RecorderBytes(const RecorderFile& f, int shot) {
   out.resize(32, '\0');
   const std::size_t pointersAt = out.size();
   out.resize(pointersAt + pointerBlock, '\0');
-  PutStrings(out,
+  testsupport::AppendSeg2Strings(out,
              {"ACQUISITION_DATE 14/MAR/2023", "ACQUISITION_TIME 10:21:07", "CLIENT Harbour Authority",
               "COMPANY Eastfield Geophysics", "INSTRUMENT TERRAMON 48 SN 0413", std::string("JOB_ID J-") + char('7' + shot),
               "OBSERVER K. Adachi", "TRACE_SORT AS_ACQUIRED", "UNITS METERS",
@@ -130,7 +118,7 @@ std::string RecorderBytes(const RecorderFile& f, int shot) {
     block.resize(32, '\0');
     char receiver[32];
     std::snprintf(receiver, sizeof receiver, "RECEIVER_LOCATION %.1f", f.receivers[c]);
-    PutStrings(block,
+    testsupport::AppendSeg2Strings(block,
                {"CHANNEL_NUMBER " + std::to_string(f.channels[c]), "DELAY 0.000",
                 std::string("DESCALING_FACTOR ") + f.descaling, "LINE_ID A3", "LOW_CUT_FILTER 10 12",
                 "NOTCH_FREQUENCY 50", "RAW_RECORD " + std::to_string(4100 + shot), receiver,

@@ -453,3 +453,36 @@ TEST_F(EightHeaderCommandTest, ImportsLeaveTheUndoLevelsAlone) {
   Run(ID_EDIT_UNDO_TRACES);
   EXPECT_TRUE(Take() == a);
 }
+
+// A file that cannot be converted whole (a record counting fewer than no
+// samples, or one the file cuts short) is not converted: the user is told
+// which record, no file is written and no success is reported.
+TEST_F(EightHeaderCommandTest, AnOldFileThatWouldLoseRecordsIsNotConverted) {
+  Record r;
+  r.intTimes = true;
+  r.sampling = 500;
+  r.samples = Ramp(30);
+  Record negative = r;
+  negative.declared = -5;
+  negative.samples.clear();
+  Record cut = r;
+  cut.declared = 40;  // the file ends after 30 of its 40 samples
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* said;
+  };
+  const Case cases[] = {{"negative", EightHeaderBytes({r, negative, r}), "Record 2 counts a negative number"},
+                        {"cut", EightHeaderBytes({r, r, cut}), "Record 3 counts 40 samples and the file holds 30"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = File(std::string(c.name) + ".8hd");
+    testsupport::WriteFileBytes(path, c.bytes);
+    ui().messages.clear();
+    ui().QueueFiles({path});
+    Run(ID_FILE_CONVERT_OLD_8HD);
+    EXPECT_TRUE(MessageShown(c.said));
+    EXPECT_TRUE(MessageShown("0 files have been converted"));
+    EXPECT_FALSE(platform::FileExists(File(std::string(c.name) + "_new.8hd")));
+  }
+}

@@ -200,29 +200,44 @@ TEST_F(LoggingTest, SuspensionReaderOrdersByDepthOrByFile) {
   EXPECT_TRUE(MessageShown("Cannot open a QEL suspension file"));
 }
 
-TEST_F(LoggingTest, ShuttleOpenKeepsTheHeaderAndSaveWritesItWithoutScalingMemory) {
-  Write("SUSPE001.ORG", fixtures::ShuttleFile("  250", 3));
+// The header of a shuttle file is its record's: a save of that record
+// writes it again (also after Undo brings the record back), a save of any
+// other record writes a header of that record's own interval, never the
+// shuttle file's.
+TEST_F(LoggingTest, ShuttleHeaderGoesWithItsRecordAndSaveNeverScalesMemory) {
+  Write("SUSPE001.ORG", fixtures::ShuttleFile("  500", 3));
   ui().QueueFile(File("SUSPE001.ORG"));
   Run(ID_OPEN_QEL_SHUTTLE_FILE);
   ASSERT_EQ(Count(), 3);
-  EXPECT_NEAR(parameter.f_sampling_ms, 0.2500001f, 1e-7f);
+  EXPECT_NEAR(parameter.f_sampling_ms, 0.5f, 1e-6f);
   EXPECT_EQ(parameter.i_max_samples, 1024);
   EXPECT_FLOAT_EQ(S(1, 0), -6.0f);  // stored sign kept
-  EXPECT_EQ(view->m_heldShuttleHeader.size(), static_cast<std::size_t>(suspension::kHeaderSize));
+  const std::string held = fixtures::ShuttleFile("  500", 0);
+  ui().QueueFile(File("own.ORG"));
+  Run(ID_SAVE_QEL_SHUTTLE_FILE);
+  EXPECT_EQ(testsupport::ReadFileBytes(File("own.ORG")).substr(0, 1024), held);
 
-  LoadShot();  // other traces are loaded since
+  LoadShot();  // another record (0.25 ms) is shown since
   const Memory shot = Memory::Take();
   ui().QueueFile(File("out.ORG"));
   Run(ID_SAVE_QEL_SHUTTLE_FILE);
   EXPECT_TRUE(Memory::Take() == shot);  // the traces in memory are not rescaled
   const std::string out = testsupport::ReadFileBytes(File("out.ORG"));
   ASSERT_EQ(out.size(), 1024u + 12u * 200u * 2u);
-  EXPECT_EQ(out.substr(0, 1024), fixtures::ShuttleFile("  250", 0));
+  EXPECT_EQ(out.substr(76, 6), "  250\r") << "the interval of the record saved";
+  EXPECT_EQ(out.find("held header mark"), std::string::npos) << "the header of another record";
   // The samples are scaled to 2048 and inverted.
   float peak = 0.0f;
   for (int i = 0; i < 12; ++i) peak = std::max(peak, MaxAbs(i));
   const int stored = static_cast<std::int16_t>(static_cast<unsigned char>(out[1024]) | (static_cast<unsigned char>(out[1025]) << 8));
   EXPECT_EQ(stored, static_cast<int>(-S(0, 0) * 2048.0f / peak));
+
+  // Undo brings the shuttle record back, with its header.
+  view->OnUndo();
+  ASSERT_EQ(Count(), 3);
+  ui().QueueFile(File("again.ORG"));
+  Run(ID_SAVE_QEL_SHUTTLE_FILE);
+  EXPECT_EQ(testsupport::ReadFileBytes(File("again.ORG")).substr(0, 1024), held);
 }
 
 TEST_F(LoggingTest, WrittenFileWithoutHeldHeaderCarriesTheInterval) {

@@ -458,6 +458,43 @@ TEST(Seg2Time, GpsSentenceAndMissingTime) {
   EXPECT_EQ(none, "nothing");
 }
 
+// A date or time is a whole number in every field's range, or the record
+// has no time: a calendar never turns it into another day.
+TEST(Seg2Time, DatesAndTimesAreReadWholeWithinTheirRanges) {
+  struct Case {
+    const char* strings;
+    const char* text;  // nullptr: no time
+  };
+  const Case cases[] = {
+      {"ACQUISITION_DATE 14/MAR/2023 ACQUISITION_TIME 10:21:07", "10:21:07.000 03/14/2023"},
+      {"ACQUISITION_DATE 05/03/07 ACQUISITION_TIME 23:59:60.25", "23:59:60.250 03/05/2007"},
+      {"ACQUISITION_DATE 29/Feb/2024 ACQUISITION_TIME 00:00:00", "00:00:00.000 02/29/2024"},
+      {"ACQUISITION_DATE 99/May/2024 ACQUISITION_TIME 10:00:00", nullptr},
+      {"ACQUISITION_DATE -5/13/2024 ACQUISITION_TIME 10:00:00", nullptr},
+      {"ACQUISITION_DATE 01/Foo/2024 ACQUISITION_TIME 10:00:00", nullptr},
+      {"ACQUISITION_DATE 29/Feb/2023 ACQUISITION_TIME 10:00:00", nullptr},
+      {"ACQUISITION_DATE 31/Apr/2024 ACQUISITION_TIME 10:00:00", nullptr},
+      {"ACQUISITION_DATE 14/MAR/2023 ACQUISITION_TIME 25:61:99.9", nullptr},
+      {"ACQUISITION_DATE 14/MAR/2023 ACQUISITION_TIME 10:2x:07", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.strings);
+    std::string text = "as before";
+    std::int64_t t = 7;
+    std::int32_t ms = 0, source = -1;
+    const int given = CSeg2File::ParseAcquisitionTime(c.strings, text, t, ms, source);
+    if (c.text) {
+      EXPECT_EQ(given, 1);
+      EXPECT_EQ(text, c.text);
+    } else {
+      EXPECT_EQ(given, 0);
+      EXPECT_EQ(source, kTimeNone);
+      EXPECT_EQ(text, "as before");
+      EXPECT_EQ(t, 7);
+    }
+  }
+}
+
 TEST(Seg2Time, GpsPositionInNote) {
   float lat = 0, lon = 0;
   std::string note(100, ' ');

@@ -138,7 +138,9 @@ INSTANTIATE_TEST_SUITE_P(Table, TextColumnsRefused,
                          ::testing::Values(BadTable{"empty", ""}, BadTable{"words", "traces samples\n"},
                                            BadTable{"zero traces", "0 5\n"},
                                            BadTable{"negative samples", "2 -5\n"},
-                                           BadTable{"no complete row", "2 3\n0.0 1\n"}),
+                                           BadTable{"no complete row", "2 3\n0.0 1\n"},
+                                           // Its third number would be read as the first row's time.
+                                           BadTable{"more than two counts", "2 3 7\n0.0 1 2\n0.1 3 4\n0.2 5 6\n"}),
                          [](const auto& info) {
                            std::string n = info.param.name;
                            for (char& c : n)

@@ -8,7 +8,7 @@
 #include "modelling/synthetics/domains/domain_dialogs.h"
 #include "modelling_test_env.h"
 #include "processing/processing_command_ids.h"
-#include "processing/spectral/fft_engine.h"
+#include "processing/fft/fft_engine.h"
 #include "processing/spectral/spectral_bookkeeping.h"
 #include "support/complex_2d.h"
 

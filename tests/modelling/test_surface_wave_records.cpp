@@ -15,7 +15,7 @@
 #include "modelling/synthetics/surface_waves/microtremor_synthesizer.h"
 #include "modelling_test_env.h"
 #include "platform/paths.h"
-#include "processing/spectral/fft_engine.h"
+#include "processing/fft/fft_engine.h"
 #include "surfacewave/array/dlg_spac2d.h"
 #include "support/user_report.h"
 

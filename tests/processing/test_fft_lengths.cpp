@@ -1,6 +1,5 @@
 // Transforms of every length, whichever way the engine runs them (FFTW's
-// own plans, the chirp-z form, complex transforms standing for real ones,
-// the direct sums of a short real row):
+// own plans, or the chirp-z form for a length with a large prime factor):
 // lengths with a large prime factor (the primes next to the powers of two,
 // 26,769 = 3 x 8,923) and lengths drawn at random give the discrete
 // Fourier transform, checked bin by bin against a direct sum in long
@@ -10,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <complex>
 #include <numbers>
@@ -17,11 +17,8 @@
 #include <thread>
 #include <vector>
 
-#include "processing/spectral/chirp_z.h"
-#include "processing/spectral/direct_real.h"
-#include "processing/spectral/fft_engine.h"
-#include "processing/spectral/mixed_radix.h"
-#include "processing/spectral/real_through_complex.h"
+#include "processing/fft/chirp_z.h"
+#include "processing/fft/fft_engine.h"
 
 namespace fft_lengths_test {
 
@@ -102,73 +99,6 @@ TEST(FftLengths, RealTransformsOfEveryLengthGiveTheSpectrumAndComeBack) {
   }
 }
 
-// A form of a real row alone (the half chirp-z form, the half-length form:
-// the engine routes a length there by its cost) on its own: the half
-// spectrum bin by bin, and back; the imaginary parts of bin 0 and of an
-// even length's bin n/2 are not read (as FFTW's real inverse does not).
-template <typename T, typename Form>
-void CheckHalfSpectrum(int n, const Form& half) {
-  std::vector<double> x(n), zero(n, 0.0);
-  std::vector<T> in(n), out(n);
-  for (int j = 0; j < n; ++j) in[j] = static_cast<T>(Signal(j)), x[j] = in[j];
-  const double scale = Largest(x) * std::sqrt(static_cast<double>(n));
-  const double precision = sizeof(T) == 4 ? 4e-6 : 1e-13;
-  std::vector<std::complex<T>> bins(n / 2 + 1);
-  half.Forward(in.data(), bins.data());
-  for (int k : CheckedBins(n)) {
-    if (k > n / 2) continue;
-    const Cx want = Bin(x, zero, k);
-    ASSERT_NEAR(bins[k].real(), static_cast<double>(want.real()), precision * scale) << n << " bin " << k;
-    ASSERT_NEAR(bins[k].imag(), static_cast<double>(want.imag()), precision * scale) << n << " bin " << k;
-  }
-  bins[0].imag(T(123));
-  if (n % 2 == 0) bins[n / 2].imag(T(-77));
-  half.Inverse(bins.data(), out.data());
-  const double back = (sizeof(T) == 4 ? kSingleRoundTrip : 1e-12) * Largest(x);
-  for (int j = 0; j < n; ++j) ASSERT_NEAR(out[j] / n, x[j], back) << n << " sample " << j;
-}
-
-TEST(FftLengths, HalfChirpZFormGivesTheHalfSpectrumAndComesBack) {
-  for (int n : {1, 2, 3, 4, 5, 16, 17, 127, 8191, 2 * 8191, 26768}) {
-    CheckHalfSpectrum<float>(n, chirp_z::HalfOf<float>(n));
-    CheckHalfSpectrum<double>(n, chirp_z::HalfOf<double>(n));
-  }
-}
-
-// The half-length form (a row of an even length as a complex row of half
-// its length, through whichever way that length takes) at the shortest
-// lengths, at half lengths of small factors, of a large prime, and of
-// primes from 17 to a few hundred.
-TEST(FftLengths, HalfLengthFormGivesTheHalfSpectrumAndComesBack) {
-  for (int n : {2, 4, 6, 16, 34, 2 * 8191, 26768, 2 * 16381, 6726, 8484, 22294, 45210, 63176}) {
-    CheckHalfSpectrum<float>(n, real_through_complex::HalfLengthOf<float>(n));
-    CheckHalfSpectrum<double>(n, real_through_complex::HalfLengthOf<double>(n));
-  }
-}
-
-// The direct form of a short real row at the shortest lengths, odd and
-// even (bin n/2 of its own), with its tables in the first-level cache and
-// beyond, up to the longest it is made for.
-TEST(FftLengths, DirectFormGivesTheHalfSpectrumAndComesBack) {
-  for (int n : {1, 2, 3, 4, 17, 34, 64, 119, 127, 152, 251, direct_real::kLongest}) {
-    CheckHalfSpectrum<float>(n, direct_real::Of<float>(n));
-    CheckHalfSpectrum<double>(n, direct_real::Of<double>(n));
-  }
-}
-
-// The real mixed-radix form at lengths of one step prime and of several
-// (its rows then in the mixed-radix form too, all together: 3,649,
-// 17,329, 27,117; or one at a time: 39,131), odd and even, of a step
-// alone (17: rows of one value) and with rows of small factors or of a
-// large prime.
-TEST(FftLengths, RealMixedRadixFormGivesTheHalfSpectrumAndComesBack) {
-  for (int n : {17, 17 * 16, 31 * 5, 127 * 3, 17 * 17 * 2, 31 * 43, 397 * 2, 119, 3649, 6726, 17329, 27117, 39131,
-                58025, 401 * 103}) {
-    CheckHalfSpectrum<float>(n, mixed_radix::RealOf<float>(n));
-    CheckHalfSpectrum<double>(n, mixed_radix::RealOf<double>(n));
-  }
-}
-
 // A complex transform of n points (run(re, im, sign) in place) bin by bin
 // against the direct sum, and back.
 template <typename T, typename Run>
@@ -229,104 +159,8 @@ TEST(FftLengths, ChirpZFormGivesTheSpectrumAndComesBack) {
   }
 }
 
-// The mixed-radix form on its own, at lengths of one step (p x m with
-// p = 17, 31, 127, a prime twice), of several (31 x 43 leaves FFTW nothing),
-// with a rest of one odd prime up to 13 for a last step of the form's own
-// (its groups 17, 31, 127, 437, 1,333 and 1,927 end anywhere in a vector),
-// and at lengths of primes from 17 to a few hundred: split sequences bin by
-// bin against the direct sum and back; interleaved sequences give the same
-// values as split ones (inverse kernel).
-template <typename T>
-void CheckMixedRadix(int n) {
-  const mixed_radix::CMixedRadix<T>& transform = mixed_radix::Of<T>(n);
-  CheckComplexTransform<T>(n, [&transform](T* re, T* im, int sign) { transform.RunSplit(re, im, sign); });
-  std::vector<T> re(n), im(n);
-  const int distance = n + 3;
-  std::vector<std::complex<T>> sequences(2 * distance);
-  for (int j = 0; j < n; ++j) {
-    re[j] = static_cast<T>(Signal(j));
-    im[j] = static_cast<T>(Signal(j, 3));
-    sequences[j] = sequences[distance + j] = {re[j], im[j]};
-  }
-  transform.RunSplit(re.data(), im.data(), 1);
-  transform.Run(sequences.data(), distance, 2, 1);
-  for (int s = 0; s < 2; ++s)
-    for (int k = 0; k < n; ++k)
-      ASSERT_EQ(sequences[s * distance + k], std::complex<T>(re[k], im[k])) << n << " value " << k;
-}
-
-TEST(FftLengths, MixedRadixFormGivesTheSpectrumAndComesBack) {
-  for (int n : {17, 17 * 16, 31 * 5, 127 * 3, 17 * 17 * 2, 31 * 43, 17 * 11, 23 * 19 * 3, 41 * 47 * 11, 119, 3649,
-                6726, 8484, 17329, 22294, 27117, 45210, 58025, 63176}) {
-    CheckMixedRadix<float>(n);
-    CheckMixedRadix<double>(n);
-  }
-}
-
-// Threads transforming at once, each through its own work, give the values
-// one thread gives, bit for bit: `once(n)` is one transform of n points.
-template <typename Once>
-void CheckSameOnEveryThread(const std::vector<int>& lengths, Once once) {
-  const auto transform = [&lengths, &once](int t) {
-    std::vector<std::vector<float>> out;
-    for (int i = 0; i < 3 * static_cast<int>(lengths.size()); ++i) out.push_back(once(lengths[(i + t) % lengths.size()]));
-    return out;
-  };
-  const std::vector<std::vector<float>> alone = transform(0);
-  std::vector<std::vector<std::vector<float>>> results(4);
-  std::vector<std::thread> threads;
-  for (int t = 0; t < 4; ++t) threads.emplace_back([&, t] { results[t] = transform(t); });
-  for (std::thread& thread : threads) thread.join();
-  for (int t = 0; t < 4; ++t)
-    for (std::size_t i = 0; i < results[t].size(); ++i) {
-      const std::vector<float>& same = alone[(i + t) % lengths.size()];
-      ASSERT_TRUE(results[t][i] == same) << "thread " << t << " transform " << i;
-    }
-}
-
-// The mixed-radix form at lengths of one and of several steps.
-TEST(FftLengths, MixedRadixFormGivesTheSameValuesOnEveryThread) {
-  CheckSameOnEveryThread({17329, 6726, 119}, [](int n) {
-    std::vector<float> re(n), im(n);
-    for (int j = 0; j < n; ++j) re[j] = static_cast<float>(Signal(j)), im[j] = static_cast<float>(Signal(j, 2));
-    mixed_radix::Of<float>(n).RunSplit(re.data(), im.data(), -1);
-    re.insert(re.end(), im.begin(), im.end());
-    return re;
-  });
-}
-
-// The half-length form, its half lengths in the mixed-radix form, the
-// chirp-z form and FFTW's plans (a row's spectrum and its way back).
-TEST(FftLengths, HalfLengthFormGivesTheSameValuesOnEveryThread) {
-  CheckSameOnEveryThread({22294, 2 * 16381, 8192}, [](int n) {
-    std::vector<float> x(n), back(n);
-    std::vector<std::complex<float>> bins(n / 2 + 1);
-    for (int j = 0; j < n; ++j) x[j] = static_cast<float>(Signal(j));
-    real_through_complex::HalfLengthOf<float>(n).Forward(x.data(), bins.data());
-    real_through_complex::HalfLengthOf<float>(n).Inverse(bins.data(), back.data());
-    for (const std::complex<float>& b : bins) back.insert(back.end(), {b.real(), b.imag()});
-    return back;
-  });
-}
-
-// The real mixed-radix form, its rows in FFTW's plans, in the mixed-radix
-// and in the chirp-z form (a row's spectrum and its way back).
-TEST(FftLengths, RealMixedRadixFormGivesTheSameValuesOnEveryThread) {
-  CheckSameOnEveryThread({58025, 17329, 401 * 103}, [](int n) {
-    std::vector<float> x(n), back(n);
-    std::vector<std::complex<float>> bins(n / 2 + 1);
-    for (int j = 0; j < n; ++j) x[j] = static_cast<float>(Signal(j));
-    mixed_radix::RealOf<float>(n).Forward(x.data(), bins.data());
-    mixed_radix::RealOf<float>(n).Inverse(bins.data(), back.data());
-    for (const std::complex<float>& b : bins) back.insert(back.end(), {b.real(), b.imag()});
-    return back;
-  });
-}
-
-// Rows transformed together (two real rows may share one complex
-// transform, an odd one goes alone; short rows each alone as the direct
-// sums: 17, 31, 119) give each row's own spectrum, and come
-// back; so do sequences transformed together.
+// Rows transformed together give each row's own spectrum, and come back;
+// so do sequences transformed together.
 TEST(FftLengths, RowsTransformedTogetherGiveEachRowsOwnSpectrum) {
   for (int n : Lengths()) {
     constexpr int kRows = 3;
@@ -375,6 +209,143 @@ TEST(FftLengths, RowsTransformedTogetherGiveEachRowsOwnSpectrum) {
         ASSERT_NEAR(sequences[s * distance + k].imag(), im[k], 1e-6 * peak) << n << " sequence " << s;
       }
     }
+  }
+}
+
+// The one rule: a length runs in the chirp-z form exactly when its largest
+// prime factor is above the bound, whatever else it is.
+TEST(FftLengths, TheChirpZFormTakesTheLengthsOfALargePrimeFactor) {
+  struct CCase {
+    int n, largest;
+    bool chirpZ;
+  } cases[] = {{1, 1, false},          {2, 2, false},           {397, 397, false},       {401, 401, true},
+               {64, 2, false},          {1000, 5, false},        {4096, 2, false},        {397 * 2 * 3 * 5, 397, false},
+               {3 * 401, 401, true},    {3649, 89, false},       {6726, 59, false},       {26769, 8923, true},
+               {26768, 239, false},     {65521, 65521, true},    {65536, 2, false},       {2 * 3 * 5 * 7 * 11 * 13, 13, false},
+               {39131, 359, false},     {2 * 8923, 8923, true},  {48000, 5, false},       {409 * 160, 409, true}};
+  for (const CCase& c : cases) {
+    EXPECT_EQ(fft_engine::LargestPrimeFactor(c.n), c.largest) << c.n;
+    EXPECT_EQ(fft_engine::RunsChirpZ(c.n), c.chirpZ) << c.n;
+  }
+}
+
+// Finite in, finite out, at lengths of each form: a row of zeros, of
+// denormal values (below 2^-128), of values up to the float's largest, and
+// such a row beside ordinary rows, go forward at the scale 1/n and come back
+// finite and as the record, through every entry of float values.
+namespace finite {
+
+enum class Kind { kZeros, kDenormal, kLargest, kOrdinary };
+
+float Value(Kind kind, int j, int row) {
+  const float v = static_cast<float>(Signal(j, row) / 1.8);  // within (-1, 1)
+  switch (kind) {
+    case Kind::kZeros: return 0.0f;
+    case Kind::kDenormal: return v * 0x1p-128f;
+    case Kind::kLargest: return j % 7 == 0 ? (j % 2 ? -FLT_MAX : FLT_MAX) : v * FLT_MAX;
+    case Kind::kOrdinary: return v;
+  }
+  return 0.0f;
+}
+
+// The round trip's tolerance: the float's rounding at the row's peak, and
+// the spacing of denormal values over the sums of n of them.
+double Tolerance(const float* x, int n) {
+  double peak = 0.0;
+  for (int j = 0; j < n; ++j) peak = std::max(peak, std::fabs(static_cast<double>(x[j])));
+  return kSingleRoundTrip * peak + 16.0 * std::sqrt(static_cast<double>(n)) * FLT_TRUE_MIN;
+}
+
+template <typename Values>
+bool AllFinite(const Values& v, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i)
+    if (!std::isfinite(v[i])) return false;
+  return true;
+}
+
+void CheckRealRow(Kind kind, int n) {
+  fft_engine::RealBuffer<float> work(n);
+  std::vector<float> x(n);
+  for (int j = 0; j < n; ++j) x[j] = work.in()[j] = Value(kind, j, 0);
+  work.Forward(1.0f / static_cast<float>(n));
+  ASSERT_TRUE(AllFinite(work.re(), n / 2 + 1) && AllFinite(work.im(), n / 2 + 1)) << n;
+  work.Inverse();
+  const double tolerance = Tolerance(x.data(), n);
+  for (int j = 0; j < n; ++j) ASSERT_NEAR(work.in()[j], x[j], tolerance) << n << " sample " << j;
+}
+
+void CheckComplexSplit(Kind kind, int n) {
+  std::vector<float> re(n), im(n), x(n), y(n);
+  for (int j = 0; j < n; ++j) x[j] = re[j] = Value(kind, j, 0), y[j] = im[j] = Value(kind, j, 1);
+  fft_engine::ComplexSplit(re.data(), im.data(), n, -1, 1.0f / static_cast<float>(n));
+  ASSERT_TRUE(AllFinite(re, n) && AllFinite(im, n)) << n;
+  fft_engine::ComplexSplit(re.data(), im.data(), n, 1);
+  const double tolerance = std::max(Tolerance(x.data(), n), Tolerance(y.data(), n));
+  for (int j = 0; j < n; ++j) {
+    ASSERT_NEAR(re[j], x[j], tolerance) << n << " sample " << j;
+    ASSERT_NEAR(im[j], y[j], tolerance) << n << " sample " << j;
+  }
+}
+
+// Three rows together, the middle one of the kind, beside ordinary rows;
+// and three sequences together the same way.
+void CheckRows(Kind kind, int n) {
+  constexpr int kRows = 3;
+  const int half = n / 2 + 1;
+  fft_engine::Buffer<float> rows(kRows * n), back(kRows * n);
+  fft_engine::Buffer<std::complex<float>> spectra(kRows * half);
+  for (int r = 0; r < kRows; ++r)
+    for (int j = 0; j < n; ++j) rows[r * n + j] = Value(r == 1 ? kind : Kind::kOrdinary, j, r);
+  fft_engine::RealRowsForward(rows.data(), spectra.data(), kRows, n, 1.0f / static_cast<float>(n));
+  ASSERT_TRUE(AllFinite(reinterpret_cast<const float*>(spectra.data()), 2 * kRows * half)) << n;
+  fft_engine::RealRowsInverse(spectra.data(), back.data(), kRows, n);
+  for (int r = 0; r < kRows; ++r) {
+    const double tolerance = Tolerance(rows.data() + r * n, n);
+    for (int j = 0; j < n; ++j) ASSERT_NEAR(back[r * n + j], rows[r * n + j], tolerance) << n << " row " << r;
+  }
+  const int distance = fft_engine::ComplexRowDistance(n);
+  fft_engine::Buffer<std::complex<float>> sequences(kRows * distance);
+  for (int s = 0; s < kRows; ++s)
+    for (int j = 0; j < n; ++j)
+      sequences[s * distance + j] = {Value(s == 1 ? kind : Kind::kOrdinary, j, s), Value(s == 1 ? kind : Kind::kOrdinary, j, s + 3)};
+  std::vector<std::complex<float>> record(sequences.data(), sequences.data() + kRows * distance);
+  fft_engine::ComplexRows(sequences.data(), kRows, n, -1, 1.0f / static_cast<float>(n));
+  for (int s = 0; s < kRows; ++s) ASSERT_TRUE(AllFinite(reinterpret_cast<const float*>(sequences.data() + s * distance), 2 * n)) << n;
+  fft_engine::ComplexRows(sequences.data(), kRows, n, 1);
+  for (int s = 0; s < kRows; ++s) {
+    const double tolerance = Tolerance(reinterpret_cast<const float*>(record.data() + s * distance), 2 * n) * std::sqrt(2.0);
+    for (int j = 0; j < n; ++j) {
+      ASSERT_NEAR(sequences[s * distance + j].real(), record[s * distance + j].real(), tolerance) << n << " sequence " << s;
+      ASSERT_NEAR(sequences[s * distance + j].imag(), record[s * distance + j].imag(), tolerance) << n << " sequence " << s;
+    }
+  }
+}
+
+}  // namespace finite
+
+TEST(FftLengths, RowsOfZerosDenormalsAndTheFloatsLargestStayFiniteAndComeBack) {
+  using finite::Kind;
+  // FFTW's own plans (odd, even, a power of two, prime factors up to the
+  // bound), the chirp-z form (a prime just above it, twice it, a large
+  // prime, one times 3).
+  for (int n : {1, 2, 7, 16, 397, 1000, 4096, 6000, 3649, 401, 802, 8191, 26769})
+    for (Kind kind : {Kind::kZeros, Kind::kDenormal, Kind::kLargest}) {
+      SCOPED_TRACE(static_cast<int>(kind));
+      finite::CheckRealRow(kind, n);
+      finite::CheckComplexSplit(kind, n);
+      finite::CheckRows(kind, n);
+    }
+}
+
+// A transform asked for unscaled whose values lie beyond the float's range
+// gives the float's largest, never infinity or NaN.
+TEST(FftLengths, ValuesBeyondTheFloatsRangeAreItsLargest) {
+  for (int n : {16, 4096, 8191}) {
+    fft_engine::RealBuffer<float> work(n);
+    std::fill(work.in(), work.in() + n, FLT_MAX);
+    work.Forward();
+    EXPECT_EQ(work.re()[0], FLT_MAX) << n;
+    EXPECT_TRUE(finite::AllFinite(work.re(), n / 2 + 1) && finite::AllFinite(work.im(), n / 2 + 1)) << n;
   }
 }
 

@@ -19,9 +19,9 @@
 #include <thread>
 #include <vector>
 
-#include "processing/spectral/fft_engine.h"
-#include "processing/spectral/fft_wisdom.h"
-#include "processing/spectral/fftw_traits.h"
+#include "processing/fft/fft_engine.h"
+#include "processing/fft/fft_wisdom.h"
+#include "processing/fft/fftw_traits.h"
 #include "platform/paths.h"
 #include "support/temp_home.h"
 

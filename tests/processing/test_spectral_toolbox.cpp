@@ -11,7 +11,7 @@
 #include "core/header.h"
 #include "processing/spectral/complex.h"
 #include "processing/spectral/dft.h"
-#include "processing/spectral/fft_engine.h"
+#include "processing/fft/fft_engine.h"
 #include "processing/spectral/real_spectrum.h"
 #include "processing/spectral/spectral_smoothing.h"
 #include "processing/spectral/spectral_toolbox.h"

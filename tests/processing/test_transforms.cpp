@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <fstream>
 #include <future>
@@ -27,8 +28,8 @@
 #include "formats/seg2/seg2_file.h"
 #include "support/scripted_ui.h"
 #include "processing/processing_command_ids.h"
-#include "processing/spectral/fft_engine.h"
-#include "processing/spectral/fft_wisdom.h"
+#include "processing/fft/fft_engine.h"
+#include "processing/fft/fft_wisdom.h"
 #include "processing/spectral/spectral_bookkeeping.h"
 #include "processing/transforms/fk_domain.h"
 #include "processing/transforms/fk_transform.h"
@@ -237,6 +238,33 @@ TEST_F(TransformsTest, TheFkDomainOfARecordOfAnyLengthComesBack) {
     ExpectRecordBack({0, 1, 2, 3, 4, 5, 6}, n, x);
     // The quiet trace within 1e-6 of its own peak.
     ExpectRecordBack({3}, n, x);
+  }
+}
+
+// Records of one trace at the ends of the float's range: a largest sample
+// below 2^-128 (denormal values, finite and accepted by every reader) and
+// samples up to the float's largest, at lengths of both forms of the
+// transforms: every value of the F-K domain is finite, and the inverse
+// gives the record back (within the spacing of denormal values, or 1e-6 of
+// the peak).
+TEST_F(TransformsTest, RecordsAtTheEndsOfTheFloatsRangeStayFiniteThroughTheFkDomain) {
+  Reopen(64, 40000);
+  for (int n : {1024, 3649, 8484, 8191, 26769, 37127}) {
+    for (const float top : {0x1p-128f, FLT_MAX}) {
+      SCOPED_TRACE(testing::Message() << n << " " << top);
+      auto x = [top](int, int j) { return static_cast<float>(top * (0.9 * std::sin(0.013 * j) + 0.1 * std::cos(0.29 * j))); };
+      LoadRecord(1, n, 500.0f, 100, x);
+      Run(ID_TRANSFORM_TO_FK);
+      long notFinite = 0;
+      for (int r = 0; r < Count(); ++r)
+        for (int f = 0; f < n; ++f)
+          notFinite += !std::isfinite(g_TraceStore.ppData[r][f]) + !std::isfinite(g_TraceStore.ppDataStack[r][f]);
+      ASSERT_EQ(notFinite, 0);
+      Run(ID_INVERSE_FROM_FK);
+      ASSERT_EQ(Count(), 1);
+      const double tolerance = 1e-6 * top + 64.0 * std::sqrt(static_cast<double>(n)) * FLT_TRUE_MIN;
+      for (int j = 0; j < n; ++j) ASSERT_NEAR(S(0, j), x(0, j), tolerance) << j;
+    }
   }
 }
 

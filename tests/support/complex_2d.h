@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "processing/spectral/fft_engine.h"
+#include "processing/fft/fft_engine.h"
 
 namespace testsupport {
 

@@ -6,7 +6,7 @@
 // last bits, not what is compared. RunOnSamePlans runs `runs` (which makes
 // both runs) again until no plan was replaced while it ran; a plan is
 // replaced at most once, so a few rounds settle it.
-#include "processing/spectral/fft_engine.h"
+#include "processing/fft/fft_engine.h"
 
 namespace testsupport {
 

@@ -13,7 +13,7 @@
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "core/store/trace_store.h"
-#include "processing/spectral/fft_engine.h"
+#include "processing/fft/fft_engine.h"
 #include "support/view_harness.h"
 #include "surfacewave/array/document_array.h"
 

@@ -929,7 +929,7 @@ TEST_F(Masw2DTest, CommonSourceCurvesGoIntoThePickDataSetAndTheirFile) {
   ASSERT_FALSE(shot.fTime.empty());
   for (std::size_t k = 0; k < shot.fTime.size(); ++k)
     EXPECT_NEAR(shot.fTime[k], PhaseVelocityOf(shot.fReceiver[k]), 0.2) << shot.fReceiver[k];
-  const std::string path = WorkingFolderFile("common_source.pvs");
+  const std::string path = platform::JoinPath(SurfaceWaveDataFolder(), "common_source.pvs");
   CPickDataSet reread;
   EXPECT_EQ(reread.ReadPickFile(path), 3);
   std::remove(path.c_str());

@@ -217,7 +217,7 @@ TEST_F(CmpPhaseVelocityCommandTest, EveryCmpOfTheLineGivesACurveOfTheModeAndTheC
     EXPECT_LE(shot.fReceiver.back(), 40.0f);
     ExpectFollowsTheMode(shot.fReceiver, shot.fTime, 4.0f, 40.0f, platform::Format("CMP %d", c));
   }
-  const std::string curves = WorkingFolderFile("cmp.pvs");
+  const std::string curves = platform::JoinPath(SurfaceWaveDataFolder(), "cmp.pvs");
   EXPECT_TRUE(std::filesystem::exists(curves));
   std::filesystem::remove(curves);
   // The CMP traces are in memory after the undo snapshot.
@@ -239,7 +239,7 @@ TEST_F(CmpPhaseVelocityCommandTest, CancelInEitherDialogChangesNothing) {
       EXPECT_FLOAT_EQ(g_TraceStore.ppData[2][5], 5.0f);
       EXPECT_EQ(g_TraceStore.nUndoSnapshots, 0) << id;
       EXPECT_EQ(g_PickDataSet.ShotCount(), 0) << id;
-      EXPECT_FALSE(std::filesystem::exists(WorkingFolderFile("cmp.pvs")));
+      EXPECT_FALSE(std::filesystem::exists(platform::JoinPath(SurfaceWaveDataFolder(), "cmp.pvs")));
     }
 }
 

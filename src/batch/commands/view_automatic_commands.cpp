@@ -17,9 +17,11 @@
 #include "core/store/trace_store.h"
 #include "display/display_state.h"
 #include "filelist/group/file_list.h"
+#include "formats/seg2/seg2_file.h"
 #include "picking/automatic/pick_time_automatic.h"
 #include "picking/pick_data_set.h"
 #include "platform/drawing/canvas.h"
+#include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "platform/window.h"
@@ -101,8 +103,12 @@ void CMarlock95View::OnAutomaticProcessingTick() {
       const int n =
           ReadLatestFolderFile(state->csFolder, s.ppData, s.pHeaders, state->tLastFile, state->csLastFile, &completed);
       if (n > 0) {
+        // The file read last is the record shown.
         CNewRecord record;
         record.count = n;
+        record.path = platform::JoinPath(state->csFolder, state->csLastFile);
+        CTraceParams kind;
+        record.fileType = CSeg2File::FileTypeFromName(record.path, 0, kind);
         InstallRecord(record);
         changed = true;
         if (state->iMode == 2) {

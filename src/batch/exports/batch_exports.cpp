@@ -165,7 +165,7 @@ int CBatchProcessing::BatchSaveMerrowDataFiles(platform::Canvas* dc) {
       // together at the end, never over a file that is there.
       {
         d::CScopedTraceCount count(n);
-        CSeg2File().WriteSelectedCdmFiles(run.Outputs(), platform::CurrentFolder(), platform::FileNameOf(path),
+        CSeg2File().WriteSelectedCdmFiles(run.Outputs(), platform::FolderOf(path), platform::FileNameOf(path),
                                           buffers.Headers(), buffers.Rows(), flags.data());
       }
       ++converted;

@@ -20,10 +20,10 @@ struct CExtensionTexts {
 };
 
 // The texts each rule searches, by input type.
-constexpr CExtensionTexts kProcessed{{".dat", ".DAT", ".sg2", ".SG2"}, {".org", ".ORG"}, {".8hd"}};
-constexpr CExtensionTexts kProcessed8hd{{".dat", ".sg2"}, {".org", ".ORG"}, {".8hd", ".8HD"}};
-constexpr CExtensionTexts kText{{".dat", ".sg2"}, {".org", ".ORG"}, {".8hd"}};
-constexpr CExtensionTexts kByType{{".dat", ".sg2", ".DAT", ".SG2"}, {".org", ".ORG"}, {".8hd", ".8HD"}};
+constexpr CExtensionTexts kProcessed{{".dat", ".DAT", ".sg2", ".SG2", ".seg2", ".SEG2"}, {".org", ".ORG"}, {".8hd"}};
+constexpr CExtensionTexts kProcessed8hd{{".dat", ".sg2", ".seg2"}, {".org", ".ORG"}, {".8hd", ".8HD"}};
+constexpr CExtensionTexts kText{{".dat", ".sg2", ".seg2"}, {".org", ".ORG"}, {".8hd"}};
+constexpr CExtensionTexts kByType{{".dat", ".sg2", ".DAT", ".SG2", ".seg2", ".SEG2"}, {".org", ".ORG"}, {".8hd", ".8HD"}};
 
 // The input split at the cut: the folder (with its separator) and the name
 // before the cut. nullopt when the input's type has texts and none of them

@@ -266,6 +266,10 @@ class CFileGroup {
   int MaxTracesPerSource() const;
   int StoreSourceTraces(float** traces, const CHeader* headers, int row);
   int GetShotGather(float** traces, CHeader* headers, int row, int capacity = -1);
+  // The folder of the file whose traces the shot gather of `row` shows
+  // (results of the gather go beside that file), or the list's folder when
+  // they are several files' or none's.
+  std::string ShotGatherFolder(int row) const;
   int GetReceiverGather(float** traces, CHeader* headers, int col, int which, int capacity = -1);
   int GetCdpGather(float** traces, CHeader* headers, int cdp, int capacity = -1);
   int GetSourceGatherInOffsetRange(float** traces, CHeader* headers, int row, float minOffset, float maxOffset,
@@ -355,6 +359,9 @@ class CFileGroup {
   // a list): a list's maker that gave none leaves the list before's, which
   // the list transaction then clears.
   int nComponentsGiven = 0;
+  // Counts the microtremor array geometries a list brought (read from its
+  // file): a new list that brought none has no array.
+  int nArraysGiven = 0;
   int nGeometryMin = 0;
   int nGeometryMax = 0;
   int bTracesLoaded = 0;

@@ -116,11 +116,12 @@ bool CMarlock95View::OverwriteShownRecord() {
   std::vector<int> places(g_TraceFilePlace.begin(), g_TraceFilePlace.end());
   places.resize(static_cast<std::size_t>(std::max(n, 0)), -1);
   auto written = std::make_shared<CKeptFile>();
+  std::vector<int> placesAfter;
   platform::OutputRun run;
   const bool done = run.Write(run.Rewrite(path, &kept->state), [&](const std::string& temporary) {
     CReadReport report;
     const bool rewritten = CSeg2File().RewriteKeptFile(*kept, temporary, s.ppData, s.pHeaders, places.data(), n,
-                                                       s.pHeadersXY, report, written.get()) == 1;
+                                                       s.pHeadersXY, report, written.get(), &placesAfter) == 1;
     report.Show();
     return rewritten;
   });
@@ -131,9 +132,8 @@ bool CMarlock95View::OverwriteShownRecord() {
   // The record shown is the file as it is now: a later rewrite starts from
   // it, its traces at the places they were written to.
   if (platform::StateOf(path, written->state)) {
-    const std::vector<int> order = CSeg2File::FileOrderOf(places.data(), n, static_cast<int>(kept->traces.size()));
-    if (g_TraceFilePlace.size() < order.size()) g_TraceFilePlace.resize(order.size(), -1);
-    for (std::size_t j = 0; j < order.size(); ++j) g_TraceFilePlace[static_cast<std::size_t>(order[j])] = static_cast<int>(j);
+    if (g_TraceFilePlace.size() < placesAfter.size()) g_TraceFilePlace.resize(placesAfter.size(), -1);
+    for (std::size_t i = 0; i < placesAfter.size(); ++i) g_TraceFilePlace[i] = placesAfter[i];
     parameter.kept_file = written;
   } else {
     parameter.kept_file.reset();
@@ -204,6 +204,8 @@ void StepGroup(CMarlock95View& view, int direction, bool keepPicks) {
       CNewRecord record;
       record.origin = RecordOrigin::kGather;
       record.count = g.GetShotGather(s.ppData, s.pHeaders, g.iCurrentFile);
+      // The gather of a file of the list is that file's: its results go beside it.
+      record.folder = g.ShotGatherFolder(g.iCurrentFile);
       view.InstallRecord(record);
       if (g.CountComponentReceivers() > 1) view.m_iDownholeGatherKind = 2;
     }

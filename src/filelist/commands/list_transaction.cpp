@@ -1,5 +1,6 @@
 #include "filelist/commands/list_transaction.h"
 
+#include "app/document.h"
 #include "app/job_boundaries.h"
 #include "app/view.h"
 #include "core/globals.h"
@@ -13,6 +14,7 @@
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"
+#include "surfacewave/array/mam_array.h"
 
 CListTransaction::CListTransaction(CMarlock95View& view)
     : m_view(view),
@@ -30,6 +32,7 @@ CListTransaction::CListTransaction(CMarlock95View& view)
   if (g_FileListHooks.surveyLineFolder) m_lineFolder = g_FileListHooks.surveyLineFolder();
   m_hadArray = GetDocumentMamArray(m_view.GetDocument(), m_array);
   m_componentsGiven = g_FileGroup.nComponentsGiven;
+  m_arraysGiven = g_FileGroup.nArraysGiven;
   m_outputs = std::make_unique<platform::OutputRun>();
   m_outputs->HoldCommits();
 }
@@ -48,7 +51,14 @@ bool CListTransaction::Keep(bool newJob) {
   // A new list whose maker gave no receiver components has none: those of
   // the list before are not its.
   if (newJob && g_FileGroup.nComponentsGiven == m_componentsGiven) g_FileGroup.ClearReceiverComponents();
-  if (newJob) BeginNewFileList(m_view);
+  if (!newJob) return true;
+  // The boundary ends the array of the list before; an array geometry the
+  // new list brought is the new list's.
+  CMarlock95Doc* doc = m_view.GetDocument();
+  std::unique_ptr<CMamArray> brought;
+  if (doc && g_FileGroup.nArraysGiven != m_arraysGiven) brought = std::move(doc->pMamArray);
+  BeginNewFileList(m_view);
+  if (brought) doc->pMamArray = std::move(brought);
   return true;
 }
 

@@ -64,4 +64,5 @@ class CListTransaction {
   CMamArrayGeometry m_array;
   bool m_hadArray = false;
   int m_componentsGiven = 0;
+  int m_arraysGiven = 0;
 };

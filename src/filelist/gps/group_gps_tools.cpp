@@ -10,7 +10,7 @@
 #include "filelist/gps/kml_track.h"
 #include "filelist/group/file_list.h"
 #include "filelist/group/group_helpers.h"
-#include "formats/seg2/seg2_record_info.h"
+#include "core/record_info.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"

@@ -19,7 +19,7 @@
 #include "formats/recorders/data_loggers/mtd_file.h"
 #include "formats/recorders/instruments/seismometer_file.h"
 #include "formats/seg2/seg2_file.h"
-#include "formats/seg2/seg2_record_info.h"
+#include "core/record_info.h"
 #include "formats/seg2/seg2_safe_file.h"
 #include "formats/strong_motion/strong_motion_data_set.h"
 #include "formats/win/win_file_reader.h"
@@ -106,6 +106,12 @@ int OpenStrongMotionText(CFileTypeRead& r) {
 }
 
 int OpenStrongMotionSet(CFileTypeRead& r) {
+  // A set opened as new data is a set of its own: the set before stays
+  // with its record.
+  if (r.index == 0) {
+    if (LoadNewStrongMotionDataSet(*r.file, r.report) < 0) return 0;
+    return g_pStrongMotion->FillTraces(0, r.headers, r.rows, 0);
+  }
   CStrongMotionDataSet& set = UseStrongMotionDataSet();
   if (set.Load(*r.file, r.report) < 0) return 0;
   return set.FillTraces(r.index, r.headers, r.rows, 0) - r.index;

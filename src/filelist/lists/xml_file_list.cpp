@@ -499,7 +499,10 @@ int CXmlFileList::Read(CFileGroup* group, const std::string& path, CMarlock95Doc
   // group's folder; files appended from another folder keep their full paths.
   g.StoreRecordsFromFolder(records, listFolder, startIndex);
   if (leftOut > 0) ReportListEntriesLeftOut(path, leftOut);
-  if (arrayRead) SetDocumentMamArray(doc, array);
+  if (arrayRead) {
+    SetDocumentMamArray(doc, array);
+    ++g.nArraysGiven;
+  }
   if (!arrayWarning.empty()) platform::AfxMessageBox(arrayWarning);
   if (downholeElement && downholeMode && downhole) downhole->ReadXml(downholeElement.first_child());
   if (bSetTitle == 1 && g.nFiles > 0)

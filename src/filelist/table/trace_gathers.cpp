@@ -8,6 +8,7 @@
 #include "core/globals.h"
 #include "filelist/group/file_list.h"
 #include "filelist/table/gather_output.h"
+#include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 
@@ -44,6 +45,19 @@ int CFileGroup::GetShotGather(float** traces, CHeader* headers, int row, int cap
     if (downhole && n_source_component == 2 && c.bSecondary == 1) out.Add(c, true, *c.pSecondaryHeader);
   }
   return out.count;
+}
+
+std::string CFileGroup::ShotGatherFolder(int row) const {
+  if (n_souurce < 1 || m_rows.empty()) return CurrentFolder();
+  row = std::min(trace_gathers_detail::ClampIndex(row, n_souurce), static_cast<int>(m_rows.size()) - 1);
+  int file = -1;
+  for (const CGroupTrace& c : m_rows[static_cast<std::size_t>(row)].cells) {
+    if (c.bPrimary != 1 || c.iPrimaryFile < 0) continue;
+    if (file >= 0 && c.iPrimaryFile != file) return CurrentFolder();
+    file = c.iPrimaryFile;
+  }
+  if (file < 0 || file >= nFiles) return CurrentFolder();
+  return platform::FolderOf(ResolveFilePath(file));
 }
 
 int CFileGroup::GetReceiverGather(float** traces, CHeader* headers, int col, int which, int capacity) {

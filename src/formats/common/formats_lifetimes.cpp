@@ -14,11 +14,11 @@ void CMarlock95View::DeclareFormatsState(CStateRegistry& r) {
   r.Declare(
       L::kRecord, {"g_bStrongMotion"}, [] { g_bStrongMotion = parameter.i_strong_motion == 1 ? 1 : 0; },
       [] { return g_bStrongMotion == (parameter.i_strong_motion == 1 ? 1 : 0); });
-  // The strong-motion records of the traces move with them.
-  r.Declare(L::kCarried, {"g_recordsColumn"});
-  // The strong-motion set read, its origin correction, and the header of
-  // the last shuttle file read (written again by the shuttle save).
-  r.Declare(L::kSession, {"g_pStrongMotion", "g_pCorollaryOrigin", "m_heldShuttleHeader"});
+  // The strong-motion records of the traces move with them, and so does the
+  // set they are records of (Undo brings a record back with its set).
+  r.Declare(L::kCarried, {"g_recordsColumn", "g_pStrongMotion"});
+  // The origin correction of the station coordinates.
+  r.Declare(L::kSession, {"g_pCorollaryOrigin"});
   // The key-file geometry held between commands.
   r.Declare(L::kPreference, {"g_KeyFileGeometry"});
 }

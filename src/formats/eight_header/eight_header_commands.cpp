@@ -6,6 +6,7 @@
 
 #include "app/command_ids.h"
 #include "app/record_install.h"
+#include "core/file_type.h"
 #include "core/record_values.h"
 #include "core/arrays.h"
 #include "core/globals.h"
@@ -69,6 +70,8 @@ void CMarlock95View::OnOpenSynthetic8hdFile() {
   parameter.i_traces_shown = n;
   CNewRecord record;
   record.count = n;
+  record.path = *path;
+  record.fileType = kFile8hd;
   if (parameter.f_sampling_ms < 0.02f) record.scales = CRecordScales{100.0f, 50.0f};
   InstallRecord(record);
   Invalidate();
@@ -103,6 +106,9 @@ void CMarlock95View::OnOpen8hdFileWithSkip() {
   record.origin = first > 0 ? RecordOrigin::kAppended : RecordOrigin::kFile;
   record.first = first;
   record.count = first + n;
+  // Every NSkip-th sample: the record knows its file, and no rewrite takes it.
+  record.path = *path;
+  record.fileType = NSkip == 1 ? kFile8hd : kFileOtherFormat;
   InstallRecord(record);
   load.Commit();
   g_csDataFolder = GetFolderPart(*path);

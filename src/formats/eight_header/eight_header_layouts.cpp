@@ -232,7 +232,7 @@ std::vector<float> RecordSamples(CSeg2Input& input, const eighthd::CRecordPlan& 
 
 }  // namespace
 
-int CSeg2File::ConvertOld8hdFile(const std::string& oldPath, const std::string& newPath) {
+int CSeg2File::ConvertOld8hdFile(const std::string& oldPath, const std::string& newPath, std::string* why) {
   const int layout = Detect8hdLayout(oldPath);
   if (layout < 0) return -1;
   CSeg2SafeFile out;
@@ -257,6 +257,24 @@ int CSeg2File::ConvertOld8hdFile(const std::string& oldPath, const std::string& 
       if (!input.Ok()) return -1;
       const eighthd::CPlan plan =
           eighthd::PlanRecords(input, 0, std::numeric_limits<int>::max(), layout == kOldest);
+      // Every record whole, or no conversion: one left out or cut would
+      // make a shorter file that passes for the whole one.
+      std::string left;
+      if (plan.negativeCount)
+        left = Format(Tr("Record %d counts a negative number of samples: it and the records after it cannot be "
+                         "converted.",
+                         "レコード %d のサンプル数が負のため、それ以降のレコードを変換できません。"),
+                      plan.negativeRecord);
+      for (std::size_t i = 0; i < plan.records.size() && left.empty(); ++i)
+        if (plan.records[i].present < plan.records[i].header.i_samples)
+          left = Format(Tr("Record %d counts %d samples and the file holds %lld of them.",
+                           "レコード %d のサンプル数は %d ですが、ファイルには %lld しかありません。"),
+                        static_cast<int>(i) + 1, plan.records[i].header.i_samples,
+                        static_cast<long long>(plan.records[i].present));
+      if (!left.empty()) {
+        if (why) *why = left;
+        return -3;
+      }
       for (const eighthd::CRecordPlan& r : plan.records) {
         bool ok = false;
         const std::vector<float> v = RecordSamples(input, r, ok);

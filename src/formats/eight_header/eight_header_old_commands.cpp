@@ -12,6 +12,7 @@
 
 #include "app/command_ids.h"
 #include "app/record_install.h"
+#include "core/file_type.h"
 #include "core/record_values.h"
 #include "core/arrays.h"
 #include "core/globals.h"
@@ -49,11 +50,14 @@ void WindowFromFirstTrace(int n) {
   parameter.i_max_samples = parameter.i_samples_shown = h0.i_samples;
 }
 
-// A record of n traces read from a file (or appended behind `first`
-// traces), very short intervals drawn at a finer scale.
-CNewRecord ReadRecord(int n, int first = 0) {
+// A record of n traces read from the file at path (or appended behind
+// `first` traces), very short intervals drawn at a finer scale. These
+// layouts are read only: the record knows its file, no rewrite takes it.
+CNewRecord ReadRecord(const std::string& path, int n, int first = 0) {
   CNewRecord record;
   record.origin = first > 0 ? RecordOrigin::kAppended : RecordOrigin::kFile;
+  record.path = path;
+  record.fileType = kFileOtherFormat;
   record.first = first;
   record.count = n;
   if (first == 0 && parameter.f_sampling_ms < 0.02f) record.scales = CRecordScales{100.0f, 50.0f};
@@ -97,7 +101,7 @@ void CMarlock95View::OnOpen8hdTextFile() {
   load.Commit();
   g_csDataFolder = GetFolderPart(*path);
   WindowFromFirstTrace(n);
-  InstallRecord(ReadRecord(n));
+  InstallRecord(ReadRecord(*path, n));
   Invalidate();
 }
 
@@ -116,7 +120,7 @@ void CMarlock95View::OnOpenOldest8hdFile() {
   load.Commit();
   g_csDataFolder = GetFolderPart(*path);
   WindowFromFirstTrace(n);
-  InstallRecord(ReadRecord(n));
+  InstallRecord(ReadRecord(*path, n));
   ShowCounts(n);
   Invalidate();
 }
@@ -143,7 +147,7 @@ void CMarlock95View::OnAppendOld8hdFile() {
   const int total = before + m;
   load.Commit();
   WindowFromFirstTrace(total);
-  InstallRecord(ReadRecord(total, before));
+  InstallRecord(ReadRecord(*path, total, before));
   // Every trace is shown unscaled again.
   std::fill_n(parameter.pf_trace_scale, total, 1.0f);
   ShowCounts(total);
@@ -169,7 +173,7 @@ void CMarlock95View::OnOpenOld8hdFileByConverter() {
   load.Commit();
   g_csDataFolder = GetFolderPart(*path);
   parameter.i_max_samples = s.pHeaders[n - 1].i_samples;
-  InstallRecord(ReadRecord(n));
+  InstallRecord(ReadRecord(*path, n));
   UpdateDataExtents(0);
   Invalidate();
 }
@@ -186,11 +190,17 @@ void CMarlock95View::OnConvertOld8hdFiles() {
     platform::OutputRun run;
     run.Protect(paths);
     int n = -2;
+    std::string why;
     const platform::OutputRun::Output* out = run.AddPath(target);
     run.Write(out, [&](const std::string& temporary) {
-      n = CSeg2File::ConvertOld8hdFile(path, temporary);
+      n = CSeg2File::ConvertOld8hdFile(path, temporary, &why);
       return n >= 0;
     });
+    if (n == -3) {
+      AfxMessageBox(Format("%s\n%s\n%s", Tr("The file was not converted.", "ファイルを変換しませんでした。"),
+                           path.c_str(), why.c_str()));
+      continue;
+    }
     if (n < 0 || !run.Commit()) {
       AfxMessageBox(Format("%s\n%s%s", n == -1 ? Tr("Could not read the file.", "ファイルを読めません。")
                                                : Tr("Could not write the file.", "ファイルを書けません。"),

@@ -6,6 +6,7 @@
 
 #include "app/view.h"
 #include "app/view_loading.h"
+#include "core/file_type.h"
 #include "core/arrays.h"
 #include "core/header.h"
 #include "core/trace_params.h"
@@ -67,6 +68,8 @@ void CMarlock95View::InstallInstrumentTraces(int n, int m, float intervalMs, int
   record.count = n;
   record.peaks = peaks.data();
   record.title = platform::FileNameOf(file);
+  record.path = file;
+  record.fileType = kFileOtherFormat;
   if (scales) record.scales = *scales;
   InstallRecord(record);
   Invalidate();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/file_type.h"
 #include "core/arrays.h"
 #include "core/globals.h"
 #include "app/record_install.h"
@@ -187,6 +188,8 @@ void CMarlock95View::OnOpenTamselSeg2File() {
   record.origin = status == 1 ? RecordOrigin::kAppended : RecordOrigin::kFile;
   record.first = first;
   record.count = traces;
+  record.path = reader.m_csPath;
+  record.fileType = kFileOtherFormat;
   InstallRecord(record);
   if (log) {
     std::fprintf(log.get(), " %d %f\n", traces, parameter.f_max_amplitude);
@@ -203,13 +206,22 @@ void CMarlock95View::OnOpenFloatSeg2File() {
   int samples = 0, traces = 0;
   float interval = 0.0f;
   CSeg2Read reader;
-  // Read into a set of its own: a file not read leaves memory as it was; a
-  // file kept makes the traces before it undo level 1.
+  // Read into a set of its own: a file not read, a file without an interval
+  // whose interval is not given, or values the program cannot compute with
+  // leave memory (its interval too) as it was; a file kept makes the traces
+  // before it undo level 1.
   CTraceStoreLoad load(false);
   if (!reader.OpenSeg2FloatData(samples, interval, traces, s.ppData) || traces < 1) return;
-  load.Commit();
-  // Recorder-file installation: synthetic headers, 1 m spacing from 1 m.
+  const float intervalBefore = parameter.f_sampling_ms;
+  const int samplesBefore = parameter.i_max_samples;
+  auto refuse = [&] {
+    parameter.f_sampling_ms = intervalBefore;
+    parameter.i_max_samples = samplesBefore;
+  };
   parameter.f_sampling_ms = interval;
+  if (!(interval > 0.0f) && !AskSamplingTime()) return refuse();
+  interval = parameter.f_sampling_ms;
+  // Recorder-file installation: synthetic headers, 1 m spacing from 1 m.
   parameter.i_max_samples = samples;
   for (int i = 0; i < traces; ++i) {
     CHeader& h = s.pHeaders[i];
@@ -222,6 +234,8 @@ void CMarlock95View::OnOpenFloatSeg2File() {
     h.f_sampling = interval * 1000.0f;
     h.i_samples = samples;
   }
+  if (!AdmitRecordValues(reader.m_csPath, s.pHeaders, s.ppData, traces)) return refuse();
+  load.Commit();
   parameter.f_first_receiver = 1.0f;
   parameter.f_last_receiver = static_cast<float>(traces);
   parameter.i_samples_shown = samples;
@@ -230,6 +244,8 @@ void CMarlock95View::OnOpenFloatSeg2File() {
   parameter.f_time_end = samples * interval;
   CNewRecord record;
   record.count = traces;
+  record.path = reader.m_csPath;
+  record.fileType = kFileOtherFormat;
   InstallRecord(record);
   Invalidate();
 }

@@ -8,6 +8,7 @@
 #include "app/command_ids.h"
 #include "app/document.h"
 #include "app/record_install.h"
+#include "core/file_type.h"
 #include "core/globals.h"
 #include "core/settings_section.h"
 #include "app/view.h"
@@ -122,6 +123,8 @@ int CMarlock95View::OpenSeg2FileWithDialog() {
   record.count = traces;
   // The SEG-2 reader gives every trace it reads its coordinates.
   record.coordinatesGiven = true;
+  record.path = path;
+  record.fileType = kFileSeg2;
   if (status == 0) record.kind = KindOfTag(note);
   InstallRecord(record);
   SortTraceRowsByReceiver(traces);
@@ -210,6 +213,8 @@ void CMarlock95View::OnOpenSeg2FileWithSkip() {
   record.origin = first > 0 ? RecordOrigin::kAppended : RecordOrigin::kFile;
   record.first = first;
   record.count = first + read;
+  record.path = *path;
+  record.fileType = kFileSeg2;
   // New data are waveform data unless the file's tag says otherwise.
   if (first == 0) record.kind = KindOfTag(note);
   InstallRecord(record);

@@ -19,7 +19,7 @@
 #include "core/file_type.h"
 #include "core/parallel/parallel_for.h"
 #include "core/sample_scan.h"
-#include "formats/seg2/seg2_record_info.h"
+#include "core/record_info.h"
 
 struct CKeptFile;
 
@@ -279,25 +279,30 @@ class CSeg2File {
   // ------------------------------------------------------------------
   // Rewriting a kept file
   // ------------------------------------------------------------------
-  // Writing a file back in its own format (seg2_rewrite.cpp): the traces
-  // given, read from the file `kept` describes, are written to `output` in
-  // the file's format, in the file's own order (places[i]: the place in
-  // the file of trace i; -1 for a trace that is not the file's, written
-  // after them). Every byte of description the file has is given back
-  // (the SEG-2 file's strings and each trace's, the 8-header records, the
-  // channel numbers) except the values the traces now hold otherwise than
-  // as they were installed, and the samples. Integer samples keep their
-  // format and descaling factor while they still fit them. 1 when written;
-  // 0 with the reason in the report. `written` receives what the file holds
-  // now, its traces in the order written (its state is the caller's to
-  // take once the file is in place).
+  // Writing a file back in its own format (seg2_rewrite.cpp): a patch of
+  // the file `kept` describes, read again and refused when it is no longer
+  // as it was read, written to `output`. The traces given (places[i]: the
+  // place in the file of trace i; -1 for a trace that is not the file's)
+  // replace the file's traces at their places; every byte of the file the
+  // traces did not change stays (its strings, each untouched trace's
+  // descriptor and samples, the traces and samples beyond those memory
+  // held, what follows the last trace); a file's trace memory held and no
+  // longer holds is left out, a trace that is not the file's follows the
+  // file's. 1 when written; 0 with the reason in the report, nothing
+  // written. `written` receives what the file holds now (its traces
+  // memory holds, in the new order; its state is the caller's to take once
+  // the file is in place), `placesAfter` where each trace is in it.
   static bool CanRewriteInOwnFormat(int type) { return type == kFileSeg2 || type == kFile8hd; }
   int RewriteKeptFile(const CKeptFile& kept, const std::string& output, float** rows, const CHeader* headers,
                       const int* places, int count, const CHeaderXY* coordinates, CReadReport& report,
-                      CKeptFile* written = nullptr);
-  // The order a rewrite writes traces in: by their places in the file
-  // (places[i], -1 or past `kept`: not the file's, after them).
-  static std::vector<int> FileOrderOf(const int* places, int count, int kept);
+                      CKeptFile* written = nullptr, std::vector<int>* placesAfter = nullptr);
+  // The file of `kept` whole, when it is still in the state it was read in.
+  static bool ReadFileAsRead(const CKeptFile& kept, std::string& bytes, std::string& reason);
+  // The 8-header file's patch (eight_header_rewrite.cpp), as above; empty
+  // with the reason when it cannot be written.
+  static std::string Patch8hd(const std::string& file, const CKeptFile& kept, float** rows, const CHeader* headers,
+                              const int* places, int count, CKeptFile& after, std::vector<int>& placesAfter,
+                              std::string& reason);
   // The channel number of the trace at a place of a kept file (a SEG-2
   // trace's CHANNEL_NUMBER, else its place + 1; an 8-header record's
   // first word); 0 for a place the file does not have.

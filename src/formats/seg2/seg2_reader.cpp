@@ -20,6 +20,7 @@
 #include "core/arrays.h"
 #include "core/header.h"
 #include "core/kept_file.h"
+#include "core/record_facts.h"
 #include "core/read_report.h"
 #include "core/reader_text.h"
 #include "core/record_values.h"
@@ -133,16 +134,61 @@ std::optional<int> FieldInt(const std::string& text, std::size_t pos, std::size_
   return platform::NumberOf<int>(std::string_view(text).substr(pos, width), lowest, highest);
 }
 
-// Digits at s[i...]; advances i. Returns the value (at most 9 digits).
-int Digits(std::string_view s, std::size_t& i, int* count = nullptr) {
-  int v = 0, n = 0;
-  while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
-    if (n < 9) v = v * 10 + (s[i] - '0');
-    ++i;
-    ++n;
+struct CFileDate {
+  int year = 1970, month = 1, day = 1;
+};
+struct CFileClock {
+  int hour = 0, minute = 0, second = 0, milliseconds = 0;
+};
+
+// "dd/MMM/yyyy" (the month as an English name or as digits; '-' may part
+// the fields too; a year of two digits is 1970 .. 2069).
+std::optional<CFileDate> DateOfText(std::string_view s) {
+  const std::string text = FirstWord(s);
+  const std::string_view word = text;
+  const std::size_t a = word.find_first_of("/-");
+  const std::size_t b = a == std::string_view::npos ? a : word.find_first_of("/-", a + 1);
+  if (b == std::string_view::npos) return std::nullopt;
+  const std::string_view monthText = word.substr(a + 1, b - a - 1), yearText = word.substr(b + 1);
+  CFileDate d;
+  std::optional<int> month = platform::NumberOf<int>(monthText, 1, 12);
+  if (!month && monthText.size() == 3) month = MonthFromName(std::string(monthText));
+  const std::optional<int> day = platform::NumberOf<int>(word.substr(0, a), 1, 31);
+  std::optional<int> year = platform::NumberOf<int>(yearText, yearText.size() <= 2 ? 0 : 1900,
+                                                    yearText.size() <= 2 ? 99 : 9999);
+  if (!day || !month || *month < 1 || !year) return std::nullopt;
+  if (yearText.size() <= 2) *year += *year < 70 ? 2000 : 1900;
+  static const int kDays[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (*year % 4 == 0 && *year % 100 != 0) || *year % 400 == 0;
+  if (*day > kDays[*month - 1] || (*month == 2 && *day == 29 && !leap)) return std::nullopt;
+  d.year = *year;
+  d.month = *month;
+  d.day = *day;
+  return d;
+}
+
+// "hh:mm:ss[.fff]" (seconds to 60, a leap second; their fraction to the
+// millisecond).
+std::optional<CFileClock> ClockOfText(std::string_view s) {
+  const std::string text = FirstWord(s);
+  const std::string_view word = text;
+  const std::size_t a = word.find(':');
+  const std::size_t b = a == std::string_view::npos ? a : word.find(':', a + 1);
+  if (b == std::string_view::npos) return std::nullopt;
+  const std::optional<int> hour = platform::NumberOf<int>(word.substr(0, a), 0, 23);
+  const std::optional<int> minute = platform::NumberOf<int>(word.substr(a + 1, b - a - 1), 0, 59);
+  const std::string_view secondsText = word.substr(b + 1);
+  const std::size_t dot = secondsText.find('.');
+  const std::optional<int> second = platform::NumberOf<int>(secondsText.substr(0, dot), 0, 60);
+  if (!hour || !minute || !second) return std::nullopt;
+  CFileClock c{*hour, *minute, *second, 0};
+  if (dot != std::string_view::npos) {
+    const std::string_view fraction = secondsText.substr(dot + 1);
+    if (fraction.empty() || fraction.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+    int scale = 100;
+    for (std::size_t k = 0; k < fraction.size() && scale > 0; ++k, scale /= 10) c.milliseconds += (fraction[k] - '0') * scale;
   }
-  if (count) *count = n;
-  return v;
+  return c;
 }
 
 }  // namespace
@@ -162,8 +208,20 @@ int CSeg2File::ReadSeg2(platform::CFile& file, float** rows, CHeader* headers, c
   if (!input.Ok()) return RefuseUnreadable(report);
   // A read of every step-th sample is no longer the file as it is.
   std::shared_ptr<CKeptFile> kept = options.step == 1 ? StartKeeping(file, kFileSeg2) : nullptr;
-  const int n = ReadSeg2From(input, rows, headers, options, report, kept.get());
+  // The file's time goes to the caller and with the record of the file.
+  CRecordInfo time;
+  CSeg2ReadOptions read = options;
+  if (options.info) time = *options.info;
+  read.info = &time;
+  const int n = ReadSeg2From(input, rows, headers, read, report, kept.get());
+  if (n > 0 && options.info) *options.info = time;
   FinishKeeping(std::move(kept), n, rows, options.first);
+  if (n > 0 && rows && rows == g_TraceStore.ppData && options.first == 0) {
+    CRecordFacts facts;
+    facts.path = file.GetFilePath();
+    if (time.i_time_source != kTimeNone) facts.info = time;
+    LeaveRecordFacts(std::move(facts));
+  }
   return n;
 }
 
@@ -491,19 +549,7 @@ bool PlanRead(CSeg2Input& input, int first, int step, int maxTraces, int maxSamp
   // File descriptor strings: from the end of the pointers to the first
   // trace descriptor.
   plan.time = info;
-  if (plan.keep) {
-    plan.keep->bigEndian = bigEndian;
-    plan.keep->fixedPart.assign(reinterpret_cast<const char*>(fixed), sizeof fixed);
-    // The strings begin after the whole pointer sub-block (its unused
-    // words are zero).
-    const std::uint64_t from =
-        std::max<std::uint64_t>(pointersEnd, std::min<std::uint64_t>(seg2::kFixedPartSize + pointerBlock, firstTrace));
-    plan.keep->strings.assign(static_cast<std::size_t>(n > 0 ? firstTrace - from : 0), '\0');
-    if (!plan.keep->strings.empty() && !start.ReadAt(from, plan.keep->strings.data(), plan.keep->strings.size())) {
-      reason = Tr("The file descriptor strings cannot be read.", "ファイル記述の文字列を読めません。");
-      return false;
-    }
-  }
+  if (plan.keep) plan.keep->bigEndian = bigEndian;
   if (n > 0) {
     std::uint64_t length = std::min(firstTrace - pointersEnd, kMaxFileDescriptorText);
     std::string text(length, ' ');
@@ -917,60 +963,31 @@ int CSeg2File::ParseAcquisitionTime(const std::string& text, std::string& timeTe
     source = kTimeNone;
     return 0;
   }
-  int day = 0, month = 0, year = 0, hh = 0, mm = 0, ss = 0, ms = 0;
-  auto skipBlanks = [](std::string_view s, std::size_t i) {
-    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
-    return i;
-  };
-  if (dateAt != std::string::npos) {
-    // "dd/MMM/yyyy" (the month as an English name or as digits).
-    std::string_view s = std::string_view(text).substr(dateAt + 16, 40);
-    std::size_t i = skipBlanks(s, 0);
-    day = Digits(s, i);
-    if (i < s.size()) ++i;
-    if (i < s.size() && s[i] >= '0' && s[i] <= '9') {
-      month = Digits(s, i);
-    } else {
-      month = MonthFromName(std::string(s.substr(i, 3)));
-      while (i < s.size() && s[i] != '/' && s[i] != '-' && s[i] != ' ') ++i;
-    }
-    if (i < s.size()) ++i;
-    int digits = 0;
-    year = Digits(s, i, &digits);
-    if (digits > 0 && digits <= 2) year += year < 70 ? 2000 : 1900;
-  }
-  if (timeAt != std::string::npos) {
-    // "hh:mm:ss[.fff]".
-    std::string_view s = std::string_view(text).substr(timeAt + 16, 40);
-    std::size_t i = skipBlanks(s, 0);
-    hh = Digits(s, i);
-    if (i < s.size() && s[i] == ':') ++i;
-    mm = Digits(s, i);
-    if (i < s.size() && s[i] == ':') ++i;
-    ss = Digits(s, i);
-    if (i < s.size() && s[i] == '.') {
-      ++i;
-      int scale = 100;
-      while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
-        ms += (s[i] - '0') * scale;
-        scale /= 10;
-        ++i;
-      }
-    }
+  // Each field a whole number of its range (platform/number_reader.h), the
+  // day one its month has: a date or time that is not such is no time of
+  // the record (never one a calendar normalises into another day).
+  const std::optional<CFileDate> date =
+      dateAt != std::string::npos ? DateOfText(std::string_view(text).substr(dateAt + 16, 40)) : CFileDate{1970, 1, 1};
+  const std::optional<CFileClock> clock =
+      timeAt != std::string::npos ? ClockOfText(std::string_view(text).substr(timeAt + 16, 40)) : CFileClock{};
+  if (!date || !clock) {
+    source = kTimeNone;
+    return 0;
   }
   std::tm tm{};
-  tm.tm_year = year - 1900;
-  tm.tm_mon = month - 1;
-  tm.tm_mday = day;
-  tm.tm_hour = hh;
-  tm.tm_min = mm;
-  tm.tm_sec = ss;
+  tm.tm_year = date->year - 1900;
+  tm.tm_mon = date->month - 1;
+  tm.tm_mday = date->day;
+  tm.tm_hour = clock->hour;
+  tm.tm_min = clock->minute;
+  tm.tm_sec = clock->second;
   tm.tm_isdst = -1;
   std::time_t t = std::mktime(&tm);
-  milliseconds = ms;
+  milliseconds = clock->milliseconds;
   if (t != static_cast<std::time_t>(-1) && t >= 0) {
     time = t;
-    timeText = Format("%02d:%02d:%06.3f %02d/%02d/%d", hh, mm, ss + ms / 1000.0, month, day, year);
+    timeText = Format("%02d:%02d:%06.3f %02d/%02d/%d", clock->hour, clock->minute,
+                      clock->second + clock->milliseconds / 1000.0, date->month, date->day, date->year);
   }
   return 1;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/file_type.h"
 #include "core/record_values.h"
 #include "core/arrays.h"
 #include "core/globals.h"
@@ -28,7 +29,7 @@
 
 using namespace platform;
 
-bool CMarlock95View::InstallSegyTraces(int n) {
+bool CMarlock95View::InstallSegyTraces(int n, const std::string& path) {
   CTraceStore& s = g_TraceStore;
   if (n < 1 || !s.pHeaders) return false;
   parameter.i_max_samples = s.pHeaders[0].i_samples;
@@ -58,6 +59,8 @@ bool CMarlock95View::InstallSegyTraces(int n) {
   parameter.i_traces_shown = n;
   CNewRecord record;
   record.count = n;
+  record.path = path;
+  record.fileType = kFileOtherFormat;
   InstallRecord(record);
   Invalidate();
   return true;
@@ -129,7 +132,7 @@ void CMarlock95View::OnOpenSuFile() {
       return;
     }
   }
-  if (!InstallSegyTraces(n)) return;
+  if (!InstallSegyTraces(n, *path)) return;
   load.Commit();
 }
 
@@ -205,8 +208,10 @@ void CMarlock95View::OnOpenInterPacificFiles() {
   if (i > 0 && !AdmitRecordValues(FolderOf(paths.front()), s.pHeaders, s.ppData, i)) i = 0;
   if (i > 0) {
     load.Commit();
+    // Traces of several files: the record is no one file's, its folder is theirs.
     CNewRecord record;
     record.count = i;
+    record.folder = FolderOf(paths.front());
     InstallRecord(record);
     SortTraceRowsByReceiver(i);
     UpdateDataExtents(1);

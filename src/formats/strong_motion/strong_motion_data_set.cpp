@@ -23,9 +23,16 @@ int g_bStrongMotion = 0;
 
 namespace {
 
-std::unique_ptr<CStrongMotionDataSet>& OwnedDataSet() {
-  static std::unique_ptr<CStrongMotionDataSet> owned;
+// The set in use. The records column's undo levels hold the set their
+// records are of, so that Undo and Redo bring a record back with its set.
+std::shared_ptr<CStrongMotionDataSet>& OwnedDataSet() {
+  static std::shared_ptr<CStrongMotionDataSet> owned;
   return owned;
+}
+
+void MakeCurrent(std::shared_ptr<CStrongMotionDataSet> set) {
+  OwnedDataSet() = std::move(set);
+  g_pStrongMotion = OwnedDataSet().get();
 }
 
 // The records shown as traces (the data set in use), a column of the trace
@@ -77,18 +84,20 @@ class CStrongMotionRecordsColumn final : public CTraceColumn {
     std::vector<CStrongGroundMotionTraceHeader> records;
     std::int32_t filled = 0;
     int inUse = 0;  // the set's records were the traces shown
+    std::shared_ptr<CStrongMotionDataSet> set;  // the set they are records of
   };
   Shown Read(int level) const {
     if (level != kCurrentLevel) return m_levels[level - 1];
-    if (!SetAllocated()) return {{}, 0, g_bStrongMotion};
+    if (!SetAllocated()) return {{}, 0, g_bStrongMotion, OwnedDataSet()};
     const CStrongMotionDataSet& set = *g_pStrongMotion;
-    return {set.p_records, set.i_filled_traces, g_bStrongMotion};
+    return {set.p_records, set.i_filled_traces, g_bStrongMotion, OwnedDataSet()};
   }
-  // The set takes the records and whether they are the traces shown (so
-  // that a read given up leaves the mark as it was); without a set nothing
-  // is shown.
+  // The set the records are of becomes the set in use again, and takes the
+  // records and whether they are the traces shown (so that a read given up
+  // leaves the mark as it was); without a set nothing is shown.
   static void Write(const Shown& shown) {
     g_bStrongMotion = shown.inUse;
+    if (shown.set && shown.set != OwnedDataSet()) MakeCurrent(shown.set);
     if (!SetAllocated()) return;
     g_pStrongMotion->p_records = shown.records;
     g_pStrongMotion->i_filled_traces = std::min(shown.filled, static_cast<std::int32_t>(shown.records.size()));
@@ -105,13 +114,25 @@ CStrongMotionRecordsColumn g_recordsColumn;
 }  // namespace
 
 CStrongMotionDataSet& UseStrongMotionDataSet() {
-  if (!g_pStrongMotion) {
-    OwnedDataSet() = std::make_unique<CStrongMotionDataSet>();
-    g_pStrongMotion = OwnedDataSet().get();
-  }
+  if (!g_pStrongMotion) MakeCurrent(std::make_shared<CStrongMotionDataSet>());
   g_pStrongMotion->Allocate();
   g_bStrongMotion = 1;
   return *g_pStrongMotion;
+}
+
+int LoadNewStrongMotionDataSet(platform::CFile& file, CReadReport& report) {
+  auto set = std::make_shared<CStrongMotionDataSet>();
+  if (const CStrongMotionDataSet* before = g_pStrongMotion) {
+    set->i_view_mode = before->i_view_mode;
+    set->i_offset_mode = before->i_offset_mode;
+    set->f_min_angle = before->f_min_angle;
+    set->f_max_angle = before->f_max_angle;
+  }
+  const int records = set->Load(file, report);
+  if (records < 0) return records;
+  MakeCurrent(std::move(set));
+  g_bStrongMotion = 1;
+  return records;
 }
 
 bool StrongMotionInUse() { return g_bStrongMotion == 1 && g_pStrongMotion && g_pStrongMotion->b_allocated == 1; }

@@ -111,5 +111,10 @@ extern int g_bStrongMotion;
 // The data set with its storage allocated: creates g_pStrongMotion when there
 // is none, allocates and sets g_bStrongMotion to 1.
 CStrongMotionDataSet& UseStrongMotionDataSet();
+// A set file read as new data: a set of its own (with the view choices of
+// the set in use) becomes the set in use when it is sound; the set before
+// stays with the record it belongs to (an undo level brings it back). The
+// record count, or -1 (the set in use then as it was).
+int LoadNewStrongMotionDataSet(platform::CFile& file, CReadReport& report);
 // True when the data set is in use (g_bStrongMotion 1 and storage present).
 bool StrongMotionInUse();

@@ -18,6 +18,7 @@
 #include "app/command_ids.h"
 #include "app/document.h"
 #include "app/record_install.h"
+#include "core/file_type.h"
 #include "core/reader_text.h"
 #include "core/receiver_extent.h"
 #include "core/arrays.h"
@@ -83,9 +84,10 @@ void FillImportedHeader(CHeader& h, int i, int receiverCm, int samples) {
   h.i_samples = samples;
 }
 
-// The display of an imported set of n traces of m samples of the kind
-// given: every trace and sample shown, at the default scales.
-void InstallImportedSet(CMarlock95View& view, int n, int m, const CRecordKind& kind) {
+// The display of a set of n traces of m samples of the kind given,
+// imported from the file at path: every trace and sample shown, at the
+// default scales.
+void InstallImportedSet(CMarlock95View& view, const std::string& path, int n, int m, const CRecordKind& kind) {
   parameter.f_first_receiver = 1.0f;
   parameter.f_last_receiver = static_cast<float>(n - 1);
   parameter.i_traces_shown = n;
@@ -95,6 +97,8 @@ void InstallImportedSet(CMarlock95View& view, int n, int m, const CRecordKind& k
   CNewRecord record;
   record.count = n;
   record.kind = kind;
+  record.path = path;
+  record.fileType = kFileOtherFormat;
   record.scales = CRecordScales{50.0f, 25.0f};
   view.InstallRecord(record);
 }
@@ -194,7 +198,7 @@ void CMarlock95View::OnOpenFrequencyDomainData() {
     FillImportedHeader(s.pHeaders[i], i, recorder::TruncateToInt32(static_cast<double>(i + 1) * spacingCm), m);
   }
   // Real parts in the rows, imaginary parts in the stacking rows.
-  InstallImportedSet(*this, n, m, CRecordKind{kDataWaveform, kDomainFk, 0});
+  InstallImportedSet(*this, path, n, m, CRecordKind{kDataWaveform, kDomainFk, 0});
   Invalidate();
 }
 
@@ -251,7 +255,7 @@ void CMarlock95View::OnReadDwmFile() {
     std::fill(row + have, row + m, 0.0f);
     FillImportedHeader(s.pHeaders[k], k, (k + 1) * 100, m);
   }
-  InstallImportedSet(*this, n, m, CRecordKind{});
+  InstallImportedSet(*this, path, n, m, CRecordKind{});
   Invalidate();
 }
 
@@ -322,6 +326,8 @@ void CMarlock95View::OnOpenSegyFile() {
   CNewRecord record;
   record.count = count;
   record.peaks = peaks.data();
+  record.path = *path;
+  record.fileType = kFileSegy;
   InstallRecord(record);
   Invalidate();
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/file_type.h"
 #include "core/globals.h"
 #include "app/record_install.h"
 #include "app/view.h"
@@ -69,11 +70,29 @@ void CMarlock95View::OnOpenTextColumnsFile() {
   // undo levels as they were; a table kept makes the traces before it undo
   // level 1.
   CTraceStoreLoad load(false);
+  const float intervalBefore = parameter.f_sampling_ms;
+  const int samplesBefore = parameter.i_max_samples;
   CSeg2File reader;
   CReadReport report;
   const int k = reader.ReadTextColumns(*path, s.ppData, s.pHeaders, 0, 1, report, m_nParallelThreads);
   report.Show();
-  if (k < 1 || !AdmitRecordValues(*path, s.pHeaders, s.ppData, k)) return;
+  if (k < 1) return;
+  // A table of one row gives no interval: it is asked for (Cancel leaves
+  // memory and the interval as they were). Rows whose times do not advance
+  // give an interval of 0, which the check below refuses.
+  if (parameter.i_max_samples <= 1 && !(parameter.f_sampling_ms > 0.0f)) {
+    if (!AskSamplingTime()) {
+      parameter.f_sampling_ms = intervalBefore;
+      parameter.i_max_samples = samplesBefore;
+      return;
+    }
+    for (int i = 0; i < k; ++i) s.pHeaders[i].f_sampling = parameter.f_sampling_ms * 1000.0f;
+  }
+  if (!AdmitRecordValues(*path, s.pHeaders, s.ppData, k)) {
+    parameter.f_sampling_ms = intervalBefore;
+    parameter.i_max_samples = samplesBefore;
+    return;
+  }
   load.Commit();
   g_csDataFolder = GetFolderPart(*path);
   // The table replaces the traces in memory.
@@ -85,6 +104,8 @@ void CMarlock95View::OnOpenTextColumnsFile() {
   parameter.f_time_end = parameter.i_max_samples * parameter.f_sampling_ms;
   CNewRecord record;
   record.count = k;
+  record.path = *path;
+  record.fileType = kFileTextColumns;
   record.scales = CRecordScales{50.0f, 25.0f};
   InstallRecord(record);
   AfxMessageBox(Format(" Number of trace = %d \n Sampling time = %f \n Number of sample = %d ", k,

@@ -90,6 +90,14 @@ bool ReadColumnsFrom(platform::CFile& file, const std::string& path, float** row
                                             "1行目にトレース数とサンプル数がありません。"));
     return false;
   }
+  // A first line holding more than the two counts is no table of this
+  // layout: its next number would be taken as the first row's time, and
+  // every row after it shifted.
+  if (!scan.AtLineEnd()) {
+    reason = TextLinePrefix(path, 1) + Tr("the first line holds more than the numbers of traces and samples.",
+                                          "1行目にトレース数とサンプル数より多くの数があります。");
+    return false;
+  }
   table.traces = n;
   table.keptTraces = std::min(n, std::max(room, 0));
   const int keptSamples = std::min(s, std::max(g_TraceStore.nMaxSamples, 0));
@@ -209,8 +217,12 @@ int ReadColumns(const std::string& path, float** rows, CHeader* headers, int fir
                       path.c_str(), table.rows, table.declaredRows, table.rows));
 
   const int n = table.keptTraces, m = table.keptSamples;
-  if (intervalFromFile == 1 && table.rows > 1)
-    samplingMs = static_cast<float>((table.lastTime - table.firstTime) / (table.rows - 1) * 1000.0);
+  // The interval is the file's own: a table of one row gives none (never
+  // the interval of the record in memory), which the opener then asks for
+  // or refuses.
+  if (intervalFromFile == 1)
+    samplingMs = table.rows > 1 ? static_cast<float>((table.lastTime - table.firstTime) / (table.rows - 1) * 1000.0)
+                                : 0.0f;
   parameter.f_sampling_ms = samplingMs;
   parameter.i_max_samples = m;
   float* maxima = parameter.pf_max_amplitude && first + n <= parameter.i_capacity ? parameter.pf_max_amplitude + first

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/file_type.h"
 #include "core/globals.h"
 #include "core/output_report.h"
 #include "app/view.h"
@@ -207,6 +208,8 @@ void CMarlock95View::OnReadOstbyFennickFile() {
   CNewRecord record;
   record.count = n;
   record.title = platform::FileNameOf(path);
+  record.path = path;
+  record.fileType = kFileOtherFormat;
   InstallRecord(record);
   SortTraceRowsByReceiver(n);
   UpdateDataExtents(1);

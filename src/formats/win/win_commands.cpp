@@ -8,6 +8,7 @@
 #include "app/recent_file_list.h"
 #include "app/document.h"
 #include "app/record_install.h"
+#include "core/file_type.h"
 #include "core/record_values.h"
 #include "core/globals.h"
 #include "core/settings_exchange.h"
@@ -162,6 +163,8 @@ int CMarlock95View::FinishOpenedFile(const std::string& path, int append, int fi
   record.origin = append == 1 ? RecordOrigin::kAppended : RecordOrigin::kFile;
   record.first = firstNew;
   record.count = count;
+  record.path = path;
+  record.fileType = kFileOtherFormat;
   InstallRecord(record);
   SortTraceRowsByReceiver(count);
   parameter.f_first_receiver = CmToMetres(s.pHeaders[0].i_receiver);

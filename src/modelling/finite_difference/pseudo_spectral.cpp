@@ -8,7 +8,7 @@
 #include "display/plots/model_grids.h"
 #include "modelling/finite_difference/reverse_time_migration.h"
 #include "modelling/finite_difference/wave_field.h"
-#include "processing/spectral/fft_engine.h"
+#include "processing/fft/fft_engine.h"
 
 namespace pseudo_spectral_detail {
 

@@ -7,7 +7,7 @@
 
 #include "core/parallel/parallel_for.h"
 #include "modelling/migration/section_spectrum.h"
-#include "processing/spectral/fft_engine.h"
+#include "processing/fft/fft_engine.h"
 #include "processing/spectral/spectral_toolbox.h"
 
 namespace claerbout_migration_detail {

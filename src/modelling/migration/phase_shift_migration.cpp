@@ -140,8 +140,7 @@ bool PhaseShiftMigrate(const float* const* rows, int traces, int samples, float 
   // The image at depth 0 is the field at time 0: the inverse transforms of
   // the non-negative frequencies, each but the first and the last standing
   // for its negative frequency too (the real part after the wavenumbers'
-  // inverse), scaled by 1/(2N nx).
-  const double scale = 1.0 / (2.0 * N * nx);
+  // inverse); the spectrum holds the 1/(2N nx) already.
   const double kStep = kPiPhase / (static_cast<double>(dxKm) * nx);
   const double wStep = kPiPhase / (static_cast<double>(dtS) * N);
 
@@ -187,7 +186,7 @@ bool PhaseShiftMigrate(const float* const* rows, int traces, int samples, float 
         const int r = side == 0 ? m : opposite;
         const std::complex<float>* row = s.Row(r);
         for (int c = 0; c < bins; ++c) {
-          const double w = (c == 0 || c == N ? 1.0 : 2.0) * scale;
+          const double w = c == 0 || c == N ? 1.0 : 2.0;
           yr[c] = static_cast<float>(row[c].real() * w);
           yi[c] = static_cast<float>(row[c].imag() * w);
         }

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/parallel/parallel_for.h"
-#include "processing/spectral/fft_engine.h"
+#include "processing/fft/fft_engine.h"
 
 namespace section_spectrum_detail {
 
@@ -60,7 +60,7 @@ void CSectionSpectrumF::Forward(const float* const* rows, int traces, int sample
         std::copy_n(rows[first + k], samples, to);
         std::fill(to + samples, to + m_L, 0.0f);
       }
-      fft_engine::RealRowsForward(block, Row(first), count, m_L);
+      fft_engine::RealRowsForward(block, Row(first), count, m_L, 1.0f / static_cast<float>(m_L));
     }
   }, m_nThreads);
   // Across the rows, a block of columns at a time: the zero traces are
@@ -70,13 +70,13 @@ void CSectionSpectrumF::Forward(const float* const* rows, int traces, int sample
     for (int b = begin; b < end; ++b) {
       const int c0 = b * kColumnBlockF, width = std::min(kColumnBlockF, H - c0);
       fft_engine::ColumnsToRows(Row(0) + c0, H, traces, width, block, m_rows, kColumnBlockF);
-      fft_engine::ComplexRows(block, kColumnBlockF, m_rows, -1);
+      fft_engine::ComplexRows(block, kColumnBlockF, m_rows, -1, 1.0f / static_cast<float>(m_rows));
       fft_engine::RowsToColumns(block, m_rows, m_rows, width, Row(0) + c0, H);
     }
   }, m_nThreads);
 }
 
-void CSectionSpectrumF::Inverse(int traces, int count, float scale, float* const* out) {
+void CSectionSpectrumF::Inverse(int traces, int count, float* const* out) {
   using namespace section_spectrum_detail;
   using Cx = std::complex<float>;
   if (m_rows < 1 || !out) return;
@@ -100,9 +100,7 @@ void CSectionSpectrumF::Inverse(int traces, int count, float scale, float* const
       const int first = b * kTraceBlock, rows = std::min(kTraceBlock, traces - first);
       fft_engine::RealRowsInverse(Row(first), block, rows, m_L);
       for (int k = 0; k < rows; ++k) {
-        const float* from = block + static_cast<std::size_t>(k) * m_L;
-        float* to = out[first + k];
-        for (int i = 0; i < count; ++i) to[i] = from[i] * scale;
+        std::copy_n(block + static_cast<std::size_t>(k) * m_L, count, out[first + k]);
       }
     }
   }, m_nThreads);

@@ -7,7 +7,7 @@
 #include <cstddef>
 
 #include "core/parallel/parallel_for.h"
-#include "processing/spectral/fft_engine.h"
+#include "processing/fft/fft_engine.h"
 
 struct CSectionSpectrum {
   int rows = 0, cols = 0;
@@ -37,14 +37,15 @@ class CSectionSpectrumF {
  public:
   CSectionSpectrumF() = default;
   explicit CSectionSpectrumF(int threads) : m_nThreads(threads) {}
-  // The unscaled spectrum (kernel e^{-i} on both axes) of the first
-  // `samples` values of rows[0..traces-1] followed by zeros (L points),
-  // padded with zero traces to M rows.
+  // The spectrum (kernel e^{-i} on both axes) of the first `samples` values
+  // of rows[0..traces-1] followed by zeros (L points), padded with zero
+  // traces to M rows, scaled by 1/(L M): each transform takes its own 1/n,
+  // so that a section near the float's largest stays finite.
   void Forward(const float* const* rows, int traces, int samples, int L, int M);
   // The unscaled inverse (e^{+i} on both axes): of the first `traces` rows,
-  // the first `count` samples (count <= L) of the real time series, times
-  // `scale`, into out[0..traces-1]. The spectrum is used up.
-  void Inverse(int traces, int count, float scale, float* const* out);
+  // the first `count` samples (count <= L) of the real time series, into
+  // out[0..traces-1]. The spectrum is used up.
+  void Inverse(int traces, int count, float* const* out);
   std::complex<float>* Row(int r) { return m_data.data() + static_cast<std::size_t>(r) * m_cols; }
   int Rows() const { return m_rows; }
   int Cols() const { return m_cols; }

@@ -58,7 +58,7 @@ bool StoltMigrate(const float* const* rows, int traces, int samples, float dx, f
   }, threads);
   if (!goOn()) return false;
   // The first N samples of every trace: depth i v dt / 2.
-  s.Inverse(traces, std::min(outSamples, N), 1.0f / (static_cast<float>(L) * static_cast<float>(M)), out);
+  s.Inverse(traces, std::min(outSamples, N), out);
   return true;
 }
 

@@ -1,13 +1,14 @@
 // Edit > Selected traces > Reverse(group files): the polarity of the
 // channels selected on the screen is reversed in every file of the file
 // group, each trace found by its channel number. Over the files themselves
-// each file is written back in its own format (SEG-2 or 8-header) from its
-// own traces, keeping everything the command does not change (every string
-// of the file and of its traces, its channel order); a file changed since
-// it was read is not rewritten; a file of a
-// format that cannot be written back is left as it is and named in the
-// report. Otherwise a "Reverse_" SEG-2 copy is written beside each file
-// (the next free name when one is taken) and the file's record in the list
+// each file is written back in its own format (SEG-2 or 8-header) as a
+// patch of itself: only the samples of the reversed channels change (the
+// samples beyond those read reversed with them), every other byte stays; a
+// file changed since it was read is not rewritten; a file the list names
+// twice (by a link too) is reversed once; a file of a format that cannot
+// be written back is left as it is and named in the report. Otherwise a
+// "Reverse_" SEG-2 copy is written beside each file (the next free name
+// when one is taken) and the file's record in the list
 // names the copy from then on. Everything goes through the output gate and
 // is put in place at the end: a Cancel, or a file that cannot be written,
 // leaves every file and the list as they were. The traces shown are not
@@ -109,9 +110,16 @@ void CMarlock95View::OnReverseGroupFiles() {
   const int files = g_FileGroup.nFiles;
   CCommandProgress progress(this, files);
   bool cancelled = false;
+  // A file the list names twice (by a link too) is reversed once.
+  std::set<platform::FileIdentity> seen;
   for (int k = 0; k < files && !outputs.Failed(); ++k) {
     std::string path;
     const int n = g_FileGroup.ReadGroupFile(file.Rows(), file.Headers(), k, {.path = &path});
+    platform::FileIdentity identity;
+    if (overwrite && n > 0 && platform::IdentityOf(path, identity) && !seen.insert(identity).second) {
+      if (!progress.Step()) return;
+      continue;
+    }
     // The auxiliary channels at the end of the file are written back too.
     int traces = std::clamp(n + g_FileGroup.AuxiliaryChannels(k), 0, file.Capacity());
     const int type = g_FileGroup.iCurrentFileType;

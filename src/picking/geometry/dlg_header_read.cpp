@@ -52,6 +52,7 @@ void CDlgHeaderRead::SetColumns(int n, const CHeader* headers, int recordedChann
                                 const float* scales, const float* shifts) {
   const int size = static_cast<int>(m_channel.size());
   m_nTraces = std::clamp(n, 0, size - kRows);
+  m_delayMsShown.assign(static_cast<std::size_t>(size), 0.0f);
   for (int i = 0; i < m_nTraces + kRows; ++i) {
     const bool row = i < m_nTraces;
     const CHeader h = row ? headers[i] : CHeader();
@@ -60,7 +61,7 @@ void CDlgHeaderRead::SetColumns(int n, const CHeader* headers, int recordedChann
     m_source[i] = row ? h.i_source : 0;
     m_gain[i] = row ? h.i_gain : 0;
     m_component[i] = row ? h.i_component : 0;
-    m_delayMs[i] = row ? h.f_delay / 1000.0f : 0.0f;
+    m_delayMs[i] = m_delayMsShown[i] = row ? h.f_delay / 1000.0f : 0.0f;
     m_sampling[i] = row ? h.f_sampling : 0.0f;
     m_samples[i] = row ? h.i_samples : 0;
     m_pick[i] = row && picks ? picks[i] : 0.0f;
@@ -75,12 +76,14 @@ void CDlgHeaderRead::GetColumns(int n, CHeader* headers, int recordedChannel, fl
   for (int i = 0; i < n; ++i) {
     CHeader& h = headers[i];
     (recordedChannel == 1 ? h.i_recorded_channel : h.i_channel) = m_channel[i];
-    h.i_receiver = m_receiver[i];
-    h.f_receiver = static_cast<float>(m_receiver[i]);
+    if (h.i_receiver != m_receiver[i]) {
+      h.i_receiver = m_receiver[i];
+      h.f_receiver = static_cast<float>(m_receiver[i]);
+    }
     h.i_source = m_source[i];
     h.i_gain = m_gain[i];
     h.i_component = m_component[i];
-    h.f_delay = m_delayMs[i] * 1000.0f;
+    if (m_delayMs[i] != m_delayMsShown[i]) h.f_delay = m_delayMs[i] * 1000.0f;
     h.f_sampling = m_sampling[i];
     h.i_samples = m_samples[i];
     if (picks) picks[i] = m_pick[i];

@@ -40,7 +40,8 @@ class CDlgHeaderRead : public platform::CDialog {
   void SetColumns(int n, const CHeader* headers, int recordedChannel, const float* picks, const float* scales,
                   const float* shifts);
   // Copies the n rows out: the first column back into the field it showed,
-  // the delay in microseconds.
+  // the delay in microseconds (a delay left as shown keeps the header's own
+  // value, which milliseconds in a float may not give back).
   void GetColumns(int n, CHeader* headers, int recordedChannel, float* picks, float* scales, float* shifts) const;
 
   bool OnInitDialog() override;
@@ -60,4 +61,5 @@ class CDlgHeaderRead : public platform::CDialog {
  private:
   void ShowPage();
   int m_nMaxSamples;
+  std::vector<float> m_delayMsShown;
 };

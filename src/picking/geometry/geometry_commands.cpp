@@ -64,6 +64,18 @@ void CMarlock95View::OnShowEditHeaders() {
   dlg.SetColumns(count, s.pHeaders, recorded, parameter.pf_pick, parameter.pf_trace_scale, m_pfTimeShiftMs.data());
   dlg.DoModal();
   if (dlg.m_bResult != 1) return;
+  // OK with nothing changed changes nothing: the record stays as it is.
+  std::vector<CHeader> headers(s.pHeaders, s.pHeaders + count);
+  const auto column = [count](const float* values) {
+    return values ? std::vector<float>(values, values + count) : std::vector<float>(static_cast<std::size_t>(count));
+  };
+  const std::vector<float> picksNow = column(parameter.pf_pick), scalesNow = column(parameter.pf_trace_scale),
+                           shiftsNow = column(m_pfTimeShiftMs.data());
+  std::vector<float> picks = picksNow, scales = scalesNow, shifts = shiftsNow;
+  dlg.GetColumns(count, headers.data(), recorded, picks.data(), scales.data(), shifts.data());
+  bool changed = shiftMode || picks != picksNow || scales != scalesNow || shifts != shiftsNow;
+  for (int i = 0; i < count && !changed; ++i) changed = !headers[i].SameValues(s.pHeaders[i]);
+  if (!changed) return;
   SaveUndoSnapshot();
   std::vector<int> before(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) before[i] = s.pHeaders[i].i_samples;
@@ -91,6 +103,14 @@ void CMarlock95View::OnEditSourceReceiverLocations() {
   std::string unit = g_csUnit;
   const int n = dlg.StoreHeaders(headers.data(), unit);
   headers.resize(static_cast<std::size_t>(n));
+  // OK with no position changed leaves the traces as they are.
+  bool changed = n != count;
+  for (int i = 0; i < n && !changed; ++i)
+    changed = dlg.SourceTraces()[static_cast<std::size_t>(i)] != i || !headers[i].SameValues(s.pHeaders[i]);
+  if (!changed) {
+    g_csUnit = unit;
+    return;
+  }
   SaveUndoSnapshot();
   g_csUnit = unit;
   picking_traces::RebuildFromUndoLevel1(dlg.SourceTraces(), headers);
@@ -228,11 +248,16 @@ int CMarlock95View::OnInputSourceLocationEtc(int takeSnapshot) {
   dlg.m_fSourceLocation = CmToMetres(headers[0].i_source);
   dlg.m_bChangeSource = 1;
   if (dlg.DoModal() != platform::IDOK) return 0;
-  if (takeSnapshot == 1) SaveUndoSnapshot();
+  std::vector<CHeader> after(headers, headers + count);
+  bool changed = false;
   for (int i = 0; i < count; ++i) {
-    if (dlg.m_bChangeSource == 1) headers[i].i_source = PositionCentimetres(dlg.m_fSourceLocation);
-    if (dlg.m_bChangeComponent == 1) headers[i].i_component = dlg.m_iComponent + 1;
+    if (dlg.m_bChangeSource == 1) after[i].i_source = PositionCentimetres(dlg.m_fSourceLocation);
+    if (dlg.m_bChangeComponent == 1) after[i].i_component = dlg.m_iComponent + 1;
+    changed = changed || !after[i].SameValues(headers[i]);
   }
+  if (!changed) return 1;  // OK with nothing changed changes nothing
+  if (takeSnapshot == 1) SaveUndoSnapshot();
+  for (int i = 0; i < count; ++i) headers[i] = after[i];
   g_TraceStore.bDataModified = 1;
   Invalidate();
   return 1;

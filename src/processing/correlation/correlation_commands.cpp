@@ -26,7 +26,7 @@
 #include "processing/core/trace_checks.h"
 #include "core/commands/trace_steps.h"
 #include "processing/correlation/correlation_routines.h"
-#include "processing/spectral/fft_engine.h"
+#include "processing/fft/fft_engine.h"
 #include "processing/spectral/spectral_bookkeeping.h"
 #include "processing/spectral/spectral_toolbox.h"
 #include "processing/wavelets/wavelet.h"

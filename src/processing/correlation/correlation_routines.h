@@ -12,7 +12,7 @@
 #include <complex>
 #include <vector>
 
-#include "processing/spectral/fft_engine.h"
+#include "processing/fft/fft_engine.h"
 
 // out[i] = sum_{j<n} a[j] b[(i + j) mod n], accumulated in single precision.
 void CorrelateCircular(const double* a, const double* b, double* out, int n);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/text.h"
-#include "processing/spectral/fft_engine.h"
+#include "processing/fft/fft_engine.h"
 #include "processing/spectral/spectral_toolbox.h"
 
 using platform::ControlKind;

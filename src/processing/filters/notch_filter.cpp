@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "processing/spectral/fft_engine.h"
+#include "processing/fft/fft_engine.h"
 
 CDlgNotchFilter::CDlgNotchFilter() : CDialog(IDD, "Notch filter") {
   using platform::ControlKind;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/dialog.h"
-#include "processing/spectral/fft_engine.h"
+#include "processing/fft/fft_engine.h"
 
 // "Notch filter" of the least-squares notch (IDD 194).
 class CDlgNotchFilter : public platform::CDialog {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "processing/spectral/fft_engine.h"
+#include "processing/fft/fft_engine.h"
 
 CDft::CDft() : CDialog(IDD, "Data length") {
   BindEdit(IDC_DATA_LENGTH, "Data length = ", m_nDataLength);

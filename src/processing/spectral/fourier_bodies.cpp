@@ -19,7 +19,7 @@
 #include "core/commands/marlock95_functions.h"
 #include "processing/core/trace_checks.h"
 #include "processing/spectral/dft.h"
-#include "processing/spectral/fft_engine.h"
+#include "processing/fft/fft_engine.h"
 #include "processing/spectral/frequency_dialog.h"
 #include "processing/spectral/spectral_bookkeeping.h"
 #include "processing/spectral/spectral_toolbox.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "processing/spectral/fft_engine.h"
+#include "processing/fft/fft_engine.h"
 #include "processing/spectral/spectral_toolbox.h"
 
 std::vector<COctaveBand> OctaveBands(float f0, int oneThird) {

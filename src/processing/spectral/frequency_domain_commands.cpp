@@ -32,7 +32,7 @@
 #include "core/commands/command_transaction.h"
 #include "core/commands/marlock95_functions.h"
 #include "processing/core/trace_checks.h"
-#include "processing/spectral/fft_engine.h"
+#include "processing/fft/fft_engine.h"
 #include "processing/spectral/frequency_domain.h"
 #include "processing/spectral/response_filter.h"
 #include "processing/spectral/spectral_bookkeeping.h"

@@ -74,7 +74,10 @@ void CResponseFilter::SetResponse(const double* response, int nfft) {
   const double scale = 1.0 / m_nfft;
   for (int k = 0; k <= half; ++k) m_gain[k] = static_cast<float>(response[k]) * scale;
   if (!m_work || m_work->size() != m_nfft) m_work = std::make_unique<fft_engine::RealBuffer<double>>(m_nfft);
-  m_gainSingle.assign(m_gain.begin(), m_gain.end());
+  // Single precision takes its 1/nfft inside the forward transform, so
+  // that a record near the float's largest stays finite.
+  m_gainSingle.resize(m_gain.size());
+  for (int k = 0; k <= half; ++k) m_gainSingle[k] = static_cast<float>(response[k]);
   m_boxLength = -1;
 }
 
@@ -119,7 +122,7 @@ float CResponseFilter::RunSingle(const float* samples, int count) {
   float* in = m_workSingle->in();
   SubtractInto(in, samples, n, mean);
   std::fill(in + n, in + m_nfft, 0.0f);
-  m_workSingle->Forward();
+  m_workSingle->Forward(1.0f / static_cast<float>(m_nfft));
   MultiplyBins(m_workSingle->re(), m_workSingle->im(), m_gainSingle.data(), m_nfft / 2 + 1);
   m_workSingle->Inverse();
   return mean;

@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "processing/spectral/fft_engine.h"
+#include "processing/fft/fft_engine.h"
 
 class CResponseFilter {
  public:
@@ -45,7 +45,7 @@ class CResponseFilter {
   const double* FilteredBox(int count);
   int m_nfft = 0;
   std::vector<double> m_gain;  // nfft/2 + 1 gains, 1/nfft included
-  std::vector<float> m_gainSingle;
+  std::vector<float> m_gainSingle;  // the response alone (the transform takes the 1/nfft)
   std::unique_ptr<fft_engine::RealBuffer<double>> m_work;
   std::unique_ptr<fft_engine::RealBuffer<float>> m_workSingle;  // made on first use
   std::vector<double> m_box;

@@ -11,7 +11,7 @@
 
 #include "core/header.h"
 #include "processing/spectral/complex.h"
-#include "processing/spectral/fft_engine.h"
+#include "processing/fft/fft_engine.h"
 #include "processing/spectral/response_filter.h"
 
 namespace spectral_toolbox_detail {
@@ -48,13 +48,7 @@ bool IsTransformLength(int n, int& log2n) {
 template <typename T>
 void RadixTwoFft(T* re, T* im, int n, int log2n, int dir) {
   if (!IsTransformLength(n, log2n)) return;
-  fft_engine::ComplexSplit(re, im, n, dir == 0 ? -1 : 1);
-  if (dir == 1) return;
-  const T scale = T(1) / static_cast<T>(n);
-  for (int k = 0; k < n; ++k) {
-    re[k] *= scale;
-    im[k] *= scale;
-  }
+  fft_engine::ComplexSplit(re, im, n, dir == 0 ? -1 : 1, dir == 1 ? T(1) : T(1) / static_cast<T>(n));
 }
 
 }  // namespace spectral_toolbox_detail

@@ -33,7 +33,7 @@
 #include "processing/core/trace_checks.h"
 #include "processing/filters/bandpass_settings.h"
 #include "processing/filters/bpf.h"
-#include "processing/spectral/fft_engine.h"
+#include "processing/fft/fft_engine.h"
 #include "processing/spectral/spectral_bookkeeping.h"
 #include "processing/spectral/spectral_smoothing.h"
 #include "processing/spectral/spectral_toolbox.h"
@@ -54,10 +54,12 @@ bool SpectraInMemory() {
 
 // Amplitudes |X_k| / nfft of bins 0..nfft/2-1 of one trace into out, in
 // single precision as the record is held: the samples go zero-padded into a
-// work row kept in the cache, FFTW transforms it into the half spectrum
-// (one plan for every trace), and one pass writes the amplitudes back. A
-// trace so large that its single-precision spectrum overflows is
-// transformed again in double precision. out may be the samples' own row.
+// work row kept in the cache, FFTW transforms it into the half spectrum at
+// the scale 1/nfft (one plan for every trace; a trace near the float's
+// largest or among its denormals is scaled inside the transform, fft_engine.h),
+// and one pass writes the amplitudes back (in double precision where their
+// squares would leave single precision's range). out may be the samples' own
+// row.
 class CAmplitudes {
  public:
   explicit CAmplitudes(int nfft) : m_nfft(nfft), m_in(nfft), m_bins(nfft / 2 + 1) {}
@@ -66,28 +68,14 @@ class CAmplitudes {
     float* in = m_in.data();
     std::copy_n(samples, m, in);
     std::fill(in + m, in + m_nfft, 0.0f);
-    fft_engine::RealRowsForward(in, m_bins.data(), 1, m_nfft);
-    if (!std::isfinite(ScaledMagnitudes(m_bins.data(), m_nfft / 2, 1.0f / static_cast<float>(m_nfft), out)))
-      ComputeInDouble(out);
+    fft_engine::RealRowsForward(in, m_bins.data(), 1, m_nfft, 1.0f / static_cast<float>(m_nfft));
+    ScaledMagnitudes(m_bins.data(), m_nfft / 2, 1.0f, out);
   }
 
  private:
-  // From the samples still in the work row.
-  void ComputeInDouble(float* out) {
-    if (!m_double) m_double = std::make_unique<fft_engine::RealBuffer<double>>(m_nfft);
-    double* in = m_double->in();
-    std::copy_n(m_in.data(), m_nfft, in);
-    m_double->Forward();
-    const double scale = 1.0 / m_nfft;
-    const double* re = m_double->re();
-    const double* im = m_double->im();
-    for (int k = 0; k < m_nfft / 2; ++k) out[k] = static_cast<float>(std::sqrt(re[k] * re[k] + im[k] * im[k]) * scale);
-  }
-
   int m_nfft;
   fft_engine::Buffer<float> m_in;
   fft_engine::Buffer<std::complex<float>> m_bins;
-  std::unique_ptr<fft_engine::RealBuffer<double>> m_double;
 };
 
 }  // namespace spectrum_bodies_detail

@@ -17,7 +17,7 @@
 #include "processing/core/trace_checks.h"
 #include "processing/core/trace_transformation.h"
 #include "processing/filters/bpf.h"
-#include "processing/spectral/fft_engine.h"
+#include "processing/fft/fft_engine.h"
 #include "processing/spectral/response_filter.h"
 #include "processing/spectral/spectral_toolbox.h"
 #include "processing/time/resample.h"

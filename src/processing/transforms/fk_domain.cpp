@@ -19,7 +19,7 @@
 #include "core/commands/command_progress.h"
 #include "core/commands/command_transaction.h"
 #include "processing/core/trace_checks.h"
-#include "processing/spectral/fft_engine.h"
+#include "processing/fft/fft_engine.h"
 #include "processing/spectral/spectral_bookkeeping.h"
 #include "processing/spectral/spectral_toolbox.h"
 #include "processing/transforms/fk_domain_rows.h"

@@ -12,7 +12,7 @@
 
 #include "core/parallel/parallel_for.h"
 #include "core/store/trace_store.h"
-#include "processing/spectral/fft_engine.h"
+#include "processing/fft/fft_engine.h"
 
 namespace fk_domain_rows_detail {
 
@@ -127,8 +127,8 @@ void HermitianRows(float* re, const float* im, float* reOpposite, const float* i
 }
 
 // Rows 0..ntr-1: their first nh samples (the trace's own, zeros after
-// them) -> their half spectra in halfcomplex order, unscaled.
-void RowsToHalfComplex(float** data, const CHeader* headers, int ntr, int nh, int threads) {
+// them) -> their half spectra in halfcomplex order, times scale.
+void RowsToHalfComplex(float** data, const CHeader* headers, int ntr, int nh, float scale, int threads) {
   const int half = nh / 2 + 1;
   ParallelFor((ntr + kRows - 1) / kRows, 1, [&](int begin, int end) {
     float* in = fft_engine::ThreadWork<float>(static_cast<std::size_t>(kRows) * nh, 0);
@@ -141,7 +141,7 @@ void RowsToHalfComplex(float** data, const CHeader* headers, int ntr, int nh, in
         if (m > 0) std::copy(data[first + k], data[first + k] + m, to);
         std::fill(to + m, to + nh, 0.0f);
       }
-      fft_engine::RealRowsForward(in, out, kRows, nh);
+      fft_engine::RealRowsForward(in, out, kRows, nh, scale);
       for (int k = 0; k < count; ++k)
         ToHalfComplex(reinterpret_cast<const float*>(out + static_cast<std::size_t>(k) * half), nh, 0, half,
                       data[first + k]);
@@ -410,9 +410,11 @@ void WavenumbersInverse(float** data, const float* const* stack, int ntr, int nk
 void FkDomainForwardInRows(float** data, float** stack, const CHeader* headers, int ntr, int nk, int nh,
                            float* peaks, float* peaksIm, int threads) {
   using namespace fk_domain_rows_detail;
-  RowsToHalfComplex(data, headers, ntr, nh, threads);
-  WavenumbersForward(data, stack, ntr, nk, nh, 1.0f / (static_cast<float>(nh) * static_cast<float>(nk)), peaks,
-                     peaksIm, threads);
+  // The whole 1/(nh nk) inside the time transforms: no sum across the
+  // wavenumbers then exceeds the record's peak, so a record near the
+  // float's largest stays finite all the way.
+  RowsToHalfComplex(data, headers, ntr, nh, 1.0f / (static_cast<float>(nh) * static_cast<float>(nk)), threads);
+  WavenumbersForward(data, stack, ntr, nk, nh, 1.0f, peaks, peaksIm, threads);
 }
 
 void FkDomainInverseInRows(float** data, const float* const* stack, int ntr, int nk, int nh, int threads) {

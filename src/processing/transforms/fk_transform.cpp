@@ -251,8 +251,12 @@ void CFkTransform::TransformByBlocks(int frequencies, bool inverse,
   const int half = Half();
   const int filled = m_filled;
   frequencies = std::clamp(frequencies, 0, half);
-  // The placed columns' time transforms; the zero traces' are zero.
-  fft_engine::RealRowsForward(m_work, m_rows, filled, m_nt);
+  // The placed columns' time transforms; the zero traces' are zero. A run
+  // that comes back is scaled by 1/(nt nk) on the way there, inside the time
+  // transforms: no sum across the wavenumbers then exceeds the record's
+  // peak, so a record near the float's largest stays finite.
+  const float scale = inverse ? 1.0f / (static_cast<float>(m_nt) * static_cast<float>(m_nk)) : 1.0f;
+  fft_engine::RealRowsForward(m_work, m_rows, filled, m_nt, scale);
   std::complex<float>* rows = m_rows;
   std::complex<float>* block = m_block;
   for (int f0 = 0; f0 < frequencies; f0 += kBlock) {
@@ -270,10 +274,6 @@ void CFkTransform::TransformByBlocks(int frequencies, bool inverse,
     std::fill(rows + static_cast<long>(c) * half + frequencies, rows + static_cast<long>(c + 1) * half,
               std::complex<float>());
   fft_engine::RealRowsInverse(rows, m_work, filled, m_nt);
-  const float scale = 1.0f / (static_cast<float>(m_nt) * static_cast<float>(m_nk));
-  float* x = m_work;
-  const long reals = static_cast<long>(filled) * m_nt;
-  for (long k = 0; k < reals; ++k) x[k] *= scale;
 }
 
 float CFkTransform::FanGain(float V, float vf1, float vf2, float vf3, float vf4, float g1, float g2, float g3) {

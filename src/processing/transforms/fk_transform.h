@@ -13,7 +13,7 @@
 
 #include "core/header.h"
 #include "platform/dialog.h"
-#include "processing/spectral/fft_engine.h"
+#include "processing/fft/fft_engine.h"
 
 class CHeader;
 class CMarlock95View;

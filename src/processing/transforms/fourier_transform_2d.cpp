@@ -4,7 +4,7 @@
 #include <cmath>
 #include <complex>
 
-#include "processing/spectral/fft_engine.h"
+#include "processing/fft/fft_engine.h"
 
 CFourierTransform::CFourierTransform(int rows, int cols)
     : CDialog(IDD, ""),

@@ -6,7 +6,7 @@
 
 #include "core/store/trace_maxima.h"
 #include "core/parallel/parallel_for.h"
-#include "processing/spectral/fft_engine.h"
+#include "processing/fft/fft_engine.h"
 #include "platform/text.h"
 
 #if defined(__SSE2__)

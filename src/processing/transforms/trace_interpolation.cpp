@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "processing/filters/bpf.h"
-#include "processing/spectral/fft_engine.h"
+#include "processing/fft/fft_engine.h"
 
 namespace trace_interpolation_detail {
 

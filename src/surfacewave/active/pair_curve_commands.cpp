@@ -157,7 +157,7 @@ int CMarlock95View::PhaseVelocityCommonSource() {
   g_PickDataSet.shots = std::move(shots);
   g_PickDataSet.bHasData = 1;
   // A result of the user's: never over a file that is there (the next free name).
-  CResultFile::WriteWith(platform::FolderOf(WorkingFolderFile("common_source.pvs")), "common_source.pvs",
+  CResultFile::WriteWith(SurfaceWaveDataFolder(), "common_source.pvs",
                          [](const std::string& temporary) { return g_PickDataSet.WritePickFile(temporary, 0, 1, nullptr); });
   Invalidate();
   return 1;

@@ -7,7 +7,7 @@
 #include "core/arrays.h"
 #include "core/header.h"
 #include "processing/correlation/correlation_routines.h"
-#include "processing/spectral/fft_engine.h"
+#include "processing/fft/fft_engine.h"
 #include "processing/spectral/spectral_toolbox.h"
 
 namespace pair_curves_detail {

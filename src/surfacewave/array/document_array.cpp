@@ -24,6 +24,15 @@ CMamArray* CreateDocumentMamArray(CMarlock95View* view) {
   return doc ? &doc->MamArray() : nullptr;
 }
 
+std::unique_ptr<CMamArray> KeepDocumentMamArray(const CMarlock95View* view) {
+  const CMamArray* a = view ? DocumentMamArray(*view) : nullptr;
+  return a ? std::make_unique<CMamArray>(*a) : nullptr;
+}
+
+void RestoreDocumentMamArray(CMarlock95View* view, std::unique_ptr<CMamArray> kept) {
+  if (CMarlock95Doc* doc = view ? view->GetDocument() : nullptr) doc->pMamArray = std::move(kept);
+}
+
 void BindDocumentMamArray(CMarlock95View& view) {
   SetArrayGeometryShown(view, 0);
   g_DisplayCommandHooks.holdsArrayGeometry = [](const CMarlock95View& shown) {

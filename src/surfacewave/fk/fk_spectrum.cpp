@@ -293,7 +293,7 @@ int CFkSpectrum::AnalyseRecord(CMarlock95View* view, int R, float minWavelength,
   BeamForm(view, R, g.nf, g.df, cmin, nWaveNumber, re, im, geometry, power);
   std::vector<CFkPeak> peaks;
   std::vector<float> frequencies, velocities;
-  CResultFile fp(platform::FolderOf(WorkingFolderFile("fk2d_dispersion.txt")), "fk2d_dispersion.txt", "w");
+  CResultFile fp(SurfaceWaveDataFolder(), "fk2d_dispersion.txt", "w");
   if (fp) {
     std::fprintf(fp.get(), "Minimum wave-length = %f\n", static_cast<double>(minWavelength));
     std::fprintf(fp.get(), "%s", kDispersionHeading);

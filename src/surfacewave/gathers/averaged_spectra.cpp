@@ -20,7 +20,7 @@
 #include "core/commands/command_progress.h"
 #include "core/commands/command_transaction.h"
 #include "core/commands/marlock95_functions.h"
-#include "processing/spectral/fft_engine.h"
+#include "processing/fft/fft_engine.h"
 #include "processing/spectral/spectral_toolbox.h"
 #include "surfacewave/passive_common.h"
 

@@ -13,7 +13,7 @@
 #include "platform/files/safe_file.h"
 #include "platform/text.h"
 #include "processing/correlation/correlation_routines.h"
-#include "processing/spectral/fft_engine.h"
+#include "processing/fft/fft_engine.h"
 #include "processing/spectral/spectral_toolbox.h"
 #include "surfacewave/active/phase_shift_image.h"
 

@@ -234,7 +234,7 @@ int CMarlock95View::PhaseVelocityCmp() {
   g_PickDataSet.shots = std::move(shots);
   g_PickDataSet.bHasData = 1;
   // A result of the user's: never over a file that is there (the next free name).
-  CResultFile::WriteWith(platform::FolderOf(WorkingFolderFile("cmp.pvs")), "cmp.pvs",
+  CResultFile::WriteWith(SurfaceWaveDataFolder(), "cmp.pvs",
                          [](const std::string& temporary) { return g_PickDataSet.WritePickFile(temporary, 0, 1, nullptr); });
   Invalidate();
   return 1;

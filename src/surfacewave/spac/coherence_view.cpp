@@ -219,7 +219,7 @@ void CMarlock95View::OnShowSpacFunction() {
   if (dlg.DoModal() != platform::IDOK) return;
   // The picked phase velocities are written when the user keeps them (OK);
   // a list that cannot be written is said so (WriteWith's message).
-  CResultFile::WriteWith(platform::FolderOf(WorkingFolderFile("PickedPhaseVelocity.txt")), "PickedPhaseVelocity.txt",
+  CResultFile::WriteWith(SurfaceWaveDataFolder(), "PickedPhaseVelocity.txt",
                          [&](const std::string& temporary) { return parameter.WritePickList(temporary, s.pHeaders); });
   bSpacCurve = 1;
   const int n = std::clamp(s.pHeaders[0].i_samples, 0, s.nMaxSamples);

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/parallel/parallel_for.h"
-#include "processing/spectral/fft_engine.h"
+#include "processing/fft/fft_engine.h"
 
 namespace pair_coherence_detail {
 

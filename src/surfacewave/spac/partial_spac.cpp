@@ -117,6 +117,8 @@ int CMarlock95Functions::CalculateLinearArraySpac(int replaceList, int, int show
   CCommandProgress progress(m_pView, windows + 1,
                             Tr("Calculating Spatial Auto Correlation", "空間自己相関を計算しています"));
 
+  // A stop gives the document's array back as it was (none, when it had none).
+  std::unique_ptr<CMamArray> arrayBefore = KeepDocumentMamArray(m_pView);
   CMamArray* made = CreateDocumentMamArray(m_pView);
   if (!made) return 0;
   CMamArray& array = *made;
@@ -186,6 +188,7 @@ int CMarlock95Functions::CalculateLinearArraySpac(int replaceList, int, int show
   if (files.Failed()) platform::AfxMessageBox(OutputRunReport(files));
   if (m_bPartialSpacStopped) {
     transaction.Rollback();
+    RestoreDocumentMamArray(m_pView, std::move(arrayBefore));
     platform::AfxMessageBox(Tr("Stopped: no window file was written, and the traces are as they were.",
                                "中止しました。ファイルは書かれず、波形は元のままです。"));
     return 0;
@@ -194,6 +197,7 @@ int CMarlock95Functions::CalculateLinearArraySpac(int replaceList, int, int show
     platform::AfxMessageBox(OutputRunReport(files));
     m_bPartialSpacStopped = true;
     transaction.Rollback();
+    RestoreDocumentMamArray(m_pView, std::move(arrayBefore));
     return 0;
   }
   // The list is replaced only by files that were written.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/file_type.h"
 #include "core/globals.h"
 #include "app/record_install.h"
 #include "app/view.h"
@@ -115,6 +116,8 @@ void CMarlock95View::OnOpenTarvex3File() {
   record.origin = result == 0 ? RecordOrigin::kFile : RecordOrigin::kAppended;
   record.first = a;
   record.count = count;
+  record.path = path;
+  record.fileType = kFileOtherFormat;
   // The first file read since start is drawn at the scales of these files.
   if (result == 0 && g_nLoadCount == 0) {
     parameter.vscale = 0.05f;

@@ -1,10 +1,11 @@
 // The shuttle and suspension logging commands of the view: open a shuttle
-// file (its header is kept for later saves), open a suspension file, save
-// the traces in the same layout.
+// file (its header goes with its record, and a save of that record writes
+// it again), open a suspension file, save the traces in the same layout.
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "core/file_type.h"
 #include "core/arrays.h"
 #include "core/globals.h"
 #include "app/view.h"
@@ -17,6 +18,7 @@
 #include "formats/recorders/velocity_logging/suspension_layout.h"
 #include "formats/text/text_imports_support.h"
 #include "platform/ui.h"
+#include "core/record_facts.h"
 #include "platform/paths.h"
 
 using namespace platform;
@@ -33,7 +35,11 @@ void CMarlock95View::OnOpenShuttleFile() {
   const int read = reader.ReadShuttleFile(m, interval, n, s.ppData, header.data(), report);
   report.Show();
   if (read != 1) return;
-  m_heldShuttleHeader = std::move(header);
+  // The header is the record's: written again by a save of this record.
+  CRecordFacts facts;
+  facts.path = reader.m_csPath;
+  facts.shuttleHeader = std::move(header);
+  LeaveRecordFacts(std::move(facts));
   const CInstrumentScales scales{50.0f, 25.0f};
   InstallInstrumentTraces(n, m, interval, kHeaderStyleA, &scales, reader.m_csPath);
 }
@@ -52,6 +58,8 @@ void CMarlock95View::OnOpenSuspensionFile() {
   CNewRecord record;
   record.count = n;
   record.title = platform::FileNameOf(reader.m_csPath);
+  record.path = reader.m_csPath;
+  record.fileType = kFileSuspension;
   InstallRecord(record);
   UpdateDataExtents(0);
   Invalidate();
@@ -81,8 +89,11 @@ void CMarlock95View::OnSaveSuspensionFile() {
     rows[i] = work[i].data();
   }
   CReadReport report = CReadReport::ForUser();
-  writer.WriteSuspensionFile(m, parameter.f_sampling_ms, n, rows.data(),
-                             m_heldShuttleHeader.empty() ? nullptr : m_heldShuttleHeader.data(),
-                             m_heldShuttleHeader.empty() ? 0 : 1, report);
+  // The header of the shuttle file the record shown came from; any other
+  // record gets one of its own interval.
+  const CRecordFacts* facts = parameter.record_facts.get();
+  const bool held = facts && facts->shuttleHeader.size() >= static_cast<std::size_t>(suspension::kHeaderSize);
+  writer.WriteSuspensionFile(m, parameter.f_sampling_ms, n, rows.data(), held ? facts->shuttleHeader.data() : nullptr,
+                             held ? 1 : 0, report);
   report.Show();
 }

@@ -3,7 +3,8 @@
 // recorded. The SEG-2 reader fills it from the file descriptor (acquisition
 // time, its text and milliseconds, where the time came from); the SEG-2
 // writer takes the acquisition time from it; the header-only scans put the
-// first trace's geographic position into it.
+// first trace's geographic position into it. The record shown carries the
+// one its file gave (core/record_facts.h).
 #include <cstdint>
 #include <ctime>
 #include <string>

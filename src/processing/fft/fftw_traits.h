@@ -1,5 +1,5 @@
 #pragma once
-// What the transform engine (fft_engine.cpp) and the keeper of its plans'
+// What the kept plans (fftw_plans.cpp) and the keeper of their
 // wisdom (fft_wisdom.cpp) share: FFTW's two precisions behind one
 // interface, the transform problems plans are made for, the arrays a plan
 // is made on, and the lock around FFTW's planner, which is not thread-safe
@@ -14,7 +14,7 @@
 #include <mutex>
 #include <string>
 
-#include "processing/spectral/fft_engine.h"
+#include "processing/fft/fft_engine.h"
 
 namespace fftw_traits {
 

@@ -1,29 +1,32 @@
 #pragma once
-// The transforms under every spectral routine of the program, computed by
-// FFTW 3. Complex sequences are split arrays (real parts and imaginary parts
-// apart), transformed in place through FFTW's guru interface. A plan is made
-// once per size, kind, precision and alignment and kept until the program
-// ends; making plans is serialised by a mutex, running them is safe from any
-// thread. Plans come without a wait: measured ones from the wisdom stored in
-// the user's cache folder, estimated ones for problems it does not know yet
-// (those are measured off the calling thread, and a measured plan that runs
-// faster replaces the estimated one; see fft_wisdom.h). No routine here
-// scales: callers apply their own 1/n.
+// The transforms under every spectral routine of the program (the note
+// beside this file says what runs when). Complex sequences are split arrays
+// (real parts and imaginary parts apart) or interleaved rows; FFTW 3 runs
+// them through plans kept per problem (fftw_plans.h, fft_wisdom.h). The
+// work buffers below (ComplexBuffer, RealBuffer) are laid out as FFTW's
+// kept plans want their arrays; arrays laid out otherwise are copied
+// through a work buffer of the calling thread.
 //
-// FFTW runs a kept plan on new arrays only when they lie as the plan's own
-// arrays lay (alignment and the distances between the real and imaginary
-// parts). The work buffers below (ComplexBuffer, RealBuffer) are laid out
-// so; arrays laid out otherwise are copied through a work buffer of the
-// calling thread.
+// Lengths whose largest prime factor is above kLargestFftwPrime run in the
+// chirp-z form over FFTW's plans (chirp_z.h), their real transforms as
+// complex ones; every other length runs on FFTW's own plans (RunsChirpZ).
 //
-// Lengths with a large prime factor, which FFTW plans slowly, run their
-// complex transforms in the chirp-z form where it is cheaper (chirp_z.h),
-// and so do their real transforms, as complex ones (real_through_complex.h),
-// or, for a short row alone, as the direct sums of the definition
-// (direct_real.h), by a cost rule of the length (transform_routes.h).
+// Finite in, finite out: a float row (a sequence, a real row or its half
+// spectrum) whose largest magnitude lies outside [kLeastDirect,
+// kMostDirect], or whose scale lies outside [kLeastDirect, 1], is
+// transformed multiplied by a power of two that brings its largest
+// magnitude to [1, 2) (exact, undone after the transform in double
+// precision together with the scale), so that no sum inside the transform
+// overflows or sinks into the denormal range; a value of such a row whose
+// true result lies beyond the float's range is stored as the float's
+// largest of its sign. A float transform asked for with the scale it is
+// wanted at (1/n going forward, say) therefore comes back finite from rows
+// of zeros, of denormal values and of values near the float's largest.
+// Double transforms run as they are (double precision holds every float).
 //
 // Sign -1 is the kernel e^{-i 2 pi jk/n}, sign +1 the kernel e^{+i 2 pi jk/n}.
-// Any length n >= 1 is accepted.
+// Any length n >= 1 is accepted. `scale` multiplies every value of the
+// result (1: unscaled).
 
 #include <complex>
 #include <cstddef>
@@ -31,6 +34,28 @@
 #include <utility>
 
 namespace fft_engine {
+
+// The largest prime factor of a length FFTW's own plans transform; a length
+// with a larger one runs in the chirp-z form. FFTW runs a prime factor p
+// above its own straight-line code as a pass of about p products per value,
+// or by Rader's form, at a cost that grows with p; the chirp-z form costs
+// about two complex transforms of 2n points whatever n's factors are, and a
+// real row runs in it as a complex one, where FFTW's real plans of an even
+// length take a complex transform of half the length. Measured with FFTW's
+// measured plans, real rows of 16 lengths with primes from 43 to 359 ran
+// 1.4 to 4.7 times as long in the chirp-z form at every even length and at
+// odd ones up to 211 (3,649 = 41 x 89 and 39,131 = 109 x 359, odd, ran in
+// 0.6 of FFTW's time), and real and complex rows of primes above a few
+// hundred about level or faster in it.
+inline constexpr int kLargestFftwPrime = 400;
+// The largest prime factor of n (1 for n <= 1).
+int LargestPrimeFactor(int n);
+// True when transforms of n points run in the chirp-z form.
+bool RunsChirpZ(int n);
+
+// The magnitudes a float row is transformed at as it is (see above).
+inline constexpr float kLeastDirect = 0x1p-60f;
+inline constexpr float kMostDirect = 0x1p60f;
 
 // Memory aligned as FFTW's fastest plans want it; std::bad_alloc when it
 // cannot be had (a command is refused, work done ahead left undone).
@@ -75,17 +100,18 @@ class Buffer {
 };
 
 // In-place complex transform of the split sequence re[0..n-1] + i im[0..n-1].
-void ComplexSplit(double* re, double* im, int n, int sign);
-void ComplexSplit(float* re, float* im, int n, int sign);
+void ComplexSplit(double* re, double* im, int n, int sign, double scale = 1.0);
+void ComplexSplit(float* re, float* im, int n, int sign, float scale = 1.0f);
 
 // Real-to-complex: in[0..n-1] -> re[0..n/2], im[0..n/2] (the non-negative
 // frequencies, kernel e^{-i}). `in` must not overlap re or im.
-void RealForward(const double* in, double* re, double* im, int n);
-void RealForward(const float* in, float* re, float* im, int n);
+void RealForward(const double* in, double* re, double* im, int n, double scale = 1.0);
+void RealForward(const float* in, float* re, float* im, int n, float scale = 1.0f);
 // Complex-to-real: the Hermitian spectrum re/im[0..n/2] -> out[0..n-1]
-// (kernel e^{+i}). The inputs are overwritten; out must not overlap them.
-void RealInverse(double* re, double* im, double* out, int n);
-void RealInverse(float* re, float* im, float* out, int n);
+// (kernel e^{+i}); the imaginary parts of bin 0 and of an even n's bin n/2
+// are taken as zero. The inputs are overwritten; out must not overlap them.
+void RealInverse(double* re, double* im, double* out, int n, double scale = 1.0);
+void RealInverse(float* re, float* im, float* out, int n, float scale = 1.0f);
 
 // At the program's start: loads the stored wisdom and sets FFTW's planner up
 // off the interface thread (fft_wisdom::PrepareInBackground), then makes
@@ -135,8 +161,8 @@ void Real2DForward(const double* in, std::complex<double>* out, int rows, int co
 void Real2DInverse(std::complex<double>* in, double* out, int rows, int cols);
 // Real transforms of `rows` rows of n values each into rows of n/2 + 1
 // complex values (kernel e^{-i}), and back (e^{+i}; `in` is overwritten).
-void RealRowsForward(const float* in, std::complex<float>* out, int rows, int n);
-void RealRowsInverse(std::complex<float>* in, float* out, int rows, int n);
+void RealRowsForward(const float* in, std::complex<float>* out, int rows, int n, float scale = 1.0f);
+void RealRowsInverse(std::complex<float>* in, float* out, int rows, int n, float scale = 1.0f);
 // Values from the start of one sequence of n values to the next in the
 // arrays of ComplexRows: a few more than n, so that a walk across the
 // sequences at one index does not meet the same few cache sets again and
@@ -149,8 +175,7 @@ inline int ComplexRowDistance(int n) { return n + 8; }
 // down the columns of a matrix held row after row it was five to ten times
 // slower. Transforms across the rows of such a matrix copy a block of its
 // columns in (ColumnsToRows), transform, and copy them back (RowsToColumns).
-void ComplexRows(std::complex<float>* data, int count, int n, int sign);
-void ComplexRows(std::complex<double>* data, int count, int n, int sign);
+void ComplexRows(std::complex<float>* data, int count, int n, int sign, float scale = 1.0f);
 // Columns of a matrix held row after row (`stride` values from the start of
 // one row to the next) into a ComplexRows block of `count` sequences of n
 // values: value r of sequence j is matrix[r * stride + j] for r < rows and
@@ -190,8 +215,8 @@ class RealBuffer {
   T* im() { return m_block.data() + PartLength(m_n) + PartLength(m_n / 2 + 1); }
   int size() const { return m_n; }
   // RealForward(in -> re, im) and RealInverse(re, im -> in) of this buffer.
-  void Forward() { RealForward(in(), re(), im(), m_n); }
-  void Inverse() { RealInverse(re(), im(), in(), m_n); }
+  void Forward(T scale = T(1)) { RealForward(in(), re(), im(), m_n, scale); }
+  void Inverse(T scale = T(1)) { RealInverse(re(), im(), in(), m_n, scale); }
 
  private:
   int m_n;

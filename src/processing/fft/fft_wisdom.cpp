@@ -1,4 +1,4 @@
-#include "processing/spectral/fft_wisdom.h"
+#include "processing/fft/fft_wisdom.h"
 
 #include <sys/stat.h>
 #include <time.h>

@@ -32,7 +32,7 @@
 #include <map>
 #include <string>
 
-#include "processing/spectral/fftw_traits.h"
+#include "processing/fft/fftw_traits.h"
 
 namespace fft_wisdom {
 

@@ -1,0 +1,152 @@
+#include "processing/fft/chirp_z.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <numbers>
+
+#include "processing/fft/fftw_plans.h"
+
+namespace chirp_z_detail {
+
+// The calling thread's work of at least count complex values, kept.
+template <typename T>
+std::complex<T>* Work(int count) {
+  thread_local fft_engine::Buffer<std::complex<T>> work;
+  work.Resize(count);
+  return work.data();
+}
+
+// out[j] = a[j] * b[j], or a[j] * conj(b[j]) with conjugate, for j < count
+// (out may be a). Written on the parts, so that the compiler keeps to the
+// plain product (std::complex's checks for infinite parts cost a call).
+template <typename T>
+void Multiply(const std::complex<T>* a, const std::complex<T>* b, std::complex<T>* out, int count, bool conjugate) {
+  const T* x = reinterpret_cast<const T*>(a);
+  const T* y = reinterpret_cast<const T*>(b);
+  T* z = reinterpret_cast<T*>(out);
+  const T s = conjugate ? T(-1) : T(1);
+  for (int j = 0; j < 2 * count; j += 2) {
+    const T ar = x[j], ai = x[j + 1], br = y[j], bi = s * y[j + 1];
+    z[j] = ar * br - ai * bi;
+    z[j + 1] = ar * bi + ai * br;
+  }
+}
+
+// w_k = e^{-i pi k^2 / n} for k < n; k^2 mod 2n keeps the angle in [0, 2 pi).
+std::vector<std::complex<double>> Chirp(int n) {
+  std::vector<std::complex<double>> w(static_cast<std::size_t>(n));
+  const std::int64_t twice = 2 * static_cast<std::int64_t>(n);
+  for (int k = 0; k < n; ++k) {
+    const std::int64_t r = (static_cast<std::int64_t>(k) * k) % twice;
+    const double angle = std::numbers::pi * static_cast<double>(r) / static_cast<double>(n);
+    w[static_cast<std::size_t>(k)] = {std::cos(angle), -std::sin(angle)};
+  }
+  return w;
+}
+
+}  // namespace chirp_z_detail
+
+namespace chirp_z {
+
+int ConvolutionLength(int n) {
+  const long least = 2L * std::max(n, 1) - 1;
+  long best = 1L << 62;
+  for (long a = 1; a < 2 * least; a *= 2)
+    for (long b = a; b < 2 * least; b *= 3)
+      for (long c = b; c < 2 * least; c *= 5)
+        if (c >= least && c < best) best = c;
+  return static_cast<int>(best);
+}
+
+template <typename T>
+CChirpZ<T>::CChirpZ(int n) : m_n(std::max(n, 1)), m_length(ConvolutionLength(std::max(n, 1))) {
+  using Cd = std::complex<double>;
+  const int M = m_length;
+  const std::vector<Cd> w = chirp_z_detail::Chirp(m_n);
+  m_chirp.assign(w.begin(), w.end());
+  // The kernel conj(w_m) at m and M - m, transformed in double precision.
+  fft_engine::Buffer<Cd> kernel(fft_engine::ComplexRowDistance(M));
+  std::fill(kernel.data(), kernel.data() + M, Cd());
+  for (int m = 0; m < m_n; ++m) kernel[m] = std::conj(w[static_cast<std::size_t>(m)]);
+  for (int m = 1; m < m_n; ++m) kernel[M - m] = std::conj(w[static_cast<std::size_t>(m)]);
+  fftw_plans::ComplexRows(kernel.data(), 1, M, -1);
+  m_kernel.Resize(M);
+  for (int j = 0; j < M; ++j) m_kernel[j] = std::complex<T>(kernel[j] / static_cast<double>(M));
+  // The plans of its own transforms are made with it, so that a transform
+  // made ahead of a command leaves the command no plan to make.
+  std::complex<T>* work = chirp_z_detail::Work<T>(fft_engine::ComplexRowDistance(M));
+  for (int sign : {-1, 1}) {
+    std::fill(work, work + m_n, std::complex<T>());
+    Convolve(work, sign);
+  }
+}
+
+template <typename T>
+void CChirpZ<T>::Convolve(std::complex<T>* work, int sign) const {
+  const int M = m_length;
+  std::fill(work + m_n, work + M, std::complex<T>());
+  fftw_plans::ComplexRows(work, 1, M, -1);
+  chirp_z_detail::Multiply(work, m_kernel.data(), work, M, sign > 0);
+  fftw_plans::ComplexRows(work, 1, M, 1);
+}
+
+template <typename T>
+void CChirpZ<T>::Run(std::complex<T>* data, std::size_t distance, int count, int sign) const {
+  using chirp_z_detail::Multiply;
+  std::complex<T>* work = chirp_z_detail::Work<T>(fft_engine::ComplexRowDistance(m_length));
+  // x times the chirp (its conjugate for sign +1), the convolution, times
+  // the chirp again.
+  for (int s = 0; s < count; ++s) {
+    std::complex<T>* x = data + static_cast<std::size_t>(s) * distance;
+    Multiply(x, m_chirp.data(), work, m_n, sign > 0);
+    Convolve(work, sign);
+    Multiply(work, m_chirp.data(), x, m_n, sign > 0);
+  }
+}
+
+template <typename T>
+void CChirpZ<T>::RunSplit(T* re, T* im, int sign) const {
+  std::complex<T>* work = chirp_z_detail::Work<T>(fft_engine::ComplexRowDistance(m_length));
+  const T s = sign > 0 ? T(-1) : T(1);
+  for (int k = 0; k < m_n; ++k) {
+    const T wr = m_chirp[k].real(), wi = s * m_chirp[k].imag();
+    work[k] = {re[k] * wr - im[k] * wi, re[k] * wi + im[k] * wr};
+  }
+  Convolve(work, sign);
+  for (int k = 0; k < m_n; ++k) {
+    const T wr = m_chirp[k].real(), wi = s * m_chirp[k].imag();
+    const T a = work[k].real(), b = work[k].imag();
+    re[k] = a * wr - b * wi;
+    im[k] = a * wi + b * wr;
+  }
+}
+
+template <typename T>
+const CChirpZ<T>& Of(int n) {
+  // Kept until the program ends, as the plans are.
+  static std::mutex mutex;
+  static auto* kept = new std::map<int, std::unique_ptr<CChirpZ<T>>>;
+  thread_local const CChirpZ<T>* last = nullptr;
+  if (last && last->Length() == n) return *last;
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    auto it = kept->find(n);
+    if (it != kept->end()) return *(last = it->second.get());
+  }
+  // Made outside the lock: its kernel's transform may make a plan.
+  auto made = std::make_unique<CChirpZ<T>>(n);
+  std::lock_guard<std::mutex> lock(mutex);
+  auto it = kept->emplace(n, std::move(made)).first;
+  return *(last = it->second.get());
+}
+
+template class CChirpZ<float>;
+template class CChirpZ<double>;
+template const CChirpZ<float>& Of<float>(int n);
+template const CChirpZ<double>& Of<double>(int n);
+
+}  // namespace chirp_z
