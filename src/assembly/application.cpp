@@ -8,7 +8,6 @@
 
 #include "acquisition/acquisition.h"
 #include "acquisition/networked/networked_link.h"
-#include "acquisition/recording_services.h"
 #include "acquisition/start_menus.h"
 #include "acquisition/survey_line.h"
 #include "app/command_ids.h"
@@ -430,11 +429,15 @@ std::int64_t CMarlock95App::OnBusMessage(const BusMessage& msg) {
 }
 
 bool CMarlock95App::OnCommand(int id) {
-  // Leaving the record shown may be refused before anything is read.
-  if (m_pView && ReplacesShownRecord(id) && !m_pView->MayLeaveRecord()) return true;
   CommandRouter router;
   router.SetTables({m_pView ? &m_pView->m_commands : nullptr, m_pDoc ? &m_pDoc->m_commands : nullptr,
                     m_pFrame ? &m_pFrame->m_commands : nullptr, &m_commands});
+  // Leaving the record shown may be refused before anything is read.
+  if (m_pView && m_pView->CommandLeavesRecord(id)) {
+    bool handled = true;
+    m_pView->ReplaceRecordShown([&] { handled = router.Execute(id); });
+    return handled;
+  }
   return router.Execute(id);
 }
 
@@ -480,15 +483,7 @@ void AddToRecentFileList(const std::string& path) {
 
 bool CMarlock95App::OpenDocumentFile(const std::string& path) {
   if (!m_pDoc) return false;
-  // The record a crew has not saved (a shot whose save failed, a stack) is
-  // saved or discarded before another takes its place; a file then refused
-  // leaves it held as it was.
-  CDiscardedRecording discarded;
-  if (m_pView && !MayEndUnsavedRecording(*m_pView, RecordingBoundary::kOpen, &discarded)) return false;
-  if (!m_pDoc->OnOpenDocument(path)) {
-    if (m_pView) KeepUnsavedRecording(*m_pView, discarded);
-    return false;
-  }
+  if (!m_pDoc->OnOpenDocument(path)) return false;
   AddToRecentFileList(path);
   return true;
 }

@@ -1,6 +1,5 @@
 // Where a job ends: the boundaries of app/job_boundaries.h.
 #include "acquisition/acquisition.h"
-#include "acquisition/recording_services.h"
 #include "app/job_boundaries.h"
 #include "app/record_install.h"
 #include "app/view.h"
@@ -63,8 +62,6 @@ void StartNewProcessing(CMarlock95View& view) {
                                  "現在作業中のデータは全て消去されますが、続けますか?"),
                               platform::MB_OKCANCEL) != platform::IDOK)
     return;
-  // A shot or stack the crew has not saved is saved or discarded first.
-  if (!MayEndUnsavedRecording(view, RecordingBoundary::kOpen)) return;
   // All data of the job, as the question says: the record, the list, its
   // trace table and the picks. The processing mode is a choice of the
   // user's, not data: it stays.

@@ -19,11 +19,12 @@
 #include "acquisition_fixture.h"
 #include "app/command_ids.h"
 #include "app/document.h"
+#include "app/record_install.h"
 #include "filelist/commands/filelist_command_ids.h"
 #include "assembly/application.h"
 #include "core/dialogs/generic_dialogs.h"
 #include "platform/text.h"
-#include "formats/seg2/seg2_record_info.h"
+#include "core/record_facts.h"
 #include "platform/files/file.h"
 #include "saved_records.h"
 
@@ -119,8 +120,6 @@ class UnsavedRecording : public AcquisitionTest {
          [ended] { return *ended; }},
         {"F2 another stack mode", [this, otherMode] { ui().QueueDialog(otherMode); }, [this] { Key(VK_F2); },
          nullptr, [this, mode] { return a().setPRM.stk_flg == mode; }},
-        {"File > Start new processing", confirm, [this] { view->m_commands.Execute(ID_START_NEW_PROCESSING); },
-         nullptr, [] { return parameter.i_number_of_traces == 0; }},
     };
   }
 };
@@ -174,29 +173,6 @@ TEST_F(UnsavedRecording, EveryBoundaryAsksAndCancelKeepsEverything) {
       }
 }
 
-// A file list opened in place of the line (Group > Open file list) asks
-// about the stack first: Cancel reads nothing; after No a list refused
-// gives the stack back as it was.
-TEST_F(UnsavedRecording, AListOpenedAsksAndARefusedListGivesTheStackBack) {
-  StartAcquisition();
-  ASSERT_NO_FATAL_FAILURE(Hold(Held::kStack));
-  const auto stack = Shown();
-  const std::string list = home.Path("damaged.xml");
-  std::ofstream(list) << "<line><file>";
-  for (const int answer : {IDCANCEL, IDNO}) {
-    SCOPED_TRACE(answer);
-    ui().messages.clear();
-    ui().QueueFile(list);
-    ui().QueueAnswer(answer);
-    ASSERT_TRUE(view->m_commands.Execute(ID_OPEN_FILE_LIST));
-    ASSERT_FALSE(ui().messages.empty());
-    EXPECT_EQ(ui().messages[0].style, static_cast<unsigned>(MB_YESNOCANCEL));
-    EXPECT_EQ(ui().messages.size() > 1, answer == IDNO);  // the list's refusal
-    EXPECT_EQ(a().nStackCount, 2);
-    EXPECT_TRUE(Shown() == stack);
-  }
-}
-
 // The next shot ends a shot whose save failed (F1 and F3 ask), never a
 // stack: F3 arms at once and the next hit is added to the shots before.
 TEST_F(UnsavedRecording, TheNextShotGoesOnWithAStack) {
@@ -214,60 +190,91 @@ TEST_F(UnsavedRecording, TheNextShotGoesOnWithAStack) {
   }
 }
 
-// The program as the crew starts it (ONKVD, the simulated recorder): a save
-// beyond the file-size limit fails as on a full disk (the program runs on,
-// the shot stays in memory, no temporary file is left); File > Open asks
-// about the shot: Cancel keeps it, a file refused after No gives it back,
-// and Yes saves it later with the time of its shot.
-TEST(UnsavedRecordingInTheProgram, AFileSizeLimitFailsTheSaveAndFileOpenAsksAboutTheShot) {
-  testsupport::TempHome home;
-  platform::ScopedScriptedUi scoped;
-  platform::ScriptedUi& ui = scoped.ui;
-  ResetAcquisitionGlobals();
-  SetFamilyInt("LanguageRegister", 1);
-  SetFamilyInt("Language", 0);
-  SetFamilyInt("UnitRegister", 1);
-  ui.QueueDialog(CDlgKVDMenu::IDD, IDOK);  // general data acquisition
-  auto app = std::make_unique<CMarlock95App>();
-  ASSERT_TRUE(app->InitInstance({"DataAcquisition", "ONKVD"}));
-  CMarlock95View& view = *app->View();
-  CAcquisition& a = *g_pAcquisition;
-  ASSERT_TRUE(a.EnsureLibrary(true));
-  const SimulatedRecorder sim;
-  sim.Set("reset", 1);
-  sim.Set("stepped", 1);
-  a.setPRM.stk_flg = kStackNo;
-  auto key = [&](int vk) { view.OnKeyDown(vk, 1, 0); };
-  auto runUntil = [&](const std::function<bool()>& done) {
-    for (int i = 0; i < 400 && !done(); ++i) {
-      if (a.MonitorLoop()) ui.FireTimer(a.MonitorLoop(), CMonitorLoop::kPollTimerId);
-      ui.FireTimer(&view, kAcquisitionTimerId);
-    }
-    return done();
-  };
-  key(VK_F3);
-  ASSERT_TRUE(runUntil([&] { return a.MonitorLoop()->PassesDrawn() >= 2; }));
-  key(VK_RETURN);
-  ASSERT_TRUE(runUntil([&] { return view.m_bStackBoxOpen == 1; }));
-  std::vector<std::vector<float>> shot;
-  for (int i = 0; i < parameter.i_number_of_traces; ++i)
-    shot.emplace_back(g_TraceStore.ppData[i], g_TraceStore.ppData[i] + g_TraceStore.pHeaders[i].i_samples);
-  const CRecordInfo shotTime = *app->Document()->m_pRecordInfo;
-  const std::string data = home.Path("Data");
-  const std::string file = platform::JoinPath(data, "rl" + g_pSurveyLine->LineIdText() + "0001.sg2");
-  {
-    // Only the limit: the program's start made a write beyond it a failed write.
+
+// The program as the crew starts it (ONKVD, the simulated recorder, default
+// settings): one shot taken without stacking, its "Save to HDD?" open. Menu
+// commands go through the program's router, as the window sends them.
+class UnsavedRecordingInTheProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetAcquisitionGlobals();
+    SetFamilyInt("LanguageRegister", 1);
+    SetFamilyInt("Language", 0);
+    SetFamilyInt("UnitRegister", 1);
+    ui().QueueDialog(CDlgKVDMenu::IDD, IDOK);  // general data acquisition
+    app = std::make_unique<CMarlock95App>();
+    ASSERT_TRUE(app->InitInstance({"DataAcquisition", "ONKVD"}));
+    ASSERT_TRUE(a().EnsureLibrary(true));
+    sim.Set("reset", 1);
+    sim.Set("stepped", 1);
+    a().setPRM.stk_flg = kStackNo;
+    Key(VK_F3);
+    ASSERT_TRUE(RunUntil([&] { return a().MonitorLoop()->PassesDrawn() >= 2; }));
+    Key(VK_RETURN);
+    ASSERT_TRUE(RunUntil([&] { return View().m_bStackBoxOpen == 1; }));
+  }
+  void TearDown() override {
+    app.reset();
+    ResetAcquisitionGlobals();
+  }
+
+  // "Save to HDD?" Yes under a file-size limit below the record's size: the
+  // program's start made a write beyond it a failed write.
+  void FailTheSave() {
     rlimit before{};
     getrlimit(RLIMIT_FSIZE, &before);
     rlimit limit = before;
     limit.rlim_cur = 4096;
     setrlimit(RLIMIT_FSIZE, &limit);
-    key(VK_RETURN);  // Save to HDD? Yes
+    Key(VK_RETURN);
     setrlimit(RLIMIT_FSIZE, &before);
+    ASSERT_EQ(View().m_bUnsavedRecord, 1);
   }
-  ASSERT_EQ(view.m_bUnsavedRecord, 1);
+
+  CMarlock95View& View() const { return *app->View(); }
+  CAcquisition& a() const { return *g_pAcquisition; }
+  platform::ScriptedUi& ui() const { return scoped.ui; }
+  void Key(int vk) { View().OnKeyDown(vk, 1, 0); }
+  bool RunUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 400 && !done(); ++i) {
+      if (a().MonitorLoop()) ui().FireTimer(a().MonitorLoop(), CMonitorLoop::kPollTimerId);
+      ui().FireTimer(&View(), kAcquisitionTimerId);
+    }
+    return done();
+  }
+  std::vector<std::vector<float>> Shown() const {
+    std::vector<std::vector<float>> rows;
+    for (int i = 0; i < parameter.i_number_of_traces; ++i)
+      rows.emplace_back(g_TraceStore.ppData[i], g_TraceStore.ppData[i] + g_TraceStore.pHeaders[i].i_samples);
+    return rows;
+  }
+  int Asked() const {
+    return static_cast<int>(std::count_if(ui().messages.begin(), ui().messages.end(), [](const ShownMessage& m) {
+      return m.style == static_cast<unsigned>(MB_YESNOCANCEL);
+    }));
+  }
+  std::string ShotFile() const {
+    return platform::JoinPath(home.Path("Data"), "rl" + g_pSurveyLine->LineIdText() + "0001.sg2");
+  }
+
+  testsupport::TempHome home;
+  mutable platform::ScopedScriptedUi scoped;
+  std::unique_ptr<CMarlock95App> app;
+  SimulatedRecorder sim;
+};
+
+// A save beyond the file-size limit fails as on a full disk (the program
+// runs on, the shot stays in memory, no temporary file is left); File > Open
+// asks about the shot: Cancel keeps it, a file refused after No gives it
+// back, and Yes saves it later with the time of its shot.
+TEST_F(UnsavedRecordingInTheProgram, AFileSizeLimitFailsTheSaveAndFileOpenAsksAboutTheShot) {
+  const auto shot = Shown();
+  ASSERT_TRUE(parameter.record_facts && parameter.record_facts->info);
+  const CRecordInfo shotTime = *parameter.record_facts->info;
+  ASSERT_NO_FATAL_FAILURE(FailTheSave());
+  const std::string file = ShotFile();
   EXPECT_FALSE(platform::FileExists(file));
-  for (const auto& entry : std::filesystem::directory_iterator(data))
+  for (const auto& entry : std::filesystem::directory_iterator(home.Path("Data")))
     EXPECT_EQ(entry.path().filename().string().find(".marlock-output-"), std::string::npos) << entry.path();
 
   const char* samples = std::getenv("MARLOCK_SAMPLES_DIR");
@@ -275,26 +282,25 @@ TEST(UnsavedRecordingInTheProgram, AFileSizeLimitFailsTheSaveAndFileOpenAsksAbou
   const std::string sample = platform::JoinPath(samples, "sample.sg2");
   const std::string refused = home.Path("refused.sg2");
   std::ofstream(refused) << "not a waveform file";
-  ui.messages.clear();
+  ui().messages.clear();
   // No, then the file is refused: the shot is held as before.
-  ui.QueueFile(refused);
-  ui.QueueAnswer(IDNO);
+  ui().QueueAnswer(IDNO);
+  ui().QueueFile(refused);
   EXPECT_TRUE(app->OnCommand(ID_FILE_OPEN));
-  EXPECT_EQ(view.m_bUnsavedRecord, 1);
+  EXPECT_EQ(View().m_bUnsavedRecord, 1);
   // Cancel: nothing is opened.
-  ui.QueueFile(sample);
-  ui.QueueAnswer(IDCANCEL);
+  ui().QueueAnswer(IDCANCEL);
   EXPECT_TRUE(app->OnCommand(ID_FILE_OPEN));
-  EXPECT_EQ(view.m_bUnsavedRecord, 1);
-  EXPECT_EQ(parameter.i_number_of_traces, static_cast<int>(shot.size()));
-  EXPECT_EQ(ui.PendingAnswers(), 0u);
+  EXPECT_EQ(View().m_bUnsavedRecord, 1);
+  EXPECT_TRUE(Shown() == shot);
+  EXPECT_EQ(ui().PendingAnswers(), 0u);
   // Yes, a moment later: saved with its shot's time, then the file opens.
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  ui.QueueFile(sample);
-  ui.QueueAnswer(IDYES);
+  ui().QueueAnswer(IDYES);
+  ui().QueueFile(sample);
   EXPECT_TRUE(app->OnCommand(ID_FILE_OPEN));
-  EXPECT_EQ(ui.PendingAnswers(), 0u);
-  EXPECT_EQ(view.m_bUnsavedRecord, 0);
+  EXPECT_EQ(ui().PendingAnswers(), 0u);
+  EXPECT_EQ(View().m_bUnsavedRecord, 0);
   EXPECT_EQ(parameter.cs_data_title, "sample.sg2");
   ASSERT_TRUE(platform::FileExists(file));
   EXPECT_TRUE(ReadSaved(file).rows == shot);
@@ -305,12 +311,80 @@ TEST(UnsavedRecordingInTheProgram, AFileSizeLimitFailsTheSaveAndFileOpenAsksAbou
   CSeg2File().ReadSeg2(in, nullptr, headers.data(), {.headersOnly = true, .info = &saved}, UserReport());
   EXPECT_EQ(saved.t_acquisition, shotTime.t_acquisition);
   EXPECT_EQ(saved.i_acquisition_ms, shotTime.i_acquisition_ms);
-  const int asked = static_cast<int>(std::count_if(ui.messages.begin(), ui.messages.end(), [](const ShownMessage& m) {
-    return m.style == static_cast<unsigned>(MB_YESNOCANCEL);
-  }));
-  EXPECT_EQ(asked, 3);
-  app.reset();
-  ResetAcquisitionGlobals();
+  EXPECT_EQ(Asked(), 3);
+}
+
+// Every command that would put another record or list in place of a shot
+// whose save failed, enabled now (its menu rule), asks the one question
+// before it reads or asks anything: Cancel keeps the shot as it was.
+TEST_F(UnsavedRecordingInTheProgram, EveryRecordReplacingCommandAsksAndCancelKeepsTheShot) {
+  ASSERT_NO_FATAL_FAILURE(FailTheSave());
+  const auto shot = Shown();
+  int commands = 0;
+  for (int id = 1; id < 0x10000; ++id) {
+    if (!ReplacesShownRecord(id) || !View().CommandLeavesRecord(id) || !app->OnUpdateCommand(id).m_enabled) continue;
+    SCOPED_TRACE(id);
+    ++commands;
+    ui().messages.clear();
+    ui().fileDialogs.clear();
+    ui().QueueAnswer(IDCANCEL);
+    EXPECT_TRUE(app->OnCommand(id));
+    EXPECT_EQ(Asked(), 1);
+    EXPECT_TRUE(ui().fileDialogs.empty()) << "a file was asked for after Cancel";
+    EXPECT_EQ(ui().messages.size(), 1u) << ui().LastMessage();
+    EXPECT_EQ(ui().PendingAnswers(), 0u);
+    EXPECT_EQ(View().m_bUnsavedRecord, 1);
+    EXPECT_TRUE(Shown() == shot);
+  }
+  EXPECT_GE(commands, 10);
+  // Start new processing after No: the shot is gone, nothing is saved.
+  ui().QueueAnswer(IDNO);
+  ui().QueueAnswer(IDOK);  // "All data ... will be erased"
+  EXPECT_TRUE(app->OnCommand(ID_START_NEW_PROCESSING));
+  EXPECT_EQ(parameter.i_number_of_traces, 0);
+  EXPECT_EQ(View().m_bUnsavedRecord, 0);
+  EXPECT_FALSE(platform::FileExists(ShotFile()));
+}
+
+// A stack of shots and a file list opened in place of the line (Group >
+// Open file list): Cancel reads nothing; after No a list refused, or the
+// confirmation of Start new processing cancelled, gives the stack back as
+// it was.
+TEST_F(UnsavedRecordingInTheProgram, ARefusedReplacingGivesTheStackBack) {
+  Key(VK_ESCAPE);  // Save to HDD? No: the shot is dropped
+  a().setPRM.stk_flg = kStackPreview;
+  for (int shot = 0; shot < 2; ++shot) {
+    Key(VK_F3);
+    ASSERT_TRUE(RunUntil([&] { return a().MonitorLoop()->PassesDrawn() >= 2; }));
+    Key(VK_RETURN);
+    ASSERT_TRUE(RunUntil([&] { return View().m_bStackBoxOpen == 1; }));
+    Key(VK_RETURN);  // Stack ? Yes
+    Key(VK_RETURN);  // Continue: armed again
+  }
+  ui().QueueDialog(CDlgMyMessageBox::IDD, IDCANCEL);  // Save to HDD? No
+  Key(VK_ESCAPE);
+  ASSERT_EQ(a().nStackCount, 2);
+  const auto stack = Shown();
+  const std::string list = home.Path("damaged.xml");
+  std::ofstream(list) << "<line><file>";
+  for (const int answer : {IDCANCEL, IDNO}) {
+    SCOPED_TRACE(answer);
+    ui().messages.clear();
+    ui().fileDialogs.clear();
+    ui().QueueAnswer(answer);
+    if (answer == IDNO) ui().QueueFile(list);
+    ASSERT_TRUE(app->OnCommand(ID_OPEN_FILE_LIST));
+    EXPECT_EQ(Asked(), 1);
+    EXPECT_EQ(ui().messages.size() > 1, answer == IDNO);  // the list's refusal
+    EXPECT_EQ(ui().fileDialogs.size(), answer == IDNO ? 1u : 0u);
+    EXPECT_EQ(a().nStackCount, 2);
+    EXPECT_TRUE(Shown() == stack);
+  }
+  ui().QueueAnswer(IDNO);
+  ui().QueueAnswer(IDCANCEL);  // "All data ... will be erased"
+  ASSERT_TRUE(app->OnCommand(ID_START_NEW_PROCESSING));
+  EXPECT_EQ(a().nStackCount, 2);
+  EXPECT_TRUE(Shown() == stack);
 }
 
 }  // namespace acqtest

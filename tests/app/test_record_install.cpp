@@ -768,6 +768,8 @@ TEST_F(StateBoundaryTest, EveryBoundaryLeavesNothingOfWhatItEnds) {
     WriteSeg2(File("line/file1.sg2"), 4, 0.0f);
     WriteSeg2(File("line/file2.sg2"), 4, 10.0f);
     Dirty({R, F, J});
+    // The shots stacked and not saved are asked about first: discarded.
+    if (g_pAcquisition) ui().QueueAnswer(IDNO);
     ui().QueueFiles({File("line/file1.sg2"), File("line/file2.sg2")});
     ASSERT_TRUE(Run(ID_MAKE_FILE_LIST));
     ASSERT_EQ(Count(), 4);
@@ -776,9 +778,9 @@ TEST_F(StateBoundaryTest, EveryBoundaryLeavesNothingOfWhatItEnds) {
   {
     SCOPED_TRACE("Start new processing");
     Dirty({R, F, J});
-    ui().QueueAnswer(IDOK);
-    // The shots stacked and not saved are asked about: discarded.
+    // The shots stacked and not saved are asked about first: discarded.
     if (g_pAcquisition) ui().QueueAnswer(IDNO);
+    ui().QueueAnswer(IDOK);
     ASSERT_TRUE(Run(ID_START_NEW_PROCESSING));
     EXPECT_EQ(Count(), 0);
     ExpectFresh({R, F, J});

@@ -2,6 +2,7 @@
 // monitor log, the XP24 calibration, the external drive, shutting the
 // computer down, and what the paint handler asks of acquisition.
 #include <algorithm>
+#include <memory>
 
 #include "acquisition/acquisition.h"
 #include "acquisition/backend/monitor_loop.h"
@@ -227,6 +228,19 @@ void CMarlock95View::RegisterAcquisitionCommands() {
   RegisterContinuousMeasurementCommand();
   RegisterKeyPanelCommands();
   FillAcquisitionHooks();
+  // What a crew recorded and has not saved is asked about before any record
+  // takes the place of the one shown; what No discarded is held again when
+  // the record shown stays after all.
+  auto discarded = std::make_shared<CDiscardedRecording>();
+  AddRecordLeaveQuestion(
+      [this, discarded] {
+        *discarded = {};
+        return MayEndUnsavedRecording(*this, RecordingBoundary::kOpen, discarded.get());
+      },
+      [this, discarded] {
+        KeepUnsavedRecording(*this, *discarded);
+        *discarded = {};
+      });
 }
 
 void CMarlock95View::KillAcquisitionTimer() {
@@ -357,7 +371,7 @@ void CMarlock95View::StopAcquisitionByEscape() {
   }
   // Records are stacked: show the stack and offer it for saving. Declined,
   // the stack stays: the next record adds to it, Esc offers it again.
-  HandOverMadeSet(this, parameter, a->ShowStack(s.ppDataStack, s.pHeadersStack, s.ppData, s.pHeaders, s.nMaxSamples));
+  ShowStackRecord();
   UpdateDataExtents(0);
   a->m_bTimeScaleRequest = 1;
   Invalidate();

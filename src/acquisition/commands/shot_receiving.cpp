@@ -26,7 +26,7 @@
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "core/store/trace_store.h"
-#include "formats/seg2/seg2_record_info.h"
+#include "core/record_facts.h"
 #include "filelist/group/file_list.h"
 #include "platform/types.h"
 #include "platform/ui.h"
@@ -148,7 +148,8 @@ std::string CMarlock95View::SaveRecordOwnTraces() {
   if (own.empty()) return std::string();
   const CHeaderXY position = CAcquisition::DocumentPosition(GetDocument());
   // The record's time is its own (its shot's), whenever it is saved.
-  const CRecordInfo* time = GetDocument() ? GetDocument()->m_pRecordInfo.get() : nullptr;
+  const CRecordFacts* facts = parameter.record_facts.get();
+  const CRecordInfo* time = facts && facts->info ? &*facts->info : nullptr;
   return a->SaveShotRecord(static_cast<int>(own.size()), rows.data(), headers.data(), position, time);
 }
 
@@ -193,12 +194,22 @@ bool CMarlock95View::StackAndShowRecord(bool stack) {
     DropShownRecord();
     return false;
   }
-  HandOverMadeSet(this, parameter, a->ShowStack(s.ppDataStack, s.pHeadersStack, s.ppData, s.pHeaders, s.nMaxSamples));
+  ShowStackRecord();
   UpdateDataExtents(0);
   SaveUndoSnapshot();
   a->m_bTimeScaleRequest = 1;
   Invalidate();
   return true;
+}
+
+void CMarlock95View::ShowStackRecord() {
+  CAcquisition* a = g_pAcquisition;
+  CTraceStore& s = g_TraceStore;
+  // The stack is recorded at the time of its last shot, the record it
+  // takes the place of on the screen.
+  std::shared_ptr<const CRecordFacts> lastShot = parameter.record_facts;
+  HandOverMadeSet(this, parameter, a->ShowStack(s.ppDataStack, s.pHeadersStack, s.ppData, s.pHeaders, s.nMaxSamples));
+  parameter.record_facts = std::move(lastShot);
 }
 
 void CMarlock95View::OpenStackQuestion(int type) {
@@ -265,10 +276,12 @@ void CMarlock95View::TakeRecord(bool modeless) {
   }
 
   // A fresh record, taken as a file read is, at the time of its shot.
-  if (CMarlock95Doc* doc = GetDocument()) *doc->m_pRecordInfo = ShotTime();
   CNewRecord record;
   record.count = a->ConvertRecord(s.ppData, s.pHeaders);
   InstallRecord(record);
+  auto shot = std::make_shared<CRecordFacts>();
+  shot->info = ShotTime();
+  parameter.record_facts = std::move(shot);
   // The prompt under the record says what it is: a triggered shot.
   a->ShowPromptLine(this, MonitorPromptText(MonitorPrompt::kTriggerReceived));
   UpdateDataExtents(0);

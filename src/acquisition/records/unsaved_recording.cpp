@@ -40,11 +40,9 @@ std::string Question(bool record, int shots) {
 
 // The stack becomes the record shown, as Esc shows it before it is saved.
 void ShowStack(CMarlock95View& view) {
-  CAcquisition* a = g_pAcquisition;
-  CTraceStore& s = g_TraceStore;
-  HandOverMadeSet(&view, parameter, a->ShowStack(s.ppDataStack, s.pHeadersStack, s.ppData, s.pHeaders, s.nMaxSamples));
+  view.ShowStackRecord();
   view.UpdateDataExtents(0);
-  a->m_bTimeScaleRequest = 1;
+  g_pAcquisition->m_bTimeScaleRequest = 1;
   view.m_bShowingStack = 1;
   view.Invalidate();
 }

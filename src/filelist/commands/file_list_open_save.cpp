@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <set>
 
-#include "acquisition/recording_services.h"
 #include "app/document.h"
 #include "app/record_install.h"
 #include "core/globals.h"
@@ -81,20 +80,6 @@ int CMarlock95View::OpenFileList(int kind) {
   }
   const auto path = platform::GetUi().GetOpenFileName(d::XmlListSpec());
   if (!path || path->empty()) return 0;
-  // A shot or stack the crew has not saved is saved or discarded before a
-  // list takes the screen (and, in acquisition, brings its line back); a
-  // list then refused leaves it held as it was.
-  CDiscardedRecording discarded;
-  if (!MayEndUnsavedRecording(*this, start == 0 ? RecordingBoundary::kNewLine : RecordingBoundary::kOpen, &discarded))
-    return 0;
-  struct CHeldUnlessKept {
-    CMarlock95View& view;
-    const CDiscardedRecording& discarded;
-    bool kept = false;
-    ~CHeldUnlessKept() {
-      if (!kept) KeepUnsavedRecording(view, discarded);
-    }
-  } held{*this, discarded};
 
   // The list is read into the group and shown in the "File list" dialog;
   // it is kept only on OK. A list refused, a naming dialog cancelled or the
@@ -129,7 +114,6 @@ int CMarlock95View::OpenFileList(int kind) {
     // A list opened in place of the one in memory ends its job; one
     // appended to it goes on with it.
     before.Keep(start == 0);
-    held.kept = true;
     SetWindowTitleFromPath(*path);
     g_csDataFolder = GetFolderPart(*path);
     SetFamilyString(kCurrentFolderSetting, g_csDataFolder);
