@@ -132,11 +132,14 @@ void MainWindow::SetMenu(const platform::MenuResource& resource) {
 void MainWindow::FitMenuFont() {
   QMenuBar* bar = menuBar();
   bar->setFont(m_menuFont);
+  bar->setStyleSheet(QString());
   if (bar->width() <= 0) return;
+  // Titles that do not fit stand closer together first, then get smaller.
+  if (bar->sizeHint().width() > bar->width()) bar->setStyleSheet("QMenuBar::item { padding: 2px 3px; }");
   QFont font = m_menuFont;
   const bool points = font.pointSizeF() > 0.0;
   const qreal size = points ? font.pointSizeF() : font.pixelSize();
-  for (qreal s = size - 0.5; bar->sizeHint().width() > bar->width() && s >= size * 0.75; s -= 0.5) {
+  for (qreal s = size - 0.5; bar->sizeHint().width() > bar->width() && s >= size * 0.66; s -= 0.5) {
     if (points) font.setPointSizeF(s);
     else font.setPixelSize(static_cast<int>(s));
     bar->setFont(font);
@@ -414,7 +417,7 @@ void MainWindow::FitPaneFont() {
   QFont font = base;
   const bool points = base.pointSizeF() > 0.0;
   const qreal size = points ? base.pointSizeF() : base.pixelSize();
-  for (qreal s = size - 0.5; needed() > available && s >= size * 0.75; s -= 0.5) {
+  for (qreal s = size - 0.5; needed() > available && s >= size * 0.66; s -= 0.5) {
     if (points) font.setPointSizeF(s);
     else font.setPixelSize(static_cast<int>(s));
     for (QLabel* l : m_paneLabels) l->setFont(font);

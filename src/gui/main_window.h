@@ -107,8 +107,9 @@ class MainWindow : public QMainWindow, public platform::FrameHost {
   // to three quarters of the bar's own.
   void FitPaneFont();
   // The menu bar shows every title: where they need more room than the
-  // window has, their font gets smaller first, down to three quarters of
-  // the bar's own, rather than a title hiding behind the bar's extension.
+  // window has, they stand closer together, then their font gets smaller,
+  // down to two thirds of the bar's own, rather than a title hiding behind
+  // the bar's extension (the complete menu in an 808 x 555 window).
   void FitMenuFont();
   QFont m_menuFont;
   bool LockOn(int indicator) const;

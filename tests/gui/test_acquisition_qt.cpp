@@ -125,6 +125,7 @@ void EndAcquisition() {
   g_pSurveyLine = nullptr;
   g_DisplayHooks = CDisplayHooks{};
   g_bAcquisitionMode = 0;
+  g_bCompleteMenu = 0;
   g_bKVDInstrument = 0;
   g_bKVDXP = 0;
   g_bNetworkedRecorder = 0;
@@ -291,6 +292,8 @@ TEST(AcquisitionOnQt, MonitorArmTriggerAndSaveThroughTheWidgets) {
     SCOPED_TRACE(language ? "Japanese" : "English");
     testsupport::TempHome home;
     acquisition_qt_test::StartAcquisition(new CAcquisition(), 1, language);
+    // The complete menu, the longest bar, as a field computer shows it.
+    g_bCompleteMenu = 1;
     gui::QtUi ui;
     platform::Ui* previous = platform::SetUi(&ui);
     {
