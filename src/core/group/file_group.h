@@ -137,8 +137,6 @@ class CFileGroup {
   // are left out.
   void LoadNamingSettings();
   void SaveNamingSettings() const;
-  // In Japanese mode the monitor channels left, right and P-wave become 3, 3 and 4.
-  void SetJapaneseMonitorDefaults();
   // The monitor channels left, right and P-wave (geometry/downhole_geometry.cpp).
   void LoadMonitorChannels();
   void SaveMonitorChannels();
@@ -150,7 +148,7 @@ class CFileGroup {
   CGroupFileRecord& Record(int i);
   const CGroupFileRecord* FindRecord(int i) const;
   // Appends a record named path (own name and own type from the format
-  // detection, id = the first number in the path); a path without a digit,
+  // detection, id = the number of its name, FileNumberOf); a path without a digit,
   // or a full list, adds nothing. Returns nFiles.
   int AddNumberedFile(const std::string& path, float shotDistance, float firstReceiver, float interval);
   // The acquisition side's entry of a saved record (in downhole mode the
@@ -158,9 +156,10 @@ class CFileGroup {
   // of the same depth may be replaced): returns the number of files with
   // the record added (also where it replaced the older record of its
   // depth), or -1 when it was not added (the list is full or the name holds
-  // no number).
+  // no number). `auxiliary`: the trigger traces that follow the record's
+  // channels (no channel of the group's records).
   int TryAddDownholeDepthFile(const std::string& path, float position, float firstReceiver, float interval,
-                              int fileType);
+                              int fileType, int auxiliary = 0);
   // Empties the list for files written into folder (their names are read
   // from there).
   void StartNewList(const std::string& folder);

@@ -92,14 +92,6 @@ void CFileGroup::SaveNamingSettings() const {
   for (int i = 0; i < kNamedRows; ++i) s.PutInt(platform::Format("NDIGITS%d", i), nDigits[i]);
 }
 
-void CFileGroup::SetJapaneseMonitorDefaults() {
-  if (g_iLanguage == 1) {
-    i_monitor_channel_left = 3;
-    i_monitor_channel_Right = 3;
-    i_monitor_channel_PWave = 4;
-  }
-}
-
 void CFileGroup::SetCurrentFolder(const std::string& folder) {
   csCurrentFolder = folder;
   SetFamilyString(kCurrentFolderSetting, folder);
