@@ -44,6 +44,9 @@ class CChirpZ {
   void Run(std::complex<T>* data, std::size_t distance, int count, int sign) const;
   // In place: one sequence as split arrays re[0..n-1], im[0..n-1].
   void RunSplit(T* re, T* im, int sign) const;
+  // e^{-i pi k / n} for k < n: the twiddles of a real row of 2n points
+  // transformed as the complex row of its even and odd values.
+  const std::complex<T>* HalfTwiddles() const { return m_half.data(); }
 
  private:
   // The convolution of the calling thread's work (n values filled, the
@@ -53,6 +56,7 @@ class CChirpZ {
   int m_n;
   int m_length;                          // M
   std::vector<std::complex<T>> m_chirp;  // w_k, k < n
+  std::vector<std::complex<T>> m_half;   // HalfTwiddles
   fft_engine::Buffer<std::complex<T>> m_kernel;  // transform of conj(w) over M points, times 1/M
 };
 
