@@ -1,7 +1,7 @@
 # Run by CTest through a test program's include file: lists the program's
 # GoogleTest suites (again when the program changed) and adds the tests: the
-# program whole (label "whole", what the test command runs) and its suites
-# (what ctest -R Suite runs while working on them).
+# program in stretches of its suites (label "whole", what the test command
+# runs) and its suites (what ctest -R Suite runs while working on them).
 #
 # A suite that takes long runs as a test of its own. Short suites share one
 # test process, a few seconds of them together, in the program's own order:
@@ -78,7 +78,6 @@ _marlock_tenths(${_group_cost} _group_tenths)
 
 set(_group "")
 set(_group_sum 0)
-set(_whole_sum 0)
 macro(_marlock_close_group)
   if(_group)
     list(GET _group 0 _first)
@@ -110,7 +109,6 @@ foreach(_suite IN LISTS _suites)
       set(_short TRUE)
     endif()
   endif()
-  math(EXPR _whole_sum "${_whole_sum} + ${_cost_tenths}")
   if(_short)
     math(EXPR _next "${_group_sum} + ${_cost_tenths}")
     if(_group AND _next GREATER _group_tenths)
@@ -124,14 +122,52 @@ foreach(_suite IN LISTS _suites)
 endforeach()
 _marlock_close_group()
 
-# The whole program in one process, its suites in the program's own order:
-# a test that passes only after what an earlier suite left, or fails after
-# it, shows here; the per-suite tests above never share a process with most
-# of the others. The test command runs these (ctest -L whole), one
-# process per program, so the check costs the run no time; a suite is run
-# alone by its name (ctest -R Suite). Its cost is the sum of its suites'.
-add_test("${MARLOCK_SUITES_TARGET}" "${MARLOCK_SUITES_EXE}" --gtest_brief=1)
-math(EXPR _whole "${_whole_sum} / 10")
-math(EXPR _tenth "${_whole_sum} % 10")
-set_tests_properties("${MARLOCK_SUITES_TARGET}" PROPERTIES LABELS "whole" ENVIRONMENT "${MARLOCK_SUITES_ENV}"
-  COST "${_whole}.${_tenth}")
+# The program in a few processes, each running a stretch of its suites in
+# the program's own order: a test that passes only after what an earlier
+# suite of its stretch left, or fails after it, shows here; the per-suite
+# tests above never share a process with most of the others. A stretch
+# holds about _part_cost seconds of suites, so that the longest program
+# does not hold the run up on two cores, and a suite of half that or more
+# runs as a stretch of its own (the transform lengths' suite leaves hundreds
+# of plans waiting for the background measurement, which the next suite of
+# its process would measure first); scripts/test-whole-programs.sh runs
+# each program whole (shuffled by a seed). The test command runs these
+# (ctest -L whole); a suite is run alone by its name (ctest -R Suite).
+set(_part_cost 40)  # seconds of suites a stretch runs at most
+_marlock_tenths(${_part_cost} _part_tenths)
+set(_part "")
+set(_part_sum 0)
+set(_parts 0)
+macro(_marlock_close_part)
+  if(_part)
+    math(EXPR _parts "${_parts} + 1")
+    list(TRANSFORM _part APPEND ".*" OUTPUT_VARIABLE _filters)
+    string(REPLACE ";" ":" _filter "${_filters}")
+    set(_test "${MARLOCK_SUITES_TARGET}.part${_parts}")
+    add_test("${_test}" "${MARLOCK_SUITES_EXE}" --gtest_brief=1 "--gtest_filter=${_filter}")
+    math(EXPR _whole "${_part_sum} / 10")
+    math(EXPR _tenth "${_part_sum} % 10")
+    set_tests_properties("${_test}" PROPERTIES LABELS "whole" ENVIRONMENT "${MARLOCK_SUITES_ENV}"
+      COST "${_whole}.${_tenth}")
+  endif()
+  set(_part "")
+  set(_part_sum 0)
+endmacro()
+foreach(_suite IN LISTS _suites)
+  string(MAKE_C_IDENTIFIER "${_suite}" _key)
+  set(_cost_tenths 10)
+  if(NOT "${_cost_${_key}}" STREQUAL "")
+    _marlock_tenths(${_cost_${_key}} _cost_tenths)
+  endif()
+  math(EXPR _next "${_part_sum} + ${_cost_tenths}")
+  math(EXPR _long "${_cost_tenths} * 2")
+  if(_part AND (_next GREATER _part_tenths OR NOT _long LESS _part_tenths))
+    _marlock_close_part()
+  endif()
+  list(APPEND _part "${_suite}")
+  math(EXPR _part_sum "${_part_sum} + ${_cost_tenths}")
+  if(NOT _long LESS _part_tenths)
+    _marlock_close_part()
+  endif()
+endforeach()
+_marlock_close_part()

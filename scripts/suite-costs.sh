@@ -7,13 +7,13 @@
 # program run whole costs the sum of its suites'), and runs the short
 # suites several to a process (cmake/ListTestSuites.cmake). A suite that ran
 # alone gets its new time; the suites that shared a process (a test named
-# "First..Last") keep theirs.
+# "First..Last") and the stretches of a program (".partN") keep theirs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 data=build-asan/Testing/Temporary/CTestCostData.txt
 [ -f "$data" ] || { echo "no test times yet: run scripts/test.sh first" >&2; exit 1; }
 {
-  awk 'NF == 3 && $1 ~ /^test_[a-z_]+\./ && $1 !~ /\.\./ {printf "%s %.1f\n", $1, $3}' "$data"
+  awk 'NF == 3 && $1 ~ /^test_[a-z_]+\./ && $1 !~ /\.\./ && $1 !~ /\.part[0-9]+$/ {printf "%s %.1f\n", $1, $3}' "$data"
   cat tests/suite_costs.txt
 } | awk '!seen[$1]++' | LC_ALL=C sort > tests/suite_costs.txt.new
 mv tests/suite_costs.txt.new tests/suite_costs.txt
