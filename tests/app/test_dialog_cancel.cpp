@@ -9,9 +9,9 @@
 // are as they were, and the command run again opens that dialog with the
 // same values: Cancel kept nothing the dialog shows. A command the listed
 // record does not offer is run so in the first state that offers it: the
-// record's spectrum, traces selected, a spread of 24 traces, the survey's
-// traces read, downhole processing. Commands that show no such dialog are
-// not checked here.
+// record's spectrum, traces selected, a spread of 24 traces, its phase
+// velocity-frequency image, the survey's traces read, downhole processing.
+// Commands that show no such dialog are not checked here.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -38,6 +38,7 @@
 #include "platform/ui.h"
 #include "processing/filters/notch_filter.h"
 #include "processing/processing_command_ids.h"
+#include "surfacewave/surfacewave_command_ids.h"
 #include "support/every_command.h"
 #include "support/going_on_ui.h"
 #include "support/recording_canvas.h"
@@ -312,6 +313,12 @@ TEST_F(DialogCancelInOtherStatesTest, CancelAtTheFirstDialogOfACommandTheListedR
         Load(24, 512, 1000.0f, [](int i, int j) { return static_cast<float>(std::sin(0.05 * j * (i + 1)) * 100.0); });
         ASSERT_NO_FATAL_FAILURE(EditTwice());
       },
+      // The phase velocity-frequency image of the spread.
+      [this] {
+        Load(24, 512, 1000.0f, [](int i, int j) { return static_cast<float>(std::sin(0.05 * j * (i + 1)) * 100.0); });
+        ASSERT_TRUE(Run(ID_PHASE_VELOCITY_TRANSFORMATION));
+        ASSERT_EQ(parameter.i_data_kind, kDataPhaseVelocity);
+      },
       // The survey's geometry set up and its traces read.
       [this] {
         ASSERT_NO_FATAL_FAILURE(WorkOnAListedRecord());
@@ -335,8 +342,9 @@ TEST_F(DialogCancelInOtherStatesTest, CancelAtTheFirstDialogOfACommandTheListedR
     cancelled += CancelEveryCommand(prepare, only);
     ASSERT_FALSE(HasFatalFailure());
   }
-  // The spectra's, the survey's and downhole processing's commands that ask.
-  EXPECT_GE(cancelled, 10);
+  // The spectra's, the image's, the survey's and downhole processing's
+  // commands that ask.
+  EXPECT_GE(cancelled, 12);
 }
 
 namespace dialog_cancel_test {
