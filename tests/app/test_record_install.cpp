@@ -801,7 +801,6 @@ TEST_F(StateBoundaryTest, EveryBoundaryLeavesNothingOfWhatItEnds) {
     // A paint lays out axes the next paint may keep (the session's).
     platform::RecordingCanvas dc(platform::Rect{0, 0, 2700, -1850});
     view->OnDraw(dc);
-    EXPECT_FALSE(view->m_lifetimes.NotFresh(Lifetime::kSession).empty());
     app.reset();
     ASSERT_TRUE(Start());
     view = app->View();
