@@ -65,10 +65,6 @@ void CMarlock95View::DeclareCoreState(CStateRegistry& r) {
                           "YORG_0",
                           "g_iFirstTrace",
                           "g_iFirstSample",
-                          "g_fTimeAxisStart",
-                          "g_fTimeAxisEnd",
-                          "g_fTimeStep",
-                          "g_fDistanceStep",
                           "g_bOnScreen",
                           "g_nMouseMode",
                           "g_pPointBuffer",
@@ -98,6 +94,13 @@ void CMarlock95View::DeclareCoreState(CStateRegistry& r) {
                           "g_samples",
                           "g_acquisitionStatusText",
                           "g_bGivenUpAtClose"});
+  // The axes of the last paint, which a configuration applied or a fixed
+  // range keeps from paint to paint: a run starts without any (the stored
+  // configuration is read after, when the user applies it).
+  r.Declare(L::kSession, "g_fTimeAxisStart", g_fTimeAxisStart, 0.0f);
+  r.Declare(L::kSession, "g_fTimeAxisEnd", g_fTimeAxisEnd, 0.0f);
+  r.Declare(L::kSession, "g_fTimeStep", g_fTimeStep, 0.0f);
+  r.Declare(L::kSession, "g_fDistanceStep", g_fDistanceStep, 0.0f);
   // The platform's plumbing: the user interface, its message boxes, the
   // message bus.
   r.Declare(L::kSession, {"g_ui", "g_messageBoxes", "g_busHandlerOnce", "t_busGuard", "t_nesting", "g_japaneseMessages",

@@ -66,14 +66,16 @@ CMarlock95View::CMarlock95View(CMarlock95Doc* doc, SystemShutdownRunner shutdown
   CSettingsSection().GetInt(kDynamicFunctionsSetting, bDynamicFunctions);
   g_csDataFolder.clear();
   cMODrive = "e:";
-  // Program-wide layer: once, for the first view.
+  DeclareState();
+  // Program-wide layer: once, for the first view, which begins a run: the
+  // run's state starts as made, then the stored settings are read.
   if (!g_bProgramStateReady) {
+    m_lifetimes.Reset(Lifetime::kSession);
     InitProgramWideState();
     m_bOwnsProgramState = true;
     g_bProgramStateReady = true;
   }
   RegisterCommands();
-  DeclareState();
   // A start carries nothing of a record, a list or a job of a run before.
   m_lifetimes.Reset(Lifetime::kRecord);
   m_lifetimes.Reset(Lifetime::kFileList);

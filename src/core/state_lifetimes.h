@@ -19,7 +19,9 @@
 //    come back.
 //  - kSession: the run of the program (links, windows, timers, the tool in
 //    hand, drawing state each paint makes anew, caches): made by its owner,
-//    never carried into a record, a list or a job.
+//    never carried into a record, a list or a job. A value a paint keeps
+//    for the next declares its reset: the start of a run (the first view)
+//    puts it right before the stored settings are read.
 //  - kPreference: the user's choice; it stays across records, lists and
 //    jobs, and most of it is kept in the profile.
 // The boundaries reset what the registry names (Reset), never a list kept

@@ -36,10 +36,11 @@ void CMarlock95View::DeclareDisplayState(CStateRegistry& r) {
                           "g_ModelGrids",
                           "g_bExporting",
                           "g_bReverseExportText",
-                          "g_fDistanceAxisStart",
                           "g_nContourSource",
-                          "g_nDisplayMode",
-                          "g_nTimeTicks"});
+                          "g_nDisplayMode"});
+  // What the last paint laid the axes out with: a run starts without it.
+  r.Declare(L::kSession, "g_fDistanceAxisStart", g_fDistanceAxisStart, 0.0f);
+  r.Declare(L::kSession, "g_nTimeTicks", g_nTimeTicks, 0);
   // The user's display choices.
   r.Declare(L::kPreference, {"m_bOverlayUndo1",      "m_bOverlayUndo2a",
                              "m_bOverlayUndo2b",     "m_bShowPicks",

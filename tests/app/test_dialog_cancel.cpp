@@ -7,13 +7,17 @@
 // first button. After it the record, both undo levels, the extent of the
 // record, the picture the next paint draws and the data and current folders
 // are as they were, and the command run again opens that dialog with the
-// same values: Cancel kept nothing the dialog shows. Commands that show no
-// such dialog are not checked here.
+// same values: Cancel kept nothing the dialog shows. A command the listed
+// record does not offer is run so in the first state that offers it: the
+// record's spectrum, traces selected, a spread of 24 traces, its phase
+// velocity-frequency image, the survey's traces read, downhole processing.
+// Commands that show no such dialog are not checked here.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,6 +30,7 @@
 #include "core/store/trace_store.h"
 #include "display/display_state.h"
 #include "filelist/commands/filelist_command_ids.h"
+#include "filelist/group/file_list.h"
 #include "formats/seg2/seg2_file.h"
 #include "modelling/migration/diffraction.h"
 #include "modelling/modelling_command_ids.h"
@@ -33,6 +38,7 @@
 #include "platform/ui.h"
 #include "processing/filters/notch_filter.h"
 #include "processing/processing_command_ids.h"
+#include "surfacewave/surfacewave_command_ids.h"
 #include "support/every_command.h"
 #include "support/going_on_ui.h"
 #include "support/recording_canvas.h"
@@ -188,9 +194,10 @@ class DialogCancelTest : public testsupport::ViewHarness {
   // Cancel in every command, on what `prepare` shows; a command that first
   // asks for a file to open is run again with a file chosen and Cancel in
   // its next dialog. Returns how many commands showed a dialog with Cancel.
-  int CancelEveryCommand(const std::function<void()>& prepare) {
+  int CancelEveryCommand(const std::function<void()>& prepare,
+                         const std::set<int>& ids = testsupport::EveryCommandId()) {
     int cancelled = 0;
-    for (int id : testsupport::EveryCommandId()) {
+    for (int id : ids) {
       if (!view->m_commands.Has(id) || kCancelGoesOn.count(id) > 0) continue;
       prepare();
       if (::testing::Test::HasFatalFailure()) return cancelled;
@@ -240,9 +247,29 @@ class DialogCancelTest : public testsupport::ViewHarness {
 // beside the other.
 class DialogCancelOverTheModelTest : public DialogCancelTest {};
 
+// The same table over the commands the listed record does not offer, each
+// in the first state of the user's that offers it.
+class DialogCancelInOtherStatesTest : public DialogCancelTest {
+ protected:
+  // The commands offered now.
+  std::set<int> Offered() {
+    std::set<int> ids;
+    for (int id : testsupport::EveryCommandId())
+      if (view->m_commands.Has(id) && Enabled(id)) ids.insert(id);
+    return ids;
+  }
+  void EditTwice() {
+    for (const char* factor : {"2.0", "3.0"}) {
+      ui().QueueDialog({CDlgFloatInput::IDD, {{CDlgFloatInput::IDC_VALUE, factor}}, {}, nullptr, platform::IDOK});
+      ASSERT_TRUE(Run(ID_AMPLITUDE_MULTIPLY_CONSTANT));
+    }
+  }
+};
+
 }  // namespace dialog_cancel_test
 
 using dialog_cancel_test::DialogCancelOverTheModelTest;
+using dialog_cancel_test::DialogCancelInOtherStatesTest;
 using dialog_cancel_test::DialogCancelTest;
 
 TEST_F(DialogCancelTest, CancelAtTheFirstDialogOfEveryCommandLeavesTheListedRecordAndItsDisplay) {
@@ -258,6 +285,66 @@ TEST_F(DialogCancelOverTheModelTest, CancelAtTheFirstDialogOfEveryCommandLeavesT
     ASSERT_EQ(g_nDisplayMode, kDisplayVelocityModel);
   });
   EXPECT_GT(cancelled, 150);
+}
+
+TEST_F(DialogCancelInOtherStatesTest, CancelAtTheFirstDialogOfACommandTheListedRecordDoesNotOfferLeavesItsState) {
+  ASSERT_NO_FATAL_FAILURE(WorkOnAListedRecord());
+  std::set<int> offered = Offered();
+  const std::vector<std::function<void()>> states = {
+      // The record's spectra, by FFT and by DFT.
+      [this] {
+        ASSERT_NO_FATAL_FAILURE(WorkOnAListedRecord());
+        ASSERT_TRUE(Run(ID_FFT));
+        ASSERT_NE(parameter.i_data_domain, kDomainTime);
+      },
+      [this] {
+        ASSERT_NO_FATAL_FAILURE(WorkOnAListedRecord());
+        ASSERT_TRUE(Run(ID_DFT));
+        ASSERT_NE(parameter.i_data_domain, kDomainTime);
+      },
+      // Two traces selected.
+      [this] {
+        ASSERT_NO_FATAL_FAILURE(WorkOnAListedRecord());
+        parameter.ClearSelection();
+        parameter.pi_selected[2] = parameter.pi_selected[5] = 1;
+      },
+      // A spread of 24 traces, edited twice.
+      [this] {
+        Load(24, 512, 1000.0f, [](int i, int j) { return static_cast<float>(std::sin(0.05 * j * (i + 1)) * 100.0); });
+        ASSERT_NO_FATAL_FAILURE(EditTwice());
+      },
+      // The phase velocity-frequency image of the spread.
+      [this] {
+        Load(24, 512, 1000.0f, [](int i, int j) { return static_cast<float>(std::sin(0.05 * j * (i + 1)) * 100.0); });
+        ASSERT_TRUE(Run(ID_PHASE_VELOCITY_TRANSFORMATION));
+        ASSERT_EQ(parameter.i_data_kind, kDataPhaseVelocity);
+      },
+      // The survey's geometry set up and its traces read.
+      [this] {
+        ASSERT_NO_FATAL_FAILURE(WorkOnAListedRecord());
+        ASSERT_TRUE(Run(ID_SET_UP_GEOMETRY));
+        ASSERT_EQ(g_FileList.bTracesLoaded, 1);
+        ASSERT_NO_FATAL_FAILURE(EditTwice());
+      },
+      // Downhole processing.
+      [this] {
+        ASSERT_NO_FATAL_FAILURE(WorkOnAListedRecord());
+        ASSERT_TRUE(Run(ID_PROCESSING_MODE_DOWNHOLE));
+      },
+  };
+  int cancelled = 0;
+  for (const auto& prepare : states) {
+    prepare();
+    ASSERT_FALSE(HasFatalFailure());
+    std::set<int> only;
+    for (int id : Offered())
+      if (offered.insert(id).second) only.insert(id);
+    cancelled += CancelEveryCommand(prepare, only);
+    ASSERT_FALSE(HasFatalFailure());
+  }
+  // The spectra's, the image's, the survey's and downhole processing's
+  // commands that ask.
+  EXPECT_GE(cancelled, 12);
 }
 
 namespace dialog_cancel_test {

@@ -51,6 +51,7 @@
 #include "modelling/modelling_command_ids.h"
 #include "modelling/synthetics/synthetics_command_ids.h"
 #include "processing/processing_command_ids.h"
+#include "support/recording_canvas.h"
 #include "support/user_report.h"
 #include "surfacewave/surfacewave_command_ids.h"
 #include "app/view_state.h"
@@ -797,10 +798,13 @@ TEST_F(StateBoundaryTest, EveryBoundaryLeavesNothingOfWhatItEnds) {
     SCOPED_TRACE("a restart");
     ASSERT_NO_FATAL_FAILURE(OpenShot("worked.sg2", 7.0f));
     Dirty({R, F, J});
+    // A paint lays out axes the next paint may keep (the session's).
+    platform::RecordingCanvas dc(platform::Rect{0, 0, 2700, -1850});
+    view->OnDraw(dc);
     app.reset();
     ASSERT_TRUE(Start());
     view = app->View();
-    ExpectFresh({R, F, J});
+    ExpectFresh({R, F, J, Lifetime::kSession});
   }
 }
 

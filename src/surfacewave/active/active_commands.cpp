@@ -226,9 +226,12 @@ int CMarlock95View::PickPhaseVelocities() {
   if (parameter.i_data_kind == kDataPhaseVelocity) {
     std::vector<float> frequencies(static_cast<std::size_t>(std::max(g_TraceStore.nMaxTraces, count)));
     RefreshAxisUnits();
-    PickPhaseVelocityCurve(g_TraceStore.ppData, g_TraceStore.pHeaders, count, parameter.pf_pick, parameter.pi_pick_flag,
-                           m_pfPickValues.data(), frequencies.data(), g_SurfaceWaveParams, 1, 0, fMaxSpacing,
-                           g_SurfaceWaveParams.iMethod == 2 ? 0 : 1);
+    // Cancel in its dialog picks nothing: the tool in hand and the image
+    // stay as they were.
+    if (PickPhaseVelocityCurve(g_TraceStore.ppData, g_TraceStore.pHeaders, count, parameter.pf_pick,
+                               parameter.pi_pick_flag, m_pfPickValues.data(), frequencies.data(), g_SurfaceWaveParams,
+                               1, 0, fMaxSpacing, g_SurfaceWaveParams.iMethod == 2 ? 0 : 1) == 0)
+      return 0;
   } else {
     active_commands_detail::MaxAbsAmplitudeTimes(g_TraceStore.ppData, g_TraceStore.pHeaders, count, parameter.pf_pick,
                                                  parameter.pi_pick_flag);

@@ -20,8 +20,7 @@ void CMaswKeySteps::OnF7Key(CMarlock95View& view) {
       view.Invalidate();
       break;
     case 2:
-      view.PickPhaseVelocities();
-      m_iState = 3;
+      if (view.PickPhaseVelocities() == 1) m_iState = 3;
       view.Invalidate();
       break;
     case 3:

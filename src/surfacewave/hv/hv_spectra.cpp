@@ -160,12 +160,14 @@ int CMarlock95Functions::PrepareHvSpectra(const std::string& mode, const std::st
 }
 
 int CMarlock95View::ShowHvSpectrum(const std::string& mode, const std::string& dataName) {
-  parameter.i_axis_label_mode = 1;
   // The frequency range of the H/V display, both ends 0: the dispersion
   // program chooses it. The family block carries it to that program.
   const float low = 0.0f, high = 0.0f;
   if (m_pFamilyData) m_pFamilyData->PutHvValues(low, high);
-  return CMarlock95Functions(this).PrepareHvSpectra(mode, dataName, parameter.cs_amplitude_unit, low, high);
+  // The spectra's labels once they are shown (Cancel leaves the display).
+  const int shown = CMarlock95Functions(this).PrepareHvSpectra(mode, dataName, parameter.cs_amplitude_unit, low, high);
+  if (shown == 1) parameter.i_axis_label_mode = 1;
+  return shown;
 }
 
 void CMarlock95View::OnHvMaximumFrequency() {
