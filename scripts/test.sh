@@ -33,6 +33,8 @@ bash scripts/check-number-reads.sh
 bash scripts/check-reader-messages.sh
 # Every settings key is named in one file (its owner's exchange or constant).
 bash scripts/check-settings-keys.sh
+# Every command id and every dialog template id is given once.
+bash scripts/check-ids.sh
 # Every source compiles on its own, as an editor or a build without unity
 # batches compiles it (the sources the change against main reaches; the
 # script says why not every source).
