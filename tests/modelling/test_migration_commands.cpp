@@ -2,6 +2,8 @@
 // keep of a flat reflector, the settings reverse-time migration refuses,
 // its grid and output, diffraction stacking's image limits and routines,
 // Cancel, and the same image on one core and on all.
+#include <cfloat>
+
 #include "imaging_test_env.h"
 #include "modelling/finite_difference/reverse_time_migration.h"
 #include "modelling/migration/diffraction.h"
@@ -66,6 +68,37 @@ TEST_F(MigrationCommandTest, PhaseShiftKeepsTheWaveletOfAFlatReflectorOverTheWho
   const auto deep = std::max_element(image.begin() + 200, image.end(), [](float a, float b) { return std::fabs(a) < std::fabs(b); });
   EXPECT_EQ(deep - image.begin(), 225);
   EXPECT_NEAR(*deep / image[25], 0.5, 0.1);
+}
+
+// Sections at the ends of the float's range, one near the float's largest
+// and one of denormal values, migrate (Stolt, phase shift) to the image of
+// the same section at ordinary scale, scaled: within the float's rounding
+// of the image's peak, or the spacing of denormal values.
+TEST_F(MigrationCommandTest, SectionsAtTheEndsOfTheFloatsRangeMigrateAsAtOrdinaryScale) {
+  const auto section = [](int k, int j) { return static_cast<float>(imagingtest::Ricker(j * 4.0 - 100.0 - 3.0 * k, 45.0)); };
+  for (const int command : {ID_STOLT_MIGRATION, ID_PHASE_SHIFT_MIGRATION}) {
+    Load(24, 200, 4.0f, 2.0f, section);
+    AnswerVelocity(2.0);
+    ASSERT_TRUE(Run(command));
+    const int samples = H(0).i_samples;
+    std::vector<std::vector<float>> image;
+    double peak = 0.0;
+    for (int k = 0; k < 24; ++k) {
+      image.push_back(Row(k));
+      for (const float v : image.back()) peak = std::max(peak, std::fabs(static_cast<double>(v)));
+    }
+    ASSERT_GT(peak, 0.01);
+    ASSERT_LT(peak, 2.0);
+    for (const float factor : {FLT_MAX / 2.0f, 0x1p-132f}) {
+      SCOPED_TRACE(testing::Message() << command << " " << factor);
+      Load(24, 200, 4.0f, 2.0f, [&](int k, int j) { return section(k, j) * factor; });
+      AnswerVelocity(2.0);
+      ASSERT_TRUE(Run(command));
+      const double tolerance = 1e-5 * peak * factor + 4.0 * FLT_TRUE_MIN;
+      for (int k = 0; k < 24; ++k)
+        for (int j = 0; j < samples; ++j) ASSERT_NEAR(S(k, j), image[k][j] * static_cast<double>(factor), tolerance) << k << " " << j;
+    }
+  }
 }
 
 // The traces at the edges of the section are continued like the others:

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <complex>
 #include <cstdio>
@@ -121,6 +122,46 @@ TEST_F(CorrelationTest, PaddedResultsThatDoNotFitTheRowsAreRefused) {
   ASSERT_TRUE(Run(ID_AUTO_CORRELATION));
   ASSERT_TRUE(Run(ID_CONVOLUTION));
   EXPECT_EQ(H(0).i_samples, 100);
+}
+
+// Pilot correlation of traces near the float's largest or of denormal
+// values with an ordinary pilot, or of ordinary traces with such a pilot,
+// gives the ordinary record's result scaled (within the float's rounding of
+// its peak, or the spacing of denormal values); a whole record near the
+// float's largest, whose products lie beyond the float's range, gives them
+// as the float's largest of their sign (not infinity), and auto-correlation
+// the same.
+TEST_F(CorrelationTest, RecordsAtTheEndsOfTheFloatsRangeCorrelateAsAtOrdinaryScale) {
+  LoadRecord();
+  Select({2});
+  ASSERT_TRUE(Run(ID_CROSS_CORRELATION));
+  std::vector<std::vector<float>> ordinary;
+  for (int i = 0; i < 3; ++i) ordinary.push_back(Row(i, 128));
+  for (const double factor : {0x1p125, 0x1p-135}) {
+    for (const bool pilot : {false, true}) {
+      SCOPED_TRACE(testing::Message() << factor << (pilot ? " pilot" : " traces"));
+      Load(3, 100, 1000.0f, [&](int i, int j) {
+        return static_cast<float>(RecordSample(i, j) * ((i == 2) == pilot ? factor : 1.0));
+      });
+      Select({2});
+      ASSERT_TRUE(Run(ID_CROSS_CORRELATION));
+      // The pilot's own correlation takes the factor twice: the last part.
+      for (int i = 0; i < (pilot ? 2 : 3); ++i) {
+        const double scale = i == 2 ? 1.0 : factor;
+        double peak = 0.0;
+        for (const float v : ordinary[i]) peak = std::max(peak, std::fabs(static_cast<double>(v)));
+        for (int j = 0; j < 128; ++j)
+          ASSERT_NEAR(S(i, j), ordinary[i][j] * scale, 2e-5 * peak * scale + 4.0 * FLT_TRUE_MIN) << i << " " << j;
+      }
+    }
+  }
+  for (const int command : {ID_CROSS_CORRELATION, ID_AUTO_CORRELATION}) {
+    Load(3, 100, 1000.0f, [](int i, int j) { return static_cast<float>(RecordSample(i, j) * 0x1p125); });
+    Select({2});
+    ASSERT_TRUE(Run(command));
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < H(i).i_samples; ++j) ASSERT_LE(std::fabs(S(i, j)), FLT_MAX) << command << " " << i << " " << j;
+  }
 }
 
 TEST_F(CorrelationTest, AutoCorrelationMatchesNumpyInBothForms) {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <complex>
@@ -218,11 +219,12 @@ TEST(FftLengths, TheChirpZFormTakesTheLengthsOfALargePrimeFactor) {
   struct CCase {
     int n, largest;
     bool chirpZ;
-  } cases[] = {{1, 1, false},          {2, 2, false},           {397, 397, false},       {401, 401, true},
-               {64, 2, false},          {1000, 5, false},        {4096, 2, false},        {397 * 2 * 3 * 5, 397, false},
-               {3 * 401, 401, true},    {3649, 89, false},       {6726, 59, false},       {26769, 8923, true},
-               {26768, 239, false},     {65521, 65521, true},    {65536, 2, false},       {2 * 3 * 5 * 7 * 11 * 13, 13, false},
-               {39131, 359, false},     {2 * 8923, 8923, true},  {48000, 5, false},       {409 * 160, 409, true}};
+  } cases[] = {{1, 1, false},          {2, 2, false},          {37, 37, false},         {41, 41, true},
+               {64, 2, false},          {1000, 5, false},       {4096, 2, false},        {37 * 2 * 3 * 5, 37, false},
+               {3 * 41, 41, true},      {119, 17, false},       {31 * 37, 37, false},    {3649, 89, true},
+               {6726, 59, true},        {26769, 8923, true},    {26768, 239, true},      {65521, 65521, true},
+               {65536, 2, false},       {2 * 3 * 5 * 7 * 11 * 13, 13, false},           {39131, 359, true},
+               {2 * 8923, 8923, true},  {48000, 5, false},      {43 * 1024, 43, true}};
   for (const CCase& c : cases) {
     EXPECT_EQ(fft_engine::LargestPrimeFactor(c.n), c.largest) << c.n;
     EXPECT_EQ(fft_engine::RunsChirpZ(c.n), c.chirpZ) << c.n;
@@ -287,15 +289,15 @@ void CheckComplexSplit(Kind kind, int n) {
   }
 }
 
-// Three rows together, the middle one of the kind, beside ordinary rows;
-// and three sequences together the same way.
-void CheckRows(Kind kind, int n) {
+// Three rows together, of the kinds given (the first two share a transform
+// in the chirp-z form); and three sequences together the same way.
+void CheckRows(const std::array<Kind, 3>& kinds, int n) {
   constexpr int kRows = 3;
   const int half = n / 2 + 1;
   fft_engine::Buffer<float> rows(kRows * n), back(kRows * n);
   fft_engine::Buffer<std::complex<float>> spectra(kRows * half);
   for (int r = 0; r < kRows; ++r)
-    for (int j = 0; j < n; ++j) rows[r * n + j] = Value(r == 1 ? kind : Kind::kOrdinary, j, r);
+    for (int j = 0; j < n; ++j) rows[r * n + j] = Value(kinds[r], j, r);
   fft_engine::RealRowsForward(rows.data(), spectra.data(), kRows, n, 1.0f / static_cast<float>(n));
   ASSERT_TRUE(AllFinite(reinterpret_cast<const float*>(spectra.data()), 2 * kRows * half)) << n;
   fft_engine::RealRowsInverse(spectra.data(), back.data(), kRows, n);
@@ -307,7 +309,7 @@ void CheckRows(Kind kind, int n) {
   fft_engine::Buffer<std::complex<float>> sequences(kRows * distance);
   for (int s = 0; s < kRows; ++s)
     for (int j = 0; j < n; ++j)
-      sequences[s * distance + j] = {Value(s == 1 ? kind : Kind::kOrdinary, j, s), Value(s == 1 ? kind : Kind::kOrdinary, j, s + 3)};
+      sequences[s * distance + j] = {Value(kinds[s], j, s), Value(kinds[s], j, s + 3)};
   std::vector<std::complex<float>> record(sequences.data(), sequences.data() + kRows * distance);
   fft_engine::ComplexRows(sequences.data(), kRows, n, -1, 1.0f / static_cast<float>(n));
   for (int s = 0; s < kRows; ++s) ASSERT_TRUE(AllFinite(reinterpret_cast<const float*>(sequences.data() + s * distance), 2 * n)) << n;
@@ -326,15 +328,19 @@ void CheckRows(Kind kind, int n) {
 TEST(FftLengths, RowsOfZerosDenormalsAndTheFloatsLargestStayFiniteAndComeBack) {
   using finite::Kind;
   // FFTW's own plans (odd, even, a power of two, prime factors up to the
-  // bound), the chirp-z form (a prime just above it, twice it, a large
-  // prime, one times 3).
-  for (int n : {1, 2, 7, 16, 397, 1000, 4096, 6000, 3649, 401, 802, 8191, 26769})
+  // bound), the chirp-z form (a prime just above it, twice it, odd and even
+  // lengths of primes of a few tens and hundreds, a large prime, one times 3).
+  for (int n : {1, 2, 7, 16, 37, 1000, 4096, 6000, 1221, 41, 82, 397, 3649, 8484, 8191, 26769}) {
     for (Kind kind : {Kind::kZeros, Kind::kDenormal, Kind::kLargest}) {
       SCOPED_TRACE(static_cast<int>(kind));
       finite::CheckRealRow(kind, n);
       finite::CheckComplexSplit(kind, n);
-      finite::CheckRows(kind, n);
+      finite::CheckRows({Kind::kOrdinary, kind, Kind::kOrdinary}, n);
     }
+    // A denormal row beside one near the float's largest, in one transform.
+    finite::CheckRows({Kind::kDenormal, Kind::kLargest, Kind::kZeros}, n);
+    finite::CheckRows({Kind::kLargest, Kind::kDenormal, Kind::kOrdinary}, n);
+  }
 }
 
 // A transform asked for unscaled whose values lie beyond the float's range

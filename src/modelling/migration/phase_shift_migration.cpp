@@ -140,7 +140,8 @@ bool PhaseShiftMigrate(const float* const* rows, int traces, int samples, float 
   // The image at depth 0 is the field at time 0: the inverse transforms of
   // the non-negative frequencies, each but the first and the last standing
   // for its negative frequency too (the real part after the wavenumbers'
-  // inverse); the spectrum holds the 1/(2N nx) already.
+  // inverse); the spectrum holds the 1/(2N nx) already, and the inverse
+  // across the wavenumbers gives the section's own magnitude back.
   const double kStep = kPiPhase / (static_cast<double>(dxKm) * nx);
   const double wStep = kPiPhase / (static_cast<double>(dtS) * N);
 
@@ -207,7 +208,7 @@ bool PhaseShiftMigrate(const float* const* rows, int traces, int samples, float 
     for (int b = begin; b < end; ++b) {
       const int d0 = b * kDepthBlock, width = std::min(kDepthBlock, depths - d0);
       fft_engine::ColumnsToRows(images.data() + d0, imageRow, nx, width, block, nx, kDepthBlock);
-      fft_engine::ComplexRows(block, kDepthBlock, nx, +1);
+      fft_engine::ComplexRows(block, kDepthBlock, nx, +1, s.Restore());
       for (int k = 0; k < traces; ++k)
         for (int j = 0; j < width; ++j) out[k][d0 + j] = block[j * distance + k].real();
     }

@@ -1,6 +1,7 @@
 #include "modelling/migration/section_spectrum.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/parallel/parallel_for.h"
 #include "processing/fft/fft_engine.h"
@@ -50,6 +51,15 @@ void CSectionSpectrumF::Forward(const float* const* rows, int traces, int sample
   m_data = fft_engine::Buffer<Cx>();
   m_data.Resize(m_rows * m_cols);
   const int H = m_cols;
+  // The section brought to a peak in [1, 2) by a power of two (exact), so
+  // that a section of denormal values keeps its precision in the spectrum
+  // and one near the float's largest overflows no sum.
+  float peak = 0.0f;
+  for (int k = 0; k < traces; ++k)
+    for (int j = 0; j < samples; ++j) peak = std::max(peak, std::fabs(rows[k][j]));
+  const int e = peak > 0.0f && std::isfinite(peak) ? std::ilogb(peak) : 0;
+  const double level = std::ldexp(1.0, -e);
+  m_restore = std::ldexp(1.0f, e);
   // Time transforms of the traces, a few at a time from a padded block.
   ParallelFor((traces + kTraceBlock - 1) / kTraceBlock, 1, [&](int begin, int end) {
     float* block = fft_engine::ThreadWork<float>(static_cast<std::size_t>(kTraceBlock) * m_L, 0);
@@ -57,7 +67,8 @@ void CSectionSpectrumF::Forward(const float* const* rows, int traces, int sample
       const int first = b * kTraceBlock, count = std::min(kTraceBlock, traces - first);
       for (int k = 0; k < count; ++k) {
         float* to = block + static_cast<std::size_t>(k) * m_L;
-        std::copy_n(rows[first + k], samples, to);
+        const float* from = rows[first + k];
+        for (int j = 0; j < samples; ++j) to[j] = static_cast<float>(from[j] * level);
         std::fill(to + samples, to + m_L, 0.0f);
       }
       fft_engine::RealRowsForward(block, Row(first), count, m_L, 1.0f / static_cast<float>(m_L));
@@ -98,7 +109,7 @@ void CSectionSpectrumF::Inverse(int traces, int count, float* const* out) {
     float* block = fft_engine::ThreadWork<float>(static_cast<std::size_t>(kTraceBlock) * m_L, 0);
     for (int b = begin; b < end; ++b) {
       const int first = b * kTraceBlock, rows = std::min(kTraceBlock, traces - first);
-      fft_engine::RealRowsInverse(Row(first), block, rows, m_L);
+      fft_engine::RealRowsInverse(Row(first), block, rows, m_L, m_restore);
       for (int k = 0; k < rows; ++k) {
         std::copy_n(block + static_cast<std::size_t>(k) * m_L, count, out[first + k]);
       }

@@ -39,13 +39,19 @@ class CSectionSpectrumF {
   explicit CSectionSpectrumF(int threads) : m_nThreads(threads) {}
   // The spectrum (kernel e^{-i} on both axes) of the first `samples` values
   // of rows[0..traces-1] followed by zeros (L points), padded with zero
-  // traces to M rows, scaled by 1/(L M): each transform takes its own 1/n,
-  // so that a section near the float's largest stays finite.
+  // traces to M rows, scaled by 1/(L M) (each transform takes its own 1/n)
+  // and by the power of two that brings the section's largest magnitude to
+  // [1, 2): a section near the float's largest and one of denormal values
+  // have the spectrum of an ordinary one, and Restore() gives them back.
   void Forward(const float* const* rows, int traces, int samples, int L, int M);
-  // The unscaled inverse (e^{+i} on both axes): of the first `traces` rows,
-  // the first `count` samples (count <= L) of the real time series, into
-  // out[0..traces-1]. The spectrum is used up.
+  // The inverse (e^{+i} on both axes) times Restore(): of the first
+  // `traces` rows, the first `count` samples (count <= L) of the real time
+  // series, into out[0..traces-1]. The spectrum is used up.
   void Inverse(int traces, int count, float* const* out);
+  // The scale an inverse transform of the spectrum takes to give the
+  // section at its own magnitude (the inverse of the power of two Forward
+  // brought it by).
+  float Restore() const { return m_restore; }
   std::complex<float>* Row(int r) { return m_data.data() + static_cast<std::size_t>(r) * m_cols; }
   int Rows() const { return m_rows; }
   int Cols() const { return m_cols; }
@@ -56,5 +62,6 @@ class CSectionSpectrumF {
   // Values of a thread's block of columns across the rows.
   std::size_t BlockValues() const;
   int m_rows = 0, m_cols = 0, m_L = 0;
+  float m_restore = 1.0f;
   fft_engine::Buffer<std::complex<float>> m_data;
 };

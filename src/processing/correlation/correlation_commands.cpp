@@ -169,7 +169,7 @@ void CMarlock95View::OnAutoCorrelation() {
       work.im()[k] = 0.0;
     }
     work.Inverse();
-    for (int j = 0; j < n; ++j) row[j] = static_cast<float>(work.in()[j]);
+    for (int j = 0; j < n; ++j) row[j] = SampleOf(work.in()[j]);
   });
   if (done) FinishKeepingLengths(count);
   Invalidate();
@@ -246,7 +246,7 @@ void CMarlock95View::OnConvolution() {
       work.im()[k] = im * scale;
     }
     work.Inverse();
-    for (int j = 0; j < n; ++j) row[j] = static_cast<float>(work.in()[j]);
+    for (int j = 0; j < n; ++j) row[j] = SampleOf(work.in()[j]);
   });
   if (done) FinishKeepingLengths(count);
   Invalidate();

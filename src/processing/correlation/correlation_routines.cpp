@@ -122,5 +122,5 @@ void CPilotCorrelator::Correlate(const float* x, int count, float* out, int outC
   m_work.Inverse();
   const double* y = m_work.in();
   const int values = std::clamp(outCount, 0, m_n);
-  for (int m = 0; m < values; ++m) out[m] = static_cast<float>(y[m]);
+  for (int m = 0; m < values; ++m) out[m] = SampleOf(y[m]);
 }

@@ -8,11 +8,18 @@
 // Spectra are split arrays (real and imaginary parts, or amplitude and
 // phase in radians); zero-based routines use elements 0..n-1, one-based
 // routines elements 1..n of arrays with n + 1 elements.
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <complex>
 #include <vector>
 
 #include "processing/fft/fft_engine.h"
+
+// A result of the double-precision transforms as a trace's sample: one
+// beyond the float's range (the correlation of records near the float's
+// largest) is the float's largest of its sign.
+inline float SampleOf(double v) { return static_cast<float>(std::clamp(v, -double{FLT_MAX}, double{FLT_MAX})); }
 
 // out[i] = sum_{j<n} a[j] b[(i + j) mod n], accumulated in single precision.
 void CorrelateCircular(const double* a, const double* b, double* out, int n);

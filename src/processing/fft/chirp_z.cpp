@@ -53,13 +53,16 @@ std::vector<std::complex<double>> Chirp(int n) {
 namespace chirp_z {
 
 int ConvolutionLength(int n) {
-  const long least = 2L * std::max(n, 1) - 1;
+  // M = 64 q with q of factors 2, 3, 5 and 7: FFTW's passes of 64 points
+  // (its largest straight-line code) over a few small factors.
+  const long least = (2L * std::max(n, 1) - 1 + 63) / 64;
   long best = 1L << 62;
   for (long a = 1; a < 2 * least; a *= 2)
     for (long b = a; b < 2 * least; b *= 3)
       for (long c = b; c < 2 * least; c *= 5)
-        if (c >= least && c < best) best = c;
-  return static_cast<int>(best);
+        for (long d = c; d < 2 * least; d *= 7)
+          if (d >= least && d < best) best = d;
+  return static_cast<int>(64 * best);
 }
 
 template <typename T>

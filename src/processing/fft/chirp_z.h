@@ -1,9 +1,10 @@
 #pragma once
 // The chirp-z form of the discrete Fourier transform (Bluestein's): a
 // transform of any length n as a circular convolution of length M >= 2n - 1,
-// computed by FFTW's transforms of length M (ConvolutionLength: factors 2, 3
-// and 5 only). The transform engine runs it for the lengths whose largest
-// prime factor is above its bound (fft_engine::RunsChirpZ).
+// computed by FFTW's transforms of length M (ConvolutionLength: 64 times a
+// number of factors 2, 3, 5 and 7). The transform engine runs it for the
+// lengths whose largest prime factor is above its bound
+// (fft_engine::RunsChirpZ).
 //
 // With w_k = e^{-i pi k^2 / n}, since 2jk = j^2 + k^2 - (j - k)^2:
 //   X_j = sum_k x_k e^{-i 2 pi jk/n} = w_j sum_k (x_k w_k) conj(w_{j-k}),
@@ -20,7 +21,11 @@
 
 namespace chirp_z {
 
-// The smallest length of factors 2, 3 and 5 at least 2n - 1.
+// The smallest multiple of 64 at least 2n - 1 whose other factors are 2, 3,
+// 5 and 7: FFTW runs such lengths through its 64-point straight-line code
+// and a few passes of small factors (the smallest length of factors up to
+// 7 alone may be a product of odd factors, such as 54,675 = 3^7 x 5^2 for
+// n = 27,329, whose transform took twice as long as one of 55,296).
 int ConvolutionLength(int n);
 
 // The chirp-z transform of one length and precision, both signs. Made once

@@ -38,11 +38,14 @@ T* ThreadGuardedRows(std::size_t count) {
 // into guards; true when every row runs as it is.
 template <typename T>
 bool GuardRows(const T* data, std::size_t distance, int count, std::size_t values, T scale,
-               std::vector<CGuard<T>>& guards) {
+               std::vector<CGuard<T>>& guards, bool levelled = false) {
   guards.resize(static_cast<std::size_t>(count));
   bool direct = true;
   for (int r = 0; r < count; ++r) {
-    guards[r] = row_guard::Of(row_guard::PeakOf(data + r * distance, values), scale);
+    const T* row = data + r * distance;
+    guards[r] = row_guard::Of(row_guard::PeakOf(row, values), scale, levelled);
+    // The peak passes NaN over: a row of zeros is one of zeros alone.
+    guards[r].silent = guards[r].silent && std::all_of(row, row + values, [](T v) { return v == T(0); });
     direct = direct && guards[r].direct;
   }
   return direct;
@@ -78,6 +81,59 @@ void ChirpZRealInverse(int n, Bin bin, T* out) {
   for (int k = half + 1; k < n; ++k) z[k] = std::conj(z[n - k]);
   chirp_z::Of<T>(n).Run(z, static_cast<std::size_t>(n), 1, 1);
   for (int j = 0; j < n; ++j) out[j] = z[j].real();
+}
+
+// Two real rows a and b (times their guards) through one chirp-z transform
+// of a + i b, into the non-negative frequencies of each: with Z that
+// transform, A_k = (Z_k + conj Z_{n-k}) / 2 and B_k = (Z_k - conj Z_{n-k}) / 2i.
+template <typename T>
+void ChirpZRealPairForward(const T* a, const T* b, int n, const CGuard<T>& ga, const CGuard<T>& gb,
+                           std::complex<T>* outA, std::complex<T>* outB) {
+  std::complex<T>* z = ThreadComplexRow<T>(n);
+  for (int k = 0; k < n; ++k) z[k] = {static_cast<T>(a[k] * ga.in), static_cast<T>(b[k] * gb.in)};
+  chirp_z::Of<T>(n).Run(z, static_cast<std::size_t>(n), 1, -1);
+  for (int k = 0; k <= n / 2; ++k) {
+    const std::complex<T> p = z[k], q = z[k == 0 ? 0 : n - k];
+    outA[k] = {T(0.5) * (p.real() + q.real()), T(0.5) * (p.imag() - q.imag())};
+    outB[k] = {T(0.5) * (p.imag() + q.imag()), T(0.5) * (q.real() - p.real())};
+  }
+}
+
+// The reverse: two Hermitian half spectra A and B (bins 0 .. n/2, the
+// imaginary parts of bin 0 and of an even n's bin n/2 zero) as the one
+// spectrum A + i B, whose inverse is a + i b.
+template <typename T>
+void ChirpZRealPairInverse(const std::complex<T>* A, const std::complex<T>* B, int n, T* outA, T* outB) {
+  std::complex<T>* z = ThreadComplexRow<T>(n);
+  for (int k = 0; k <= n / 2; ++k) z[k] = {A[k].real() - B[k].imag(), A[k].imag() + B[k].real()};
+  for (int k = n / 2 + 1; k < n; ++k) {
+    const std::complex<T> a = A[n - k], b = B[n - k];
+    z[k] = {a.real() + b.imag(), b.real() - a.imag()};
+  }
+  chirp_z::Of<T>(n).Run(z, static_cast<std::size_t>(n), 1, 1);
+  for (int j = 0; j < n; ++j) {
+    outA[j] = z[j].real();
+    outB[j] = z[j].imag();
+  }
+}
+
+// Rows of the chirp-z form in turn: a row of zeros alone (silent: its
+// result is zeros, and no partner's rounding reaches it), the others two at
+// a time (pair), the last one left over alone (one).
+template <typename T, typename Silent, typename One, typename Pair>
+void InPairs(const std::vector<CGuard<T>>& guards, Silent silent, One one, Pair pair) {
+  int waiting = -1;
+  for (int r = 0; r < static_cast<int>(guards.size()); ++r) {
+    if (guards[r].silent) {
+      silent(r);
+    } else if (waiting < 0) {
+      waiting = r;
+    } else {
+      pair(waiting, r);
+      waiting = -1;
+    }
+  }
+  if (waiting >= 0) one(waiting);
 }
 
 template <typename T>
@@ -137,12 +193,19 @@ void RowsForward(const T* in, std::complex<T>* out, int rows, int n, T scale) {
   if (rows < 1 || n < 1 || !in || !out) return;
   const std::size_t width = static_cast<std::size_t>(n), half = width / 2 + 1;
   std::vector<CGuard<T>>& guards = ThreadGuards<T>();
-  const bool direct = GuardRows(in, width, rows, width, scale, guards);
-  if (fft_engine::RunsChirpZ(n)) {
-    for (int r = 0; r < rows; ++r) {
-      const std::complex<T>* z = ChirpZRealForward(in + r * width, n, guards[r]);
-      std::copy(z, z + half, out + r * half);
-    }
+  // Rows in the chirp-z form run two at a time, each at its own power of two.
+  const bool chirpZ = fft_engine::RunsChirpZ(n);
+  const bool direct = GuardRows(in, width, rows, width, scale, guards, chirpZ && rows > 1);
+  if (chirpZ) {
+    InPairs(guards, [&](int r) { std::fill(out + r * half, out + (r + 1) * half, std::complex<T>()); },
+            [&](int r) {
+              const std::complex<T>* z = ChirpZRealForward(in + r * width, n, guards[r]);
+              std::copy(z, z + half, out + r * half);
+            },
+            [&](int a, int b) {
+              ChirpZRealPairForward(in + a * width, in + b * width, n, guards[a], guards[b], out + a * half,
+                                    out + b * half);
+            });
   } else if (direct) {
     fftw_plans::RealRowsForward(in, out, rows, n);
   } else {
@@ -163,13 +226,18 @@ void RowsInverse(std::complex<T>* in, T* out, int rows, int n, T scale) {
   }
   T* values = reinterpret_cast<T*>(in);
   std::vector<CGuard<T>>& guards = ThreadGuards<T>();
-  GuardRows<T>(values, 2 * half, rows, 2 * half, scale, guards);
+  const bool chirpZ = fft_engine::RunsChirpZ(n);
+  GuardRows<T>(values, 2 * half, rows, 2 * half, scale, guards, chirpZ && rows > 1);
   for (int r = 0; r < rows; ++r) row_guard::Enter(values + r * 2 * half, 2 * half, guards[r]);
-  if (fft_engine::RunsChirpZ(n)) {
-    for (int r = 0; r < rows; ++r) {
-      const std::complex<T>* bins = in + r * half;
-      ChirpZRealInverse<T>(n, [bins](int k) { return bins[k]; }, out + r * width);
-    }
+  if (chirpZ) {
+    InPairs(guards, [&](int r) { std::fill(out + r * width, out + (r + 1) * width, T(0)); },
+            [&](int r) {
+              const std::complex<T>* bins = in + r * half;
+              ChirpZRealInverse<T>(n, [bins](int k) { return bins[k]; }, out + r * width);
+            },
+            [&](int a, int b) {
+              ChirpZRealPairInverse<T>(in + a * half, in + b * half, n, out + a * width, out + b * width);
+            });
   } else {
     fftw_plans::RealRowsInverse(in, out, rows, n);
   }

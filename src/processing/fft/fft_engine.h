@@ -8,8 +8,10 @@
 // through a work buffer of the calling thread.
 //
 // Lengths whose largest prime factor is above kLargestFftwPrime run in the
-// chirp-z form over FFTW's plans (chirp_z.h), their real transforms as
-// complex ones; every other length runs on FFTW's own plans (RunsChirpZ).
+// chirp-z form over FFTW's plans (chirp_z.h): a real row as a complex one,
+// real rows transformed together two at a time as the real and imaginary
+// parts of one complex row, each at a power of two of its own; every other
+// length runs on FFTW's own plans (RunsChirpZ).
 //
 // Finite in, finite out: a float row (a sequence, a real row or its half
 // spectrum) whose largest magnitude lies outside [kLeastDirect,
@@ -37,17 +39,33 @@ namespace fft_engine {
 
 // The largest prime factor of a length FFTW's own plans transform; a length
 // with a larger one runs in the chirp-z form. FFTW runs a prime factor p
-// above its own straight-line code as a pass of about p products per value,
-// or by Rader's form, at a cost that grows with p; the chirp-z form costs
-// about two complex transforms of 2n points whatever n's factors are, and a
-// real row runs in it as a complex one, where FFTW's real plans of an even
-// length take a complex transform of half the length. Measured with FFTW's
-// measured plans, real rows of 16 lengths with primes from 43 to 359 ran
-// 1.4 to 4.7 times as long in the chirp-z form at every even length and at
-// odd ones up to 211 (3,649 = 41 x 89 and 39,131 = 109 x 359, odd, ran in
-// 0.6 of FFTW's time), and real and complex rows of primes above a few
-// hundred about level or faster in it.
-inline constexpr int kLargestFftwPrime = 400;
+// above its straight-line code (primes up to 13) as a pass of about p
+// products per value, or by Rader's form, at a cost that grows with p; the
+// chirp-z form costs about two complex transforms of 2n points whatever
+// n's factors are, and real rows transformed together run in it two at a
+// time. Measured against scipy's float32 transforms of 16 rows (pinned to
+// one core, beside builds of the others' at a load of 7), the 16 real rows
+// together and back at 119 = 7 x 17 took 1.0-1.2 times scipy's time on
+// FFTW's plans and 1.6-1.8 in the chirp-z form; at 17,329 = 13 x 31 x 43
+// 3.1-3.6 on FFTW's plans and 1.7-2.0 in the chirp-z form, at 3,649 =
+// 41 x 89 3.2-3.8 and 1.1-1.3; every length of primes from 43 up ran as
+// fast or faster in the chirp-z form but 8,484 = 4 x 3 x 7 x 101 (1.5-1.6
+// either way) and 23,300, 59,080 and 12,116 (even, primes 211 and 233:
+// 0.6-0.7 on FFTW's plans, 0.7-1.1 in the chirp-z form). One row at a
+// time, an even length of primes from 43 to a few hundred runs faster on
+// FFTW's real plans, which take a complex transform of half the length,
+// where the chirp-z form takes the row as a complex one: 23,300 1.5 times
+// scipy's 16 rows against 0.8, 45,210 2.1 against 1.2; odd ones run faster
+// in the chirp-z form (39,131 1.0-1.1 against 2.4-2.7, 27,117 2.0 against
+// 3.8). Checked again with rows of zeros kept out of the pairs, the same
+// program built with the bound at 40 and at 400, two rounds of each
+// alternately on one core at a load of 20-24: 16 rows together at 3,649
+// 1.4-3.0 times scipy's time against 5.4-6.4, 17,329 2.0-3.3 against
+// 5.0-5.8, 27,117 0.9-1.4 against 3.7-5.2; one row at a time 12,116 (even,
+// prime 233) 2.3-3.6 against 0.8-1.2. The many-row callers (the F-K domain,
+// the migrations) decide the bound's side; the single-row loss at even
+// lengths of a prime from 41 to 400 is the price.
+inline constexpr int kLargestFftwPrime = 40;
 // The largest prime factor of n (1 for n <= 1).
 int LargestPrimeFactor(int n);
 // True when transforms of n points run in the chirp-z form.

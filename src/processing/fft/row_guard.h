@@ -48,18 +48,22 @@ struct CGuard {
   double in = 1.0;     // otherwise the row times `in` (a power of two) ...
   double out = 1.0;    // ... and its result times `out`
   T scale = T(1);
+  bool silent = false;  // a float row of zeros: its transform is zeros
 };
 
 // The guard of a row of largest magnitude peak (0 for double rows: never
-// read) at scale.
+// read) at scale. A levelled float row is always brought to [1, 2): two
+// rows that share one transform then meet at the same magnitude, and the
+// quieter one keeps its own precision.
 template <typename T>
-CGuard<T> Of(T peak, T scale) {
+CGuard<T> Of(T peak, T scale, bool levelled = false) {
   CGuard<T> g;
   g.scale = scale;
   if constexpr (std::is_same_v<T, float>) {
+    g.silent = peak == 0.0f;
     const float least = fft_engine::kLeastDirect, most = fft_engine::kMostDirect;
     const bool ordinary = peak == 0.0f || (peak >= least && peak <= most);
-    if (ordinary && scale >= least && scale <= 1.0f) return g;
+    if (ordinary && scale >= least && scale <= 1.0f && !levelled) return g;
     g.direct = false;
     const int e = peak > 0.0f ? std::ilogb(peak) : 0;
     g.in = std::ldexp(1.0, -e);  // up to 2^149: beyond the float's range
