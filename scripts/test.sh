@@ -40,6 +40,10 @@ bash scripts/check-ids.sh
 # script says why not every source).
 bash scripts/check-standalone.sh
 bash scripts/build.sh asan
+# No function of src/ that the program never reaches, but those
+# scripts/unreached-allowed.txt lists (the program linked once more from the
+# sanitizer build's objects, unreached sections dropped).
+bash scripts/unreached-functions.sh --check
 export QT_QPA_PLATFORM=offscreen
 # The sanitizers' options.
 source scripts/sanitizer-options.sh

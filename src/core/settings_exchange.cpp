@@ -15,6 +15,10 @@ void CSettingsExchange::Int(const std::string& key, int& value) {
 }
 
 void CSettingsExchange::Int(const std::string& key, int& value, int low, int high) {
+  if (m_section && Reading()) {
+    m_section->GetInt(key, value, low, high);
+    return;
+  }
   Int(key, value);
   if (Reading()) value = std::clamp(value, low, high);
 }
@@ -37,6 +41,10 @@ void CSettingsExchange::Float(const std::string& key, float& value) {
 }
 
 void CSettingsExchange::Float(const std::string& key, float& value, float low, float high) {
+  if (m_section && Reading()) {
+    m_section->GetFloat(key, value, low, high);
+    return;
+  }
   const float before = value;
   Float(key, value);
   if (!Reading()) return;
