@@ -15,6 +15,8 @@ void CMarlock95View::DeclareAcquisitionState(CStateRegistry& r) {
         if (g_pAcquisition) g_pAcquisition->ResetStack();
       },
       [] { return !g_pAcquisition || g_pAcquisition->nStackCount == 0; });
+  // Whether the stack is shown goes with it.
+  r.Declare(L::kJob, "m_bShowingStack", m_bShowingStack, 0);
   // Kept per trace: a column of the trace store.
   r.Declare(L::kCarried, {"m_pbOtherSideMonitor"});
   // The back-end, the line, the controller's link, the loops, timers,
@@ -23,7 +25,7 @@ void CMarlock95View::DeclareAcquisitionState(CStateRegistry& r) {
                           "g_bControllerGreeted",     "g_csControllerName",   "m_systemShutdown", "m_driveMounted",
                           "m_bAcqTimerRunning",       "m_nArmWaitTicks",      "m_nAcqTimerTicks",
                           "m_dwAcqStartTick",         "m_bCalibrating",       "m_iCalibrationSavedCodes",
-                          "m_bShowingStack",          "m_bAskingAboutRecord", "m_bUnsavedRecord",
+                          "m_bAskingAboutRecord", "m_bUnsavedRecord",
                           "m_bStackBoxOpen",          "m_pStackBox",          "m_bAcquisitionFirstPaintDone",
                           "m_bGpsStatusTimerStarted", "m_acquisitionLink",    "m_pOskaShare",
                           "m_pOskaSoftCtrl",          "m_bContinuousRunning", "m_nContinuousSteps",
