@@ -1,5 +1,7 @@
 # Run by CTest through a test program's include file: lists the program's
-# GoogleTest suites (again when the program changed) and adds the tests.
+# GoogleTest suites (again when the program changed) and adds the tests: the
+# program whole (label "whole", what the test command runs) and its suites
+# (what ctest -R Suite runs while working on them).
 #
 # A suite that takes long runs as a test of its own. Short suites share one
 # test process, a few seconds of them together, in the program's own order:
@@ -9,8 +11,11 @@
 # after its first and last suite ("test_core.ArraysTest..FileTypeTest") and
 # its output names every failing case. A suite without a cost of its own in
 # tests/suite_costs.txt (a new one) runs alone.
+# A program not built, or one that cannot list its suites, fails in every
+# run (the test command's too).
 if(NOT EXISTS "${MARLOCK_SUITES_EXE}")
   add_test(${MARLOCK_SUITES_TARGET}_NOT_BUILT ${MARLOCK_SUITES_TARGET}_NOT_BUILT)
+  set_tests_properties(${MARLOCK_SUITES_TARGET}_NOT_BUILT PROPERTIES LABELS "whole")
   return()
 endif()
 if(NOT EXISTS "${MARLOCK_SUITES_LIST}" OR "${MARLOCK_SUITES_EXE}" IS_NEWER_THAN "${MARLOCK_SUITES_LIST}")
@@ -18,6 +23,7 @@ if(NOT EXISTS "${MARLOCK_SUITES_LIST}" OR "${MARLOCK_SUITES_EXE}" IS_NEWER_THAN 
     OUTPUT_VARIABLE _out RESULT_VARIABLE _rc TIMEOUT 600)
   if(NOT _rc EQUAL 0)
     add_test(${MARLOCK_SUITES_TARGET}_LISTING_FAILED "${MARLOCK_SUITES_EXE}" --gtest_list_tests)
+    set_tests_properties(${MARLOCK_SUITES_TARGET}_LISTING_FAILED PROPERTIES LABELS "whole")
     return()
   endif()
   string(REPLACE "\n" ";" _lines "${_out}")
@@ -72,6 +78,7 @@ _marlock_tenths(${_group_cost} _group_tenths)
 
 set(_group "")
 set(_group_sum 0)
+set(_whole_sum 0)
 macro(_marlock_close_group)
   if(_group)
     list(GET _group 0 _first)
@@ -96,12 +103,14 @@ foreach(_suite IN LISTS _suites)
   string(MAKE_C_IDENTIFIER "${_suite}" _key)
   set(_cost "${_cost_${_key}}")
   set(_short FALSE)
+  set(_cost_tenths 10)
   if(NOT _cost STREQUAL "")
     _marlock_tenths(${_cost} _cost_tenths)
     if(_cost_tenths LESS _short_tenths)
       set(_short TRUE)
     endif()
   endif()
+  math(EXPR _whole_sum "${_whole_sum} + ${_cost_tenths}")
   if(_short)
     math(EXPR _next "${_group_sum} + ${_cost_tenths}")
     if(_group AND _next GREATER _group_tenths)
@@ -114,3 +123,15 @@ foreach(_suite IN LISTS _suites)
   endif()
 endforeach()
 _marlock_close_group()
+
+# The whole program in one process, its suites in the program's own order:
+# a test that passes only after what an earlier suite left, or fails after
+# it, shows here; the per-suite tests above never share a process with most
+# of the others. The test command runs these (ctest -L whole), one
+# process per program, so the check costs the run no time; a suite is run
+# alone by its name (ctest -R Suite). Its cost is the sum of its suites'.
+add_test("${MARLOCK_SUITES_TARGET}" "${MARLOCK_SUITES_EXE}" --gtest_brief=1)
+math(EXPR _whole "${_whole_sum} / 10")
+math(EXPR _tenth "${_whole_sum} % 10")
+set_tests_properties("${MARLOCK_SUITES_TARGET}" PROPERTIES LABELS "whole" ENVIRONMENT "${MARLOCK_SUITES_ENV}"
+  COST "${_whole}.${_tenth}")

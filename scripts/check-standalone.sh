@@ -13,9 +13,10 @@
 # keeps doing so until its own text or a header it reaches changes. So the
 # default checks, against the merge base with main, every source that
 # changed and every source whose quoted includes reach (transitively) a
-# header that changed, and everything when a build file or this check
-# changed. Main passes the whole check; each landing checks what it
-# touched, so main keeps passing it. The closure is found by a scan of the
+# header that changed, and everything when a build file that says how a
+# source compiles, or how this check compiles one, changed. Main passes
+# the whole check; each landing checks what it touched, so main keeps
+# passing it. The closure is found by a scan of the
 # quoted include lines (conditional includes count too: more sources, never
 # fewer).
 #
@@ -52,7 +53,14 @@ else
   else
     # What changed since the base, committed or not.
     mapfile -t changed < <( { git diff --name-only "$base"; git ls-files --others --exclude-standard; } | sort -u)
-    if printf '%s\n' "${changed[@]}" | grep -qE '(^|/)CMakeLists\.txt$|^cmake/|^scripts/check-standalone\.sh$'; then
+    # Everything when a build file that says how a source compiles changed
+    # (not the CTest scripts that list the test suites,
+    # cmake/*TestSuites.cmake), or how this check compiles a source.
+    compile_lines() { sed -n '/^common=(/,/^all_sources()/p; /^check_one()/,/^}/p'; }
+    if printf '%s\n' "${changed[@]}" | grep -vE '^cmake/[A-Za-z]*TestSuites\.cmake$' |
+        grep -qE '(^|/)CMakeLists\.txt$|^cmake/' ||
+       ! cmp -s <(git show "$base:scripts/check-standalone.sh" 2>/dev/null | compile_lines) \
+                 <(compile_lines < scripts/check-standalone.sh); then
       mapfile -t sources < <(all_sources)
     else
       # The sources whose quoted includes reach (transitively) a changed

@@ -27,7 +27,8 @@ load=$!
 failed=0
 for round in $(seq 1 "$rounds"); do
   echo "== round $round of $rounds"
-  if ! taskset -c 0,1 ctest --test-dir build-asan -j 2 --timeout 600 --output-on-failure \
+  # The suites (the programs whole are the test command's).
+  if ! taskset -c 0,1 ctest --test-dir build-asan -j 2 --timeout 600 --output-on-failure -LE whole \
       >"$scratch/round-$round.log" 2>&1; then
     failed=1
     grep -E "^\s+[0-9]+ - .* \((Failed|Timeout|SEGFAULT|Subprocess aborted|Exception)" "$scratch/round-$round.log" || true

@@ -55,5 +55,7 @@ source scripts/test-home.sh
 use_test_home "$scratch"
 # Two tests a core: many wait for a simulated recorder, a controller program
 # or a timer for much of their time, and another test uses the core
-# meanwhile.
-ctest --test-dir build-asan --output-on-failure -j "$((2 * $(nproc)))" --timeout 1200
+# meanwhile. Each test program runs whole, its suites one after another in
+# one process, so that a test that depends on what ran before it fails here
+# (ctest -R Suite runs one suite alone).
+ctest --test-dir build-asan --output-on-failure -j "$((2 * $(nproc)))" --timeout 1200 -L whole

@@ -17,7 +17,8 @@ export TSAN_OPTIONS="suppressions=$(pwd)/scripts/tsan.supp second_deadlock_stack
 source scripts/test-home.sh
 use_test_home "$scratch"
 status=0
-ctest --test-dir build-tsan --output-on-failure -j "${MARLOCK_JOBS:-3}" --timeout 3600 "$@" || status=$?
+# The suites (the programs whole are the test command's).
+ctest --test-dir build-tsan --output-on-failure -j "${MARLOCK_JOBS:-3}" --timeout 3600 -LE whole "$@" || status=$?
 if compgen -G "$reports/tsan*" >/dev/null; then
   cat "$reports"/tsan* >&2
   echo "tsan-monitor: ThreadSanitizer reported the races above" >&2

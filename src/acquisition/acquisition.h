@@ -26,6 +26,7 @@ class CMarlock95View;
 class CMarlock95Doc;
 class CHeader;
 class CHeaderXY;
+class CRecordInfo;
 class CDlgDataAcquisition;
 struct CAcquisitionOptionDialogs;
 class CMonitorLoop;
@@ -249,6 +250,13 @@ class CAcquisition {
   // middle where even that is too wide.
   void DrawPromptLine(platform::Canvas& dc, const std::string& text);
   std::string m_csPrompt;
+  // The file the prompt names (a record saved): once it is no longer there
+  // (moved away), the prompt goes.
+  std::string m_csPromptFile;
+  // No prompt any more (the next paint draws none).
+  void ForgetPrompt();
+  // Forgets a prompt whose file is gone; true when it did.
+  bool ForgetPromptOfMissingFile();
   platform::Rect m_rcPromptBand{};
   // Before the screen is laid out anew: the band of the prompt drawn last
   // is cleared (its row may move); after it the prompt is drawn again.
@@ -328,7 +336,10 @@ class CAcquisition {
   // never replaced: the next free record number is taken. Returns the path;
   // empty when nothing was saved (cancelled or failed, the record then stays
   // in memory and NextID, the file group and the lists are unchanged).
-  std::string SaveShotRecord(int n, float** rows, const CHeader* headers, const CHeaderXY& position);
+  // `time`: the record's acquisition time (its shot's), written as it is
+  // whenever the save happens; none: the time of the save.
+  std::string SaveShotRecord(int n, float** rows, const CHeader* headers, const CHeaderXY& position,
+                             const CRecordInfo* time = nullptr);
   // The position a record is saved with: the document's current GPS fix
   // (x, y, latitude, longitude); without a fix the coordinates say "no
   // geographic position".
@@ -415,6 +426,9 @@ class CAcquisition {
   int iStackDialogStage = 0;
   float SignalTriggerLevel = 10.0f;
   float fSavedSignalTriggerLevel = 10.0f;
+  // The trigger mode kept while continuous measurement runs on the signal
+  // trigger; it comes back when the measurement stops.
+  int iSavedTriggerMode = kSignalTriggerMode;
   unsigned char hold_bf[kAcquisitionChannels] = {};
   unsigned char gain_bf_lib[kAcquisitionChannels] = {};
   unsigned char gain_bf[kAcquisitionChannels] = {};

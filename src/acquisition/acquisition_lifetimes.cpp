@@ -17,6 +17,15 @@ void CMarlock95View::DeclareAcquisitionState(CStateRegistry& r) {
       [] { return !g_pAcquisition || g_pAcquisition->nStackCount == 0; });
   // Whether the stack is shown goes with it.
   r.Declare(L::kJob, "m_bShowingStack", m_bShowingStack, 0);
+  // The prompt line speaks of the record shown ("Saved: ...", "Trigger
+  // received"): another record, Undo to another and a new line or list
+  // take it away.
+  r.Declare(
+      L::kRecord, {"g_pAcquisition.m_csPrompt"},
+      [] {
+        if (g_pAcquisition) g_pAcquisition->ForgetPrompt();
+      },
+      [] { return !g_pAcquisition || g_pAcquisition->m_csPrompt.empty(); });
   // Kept per trace: a column of the trace store.
   r.Declare(L::kCarried, {"m_pbOtherSideMonitor"});
   // The back-end, the line, the controller's link, the loops, timers,

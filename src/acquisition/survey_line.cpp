@@ -149,6 +149,16 @@ void CSurveyLine::SetLineIdText(const std::string& text) {
   m_iLine = -1;
 }
 
+std::string CSurveyLine::LineIdRefusal(const std::string& id) {
+  // "rl", the ID and "0001.sg2" within a file name's 255 bytes.
+  constexpr std::size_t kLongestId = 255 - 10;
+  if (id.size() <= kLongestId && id.find_first_of(std::string("/\\\0", 3)) == std::string::npos) return std::string();
+  return platform::Format(Tr("The line ID names the line's files: it may not contain / or \\ and may take %d bytes "
+                             "at most (a Japanese character takes 3).",
+                             "測線IDはファイル名になります: / や \\ を含まず、%dバイト以内（日本語1文字は3バイト）にしてください。"),
+                          static_cast<int>(kLongestId));
+}
+
 int CSurveyLine::ShowDispersionCurves(const std::string& modeSwitch, const std::string& fileName) {
   const std::string path = platform::JoinPath(m_csFolder, fileName);
   std::string error;

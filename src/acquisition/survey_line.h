@@ -42,6 +42,11 @@ class CSurveyLine {
   // A line ID as the user typed it: two lower-case letters give the index,
   // any other text becomes the line's name (index -1); empty changes nothing.
   void SetLineIdText(const std::string& text);
+  // Why a line ID or name cannot name the line's files ("rl<ID>0001.sg2",
+  // "rl<ID>.xml"): a folder separator or a file name too long; empty when
+  // it can. Any other character (a '-', '_', digits) names records that are
+  // listed and numbered as any.
+  static std::string LineIdRefusal(const std::string& id);
   // The files the line in progress still uses (its records, its list and
   // its pick file): a copy of the field data leaves them where they are.
   std::vector<std::string> FilesInUse() const;

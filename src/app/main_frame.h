@@ -11,11 +11,16 @@
 #include "platform/window.h"
 
 class CMarlock95App;
+class CMarlock95View;
 class CSettingsSection;
 
 class CMainFrame : public platform::FrameClient {
  public:
   explicit CMainFrame(CMarlock95App* app);
+  // The view it held no longer names it.
+  ~CMainFrame() override;
+  CMainFrame(const CMainFrame&) = delete;
+  CMainFrame& operator=(const CMainFrame&) = delete;
 
   // Window rectangle from the mode and the saved place, clamped.
   platform::Rect PreCreateWindow() const;
@@ -27,6 +32,10 @@ class CMainFrame : public platform::FrameClient {
   void SaveWindowPlacement(CSettingsSection& settings) const;
   int OnCreate() override;
   void OnClose() override;
+  // What the crew recorded and has not saved is asked about as at a close
+  // (without the question whether to exit); unanswerable, it holds the
+  // session's end up.
+  bool OnQueryEndSession(bool mayAsk) override;
   bool OnCommand(int id) override;
   platform::CCmdUI OnUpdateCommand(int id) override;
   // The registered message "COMUNICATION"; lParam carries the sender's endpoint.
@@ -62,10 +71,15 @@ class CMainFrame : public platform::FrameClient {
   platform::CommandTable m_commands;
   // Set while the view closes the window after its own question (or none).
   bool m_bCloseWithoutQuestion = false;
+  // The view the frame holds (set by the view); asked before the program ends.
+  CMarlock95View* m_pView = nullptr;
 
  private:
   CMarlock95App* m_pApp;
   bool m_bStartMaximized = false;  // read when the window is created
+  // The program may end: what the crew recorded and has not saved was
+  // saved or discarded (Cancel: false, it runs on).
+  bool MayEndProgram();
   // In acquisition mode with the recorder's own screen the window takes
   // the back-end's screen size at the top left.
   static bool TakesAcquisitionScreen();

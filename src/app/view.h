@@ -41,7 +41,8 @@ class CMarlock95View : public platform::ViewClient {
   CMarlock95View& operator=(const CMarlock95View&) = delete;
 
   CMarlock95Doc* GetDocument() const { return m_pDocument; }
-  void SetFrame(CMainFrame* frame) { m_pFrame = frame; }
+  // The frame around the view; it asks the view before the program ends.
+  void SetFrame(CMainFrame* frame);
   CMainFrame* GetFrame() const { return m_pFrame; }
 
   // Window plumbing.

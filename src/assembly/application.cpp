@@ -21,6 +21,7 @@
 #include "core/settings_section.h"
 #include "app/view.h"
 #include "filelist/group/file_list.h"
+#include "platform/files/file_size_limit.h"
 #include "links/family_message.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -152,7 +153,8 @@ void CMarlock95App::ReadLanguageAndUnit() {
   GetFamilyIntOrZero(application_detail::kUnitRegisterSetting, unitRegister);
   CSettingsSection settings;
   ReadSettings(settings, ExchangeUnitSetting);
-  g_FileGroup.SetJapaneseMonitorDefaults();
+  // The group names no monitor channel at the start, in either language: a
+  // channel the user did not choose may be a record's trigger trace.
   if (unitRegister == 0) {
     g_csUnit = "m";
     SetFamilyInt(application_detail::kUnitRegisterSetting, 1);
@@ -256,6 +258,8 @@ void CMarlock95App::ShowStartupDialogs() {
 bool CMarlock95App::InitInstance(const std::vector<std::string>& args) {
   g_pAcquisition = nullptr;
   UseCNumericLocale();
+  // A save never ends the program: a file-size limit is a failed write.
+  platform::TreatFileSizeLimitAsFailedWrite();
 
   // The program's endpoint on the message bus stands in for its window.
   std::string busError;
@@ -441,11 +445,15 @@ std::int64_t CMarlock95App::OnBusMessage(const BusMessage& msg) {
 }
 
 bool CMarlock95App::OnCommand(int id) {
-  // Leaving the record shown may be refused before anything is read.
-  if (m_pView && ReplacesShownRecord(id) && !m_pView->MayLeaveRecord()) return true;
   CommandRouter router;
   router.SetTables({m_pView ? &m_pView->m_commands : nullptr, m_pDoc ? &m_pDoc->m_commands : nullptr,
                     m_pFrame ? &m_pFrame->m_commands : nullptr, &m_commands});
+  // Leaving the record shown may be refused before anything is read.
+  if (m_pView && m_pView->CommandLeavesRecord(id)) {
+    bool handled = true;
+    m_pView->ReplaceRecordShown([&] { handled = router.Execute(id); });
+    return handled;
+  }
   return router.Execute(id);
 }
 

@@ -4,12 +4,14 @@
 
 #include "acquisition/acquisition.h"
 #include "acquisition/controller_link.h"
+#include "acquisition/recording_services.h"
 #include "acquisition/survey_line.h"
 #include "assembly/application.h"
 #include "app/command_ids.h"
 #include "core/globals.h"
 #include "assembly/menus.h"
 #include "app/message_link.h"
+#include "app/view.h"
 #include "core/settings_exchange.h"
 #include "core/settings_section.h"
 #include "links/family_message.h"
@@ -52,6 +54,10 @@ CMainFrame::CMainFrame(CMarlock95App* app) : m_pApp(app) {
   for (int bar : {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR})
     m_commands.On(bar, [this, bar] { OnBarCheck(bar); },
                   [this, bar](CCmdUI& ui) { ui.SetCheck(m_pFrameHost && m_pFrameHost->IsControlBarVisible(bar) ? 1 : 0); });
+}
+
+CMainFrame::~CMainFrame() {
+  if (m_pView && m_pView->GetFrame() == this) m_pView->SetFrame(nullptr);
 }
 
 void CMainFrame::OnBarCheck(int barId) {
@@ -207,6 +213,7 @@ void CMainFrame::OnClose() {
   if (!withoutQuestion &&
       GetUi().MessageBox(Tr("Are you sure you want to exit?", "終了しますか？"), "Marlock", MB_OKCANCEL) != IDOK)
     return;
+  if (!MayEndProgram()) return;
   if (g_csControllerName.find("Pellow") != std::string::npos && !g_hwndController.empty() && g_pMessageBus) {
     BusMessage close;
     close.kind = MessageKind::Close;
@@ -219,6 +226,23 @@ void CMainFrame::OnClose() {
   if (m_pApp) m_pApp->WriteSettingsAtClose();
   if (m_pFrameHost) m_pFrameHost->DestroyWindow();
   GetUi().Quit(0);
+}
+
+bool CMainFrame::MayEndProgram() {
+  if (!m_pView) return true;
+  // Whatever ends the program, what the crew recorded and has not saved is
+  // saved or discarded first; Cancel keeps it and the program runs on.
+  if (!MayEndUnsavedRecording(*m_pView, RecordingBoundary::kExit)) return false;
+  // The settings written at the end keep the user's trigger, not the one a
+  // continuous measurement runs with.
+  m_pView->StopContinuousMeasurement();
+  return true;
+}
+
+bool CMainFrame::OnQueryEndSession(bool mayAsk) {
+  if (!m_pView) return true;
+  if (!mayAsk) return !HoldsUnsavedRecording(*m_pView, RecordingBoundary::kExit);
+  return MayEndProgram();
 }
 
 bool CMainFrame::OnCommand(int id) { return m_pApp ? m_pApp->OnCommand(id) : m_commands.Execute(id); }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/command_ids.h"
 #include "app/view.h"
 #include "app/view_state.h"
 #include "core/arrays.h"
@@ -269,15 +270,41 @@ int CMarlock95View::RecordBeforeLevel() const {
   return snapshot ? kUndoLevel1 : -1;
 }
 
-void CMarlock95View::AddRecordLeaveQuestion(std::function<bool()> mayLeave) {
-  if (mayLeave) m_recordLeaveQuestions.push_back(std::move(mayLeave));
+void CMarlock95View::AddRecordLeaveQuestion(std::function<bool()> mayLeave, std::function<void()> stayed) {
+  if (mayLeave) m_recordLeaveQuestions.push_back({std::move(mayLeave), std::move(stayed)});
 }
 
 bool CMarlock95View::MayLeaveRecord() {
   // With no record shown there is nothing to ask about.
   if (parameter.i_number_of_traces < 1) return true;
-  for (const std::function<bool()>& mayLeave : m_recordLeaveQuestions)
-    if (!mayLeave()) return false;
+  for (std::size_t i = 0; i < m_recordLeaveQuestions.size(); ++i) {
+    if (m_recordLeaveQuestions[i].mayLeave()) continue;
+    // The record stays: what the questions before gave up is taken back.
+    for (std::size_t j = 0; j < i; ++j)
+      if (m_recordLeaveQuestions[j].stayed) m_recordLeaveQuestions[j].stayed();
+    return false;
+  }
+  return true;
+}
+
+bool CMarlock95View::CommandLeavesRecord(int id) const {
+  const std::int32_t shown = parameter.i_record_serial;
+  if (id == ID_EDIT_UNDO_TRACES) return g_TraceStore.nUndoSnapshots > 0 && parameterUndo1.i_record_serial != shown;
+  if (id == ID_EDIT_REDO_TRACES) return g_TraceStore.bRedoAvailable == 1 && parameterUndo2.i_record_serial != shown;
+  return ReplacesShownRecord(id);
+}
+
+bool CMarlock95View::ReplaceRecordShown(const std::function<void()>& replace) {
+  if (!MayLeaveRecord()) return false;
+  // The record shown is left when another is installed (or brought back)
+  // or its job ends (a list opened in place of the one in memory).
+  const std::int32_t record = parameter.i_record_serial;
+  const std::int32_t job = g_TraceStore.nJob;
+  const int count = parameter.i_number_of_traces;
+  replace();
+  if (parameter.i_record_serial == record && g_TraceStore.nJob == job && parameter.i_number_of_traces == count)
+    for (const CRecordLeaveQuestion& q : m_recordLeaveQuestions)
+      if (q.stayed) q.stayed();
   return true;
 }
 

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <iterator>
 
+#include "acquisition/oska_link/oska_share_memory.h"
 #include "app/command_ids.h"
 #include "app/record_install.h"
+#include "batch/commands/batch_command_ids.h"
 #include "filelist/commands/filelist_command_ids.h"
+#include "filelist/imports/import_command_ids.h"
 #include "formats/common/view_exchange_commands.h"
 #include "formats/recorders/recorder_command_ids.h"
 #include "formats/strong_motion/earthquake_command_ids.h"
@@ -31,6 +34,10 @@ constexpr int kReplacingCommands[] = {
     ID_WIN_READ_FILE,
     // The file list: made, opened, browsed.
     ID_MAKE_FILE_LIST, ID_OPEN_FILE_LIST, ID_SHOW_NEXT_WAVEFORM_FILE, ID_SHOW_PREVIOUS_WAVEFORM_FILE,
+    // Lists made from a folder, a recorder's files or blocks of the list:
+    // they show their first file.
+    ID_MAKE_FOLDER_FILE_LIST, ID_GROUP_BLOCK_DIVIDING, ID_MAKE_TARVEX_MT_FILE_LIST, ID_MAKE_MERROW_FILE_LIST,
+    ID_MAKE_ARRAY_FILE_LIST, ID_MAKE_OMBREL_FILE_LIST, ID_OPEN_OSKA_FILES_MAKE_LIST, ID_OSKA_FOLDER_READY,
     // Another record brought back, or none.
     ID_EDIT_UNDO_TRACES, ID_EDIT_REDO_TRACES, ID_START_NEW_PROCESSING,
 };

@@ -82,6 +82,12 @@ CMarlock95View::CMarlock95View(CMarlock95Doc* doc, SystemShutdownRunner shutdown
   g_FileGroup.beginNewFileList = [this] { BeginNewFileList(*this); };
 }
 
+void CMarlock95View::SetFrame(CMainFrame* frame) {
+  if (m_pFrame && m_pFrame->m_pView == this) m_pFrame->m_pView = nullptr;
+  m_pFrame = frame;
+  if (frame) frame->m_pView = this;
+}
+
 void CMarlock95View::DeclareState() {
   CStateRegistry& r = m_lifetimes;
   DeclareCoreState(r);
@@ -100,6 +106,7 @@ void CMarlock95View::DeclareState() {
 
 CMarlock95View::~CMarlock95View() {
   g_FileGroup.beginNewFileList = nullptr;
+  if (m_pFrame && m_pFrame->m_pView == this) m_pFrame->m_pView = nullptr;
   if (m_bOwnsProgramState) ReleaseProgramWideState();
 }
 

@@ -62,7 +62,9 @@ void ExchangeDisplaySettings(CMarlock95View& v, CSettingsExchange& x) {
   x.Int("PLOT_DIRECTION", parameter.i_plot_direction, kPlotDirectionHorizontal, kPlotDirectionVertical);
   x.Int("XORG_0", XORG_0, -kMaxDrawingSize, kMaxDrawingSize);
   x.Int("YORG_0", YORG_0, -kMaxDrawingSize, kMaxDrawingSize);
-  x.String("csUnit", parameter.cs_amplitude_unit);
+  // The user's amplitude unit (Setup constants): each record read that
+  // names none of its own takes it.
+  x.String("csUnit", v.m_csAmplitudeUnit);
   x.Float("fAmplitudeConstant", v.fAmplitudeConstant);
   x.Int("ShowAmplitude", v.ShowAmplitude);
   ExchangePlotScale(x);
@@ -124,6 +126,7 @@ void CMarlock95View::InitProgramWideState() {
   ShowAmplitude = 0;
   MIGRATION_VELOCITY = 3.0f;
   view_settings_detail::ExchangeDisplaySettings(*this, read);
+  parameter.cs_amplitude_unit = m_csAmplitudeUnit;
   if (parameter.plotscale == 0.0f) parameter.plotscale = 20.0f;
   if (parameter.hscale == 0.0f) parameter.hscale = 1.0f;
 

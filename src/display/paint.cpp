@@ -20,6 +20,29 @@
 
 using namespace platform;
 
+namespace paint_detail {
+
+// How far the view scrolls: as far as the picture of the display reaches,
+// the plot and its margins, as the exported image holds them. The
+// acquisition screen is laid out within the view: margins past the view's
+// edge are no reason to scroll there (the bars would take the rows its
+// prompt line was placed in); a plot enlarged past it still scrolls.
+Size ScrollExtent(const CMarlock95View& view, const ViewHost& host) {
+  Size extent = view.ExportExtent();
+  int right = 0, bottom = 0;
+  if (!g_bAcquisitionMode || !g_DisplayHooks.acquisitionRecordRoom ||
+      !g_DisplayHooks.acquisitionRecordRoom(&right, &bottom))
+    return extent;
+  const Rect client = host.GetClientRect();
+  const int width = DeviceToLogical(client.Width(), std::max(1, host.LogPixelsX()));
+  const int height = DeviceToLogical(client.Height(), std::max(1, host.LogPixelsY()));
+  if (view.m_nPlotRight <= width) extent.cx = std::min(extent.cx, width);
+  if (view.m_nPlotBottom <= height) extent.cy = std::min(extent.cy, height);
+  return extent;
+}
+
+}  // namespace paint_detail
+
 void CMarlock95View::OnDraw(Canvas& canvas) {
   // The acquisition texts go into a client canvas of the view, the display
   // into the paint canvas.
@@ -45,9 +68,7 @@ void CMarlock95View::OnDraw(Canvas& canvas) {
     if (g_DisplayHooks.drawAcquisitionScreen) g_DisplayHooks.drawAcquisitionScreen(*this, canvas);
   } else {
     DrawCurrentDisplay(canvas);
-    // The view scrolls as far as the picture of the display reaches: the
-    // plot and its margins, as the exported image holds them.
-    if (m_pViewHost && m_bPrinting == 0) m_pViewHost->SetScrollSizes(ExportExtent());
+    if (m_pViewHost && m_bPrinting == 0) m_pViewHost->SetScrollSizes(paint_detail::ScrollExtent(*this, *m_pViewHost));
   }
 
   if (g_bAcquisitionMode) {

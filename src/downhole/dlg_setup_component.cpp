@@ -122,9 +122,10 @@ void CDlgSetupComponentInWorkgroup::LoadFromGroup(const CFileGroup& g, const CDo
     if (m_nAnalysis >= 2 && y2 >= 0) m_iY2 = y2;
   }
   m_nChannels = g.n_receiver;
-  // A monitor channel the records do not have is no monitor: the group's
-  // defaults (3, 3 and 4 in Japanese, for the field's five-channel records)
-  // name channels a three-channel record lacks.
+  // A monitor channel the records do not have is no monitor: the field's
+  // monitor channels (3, 3 and 4, for five-channel records) name channels a
+  // three-channel record lacks, and a record's trigger trace, filed as its
+  // auxiliary trace, is none of its channels.
   const int left = d::RecordChannelOrNone(g.i_monitor_channel_left, m_nChannels);
   const int right = d::RecordChannelOrNone(g.i_monitor_channel_Right, m_nChannels);
   const int pWave = d::RecordChannelOrNone(g.i_monitor_channel_PWave, m_nChannels);

@@ -26,7 +26,10 @@ void CMarlock95View::DeclareDownholeState(CStateRegistry& r) {
             {"g_pDownholeTable.m_bLaunched", "g_pDownholeTable.m_bRefresh", "g_pDownholeTable.m_bWindowFound",
              "g_pDownholeTable.m_hwndBrisca", "g_pDownholeTable.m_nCapacity", "g_pDownholeTable.m_fileRows",
              "g_pDownholeTable.m_Data1024", "g_pDownholeTable.m_Waveform", "g_pDownholeTable.m_Data1024Sub",
-             "g_pDownholeTable.m_WaveformSub", "m_iDownholeGatherKind", "m_bDownholeSingleFiles", "m_iSavedTwoShot"});
+             "g_pDownholeTable.m_WaveformSub", "m_iDownholeGatherKind", "m_bDownholeSingleFiles"});
+  // The two-shot switch of the group shown, kept while its single files
+  // are: the next group starts without one.
+  r.Declare(L::kFileList, "m_iSavedTwoShot", m_iSavedTwoShot, -1);
   r.Declare(L::kPreference,
             {"g_pDownholeTable.m_iMode", "g_pDownholeTable.m_iComponentMode", "g_pDownholeTable.m_bRotateCommonAngle",
              "g_pDownholeTable.m_bUseTimeWindow", "g_pDownholeTable.m_fWindowStart", "g_pDownholeTable.m_fWindowEnd",

@@ -34,6 +34,7 @@
 #include "picking/geometry/dlg_downhole_geometry.h"
 #include "platform/drawing/canvas.h"
 #include "platform/ui.h"
+#include "core/commands/command_transaction.h"
 #include "core/commands/marlock95_functions.h"
 #include "platform/command_rows.h"
 
@@ -460,6 +461,12 @@ int CMarlock95View::SendDownholeDataToBrisca(int withPicks) {
   const int remembered = t.m_iMode;
   const bool files = g.nFiles > 0;
   const bool components = d::DownholeMode() && files && d::TwoReceiverGroup();
+  // The gathers handed over pass through the record shown, which is given
+  // back as it was afterwards (as by an Undo), whatever it held: a record
+  // of the list edited and not saved too.
+  CCommandTransaction shown;
+  const bool passes = !components && (files || g.bAnalyzePWaveTogether == 1);
+  if (passes) shown.Begin();
   if (!components && files) {
     t.SetDisplayMode(2);
     RefreshDownholeDisplay(withPicks);
@@ -474,9 +481,11 @@ int CMarlock95View::SendDownholeDataToBrisca(int withPicks) {
     RefreshDownholeDisplay(withPicks);
     t.FillBriscaSharedMemorySub(parameter, s.pHeaders, s.ppData, g_csUnit, g.i_downhole_mode, shift);
   }
-  if (!components) {
-    t.SetDisplayMode(remembered);
-    if (files) RefreshDownholeDisplay(withPicks);
+  if (!components) t.SetDisplayMode(remembered);
+  if (passes) {
+    const std::int32_t passed = parameter.i_record_serial;
+    shown.Rollback();
+    FollowRestoredRecord(passed);
   }
   return result;
 }

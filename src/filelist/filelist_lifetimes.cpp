@@ -24,6 +24,7 @@ void CMarlock95View::DeclareFilelistState(CStateRegistry& r) {
        "g_FileGroup.bTableAllocated",
        "g_FileGroup.nTableCells",
        "g_FileGroup.nTableTraces",
+       "g_FileGroup.nTableSamples",
        "g_FileGroup.nLoadedTraces",
        "g_FileGroup.iGatherKind",
        "g_FileGroup.nCdp",
@@ -56,7 +57,7 @@ void CMarlock95View::DeclareFilelistState(CStateRegistry& r) {
         ClearFileColumns();
         g_FileList.bGpsBoundsValid = 0;
         g_FileList.nPickedPoints = 0;
-        g_FileList.pickedPolyline.clear();
+        g_FileList.pickedPolyline.fill({});
       },
       [] { return g_FileList.gpsPoints.empty() && g_FileList.bGpsBoundsValid == 0 && g_FileList.nPickedPoints == 0; });
   // The file of the list read last: none, or one of the list's own files

@@ -35,6 +35,7 @@
 
 #include "gui/dialog_layout.h"
 #include "gui/dialog_widgets.h"
+#include "gui/keep_clear.h"
 #include "gui/key_codes.h"
 #include "gui/qt_strings.h"
 
@@ -57,6 +58,10 @@ DialogWindow::DialogWindow(platform::CDialog& dialog, bool modal, QWidget* paren
   setSizeGripEnabled(false);
   Build();
   m_sinceRepaint.start();
+  // The key panel stays above the questions it answers; they open where
+  // it does not hide them.
+  if (dialog.m_bUsableDuringModalRuns) MarkStayingWindow(*this);
+  else MarkKeepsClear(*this);
 }
 
 DialogWindow::~DialogWindow() = default;
@@ -64,6 +69,7 @@ DialogWindow::~DialogWindow() = default;
 void DialogWindow::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   KeepOnScreen();
+  if (m_dialog && !m_dialog->m_bUsableDuringModalRuns) KeepClearOfStayingWindows(*this);
   m_pushedFocus = 0;
   PushFocus();
 }

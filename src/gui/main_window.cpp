@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QResizeEvent>
+#include <QSessionManager>
 #include <QShowEvent>
 #include <QShortcut>
 #include <QStatusBar>
@@ -39,6 +40,7 @@ MainWindow::MainWindow(platform::FrameClient& frame, platform::ViewClient& view,
   setObjectName("mainFrame");
   m_view = new ViewWidget(view, this);
   setCentralWidget(m_view);
+  m_menuFont = menuBar()->font();
   m_toolbar = addToolBar("Toolbar");
   m_toolbar->setObjectName("toolbar");
   addToolBarBreak();
@@ -59,6 +61,14 @@ MainWindow::MainWindow(platform::FrameClient& frame, platform::ViewClient& view,
   m_lockTimer->setInterval(300);
   connect(m_lockTimer, &QTimer::timeout, this, [this] { RefreshLockIndicators(); });
   m_lockTimer->start();
+  // The end of the user's session is a close the frame may hold up.
+  connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& session) {
+    if (m_destroyed || !m_frame) return;
+    const bool mayAsk = session.allowsInteraction();
+    const bool mayEnd = m_frame->OnQueryEndSession(mayAsk);
+    if (mayAsk) session.release();
+    if (!mayEnd) session.cancel();
+  });
   frame.AttachHost(this);
 }
 
@@ -115,6 +125,24 @@ void MainWindow::SetMenu(const platform::MenuResource& resource) {
     menuBar()->addMenu(menu);
     connect(menu, &QMenu::aboutToShow, this, [this, menu] { UpdateMenuUi(menu); });
     FillMenu(menu, item.items);
+  }
+  FitMenuFont();
+}
+
+void MainWindow::FitMenuFont() {
+  QMenuBar* bar = menuBar();
+  bar->setFont(m_menuFont);
+  bar->setStyleSheet(QString());
+  if (bar->width() <= 0) return;
+  // Titles that do not fit stand closer together first, then get smaller.
+  if (bar->sizeHint().width() > bar->width()) bar->setStyleSheet("QMenuBar::item { padding: 2px 3px; }");
+  QFont font = m_menuFont;
+  const bool points = font.pointSizeF() > 0.0;
+  const qreal size = points ? font.pointSizeF() : font.pixelSize();
+  for (qreal s = size - 0.5; bar->sizeHint().width() > bar->width() && s >= size * 0.66; s -= 0.5) {
+    if (points) font.setPointSizeF(s);
+    else font.setPixelSize(static_cast<int>(s));
+    bar->setFont(font);
   }
 }
 
@@ -389,7 +417,7 @@ void MainWindow::FitPaneFont() {
   QFont font = base;
   const bool points = base.pointSizeF() > 0.0;
   const qreal size = points ? base.pointSizeF() : base.pixelSize();
-  for (qreal s = size - 0.5; needed() > available && s >= size * 0.75; s -= 0.5) {
+  for (qreal s = size - 0.5; needed() > available && s >= size * 0.66; s -= 0.5) {
     if (points) font.setPointSizeF(s);
     else font.setPixelSize(static_cast<int>(s));
     for (QLabel* l : m_paneLabels) l->setFont(font);
@@ -505,6 +533,7 @@ void MainWindow::MoveWindow(const platform::Rect& r) {
 
 bool MainWindow::event(QEvent* e) {
   const bool result = QMainWindow::event(e);
+  if (e->type() == QEvent::Resize || e->type() == QEvent::Show) FitMenuFont();
   if (m_pendingOuter && (e->type() == QEvent::Move || e->type() == QEvent::Resize || e->type() == QEvent::Show) &&
       windowState() == Qt::WindowNoState && !FrameMargins().isNull()) {
     const platform::Rect r = *m_pendingOuter;

@@ -4,6 +4,7 @@
 // toolbar and accelerator command goes to the frame's OnCommand when the
 // frame's update rule leaves it enabled; a menu runs the update rules of its
 // entries before it opens, the toolbar when the program is idle.
+#include <QFont>
 #include <QMainWindow>
 #include <functional>
 #include <QMargins>
@@ -105,6 +106,12 @@ class MainWindow : public QMainWindow, public platform::FrameHost {
   // status bar has would each be cut: their font gets smaller first, down
   // to three quarters of the bar's own.
   void FitPaneFont();
+  // The menu bar shows every title: where they need more room than the
+  // window has, they stand closer together, then their font gets smaller,
+  // down to two thirds of the bar's own, rather than a title hiding behind
+  // the bar's extension (the complete menu in an 808 x 555 window).
+  void FitMenuFont();
+  QFont m_menuFont;
   bool LockOn(int indicator) const;
   // True when the panes have the widths and indicators of the ones shown.
   bool SamePaneShapes(const std::vector<platform::StatusPane>& panes) const;

@@ -7,7 +7,9 @@
 #include <QSpacerItem>
 #include <vector>
 
+#include "gui/keep_clear.h"
 #include "gui/qt_strings.h"
+#include "platform/dialog.h"
 #include "platform/types.h"
 
 namespace gui {
@@ -18,6 +20,20 @@ struct Answer {
   QMessageBox::StandardButton button;
   int result;
 };
+
+// The button's caption in the program's language (the toolkit's own are
+// English).
+QString Caption(int result) {
+  switch (result) {
+    case platform::IDCANCEL: return ToQt(platform::StandardMessage("Cancel", "キャンセル"));
+    case platform::IDYES: return ToQt(platform::StandardMessage("&Yes", "はい(&Y)"));
+    case platform::IDNO: return ToQt(platform::StandardMessage("&No", "いいえ(&N)"));
+    case platform::IDABORT: return ToQt(platform::StandardMessage("&Abort", "中止(&A)"));
+    case platform::IDRETRY: return ToQt(platform::StandardMessage("&Retry", "再試行(&R)"));
+    case platform::IDIGNORE: return ToQt(platform::StandardMessage("&Ignore", "無視(&I)"));
+    default: return ToQt(platform::StandardMessage("OK", "OK"));
+  }
+}
 
 std::vector<Answer> AnswersOf(unsigned style) {
   using B = QMessageBox;
@@ -43,6 +59,19 @@ QMessageBox::Icon IconOf(unsigned style) {
   }
 }
 
+// A box placed, once the toolkit has centred it, where the key panel (which
+// stays above it) does not hide it.
+class PlacedMessageBox : public QMessageBox {
+ public:
+  using QMessageBox::QMessageBox;
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    QMessageBox::showEvent(event);
+    KeepClearOfStayingWindows(*this);
+  }
+};
+
 // Room of the title bar besides its text: the window manager's icon and
 // buttons, and its margins.
 constexpr int kTitleBarRoom = 140;
@@ -61,12 +90,16 @@ void WidenToTitle(QMessageBox& box, const QString& caption) {
 
 int ShowMessageBox(QWidget* parent, const std::string& text, const std::string& caption, unsigned style) {
   const std::vector<Answer> answers = AnswersOf(style);
-  QMessageBox box(IconOf(style), ToQt(caption), ToQt(text), QMessageBox::NoButton, parent);
+  PlacedMessageBox box(IconOf(style), ToQt(caption), ToQt(text), QMessageBox::NoButton, parent);
   box.setObjectName("messageBox");
+  MarkKeepsClear(box);
   box.setTextFormat(Qt::PlainText);
   WidenToTitle(box, ToQt(caption));
   std::vector<QPushButton*> buttons;
-  for (const Answer& a : answers) buttons.push_back(box.addButton(a.button));
+  for (const Answer& a : answers) {
+    buttons.push_back(box.addButton(a.button));
+    buttons.back()->setText(Caption(a.result));
+  }
   // The default button: the first, or the second with MB_DEFBUTTON2.
   std::size_t def = (style & 0xF00u) == platform::MB_DEFBUTTON2 ? 1 : (style & 0xF00u) == 0x200u ? 2 : 0;
   if (def >= buttons.size()) def = 0;

@@ -152,6 +152,8 @@ void QtUi::SendKeyToDialog(platform::CDialog& dialog, int vk) {
   else platform::Ui::SendKeyToDialog(dialog, vk);
 }
 
+bool QtUi::MessageBoxOpen() const { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr; }
+
 bool QtUi::SendKeyToMessageBox(int vk) {
   auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
   if (!box) return false;

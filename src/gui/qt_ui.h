@@ -47,6 +47,7 @@ class QtUi : public QObject, public platform::Ui {
   void RefreshDialog(platform::CDialog& dialog) override;
   void SendKeyToDialog(platform::CDialog& dialog, int vk) override;
   bool SendKeyToMessageBox(int vk) override;
+  bool MessageBoxOpen() const override;
   std::optional<std::string> GetOpenFileName(const platform::FileDialogSpec& spec) override;
   std::vector<std::string> GetOpenFileNames(const platform::FileDialogSpec& spec) override;
   std::optional<std::string> ChooseSaveFileName(const platform::FileDialogSpec& spec) override;

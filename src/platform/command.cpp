@@ -47,9 +47,18 @@ void RunCommand(Run&& run) {
     CDeeper deeper(depth);
     run();
   } catch (const std::bad_alloc&) {
-    if (!std::exchange(StateGivenBack(), false)) throw;
-    AfxMessageBox(StandardMessage("There is not enough memory for this command: nothing was changed.",
-                                  "メモリが足りないため、このコマンドを実行できませんでした。何も変わっていません。"));
+    // No command ends the program: it is refused, and the user is told
+    // whether what it changed was given back (its transaction rolled back)
+    // or where to find the traces as they were (the undo snapshot every
+    // command that edits them takes first).
+    if (std::exchange(StateGivenBack(), false))
+      AfxMessageBox(StandardMessage("There is not enough memory for this command: nothing was changed.",
+                                    "メモリが足りないため、このコマンドを実行できませんでした。何も変わっていません。"));
+    else
+      AfxMessageBox(StandardMessage("There is not enough memory for this command: it was stopped. Undo gives back "
+                                    "the traces as they were before it.",
+                                    "メモリが足りないため、このコマンドを途中で止めました。元に戻す (Undo) で"
+                                    "コマンド前の波形に戻せます。"));
   }
 }
 

@@ -29,12 +29,12 @@ class CCmdUI {
 };
 
 // Memory running out in a command. A command that runs out of memory
-// (a std::bad_alloc reaching its table) is refused with a message when
-// what it had changed was given back as the exception left it (the
-// command's transaction rolls back, and says so here); otherwise the
-// exception goes on to the program's clean out-of-memory end. Only the
-// outermost command running on a thread decides: a command run by another
-// is part of it.
+// (a std::bad_alloc reaching its table) never ends the program: it is
+// refused with a message that says nothing was changed when what it had
+// changed was given back as the exception left it (the command's
+// transaction rolls back, and says so here), or else that Undo gives the
+// traces back. Only the outermost command running on a thread decides: a
+// command run by another is part of it.
 void NoteCommandStateGivenBack();
 
 class CommandTable {

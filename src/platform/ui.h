@@ -77,6 +77,8 @@ class Ui {
   // button (OK in a box of one button). True when a message box is open
   // (it takes the key); false when none is.
   virtual bool SendKeyToMessageBox(int vk) { return false; }
+  // True while a message box is open.
+  virtual bool MessageBoxOpen() const { return false; }
 
   // File and folder choosers; nullopt / empty when cancelled.
   virtual std::optional<std::string> GetOpenFileName(const FileDialogSpec& spec) = 0;

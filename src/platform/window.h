@@ -105,6 +105,10 @@ class FrameClient {
   virtual int OnCreate() { return 0; }
   // Close request (close box, File > Exit). The frame may refuse.
   virtual void OnClose() { if (m_pFrameHost) m_pFrameHost->DestroyWindow(); }
+  // The user's session ends (a log-out, a shutdown): true when the program
+  // may end with it; false asks the session to wait. `mayAsk`: the user may
+  // be asked now.
+  virtual bool OnQueryEndSession(bool mayAsk) { return true; }
   // Command from a menu, toolbar or accelerator.
   virtual bool OnCommand(int id) { return false; }
   virtual CCmdUI OnUpdateCommand(int id) { return CCmdUI(id); }

@@ -26,5 +26,8 @@ void CMarlock95View::DeclareSurfacewaveState(CStateRegistry& r) {
   r.Declare(L::kCarried, {"m_pfPickValues"});
   r.Declare(L::kSession,
             {"bArrayGeometry", "bFileListSpac", "g_LinearArrayCenter", "g_MaswKeySteps"});
-  r.Declare(L::kPreference, {"fMaxSpacing", "g_SurfaceWaveParams"});
+  // The largest spacing of the job's 2-D SPAC of a list, which the picking
+  // of its phase velocities takes: the next job's picking starts without it.
+  r.Declare(L::kJob, "fMaxSpacing", fMaxSpacing, 0.0f);
+  r.Declare(L::kPreference, {"g_SurfaceWaveParams"});
 }

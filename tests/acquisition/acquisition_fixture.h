@@ -184,6 +184,14 @@ class AcquisitionTest : public ::testing::Test {
     }
     return done();
   }
+  // Arms with F3 and triggers with Enter; true once the record is taken.
+  void ShootByEnter() {
+    Key(VK_F3);
+    ASSERT_EQ(a().bArmed, 1);
+    ASSERT_TRUE(RunUntil([&] { return loop()->PassesDrawn() >= 2; }));
+    Key(VK_RETURN);
+    ASSERT_TRUE(RunUntil([&] { return a().bArmed == 0 && a().bRecordReady == 1; }));
+  }
   bool MessageShown(const std::string& part) const {
     for (const auto& m : ui().messages)
       if (m.text.find(part) != std::string::npos) return true;

@@ -16,6 +16,7 @@
 #include "acquisition_fixture.h"
 #include "app/command_ids.h"
 #include "batch/commands/batch_command_ids.h"
+#include "filelist/commands/filelist_command_ids.h"
 #include "saved_records.h"
 #include "acquisition/backend/measuring_conditions_dialog.h"
 #include "acquisition/procedures/disk_dialog.h"
@@ -51,17 +52,7 @@ int TracesStacked(const std::string& path, int count) {
   return found;
 }
 
-class AcquisitionFlow : public AcquisitionTest {
- protected:
-  // Arms with F3 and triggers with Enter; true once the record is taken.
-  void ShootByEnter() {
-    Key(VK_F3);
-    ASSERT_EQ(a().bArmed, 1);
-    ASSERT_TRUE(RunUntil([&] { return loop()->PassesDrawn() >= 2; }));
-    Key(VK_RETURN);
-    ASSERT_TRUE(RunUntil([&] { return a().bArmed == 0 && a().bRecordReady == 1; }));
-  }
-};
+class AcquisitionFlow : public AcquisitionTest {};
 
 TEST_F(AcquisitionFlow, NoiseMonitorDrawsLiveChannelsIntoTheBackingImage) {
   StartAcquisition();
@@ -493,8 +484,9 @@ TEST_F(AcquisitionFlow, ANewLineAsksAboutAShotThatCouldNotBeSaved) {
   }
 }
 
-// A new survey line starts with an empty stack: a hit of the line before,
-// stacked and not saved (manual re-arm), goes into no record of the new line.
+// A new survey line asks about a stack of the line before (manual re-arm,
+// a hit stacked and not saved); discarded, it goes into no record of the
+// new line, which starts with an empty stack.
 TEST_F(AcquisitionFlow, ANewLineStartsWithAnEmptyStack) {
   StartAcquisition();
   a().setPRM.stk_flg = kStackManualRearm;  // modeless questions (the default)
@@ -506,9 +498,11 @@ TEST_F(AcquisitionFlow, ANewLineStartsWithAnEmptyStack) {
   ASSERT_EQ(a().nStackCount, 1);
   const std::string before = g_pSurveyLine->LineIdText();
   ui().QueueAnswer(IDOK);  // Are you sure to go new survey line ?
+  ui().QueueAnswer(IDNO);  // The stack of 1 shot(s) has not been saved: discard it
   ui().QueueDialog(CDlgKVDMenu::IDD, IDOK);
   Key(VK_SHIFT);
   Key(VK_F1);
+  EXPECT_TRUE(MessageShown("The stack of 1 shot(s) has not been saved."));
   ASSERT_NE(g_pSurveyLine->LineIdText(), before);
   EXPECT_EQ(a().nStackCount, 0);
   EXPECT_EQ(view->m_bShowingStack, 0);
@@ -528,6 +522,98 @@ TEST_F(AcquisitionFlow, ANewLineStartsWithAnEmptyStack) {
   Key(VK_RETURN);  // Save to HDD and finish stacking? Yes
   ASSERT_TRUE(FileExists(file));
   EXPECT_EQ(ReadSaved(file).rows, hit);
+}
+
+// The prompt line speaks of the record shown and goes with it: "Trigger
+// received" at a new line, "Saved: ..." at Undo to the record before and,
+// at the Disk dialog, once the saved file is no longer there.
+TEST_F(AcquisitionFlow, ThePromptLineGoesWithWhatItSpeaksOf) {
+  StartAcquisition();
+  a().setPRM.stk_flg = kStackNo;
+  ShootByEnter();
+  EXPECT_EQ(a().m_csPrompt, "Trigger received");
+  Key(VK_ESCAPE);  // Save to HDD? No
+  ui().QueueAnswer(IDOK);  // Are you sure to go new survey line ?
+  ui().QueueDialog(CDlgKVDMenu::IDD, IDOK);
+  Key(VK_SHIFT);
+  Key(VK_F1);
+  EXPECT_EQ(a().m_csPrompt, "");
+
+  ShootByEnter();
+  Key(VK_RETURN);  // saved
+  const auto first = Shown();
+  ShootByEnter();
+  Key(VK_RETURN);  // saved
+  EXPECT_EQ(a().m_csPrompt.rfind("Saved: ", 0), 0u) << a().m_csPrompt;
+  // Undo to the first shot (the first level holds the second as taken).
+  Key(VK_F8);
+  Key(VK_F8);
+  ASSERT_TRUE(Shown() == first);
+  EXPECT_EQ(a().m_csPrompt, "");
+
+  ShootByEnter();
+  Key(VK_RETURN);
+  const std::string saved = a().m_csPrompt.substr(std::string("Saved: ").size());
+  ASSERT_TRUE(FileExists(saved)) << a().m_csPrompt;
+  // The day's copy leaves the line's records where they are: the text stays.
+  view->cMODrive = home.Path("usb");
+  std::filesystem::create_directories(view->cMODrive);
+  DialogResponse records;
+  records.templateId = CDlgDisk::IDD;
+  records.button = IDCANCEL;
+  records.action = [](CDialog& d) { d.PressKey(VK_RETURN); };  // "Copy all today waveform files"
+  ui().QueueDialog(records);
+  ui().QueueAnswer(IDYES);  // copy them?
+  Key(VK_F4);
+  ASSERT_TRUE(FileExists(saved));
+  EXPECT_EQ(a().m_csPrompt, "Saved: " + saved);
+  // Moved away meanwhile (by hand), the text goes with the Disk dialog.
+  std::filesystem::rename(saved, home.Path("moved.sg2"));
+  ui().QueueDialog(CDlgDisk::IDD, IDCANCEL);
+  Key(VK_F4);
+  EXPECT_EQ(a().m_csPrompt, "");
+}
+
+// A line ID typed in the measuring conditions names the line's records with
+// any character a file name takes ('-', '_', digits, a date): each record is
+// listed, numbered by its own four digits, and the list's commands work on
+// them. An ID that cannot name a file ('/') is refused in the dialog.
+TEST_F(AcquisitionFlow, LineIdsOfAnyFileNameCharacterAreListedAndNumbered) {
+  for (const std::string id : {"L-A", "line_3", "L12", "2024-05-01", "a/b"}) {
+    SCOPED_TRACE(id);
+    TearDown();
+    SetUp();
+    StartAcquisition();
+    const std::string before = g_pSurveyLine->LineIdText();
+    DialogResponse conditions;
+    conditions.templateId = CDlgDataAcquisition::IDD;
+    conditions.texts[CDlgDataAcquisition::IDC_LINE_ID] = id;
+    ui().QueueDialog(conditions);
+    ui().dialogErrors.clear();
+    Key(VK_F2);
+    if (id == "a/b") {
+      ASSERT_EQ(ui().dialogErrors.size(), 1u);
+      EXPECT_NE(ui().dialogErrors[0].find("names the line's files"), std::string::npos) << ui().dialogErrors[0];
+      ui().dialogErrors.clear();
+      EXPECT_EQ(g_pSurveyLine->LineIdText(), before);
+      continue;
+    }
+    ASSERT_EQ(g_pSurveyLine->LineIdText(), id);
+    a().setPRM.stk_flg = kStackNo;
+    g_FileList.nFiles = 0;
+    const int first = a().NextID;
+    for (int record = first; record <= first + 1; ++record) {
+      ShootByEnter();
+      Key(VK_RETURN);  // Save to HDD? Yes
+      EXPECT_TRUE(FileExists(DataFile(platform::Format("rl%s%04d.sg2", id.c_str(), record))));
+    }
+    ASSERT_EQ(g_FileList.nFiles, 2);
+    EXPECT_EQ(g_FileList.Record(0).id, first);
+    EXPECT_EQ(g_FileList.Record(1).id, first + 1);
+    platform::CCmdUI geometry(ID_SET_UP_GEOMETRY);
+    view->m_commands.UpdateUi(geometry);
+    EXPECT_TRUE(geometry.m_enabled);
+  }
 }
 
 // Automatic shift stack: a shot hit late is moved onto the stack before it

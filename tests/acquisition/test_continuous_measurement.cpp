@@ -42,26 +42,52 @@ TEST_F(ContinuousMeasurementTest, ArmsEachCycleWhenTheLastRecordIsIn) {
   EXPECT_EQ(a().SignalTriggerLevel, 12.5f);
 }
 
-// The last cycle and Esc both stop it and give the level back.
+// F6 starts and stops it in every acquisition mode, as its menu entry
+// "Continuous measurement\tF6" does: with an instrument, on a PC, in the
+// wizards' mode and in the microtremor recorders' mode.
+TEST_F(ContinuousMeasurementTest, F6TogglesItInEveryAcquisitionMode) {
+  StartAcquisition();
+  struct Mode {
+    const char* name;
+    int instrument, wizards, microtremor;
+  } modes[] = {{"instrument", 1, 0, 0}, {"on a PC", 0, 0, 0}, {"wizards", 0, 1, 0}, {"microtremor", 0, 0, 1}};
+  for (const Mode& m : modes) {
+    g_bKVDInstrument = m.instrument;
+    g_bRK9000MenuMode = m.wizards;
+    g_bMicrotremorMode = m.microtremor;
+    Key(platform::VK_F6);
+    EXPECT_TRUE(view->ContinuousMeasurementRunning()) << m.name;
+    Key(platform::VK_F6);
+    EXPECT_FALSE(view->ContinuousMeasurementRunning()) << m.name;
+  }
+}
+
+// The last cycle and Esc both stop it and give back what it changed: the
+// level and the trigger mode the user had (off, a threshold, the signal).
 TEST_F(ContinuousMeasurementTest, StopsAtTheLastCycleAndOnEscape) {
   StartAcquisition();
-  for (const bool byEscape : {false, true}) {
-    a().SignalTriggerLevel = 7.0f;
-    view->StartContinuousMeasurement();
-    view->m_nContinuousMaxSteps = 2;
-    ASSERT_TRUE(Cycle());
-    ASSERT_TRUE(view->ContinuousMeasurementRunning());
-    if (byEscape) {
-      Key(platform::VK_ESCAPE);
-    } else {
+  for (const int mode : {0, 3, int{kSignalTriggerMode}}) {
+    for (const bool byEscape : {false, true}) {
+      SCOPED_TRACE(mode);
+      a().SignalTriggerLevel = 7.0f;
+      a().TriggerMode = mode;
+      view->StartContinuousMeasurement();
+      view->m_nContinuousMaxSteps = 2;
+      ASSERT_TRUE(Cycle());
+      ASSERT_TRUE(view->ContinuousMeasurementRunning());
+      if (byEscape) {
+        Key(platform::VK_ESCAPE);
+      } else {
+        a().bArmed = 0;
+        Cycle();
+      }
+      EXPECT_FALSE(view->ContinuousMeasurementRunning()) << byEscape;
+      EXPECT_EQ(a().bContinuousMeasurement, 0) << byEscape;
+      EXPECT_EQ(a().SignalTriggerLevel, 7.0f) << byEscape;
+      EXPECT_EQ(a().TriggerMode, mode) << byEscape;
+      view->OnNoiseMonitorStop();
       a().bArmed = 0;
-      Cycle();
     }
-    EXPECT_FALSE(view->ContinuousMeasurementRunning()) << byEscape;
-    EXPECT_EQ(a().bContinuousMeasurement, 0) << byEscape;
-    EXPECT_EQ(a().SignalTriggerLevel, 7.0f) << byEscape;
-    view->OnNoiseMonitorStop();
-    a().bArmed = 0;
   }
 }
 

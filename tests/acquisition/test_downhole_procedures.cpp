@@ -16,8 +16,10 @@
 #include "acquisition/procedures/procedure_command_ids.h"
 #include "app/command_ids.h"
 #include "acquisition_fixture.h"
+#include "saved_records.h"
 #include "core/dialogs/generic_dialogs.h"
 #include "downhole/dlg_setup_component.h"
+#include "downhole/downhole_command_ids.h"
 #include "downhole/downhole_table.h"
 #include "filelist/group/file_list.h"
 #include "filelist/file_list_hooks.h"
@@ -89,6 +91,24 @@ class DownholeProcedures : public AcquisitionTest {
     ui().QueueDialog(CDlgMyMessageBox::IDD, IDOK);  // Save to HDD? Yes
     Key(VK_F3);
     ASSERT_EQ(a().bArmed, 1);
+    ASSERT_TRUE(RunUntil([&] { return loop()->PassesDrawn() >= 2; }));
+    Key(VK_RETURN);
+    ASSERT_TRUE(RunUntil([&] { return a().bArmed == 0 && a().bRecordReady == 1; }));
+  }
+  // A PS-logging line with the default recording settings.
+  CKVDProcedure& StartPsLogging() {
+    StartAcquisition();
+    a().bUseModelessDialog = 0;
+    g_pSurveyLine->m_iType = 14;
+    ui().QueueAnswer(IDOK);  // the default recording settings
+    g_pSurveyLine->CreateProcedure();
+    return *g_pSurveyLine->m_pProcedure;
+  }
+  // A shot of the component, stacked and not saved yet.
+  void ShootComponent() {
+    ui().QueueAnswer(IDOK);                             // Stack ?
+    ui().QueueDialog(CDlgMyMessageBox::IDD, IDCANCEL);  // not saved yet
+    Key(VK_F3);
     ASSERT_TRUE(RunUntil([&] { return loop()->PassesDrawn() >= 2; }));
     Key(VK_RETURN);
     ASSERT_TRUE(RunUntil([&] { return a().bArmed == 0 && a().bRecordReady == 1; }));
@@ -382,6 +402,92 @@ TEST_F(DownholeProcedures, TheMonitorChannelsChosenAreKeptByTheLinesSettings) {
   EXPECT_EQ(g_FileList.i_monitor_channel_Right, 6);
 }
 
+// Three-channel downhole records carry the trigger (AUX) as a fourth trace.
+// With the field's monitor channels loaded by the line's settings (3, 3 and
+// 4) and the components left with Cancel, in either language: the records
+// file the trigger as their auxiliary trace, the group has three channels
+// per record, and the components offer no monitor; their OK leaves the group
+// without one.
+TEST_F(DownholeProcedures, ATriggerTraceIsNeverAMonitorChannelInEitherLanguage) {
+  using namespace downhole_procedures_test;
+  for (const int language : {0, 1}) {
+    SCOPED_TRACE(language);
+    TearDown();
+    SetUp();
+    g_iLanguage = language;
+    // The field's monitor channels, kept from an earlier line.
+    g_FileList.i_monitor_channel_left = g_FileList.i_monitor_channel_Right = 3;
+    g_FileList.i_monitor_channel_PWave = 4;
+    g_FileList.SaveMonitorChannels();
+    StartLine(6);
+    a().setPRM.disp_ch = 1;  // three channels and the trigger
+    ui().QueueDialog(DownholeSettings(CKVDProcedureDownhole::kWaveS, CKVDProcedureDownhole::kLeft, "10", "2"));
+    ui().QueueDialog(CDlgSetupComponentInWorkgroup::IDD, IDCANCEL);
+    ui().QueueAnswer(IDCANCEL);  // keep the recording settings
+    Key(VK_RETURN);
+    ASSERT_EQ(g_FileList.i_monitor_channel_left, 3);
+    Shoot();  // left
+    ASSERT_EQ(parameter.i_number_of_traces, 4);
+    ui().QueueAnswer(IDNO);  // Proceed to next depth?
+    Shoot();  // right
+    ASSERT_EQ(g_FileList.nFiles, 2);
+    EXPECT_EQ(g_FileList.Record(0).number_of_auxiliary, 1);
+    ASSERT_TRUE(Run(ID_DOWNHOLE_ACQ_GEOMETRY));
+    EXPECT_EQ(g_FileList.n_receiver, 3);
+    std::string channels;
+    bool monitorShown = true;
+    DialogResponse components;
+    components.templateId = CDlgSetupComponentInWorkgroup::IDD;
+    components.action = [&](CDialog& d) {
+      channels = d.GetDlgItemText(CDlgSetupComponentInWorkgroup::IDC_CHANNELS);
+      monitorShown = d.FindControl(CDlgSetupComponentInWorkgroup::IDC_MONITOR_LEFT)->visible;
+    };
+    ui().QueueDialog(components);
+    g_FileList.processing_mode = kDownholeProcessing;
+    ASSERT_TRUE(Run(ID_SETUP_CHANNEL_COMPONENTS));
+    EXPECT_EQ(channels, "3");
+    EXPECT_FALSE(monitorShown);
+    EXPECT_EQ(g_FileList.i_monitor_channel_left, -1);
+    EXPECT_EQ(g_FileList.i_monitor_channel_Right, -1);
+    EXPECT_TRUE(ui().dialogErrors.empty()) << ui().dialogErrors.front();
+  }
+  g_iLanguage = 0;
+}
+
+// Shots stacked at a depth and not saved are asked about before the depth or
+// the shot direction changes: Cancel keeps depth, direction and stack; No
+// discards the stack and goes deeper.
+TEST_F(DownholeProcedures, AStackOfADepthIsAskedAboutBeforeTheDepthOrDirectionChanges) {
+  using namespace downhole_procedures_test;
+  StartLine(6);
+  ui().QueueDialog(DownholeSettings(CKVDProcedureDownhole::kWaveS, CKVDProcedureDownhole::kLeft, "10", "2"));
+  ui().QueueDialog(CDlgSetupComponentInWorkgroup::IDD, IDOK);
+  ui().QueueAnswer(IDOK);  // the default recording settings
+  Key(VK_RETURN);
+  a().setPRM.stk_flg = kStackPreview;
+  ui().QueueAnswer(IDOK);  // Stack ?
+  ui().QueueAnswer(IDOK);  // Continue: armed again
+  Key(VK_F3);
+  ASSERT_TRUE(RunUntil([&] { return loop()->PassesDrawn() >= 2; }));
+  Key(VK_RETURN);
+  ASSERT_TRUE(RunUntil([&] { return a().nStackCount == 1 && a().bArmed == 1; }));
+  ui().QueueDialog(CDlgMyMessageBox::IDD, IDCANCEL);  // Save to HDD? No
+  Key(VK_ESCAPE);
+  ASSERT_EQ(a().nStackCount, 1);
+  for (const int id : {ID_DOWNHOLE_ACQ_DEEPER, ID_DOWNHOLE_ACQ_RIGHT}) {
+    ui().QueueAnswer(IDCANCEL);
+    ASSERT_TRUE(Run(id));
+    EXPECT_FLOAT_EQ(downhole().GetDepth(), 10.0f) << id;
+    EXPECT_EQ(downhole().GetDirection(), CKVDProcedureDownhole::kLeft) << id;
+    EXPECT_EQ(a().nStackCount, 1) << id;
+  }
+  ui().QueueAnswer(IDNO);
+  ASSERT_TRUE(Run(ID_DOWNHOLE_ACQ_DEEPER));
+  EXPECT_FLOAT_EQ(downhole().GetDepth(), 12.0f);
+  EXPECT_EQ(a().nStackCount, 0);
+  EXPECT_EQ(ui().PendingAnswers(), 0u);
+}
+
 // Beside a right shot the left shot of its depth is shown by its monitor
 // channel (marked component 2) while the record is asked about; the saved
 // file holds the record's own traces only.
@@ -497,15 +603,12 @@ TEST_F(DownholeProcedures, WhileTheSaveQuestionIsOpenTheRecordIsSavedOnceWithIts
 }
 
 // The probe's components in turn (each Enter holds every channel and
-// releases one component's), then the save question: No stays there and
-// the next Enter starts over at H1; Yes saves the record of the depth.
+// releases one component's), then the save question: No stays there; the
+// next Enter begins the next depth at H1 once the depth's unsaved stack is
+// saved or discarded (its components would add to the next depth's); Yes
+// saves the record of the depth.
 TEST_F(DownholeProcedures, PsLoggingCyclesTheProbeComponentsAndSavesOneRecordPerDepth) {
-  StartAcquisition();
-  a().bUseModelessDialog = 0;
-  g_pSurveyLine->m_iType = 14;
-  ui().QueueAnswer(IDOK);  // the default recording settings
-  g_pSurveyLine->CreateProcedure();
-  CKVDProcedure& p = *g_pSurveyLine->m_pProcedure;
+  CKVDProcedure& p = StartPsLogging();
   EXPECT_EQ(p.GetName(), "PS-Logging");
   EXPECT_TRUE(MessageShown("Use default setting?"));
   EXPECT_EQ(a().setPRM.stk_flg, kStackManualRearm);
@@ -529,12 +632,7 @@ TEST_F(DownholeProcedures, PsLoggingCyclesTheProbeComponentsAndSavesOneRecordPer
   EXPECT_EQ(p.GetStatusText(), "PS-log. : V");
   EXPECT_EQ(released(), (std::vector<int>{0, 8}));
   // A record of the depth is in memory.
-  ui().QueueAnswer(IDOK);      // Stack ?
-  ui().QueueDialog(CDlgMyMessageBox::IDD, IDCANCEL);  // not saved yet
-  Key(VK_F3);
-  ASSERT_TRUE(RunUntil([&] { return loop()->PassesDrawn() >= 2; }));
-  Key(VK_RETURN);
-  ASSERT_TRUE(RunUntil([&] { return a().bArmed == 0 && a().bRecordReady == 1; }));
+  ShootComponent();
   ASSERT_GT(parameter.i_number_of_traces, 0);
   const int files = g_FileList.nFiles;
 
@@ -543,8 +641,15 @@ TEST_F(DownholeProcedures, PsLoggingCyclesTheProbeComponentsAndSavesOneRecordPer
   EXPECT_EQ(ui().LastMessage(), "Save waveform data?");
   EXPECT_EQ(p.m_iStep, 3);
   EXPECT_EQ(p.GetStatusText(), "");
+  ui().QueueAnswer(IDCANCEL);  // the depth's stack is kept: still at the save question
+  Key(VK_RETURN);
+  EXPECT_EQ(ui().messages.back().style, static_cast<unsigned>(MB_YESNOCANCEL));
+  EXPECT_EQ(p.m_iStep, 3);
+  EXPECT_EQ(a().nStackCount, 1);
+  ui().QueueAnswer(IDNO);  // discarded: the next depth starts from nothing
   Key(VK_RETURN);
   EXPECT_EQ(p.m_iStep, 0);
+  EXPECT_EQ(a().nStackCount, 0);
   EXPECT_EQ(released(), (std::vector<int>{1, 3, 10}));
   EXPECT_EQ(g_FileList.nFiles, files);
 
@@ -556,6 +661,39 @@ TEST_F(DownholeProcedures, PsLoggingCyclesTheProbeComponentsAndSavesOneRecordPer
   EXPECT_EQ(a().nStackCount, 0);
   EXPECT_EQ(g_FileList.nFiles, files + 1);
   EXPECT_TRUE(FileExists(DataFile(platform::Format("rl%s0001.sg2", g_pSurveyLine->LineIdText().c_str()))));
+}
+
+// "Save waveform data?" answered Yes on a full disk: the depth's record
+// stays in memory marked unsaved and its stack with it, the probe at the
+// save question; the next F3 asks before a shot could replace it, and the
+// next Enter asks again and saves it once there is room.
+TEST_F(DownholeProcedures, APsLoggingDepthWhoseSaveFailedIsKeptAndAskedAbout) {
+  CKVDProcedure& p = StartPsLogging();
+  Key(VK_RETURN);
+  Key(VK_RETURN);  // V
+  ShootComponent();
+  const auto depth = AcquisitionTest::Shown();
+  const std::string file = DataFile(platform::Format("rl%s%04d.sg2", g_pSurveyLine->LineIdText().c_str(), a().NextID));
+  {
+    FullDisk full(4096);
+    ui().QueueAnswer(IDYES);  // Save waveform data?
+    Key(VK_RETURN);
+  }
+  EXPECT_TRUE(MessageShown("stays in memory"));
+  EXPECT_EQ(p.m_iStep, 3);
+  EXPECT_EQ(view->m_bUnsavedRecord, 1);
+  EXPECT_EQ(a().nStackCount, 1);
+  ui().QueueAnswer(IDCANCEL);
+  Key(VK_F3);
+  EXPECT_EQ(a().bArmed, 0);
+  EXPECT_EQ(ui().messages.back().style, static_cast<unsigned>(MB_YESNOCANCEL));
+  ui().QueueAnswer(IDYES);
+  Key(VK_RETURN);
+  EXPECT_EQ(p.m_iStep, 0);
+  ASSERT_TRUE(FileExists(file));
+  EXPECT_TRUE(ReadSaved(file).rows == depth);
+  EXPECT_EQ(a().nStackCount, 0);
+  EXPECT_EQ(view->m_bUnsavedRecord, 0);
 }
 
 // A line list opened in acquisition mode brings back the line's procedure

@@ -86,7 +86,9 @@ TEST_F(InstrumentKeys, EveryKeyOfTheScreenDoesItsCommand) {
     if (c.shift) Key(VK_SHIFT);
     Key(c.vk);
     EXPECT_TRUE(c.done()) << c.name;
-    EXPECT_EQ(g_bShiftDown, c.shift && c.vk != VK_F1 && c.vk != VK_F2 ? 1 : 0) << c.name;
+    // The Shift state goes before a question whose answer may keep the
+    // screen (the procedure menu, the geometry, an exit kept by Cancel).
+    EXPECT_EQ(g_bShiftDown, c.shift && c.vk != VK_F1 && c.vk != VK_F2 && c.vk != VK_F4 ? 1 : 0) << c.name;
     g_bShiftDown = 0;
     if (c.after) c.after();
   }

@@ -6,6 +6,7 @@
 
 #include "acquisition/backend/acquisition_dialogs.h"
 #include "acquisition/keypanel/touch_panel.h"
+#include "acquisition/procedures/dlg_downhole_acquisition.h"
 #include "acquisition/start_menus.h"
 #include "acquisition/survey_line.h"
 #include "acquisition_fixture.h"
@@ -154,6 +155,54 @@ TEST_F(KeyPanelTest, OkAndEscapeAnswerTheProceduresBoxes) {
   EXPECT_EQ(g_pSurveyLine->m_iType, 4);
   EXPECT_NE(g_pSurveyLine->LineIdText(), line);
   EXPECT_EQ(ui().PendingAnswers(), 1u);  // the queued answer was not taken
+}
+
+// The panel is a second keyboard: a key typed while it has the focus, as
+// one its button sends, goes to the open question or dialog first and never
+// past it to the screen behind. Enter in the downhole settings accepts them
+// (no second settings dialog opens under it); Esc in the question of a new
+// line answers it (the screen's Esc does not stop anything meanwhile).
+TEST_F(KeyPanelTest, KeysGoToTheOpenQuestionOrDialogFirst) {
+  for (const bool typed : {true, false}) {
+    SCOPED_TRACE(typed ? "typed on the panel" : "its buttons");
+    TearDown();
+    SetUp();
+    StartAcquisition();
+    auto press = [&](int vk, int button) {
+      if (typed) panel().OnKeyDown(vk);
+      else panel().PressPanelButton(button);
+    };
+    g_pSurveyLine->m_iType = 6;
+    ui().QueueAnswer(IDOK);  // the downhole defaults
+    g_pSurveyLine->CreateProcedure();
+    ui().SetDefaultDialogButton(IDCANCEL);
+    DialogResponse settings;
+    settings.templateId = CDlgDownholeAcquisition::IDD;
+    settings.button = IDCANCEL;  // pressed only when the panel did not end the dialog
+    settings.action = [&](CDialog& d) {
+      press(VK_RETURN, Panel::IDC_OK);
+      EXPECT_TRUE(d.IsEnded());
+      EXPECT_EQ(d.Result(), IDOK);
+    };
+    ui().QueueDialog(settings);
+    ui().shownDialogs.clear();
+    press(VK_RETURN, Panel::IDC_OK);
+    EXPECT_EQ(std::count(ui().shownDialogs.begin(), ui().shownDialogs.end(), int{CDlgDownholeAcquisition::IDD}), 1);
+
+    const std::string line = g_pSurveyLine->LineIdText();
+    Key(VK_F1);  // the noise monitor runs behind the question
+    ASSERT_EQ(a().bMonitoring, 1);
+    ui().messages.clear();
+    // (Unanswered, the box would take its default, OK.)
+    ui().onMessage = [&](const ShownMessage&) { press(VK_ESCAPE, Panel::IDC_ESCAPE); };
+    Key(VK_SHIFT);
+    Key(VK_F1);
+    ui().onMessage = nullptr;
+    ASSERT_EQ(ui().messages.size(), 1u);
+    EXPECT_EQ(ui().messages[0].answer, IDCANCEL);
+    EXPECT_EQ(g_pSurveyLine->LineIdText(), line);
+    EXPECT_EQ(a().bMonitoring, 1);
+  }
 }
 
 // The buttons are drawn where the clicks find them: labels in the panel's

@@ -545,7 +545,8 @@ TEST_F(NetworkedRecorderTest, ShotsArrivingDuringAQuestionAreAllSaved) {
 }
 
 // The controller ends in the middle of a shot: the program says so, stops
-// monitoring and keeps the stack it has.
+// monitoring and keeps the stack it has; closing the window asks about it,
+// and Cancel keeps it and the program.
 TEST_F(NetworkedRecorderTest, ControllerDyingMidShotKeepsTheStack) {
   setenv("MARLOCK_FAKE_PELLOW_DIE", "2", 1);
   StackFirstShot();
@@ -560,6 +561,13 @@ TEST_F(NetworkedRecorderTest, ControllerDyingMidShotKeepsTheStack) {
   EXPECT_EQ(g_TraceStore.ppDataStack[3][300], stacked);
   // Nothing is sent to the controller that is gone.
   EXPECT_TRUE(g_hwndController.empty());
+  ui().QueueAnswer(platform::IDOK);      // Are you sure you want to exit?
+  ui().QueueAnswer(platform::IDCANCEL);  // The stack of 1 shot(s) has not been saved.
+  frame->OnClose();
+  EXPECT_TRUE(MessageShown("The stack of 1 shot(s) has not been saved."));
+  EXPECT_FALSE(ui().frameHost->destroyed);
+  EXPECT_EQ(a().nStackCount, 1);
+  EXPECT_EQ(g_TraceStore.ppDataStack[3][300], stacked);
 }
 
 // Another program of this user cannot take the controller's place: its

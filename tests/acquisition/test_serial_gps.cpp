@@ -178,6 +178,9 @@ TEST_F(SerialReaderTest, SentencesWithoutAFixOrWithAWrongChecksumAddNoPoint) {
       Nmea("GPGGA,123519,4807.038,X,01131.000,E,1,08,0.9,545.4,M,46.9,M,,"),  // no hemisphere
       Nmea("GPGGA,123519,4807.038,N,01131.000,,1,08,0.9,545.4,M,46.9,M,,"),
       Nmea("GPGGA,123519,4807.038,s,01131.000,Q,1,08,0.9,545.4,M,46.9,M,,"),
+      Nmea("GPGGA,123519,4807.038,N,01131.000,E,x,08,0.9,545.4,M,46.9,M,,"),   // a damaged fix quality
+      Nmea("GPGGA,123519,4807.038,N,01131.000,E,,08,0.9,545.4,M,46.9,M,,"),    // none at all
+      Nmea("GPGGA,123519,481e1,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,"),      // minutes with an exponent
       "$GPGGA,12",
   };
   for (const std::string& line : cases) {

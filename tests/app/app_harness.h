@@ -8,26 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "app/job_boundaries.h"
 #include "assembly/application.h"
 #include "core/globals.h"
 #include "core/settings_section.h"
 #include "platform/compiler_reports.h"
 #include "support/scripted_ui.h"
 #include "support/temp_home.h"
+#include "support/view_harness.h"
 
 namespace apptest {
 
-// The program-wide switches a start reads or sets, back to their defaults.
-MARLOCK_BEGIN_IGNORING_STRING_COPY_REPORTS
-inline void ResetProgramGlobals() {
-  g_iLanguage = 0;
-  g_bAcquisitionMode = g_bRK9000MenuMode = g_bMicrotremorMode = 0;
-  g_bKVDInstrument = g_bKVDXP = g_bKVDXP24 = g_bNetworkedRecorder = 0;
-  g_bHalbrookMode = g_bCompleteMenu = g_bOpenFileListAtStart = 0;
-  g_csUnit = "m";
-  parameter.cs_data_title.clear();
-}
-MARLOCK_END_IGNORING_STRING_COPY_REPORTS
+using testsupport::ResetProgramGlobals;
 
 class AppHarness : public ::testing::Test {
  protected:
@@ -41,6 +33,9 @@ class AppHarness : public ::testing::Test {
     SetFamilyInt("UnitRegister", 1);
   }
   void TearDown() override {
+    // The next test's program starts with no list and a new job, as a
+    // program does.
+    if (app && app->View()) ClearRecordAndList(*app->View());
     app.reset();
     ResetProgramGlobals();
   }

@@ -31,6 +31,9 @@
 #include "core/trace_params.h"
 #include "core/store/trace_store.h"
 #include "formats/seg2/seg2_file.h"
+#include "platform/paths.h"
+#include "filelist/group/file_list.h"
+#include "filelist/commands/filelist_command_ids.h"
 #include "processing/processing_command_ids.h"
 #include "processing/fft/fft_engine.h"
 #include "app_harness.h"
@@ -117,8 +120,9 @@ class MemoryLimitTest : public apptest::AppHarness {
   MemoryLimitTest() : AppHarness(kTraces, kSamples) {}
   std::string File(const std::string& name) const { return home.Path(name); }
   int Count() const { return parameter.i_number_of_traces; }
-  // A record of `traces` traces of kSamples samples at 1 ms, 2 m apart.
-  void WriteRecord(const std::string& path, int traces, float scale) {
+  // A record of `traces` traces of kSamples samples at 1 ms, 2 m apart,
+  // shot at `sourceCm`.
+  void WriteRecord(const std::string& path, int traces, float scale, int sourceCm = 0) {
     std::vector<std::vector<float>> data(static_cast<std::size_t>(traces), std::vector<float>(kSamples));
     std::vector<float*> rows;
     std::vector<CHeader> headers(static_cast<std::size_t>(traces));
@@ -127,6 +131,7 @@ class MemoryLimitTest : public apptest::AppHarness {
       rows.push_back(data[i].data());
       headers[i].i_channel = i + 1;
       headers[i].i_receiver = 2000 * i;
+      headers[i].i_source = sourceCm;
       headers[i].i_component = 1;
       headers[i].f_sampling = 1000.0f;
       headers[i].i_samples = kSamples;
@@ -241,5 +246,43 @@ TEST_F(MemoryLimitTest, EveryStepUnderALimitEndsItsOwnWayNeverInAnAbort) {
         },
         ::testing::ExitedWithCode(0), "");
   }
+#endif
+}
+
+// Set up geometry with "Input waveform data ?" answered OK keeps every trace
+// of the survey in memory: a survey whose traces need more than memory
+// holds (eight shots of 8 MB, 20 MB to spare) is refused before a file is
+// read, with a message that says so; the geometry stays, no trace is
+// loaded, the record shown stays and the program goes on.
+TEST_F(MemoryLimitTest, ASurveyWhoseTracesDoNotFitInMemoryIsRefusedBeforeAnyIsRead) {
+#ifdef MARLOCK_MEMORY_LIMIT_SANITIZER
+  GTEST_SKIP() << "The sanitizer's allocator cannot run under a limit of the address space: this case runs in the "
+                  "program's own build (build/tests/test_app).";
+#else
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        std::vector<std::string> files;
+        for (int k = 0; k < 8; ++k) {
+          files.push_back(File("line/shot" + std::to_string(k + 1) + ".sg2"));
+          if (k == 0) platform::MakeFolders(File("line"));
+          WriteRecord(files.back(), 32, 1.0f + static_cast<float>(k), 1000 * k);
+        }
+        if (!Start()) EndChild(false, "no start");
+        ui().QueueFiles(files);
+        app->OnCommand(ID_MAKE_FILE_LIST);
+        if (g_FileList.nFiles != 8 || Count() != 32) EndChild(false, "no list");
+        const testsupport::StoreState before = testsupport::StoreState::Take();
+        if (!test_memory_limit::LimitAddressSpace(20 * test_memory_limit::kMB)) EndChild(false, "no limit");
+        app->OnCommand(ID_SET_UP_GEOMETRY);
+        test_memory_limit::LiftLimit();
+        const bool refused = ui().LastMessage().find("MB of memory, more than there is free") != std::string::npos;
+        const bool nothingLoaded = g_FileList.bTracesLoaded == 0 && g_FileList.nLoadedTraces == 0;
+        const bool unchanged = testsupport::StoreState::Take() == before;
+        EndChild(refused && nothingLoaded && unchanged,
+                 std::string(refused ? "" : "not refused (" + ui().LastMessage() + ") ") +
+                     (nothingLoaded ? "" : "traces loaded ") + (unchanged ? "" : "record changed"));
+      },
+      ::testing::ExitedWithCode(0), "");
 #endif
 }

@@ -7,10 +7,7 @@
 
 #include <cstdint>
 #include <cmath>
-#include <map>
 #include <set>
-#include <string>
-#include <vector>
 #include <string>
 #include <vector>
 
@@ -21,7 +18,7 @@
 #include "core/store/trace_store.h"
 #include "platform/ui.h"
 #include "processing/processing_command_ids.h"
-#include "support/scripted_ui.h"
+#include "support/going_on_ui.h"
 #include "support/store_state.h"
 #include "support/view_harness.h"
 
@@ -30,7 +27,7 @@ namespace progress_cancel_test {
 // Presses Cancel in the progress window once it has been looked at
 // `after` times (the first look: before any step is done), and says so;
 // the clock runs a second per look.
-class CancelRecordingUi : public platform::ScriptedUi {
+class CancelRecordingUi : public testsupport::GoingOnUi {
  public:
   explicit CancelRecordingUi(int after) : m_after(after) {}
   std::uint32_t TickCount() override { return m_now += 1000; }
@@ -42,17 +39,6 @@ class CancelRecordingUi : public platform::ScriptedUi {
         d->PressButton(platform::IDCANCEL);
       }
   }
-  // The first button, as a user who goes on; a question asked a third time
-  // in one command (a "Continue ?" loop) is answered with its last button.
-  int MessageBox(const std::string& text, const std::string& caption, unsigned style) override {
-    if (++m_asked[text] > 2) {
-      const unsigned buttons = style & 0xF;
-      QueueAnswer(buttons == platform::MB_YESNO ? platform::IDNO
-                  : buttons == platform::MB_OK  ? platform::IDOK
-                                                : platform::IDCANCEL);
-    }
-    return platform::ScriptedUi::MessageBox(text, caption, style);
-  }
   bool cancelled = false;
 
  private:
@@ -60,7 +46,6 @@ class CancelRecordingUi : public platform::ScriptedUi {
   int m_after;
   int m_looks = 0;
   std::uint32_t m_now = 0;
-  std::map<std::string, int> m_asked;
 };
 
 class ProgressCancelTest : public testsupport::ViewHarness {

@@ -595,6 +595,11 @@ class StateBoundaryTest : public RecordInstallTest {
            g_bCmpData = 1 - g_bCmpData;
            return true;
          }},
+        {"g_pAcquisition.m_csPrompt", [] {
+           if (!g_pAcquisition) return false;  // no recorder in this start
+           g_pAcquisition->m_csPrompt = "Saved: worked.sg2";
+           return true;
+         }},
         {"m_AmplitudeReadings", [v] {
            v->m_AmplitudeReadings->bArrivalsLoaded = 1;
            return true;
@@ -664,6 +669,14 @@ class StateBoundaryTest : public RecordInstallTest {
          }},
         {"m_iPickDomain", [v] {
            v->m_iPickDomain = kDomainFrequency;
+           return true;
+         }},
+        {"m_iSavedTwoShot", [v] {
+           v->m_iSavedTwoShot = 2;
+           return true;
+         }},
+        {"fMaxSpacing", [v] {
+           v->fMaxSpacing = 30.0f;
            return true;
          }},
         {"m_pDocument.m_strPathName",
@@ -767,6 +780,8 @@ TEST_F(StateBoundaryTest, EveryBoundaryLeavesNothingOfWhatItEnds) {
     WriteSeg2(File("line/file1.sg2"), 4, 0.0f);
     WriteSeg2(File("line/file2.sg2"), 4, 10.0f);
     Dirty({R, F, J});
+    // The shots stacked and not saved are asked about first: discarded.
+    if (g_pAcquisition) ui().QueueAnswer(IDNO);
     ui().QueueFiles({File("line/file1.sg2"), File("line/file2.sg2")});
     ASSERT_TRUE(Run(ID_MAKE_FILE_LIST));
     ASSERT_EQ(Count(), 4);
@@ -775,6 +790,8 @@ TEST_F(StateBoundaryTest, EveryBoundaryLeavesNothingOfWhatItEnds) {
   {
     SCOPED_TRACE("Start new processing");
     Dirty({R, F, J});
+    // The shots stacked and not saved are asked about first: discarded.
+    if (g_pAcquisition) ui().QueueAnswer(IDNO);
     ui().QueueAnswer(IDOK);
     ASSERT_TRUE(Run(ID_START_NEW_PROCESSING));
     EXPECT_EQ(Count(), 0);

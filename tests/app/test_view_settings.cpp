@@ -7,6 +7,8 @@
 
 #include "app/test_view_env.h"
 #include "app/auto_pick_params.h"
+#include "display/commands/display_commands_dialogs.h"
+#include "display/commands/display_commands_ids.h"
 #include "filelist/group/file_list.h"
 #include "processing/filters/interactive_bpf.h"
 #include "surfacewave/surface_wave_params.h"
@@ -62,6 +64,26 @@ TEST_F(ViewTest, SettingsWrittenAtDestroyAreReadBack) {
   EXPECT_EQ(g_TraceStore.nMaxTraces, kTestMaxTraces);
 }
 
+// The amplitude unit chosen in Setup constants is the user's: the next
+// start offers it and gives it to the records it reads, whatever unit the
+// record shown at the end had (a recorder's record is in Gal).
+TEST_F(ViewTest, TheAmplitudeUnitChosenIsKeptForTheNextStart) {
+  ui().QueueDialog({CDlgAmplitudeConstant::IDD, {{CDlgAmplitudeConstant::IDC_UNIT, "mV"}}, {}, nullptr, platform::IDOK});
+  ASSERT_TRUE(Run(ID_SETUP_AMPLITUDE_CONSTANT));
+  parameter.cs_amplitude_unit = "Gal";
+  DestroyView();
+  parameter.cs_amplitude_unit = "V";
+  BuildView();
+  std::string offered;
+  ui().QueueDialog({CDlgAmplitudeConstant::IDD, {}, {},
+                    [&](platform::CDialog& d) { offered = d.FindControl(CDlgAmplitudeConstant::IDC_UNIT)->text; },
+                    platform::IDCANCEL});
+  Run(ID_SETUP_AMPLITUDE_CONSTANT);
+  EXPECT_EQ(offered, "mV");
+  Load(4, 32, 1000.0f, [](int i, int j) { return static_cast<float>(i + j); });
+  EXPECT_EQ(parameter.cs_amplitude_unit, "mV");
+}
+
 TEST_F(ViewTest, StoredValuesThatCannotBeUsedTakeTheirReplacements) {
   DestroyView();
   CSettingsSection settings;
@@ -103,9 +125,6 @@ TEST_F(ViewTest, EveryValueOfTheSettingsRecordsIsReadBackAsWritten) {
                                                        [&v] { return std::to_string(v); }}; };
   auto i = [](int& v, int a, int b) { return Row{"", false, [&v, a, b](int k) { v = k ? b : a; },
                                                  [&v] { return std::to_string(v); }}; };
-  auto s = [](std::string& v, const char* a, const char* b) {
-    return Row{"", false, [&v, a, b](int k) { v = k ? b : a; }, [&v] { return v; }};
-  };
   auto named = [](const char* key, Row r, bool onView = false) {
     r.key = key;
     r.onView = onView;
@@ -130,7 +149,7 @@ TEST_F(ViewTest, EveryValueOfTheSettingsRecordsIsReadBackAsWritten) {
       named("PLOT_DIRECTION", i(parameter.i_plot_direction, 1, 0)),
       named("XORG_0", i(XORG_0, 250, 10)),
       named("YORG_0", i(YORG_0, -40, 10)),
-      named("csUnit", s(parameter.cs_amplitude_unit, "mV", "V")),
+      member("csUnit", [](CMarlock95View& v) -> auto& { return v.m_csAmplitudeUnit; }, "mV", "V"),
       member("fAmplitudeConstant", [](CMarlock95View& v) -> auto& { return v.fAmplitudeConstant; }, 2.5f, 1.0f),
       member("ShowAmplitude", [](CMarlock95View& v) -> auto& { return v.ShowAmplitude; }, 1, 0),
       named("plotscale", f(parameter.plotscale, 12.5f, 20.0f)),

@@ -149,6 +149,28 @@ TEST_F(BatchCommandTest, CrossCorrelationEachFileNeedsASelectedPilot) {
   EXPECT_EQ(Count(), 8) << "the current file, processed, is shown";
 }
 
+// A folder of more files than a group holds: the list is the first 2000 in
+// the list's order (by the number in their names), whatever order the
+// folder keeps them in, and the user is told which file the rest begin with.
+TEST_F(BatchCommandTest, AFolderOfMoreFilesThanAGroupHoldsListsTheFirst2000ByNumber) {
+  const std::string folder = File("many");
+  platform::MakeFolders(folder);
+  const std::string first = folder + "/f1.sg2";
+  ASSERT_TRUE(WriteRecord(first, MakeRecord(2, 16, 1000.0f, [](int t, int j) { return static_cast<float>(t + j); })));
+  // Made in an order that is neither the numbers' nor its reverse.
+  for (int k = 0; k < 2004; ++k) {
+    const int number = k % 2 == 0 ? 2005 - k / 2 : 2 + k / 2;
+    std::filesystem::copy_file(first, folder + platform::Format("/f%d.sg2", number));
+  }
+  ui().QueueFolder(folder);
+  Run(ID_MAKE_FOLDER_FILE_LIST);
+  ASSERT_EQ(g_FileList.nFiles, 2000);
+  int outOfPlace = 0;
+  for (int k = 0; k < 2000; ++k) outOfPlace += g_FileList.Record(k).id != k + 1 ? 1 : 0;
+  EXPECT_EQ(outOfPlace, 0);
+  EXPECT_TRUE(MessageShown("A group holds 2000 files: f2001.sg2 and the files after it are not listed."));
+}
+
 TEST_F(BatchCommandTest, AppendedSingleTracesTakeTheNumberInTheirNames) {
   for (int number : {1, 2, 10}) {
     Record r = MakeRecord(1, 16, 1000.0f, [number](int, int j) { return static_cast<float>(number + j); }, 7700);

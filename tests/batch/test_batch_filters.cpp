@@ -154,18 +154,22 @@ TEST_F(BatchFilterTest, PilotCorrelationPeaksAtTheDelayAndEqualsTheCircularSum) 
   EXPECT_EQ(stored, 0);
 }
 
-TEST_F(BatchFilterTest, PilotBeyondTheTracesPassesTheFileOverAndProposesTheSelectedTrace) {
+// The prompt counts channels from 0: a trace selected in memory proposes its
+// own channel, also on a spread laid out the other way round (channel 8 at
+// the first receiver); a file without the pilot's channel is passed over.
+TEST_F(BatchFilterTest, PilotBeyondTheChannelsPassesTheFileOverAndProposesTheSelectedTracesChannel) {
   WriteRecord(File("twelve.sg2"), MakeRecord(12, 64, 1000.0f, [](int t, int j) { return static_cast<float>(t + j); }));
   parameter.i_number_of_traces = 8;
+  for (int i = 0; i < 8; ++i) g_TraceStore.pHeaders[i].i_channel = 8 - i;
   parameter.pi_selected[5] = 1;
   ui().QueueFiles({File("twelve.sg2")});
   int proposed = -1;
   AnswerPilot(12, &proposed);
   EXPECT_EQ(CBatchProcessing().BatchCrossCorrelateWithPilot(0, 0, nullptr), 0);
-  EXPECT_EQ(proposed, 5);
+  EXPECT_EQ(proposed, 2) << "trace 5 records channel 3";
   EXPECT_FALSE(platform::FileExists(File("CC_twelve.sg2")));
   EXPECT_FALSE(MessageShown("Cross-correlation has been finished !"));
-  EXPECT_TRUE(MessageShown("twelve.sg2: it has no trace 12"));
+  EXPECT_TRUE(MessageShown("twelve.sg2: it has no channel 12"));
   parameter.pi_selected[5] = 0;
 }
 

@@ -589,17 +589,17 @@ TEST_F(DownholeGroupTest, AGroupFromAFolderShowsItsFirstRecordAndItsGathers) {
   for (int i = 0; i < Count(); i += 2) EXPECT_FLOAT_EQ(parameter.pf_pick[i], 5.0f + H(i).i_receiver / 100.0f) << i;
 }
 
-// The same steps in English and in Japanese, whose start gives the group
-// the field's monitor channels (3, 3 and 4): on three-channel records those
+// The same steps in English and in Japanese, with the field's monitor
+// channels (3, 3 and 4) in the group: on three-channel records those
 // channels do not exist, so the set-up shows no monitor and its OK is taken.
 TEST_F(DownholeGroupTest, ChannelComponentsOfThreeChannelRecordsAreTakenInBothLanguages) {
   WriteBorehole();
   for (const int language : {0, 1}) {
     SCOPED_TRACE(language);
     filelist_test::ResetGroup(g_FileList);
-    g_FileList.i_monitor_channel_left = g_FileList.i_monitor_channel_Right = g_FileList.i_monitor_channel_PWave = -1;
+    g_FileList.i_monitor_channel_left = g_FileList.i_monitor_channel_Right = 3;
+    g_FileList.i_monitor_channel_PWave = 4;
     g_iLanguage = language;
-    g_FileList.SetJapaneseMonitorDefaults();  // as the program's start does
     ui().QueueFolder(folder);
     ui().QueueDialog({CDlgDownholeGeometry::IDD,
                       {{CDlgDownholeGeometry::IDC_FIRST_RECEIVER, "1"}, {CDlgDownholeGeometry::IDC_RECEIVER_INCREMENT, "1"}},

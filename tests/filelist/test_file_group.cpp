@@ -114,6 +114,20 @@ TEST_F(FileGroupTest, HelpersOfTheGroupTools) {
   EXPECT_FALSE(FirstNumberInText("a-b", v));
   EXPECT_TRUE(FirstNumberInText("rl-12x3", v));
   EXPECT_EQ(v, -12);
+  // A record's number from its name: its last digits, a minus sign only
+  // separating; a line's record by its four digits after any line ID.
+  const struct {
+    const char* name;
+    int number;  // -1: none
+  } names[] = {{"/data/rlaa0012.sg2", 12}, {"rlL-A0007.sg2", 7},      {"rlline_30002.sg2", 2},
+               {"rlL120003.sg2", 3},       {"rl120004.sg2", 4},       {"line-3_shot12.sg2", 12},
+               {"2024-05-01_shot7.dat", 7}, {"shot.sg2", -1},          {"S001_Z.sg2", 1},
+               {"20240501123456.dat", 501123456}};  // its last nine digits
+  for (const auto& n : names) {
+    int number = -1;
+    EXPECT_EQ(FileNumberOf(n.name, number), n.number >= 0) << n.name;
+    EXPECT_EQ(number, n.number) << n.name;
+  }
   EXPECT_EQ(GetFileNamePart("c:\\x\\y.dat"), "y.dat");
   EXPECT_EQ(GetFileNamePart("y.dat"), "y.dat");
   float list[4] = {2.0f};

@@ -19,6 +19,13 @@ using seg2test::Seg2Test;
 
 namespace {
 
+// The strings of a written string sub-block.
+std::vector<std::string_view> StringsOf(const unsigned char* block, std::size_t begin, std::size_t end, bool bigEndian) {
+  std::vector<std::string_view> strings;
+  seg2::ForEachString(block, begin, end, bigEndian, [&](std::string_view s) { strings.push_back(s); });
+  return strings;
+}
+
 struct Traces {
   std::vector<std::vector<float>> data;
   std::vector<float*> rows;
@@ -142,7 +149,7 @@ TEST_F(Seg2Test, LayoutFollowsTheStandard) {
   EXPECT_EQ(n, 3u);
   EXPECT_EQ(m, 12u);  // sized from the traces written
   // The file descriptor strings start at 32 + M.
-  auto strings = seg2::SplitStrings(b.data(), 32 + m, seg2::LoadU32(&b[32], false), false);
+  auto strings = StringsOf(b.data(), 32 + m, seg2::LoadU32(&b[32], false), false);
   ASSERT_EQ(strings.size(), 9u);
   EXPECT_EQ(strings[0].substr(0, 16), "ACQUISITION_DATE");
   EXPECT_EQ(strings[7], "UNITS METERS");
@@ -158,7 +165,7 @@ TEST_F(Seg2Test, LayoutFollowsTheStandard) {
     EXPECT_EQ(seg2::LoadU32(&b[p + 4], false), 4u * t.headers[i].i_samples);
     EXPECT_EQ(seg2::LoadU32(&b[p + 8], false), static_cast<unsigned>(t.headers[i].i_samples));
     EXPECT_EQ(b[p + 12], 4);
-    auto s = seg2::SplitStrings(b.data(), p + 32, p + x, false);
+    auto s = StringsOf(b.data(), p + 32, p + x, false);
     // A trace with a position keeps all its strings, the NOTE last.
     ASSERT_EQ(s.size(), i % 2 == 0 ? 23u : 21u);
     EXPECT_EQ(s[9], "LOW_CUT_FILTER 0 0");

@@ -10,6 +10,8 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenuBar>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTimer>
 #include <functional>
@@ -123,6 +125,7 @@ void EndAcquisition() {
   g_pSurveyLine = nullptr;
   g_DisplayHooks = CDisplayHooks{};
   g_bAcquisitionMode = 0;
+  g_bCompleteMenu = 0;
   g_bKVDInstrument = 0;
   g_bKVDXP = 0;
   g_bNetworkedRecorder = 0;
@@ -277,15 +280,20 @@ TEST(AcquisitionOnQt, KeyPanelLabelsFitTheirButtons) {
   }
 }
 
-// In both languages: F1's noise monitor draws the channels into the
+// In both languages, in the plain recorder's window as a window manager
+// leaves it (808 x 555): F1's noise monitor draws the channels into the
 // backing image (and the status panes, Japanese ones too, never make the
 // view lay the screen out anew over them), F3 arms, Enter triggers, the
-// record is asked about in the modeless box and saved.
+// record is asked about in the modeless box and saved. The menu bar shows
+// every title, and the record's screen needs no scroll bar: the prompt
+// under the record is whole in the view.
 TEST(AcquisitionOnQt, MonitorArmTriggerAndSaveThroughTheWidgets) {
   for (int language : {0, 1}) {
     SCOPED_TRACE(language ? "Japanese" : "English");
     testsupport::TempHome home;
     acquisition_qt_test::StartAcquisition(new CAcquisition(), 1, language);
+    // The complete menu, the longest bar, as a field computer shows it.
+    g_bCompleteMenu = 1;
     gui::QtUi ui;
     platform::Ui* previous = platform::SetUi(&ui);
     {
@@ -298,6 +306,13 @@ TEST(AcquisitionOnQt, MonitorArmTriggerAndSaveThroughTheWidgets) {
       gui::MainWindow* window = ui.Window();
       ASSERT_NE(window, nullptr);
       window->show();
+      window->resize(808, 555);
+      QCoreApplication::processEvents();
+      for (QAction* title : window->menuBar()->actions()) {
+        const QRect r = window->menuBar()->actionGeometry(title);
+        EXPECT_TRUE(!r.isEmpty() && r.right() < window->menuBar()->width())
+            << title->text().toStdString() << " hidden behind the menu bar's extension";
+      }
       gui::ViewWidget* widget = window->View();
       CAcquisition& a = *g_pAcquisition;
       ASSERT_TRUE(a.EnsureLibrary(false));
@@ -335,6 +350,14 @@ TEST(AcquisitionOnQt, MonitorArmTriggerAndSaveThroughTheWidgets) {
       ASSERT_TRUE(acquisition_qt_test::WaitFor([&] { return view.m_bStackBoxOpen == 1; }));
       EXPECT_EQ(parameter.i_number_of_traces, 13);
       EXPECT_FALSE(ui.TimerActive(a.MonitorLoop(), CMonitorLoop::kPollTimerId));
+      for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+      EXPECT_FALSE(widget->horizontalScrollBar()->isVisible());
+      EXPECT_FALSE(widget->verticalScrollBar()->isVisible());
+      const QSize viewport = widget->viewport()->size();
+      const int dpi = widget->LogPixelsY();
+      EXPECT_EQ(a.m_csPrompt, language ? "トリガーを受けました" : "Trigger received");
+      EXPECT_LE(platform::LogicalToDevice(-a.m_rcPromptBand.bottom, dpi), viewport.height());
+      EXPECT_LE(platform::LogicalToDevice(a.m_rcPromptBand.right, widget->LogPixelsX()), viewport.width());
 
       // Enter answers the box: the record is saved.
       acquisition_qt_test::PressKey(widget, Qt::Key_Return);

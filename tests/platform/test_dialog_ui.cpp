@@ -4,6 +4,8 @@
 
 #include <unistd.h>
 
+#include <new>
+
 #include "core/globals.h"
 #include "platform/command.h"
 #include "platform/dialog.h"
@@ -361,6 +363,29 @@ TEST(Commands, RoutingUpdateRulesAndDisabledWithoutHandler) {
   CCmdUI only = router.Query(400);
   EXPECT_FALSE(only.m_enabled);  // an update rule without a handler
   EXPECT_EQ(only.m_text, "Only text");
+}
+
+// Memory running out in a command never ends the program: the command is
+// refused with a message, which says nothing was changed when its
+// transaction gave everything back, and otherwise that Undo does.
+TEST(Commands, ACommandThatRunsOutOfMemoryIsRefusedAndTheProgramGoesOn) {
+  ScopedScriptedUi s;
+  CommandTable table;
+  table.On(1, [] { throw std::bad_alloc(); });
+  table.On(2, [] {
+    NoteCommandStateGivenBack();
+    throw std::bad_alloc();
+  });
+  table.On(3, [&table] { table.Execute(1); });
+  EXPECT_NO_THROW(EXPECT_TRUE(table.Execute(1)));
+  EXPECT_EQ(s.ui.LastMessage(), "There is not enough memory for this command: it was stopped. Undo gives back the "
+                                "traces as they were before it.");
+  EXPECT_NO_THROW(EXPECT_TRUE(table.Execute(2)));
+  EXPECT_EQ(s.ui.LastMessage(), "There is not enough memory for this command: nothing was changed.");
+  // A command run by another is part of it: the outer one is refused once.
+  const std::size_t shown = s.ui.messages.size();
+  EXPECT_NO_THROW(EXPECT_TRUE(table.Execute(3)));
+  EXPECT_EQ(s.ui.messages.size(), shown + 1);
 }
 
 TEST(Commands, MenuResourceHelpers) {

@@ -113,6 +113,7 @@ class ScriptedUi : public Ui {
   // While onMessage runs, the box it was called for is open: Enter answers
   // it with its default button, Esc with its Cancel (No; OK) button.
   bool SendKeyToMessageBox(int vk) override;
+  bool MessageBoxOpen() const override { return (m_openBoxStyle & kBoxOpen) != 0; }
   // Runs the dialog against the next queued response (see DialogResponse):
   // ResetForRun, OnInitDialog, texts and values set (each followed by
   // OnControlChanged), the action, then the button unless the dialog has

@@ -51,6 +51,16 @@ struct StoreBytes {
     return true;
   }
   bool operator!=(const StoreBytes& o) const { return !(*this == o); }
+  // What differs from another take: "samples or headers" and the names of
+  // the columns that differ.
+  std::string Differences(const StoreBytes& o) const {
+    std::string what = bytes != o.bytes ? "samples or headers" : "";
+    for (const auto& [name, values] : columns) {
+      const auto other = o.columns.find(name);
+      if (other != o.columns.end() && other->second != values) what += (what.empty() ? "" : ", ") + name;
+    }
+    return what;
+  }
 
  private:
   void Append(const void* p, std::size_t n) { bytes.append(static_cast<const char*>(p), n); }

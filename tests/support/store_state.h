@@ -2,6 +2,7 @@
 // What the command tests compare before and after a Cancel or a refused
 // input, and the scripted user who presses Cancel in the progress window.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/header.h"
@@ -42,6 +43,21 @@ struct StoreState {
       s.undo2.emplace_back(UndoLevel2Rows()[i],
                            UndoLevel2Rows()[i] + g_TraceStore.pHeadersUndo2[i].i_samples);
     return s;
+  }
+  // What differs from another take, in words (empty when nothing does).
+  std::string Differences(const StoreState& o) const {
+    std::string what = columns.Differences(o.columns);
+    const auto add = [&what](bool differs, const char* name) {
+      if (differs) what += (what.empty() ? "" : ", ") + std::string(name);
+    };
+    add(count != o.count || samples != o.samples || rows != o.rows, "the traces");
+    add(snapshots != o.snapshots, "the undo levels held");
+    add(snapshots >= 1 && undo1 != o.undo1, "undo level 1");
+    add(snapshots >= 2 && undo2 != o.undo2, "undo level 2");
+    add(domain != o.domain, "the domain");
+    add(maximum != o.maximum, "the maximum");
+    add(sampling != o.sampling, "the sampling interval");
+    return what.empty() && !(*this == o) ? "the headers" : what;
   }
   bool operator==(const StoreState& o) const {
     if (headers.size() != o.headers.size()) return false;

@@ -2,7 +2,9 @@
 // The program as the command tests drive it: a temporary home, the scripted
 // user, and the document with its view over a trace store of a given
 // capacity, built after the global state an earlier view leaves behind
-// (load count, mouse mode, picks, data folder) is reset.
+// (load count, mouse mode, picks, data folder, what the display draws) is
+// reset, and starting with no record, no file list and a new job, as a
+// program does.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,11 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "app/color_contour.h"
 #include "app/document.h"
+#include "app/job_boundaries.h"
 #include "core/globals.h"
 #include "core/settings_section.h"
 #include "app/view.h"
 #include "app/view_state.h"
+#include "core/group/file_group.h"
+#include "core/group/processing_mode.h"
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "core/store/trace_store.h"
@@ -22,10 +28,28 @@
 #include "picking/pick_data_set.h"
 #include "processing/filters/bandpass_settings.h"
 #include "platform/command.h"
+#include "platform/compiler_reports.h"
 #include "support/scripted_ui.h"
 #include "support/temp_home.h"
 
 namespace testsupport {
+
+// The program-wide switches a start reads or sets, back to their defaults
+// (English, metres, the office mode, general processing), as a program
+// starts with them.
+MARLOCK_BEGIN_IGNORING_STRING_COPY_REPORTS
+inline void ResetProgramGlobals() {
+  g_iLanguage = 0;
+  g_bAcquisitionMode = g_bRK9000MenuMode = g_bMicrotremorMode = 0;
+  g_bKVDInstrument = g_bKVDXP = g_bKVDXP24 = g_bNetworkedRecorder = 0;
+  g_bHalbrookMode = g_bCompleteMenu = g_bOpenFileListAtStart = 0;
+  g_csUnit = "m";
+  // The processing mode stays over a new list and Start new processing (the
+  // user's choice), not over a start.
+  g_FileGroup.processing_mode = kGeneralProcessing;
+  parameter.cs_data_title.clear();
+}
+MARLOCK_END_IGNORING_STRING_COPY_REPORTS
 
 // A gtest fixture to derive from (its Run is the command runner).
 class ViewHarness : public ::testing::Test {
@@ -39,6 +63,7 @@ class ViewHarness : public ::testing::Test {
       p->i_plot_mode = fresh.i_plot_mode;
       p->f_max_amplitude_im = fresh.f_max_amplitude_im;
     }
+    ResetProgramGlobals();
     CSettingsSection settings;
     settings.PutInt("MAXTRACES", maxTraces);
     settings.PutInt("MAX_SAMPLE", maxSamples);
@@ -48,7 +73,9 @@ class ViewHarness : public ::testing::Test {
     g_BandPassSettings = CBandPassSettings{};
     g_PickDataSet.Reset();
     g_csDataFolder.clear();
+    contour = CColorContour{};
     BuildView();
+    ClearRecordAndList(*view);
   }
   void BuildView() {
     doc = std::make_unique<CMarlock95Doc>();

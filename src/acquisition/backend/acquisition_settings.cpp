@@ -5,6 +5,7 @@
 #include "acquisition/acquisition.h"
 #include "acquisition/backend/acquisition_dialogs.h"
 #include "acquisition/backend/acquisition_geometry.h"
+#include "acquisition/recording_services.h"
 #include "acquisition/survey_line.h"
 #include "core/globals.h"
 #include "core/settings_exchange.h"
@@ -137,6 +138,14 @@ int CAcquisition::EditSettings(CMarlock95View* view, int channels, const CAcquis
   }
   FillRateList(dialog);
   if (dialog.DoModal() != platform::IDOK) return 0;
+  // Another stack mode, or a new line ID whose new file list begins a new
+  // job, ends the shots stacked so far: they are saved or discarded first,
+  // or nothing of the dialog is taken.
+  const bool otherStackMode = std::clamp(dialog.m_iStackMode, 0, 3) != setPRM.stk_flg;
+  if (view && (otherStackMode || dialog.m_bEmptyFileGroup) &&
+      !MayEndUnsavedRecording(*view, dialog.m_bEmptyFileGroup ? RecordingBoundary::kNewLine
+                                                               : RecordingBoundary::kStackMode))
+    return 0;
 
   CSettingsChange change;
   ApplySettingsDialog(change, dialog, view);

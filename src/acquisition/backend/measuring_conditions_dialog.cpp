@@ -391,6 +391,10 @@ void CDlgDataAcquisition::DoDataExchange(platform::CDataExchange* pDX) {
   DDX_Text(pDX, IDC_ID, m_nID);
   DDV_MinMaxInt(pDX, m_nID, 0, 9999);
   DDX_Text(pDX, IDC_LINE_ID, m_csLineId);
+  if (pDX->m_bSaveAndValidate) {
+    if (const std::string refusal = CSurveyLine::LineIdRefusal(m_csLineId); !refusal.empty())
+      pDX->Fail(IDC_LINE_ID, refusal);
+  }
   DDX_Text(pDX, IDC_SOURCE, m_fSourcePosition);
   DDX_Text(pDX, IDC_FIRST_RECEIVER, m_fFirstReceiver);
   DDX_Text(pDX, IDC_INTERVAL, m_fReceiverInterval);

@@ -2,12 +2,14 @@
 // monitor log, the XP24 calibration, the external drive, shutting the
 // computer down, and what the paint handler asks of acquisition.
 #include <algorithm>
+#include <memory>
 
 #include "acquisition/acquisition.h"
 #include "acquisition/backend/monitor_loop.h"
 #include "acquisition/commands/acquisition_command_ids.h"
 #include "acquisition/commands/system_shutdown.h"
 #include "acquisition/networked/controller_session.h"
+#include "acquisition/recording_services.h"
 #include "acquisition/library/measurement_library.h"
 #include "acquisition/survey_line.h"
 #include "app/view_setting_names.h"
@@ -226,6 +228,19 @@ void CMarlock95View::RegisterAcquisitionCommands() {
   RegisterContinuousMeasurementCommand();
   RegisterKeyPanelCommands();
   FillAcquisitionHooks();
+  // What a crew recorded and has not saved is asked about before any record
+  // takes the place of the one shown; what No discarded is held again when
+  // the record shown stays after all.
+  auto discarded = std::make_shared<CDiscardedRecording>();
+  AddRecordLeaveQuestion(
+      [this, discarded] {
+        *discarded = {};
+        return MayEndUnsavedRecording(*this, RecordingBoundary::kOpen, discarded.get());
+      },
+      [this, discarded] {
+        KeepUnsavedRecording(*this, *discarded);
+        *discarded = {};
+      });
 }
 
 void CMarlock95View::KillAcquisitionTimer() {
@@ -248,7 +263,7 @@ void CMarlock95View::StartNoiseMonitor(int passes) {
   CAcquisition* a = g_pAcquisition;
   if (!a) return;
   a->m_pView = this;
-  if (!MayDiscardShownRecord() || RecordWaitsForAnswer()) return;
+  if (!MayEndUnsavedRecording(*this, RecordingBoundary::kNextShot)) return;
   // The record on the screen is left as any record is (its picks filed
   // while picking is on) before the monitor takes the screen.
   if (parameter.i_number_of_traces > 0) {
@@ -287,7 +302,7 @@ void CMarlock95View::ArmAndMonitor(int passes) {
   CAcquisition* a = g_pAcquisition;
   if (!a) return;
   a->m_pView = this;
-  if (!MayDiscardShownRecord() || RecordWaitsForAnswer()) return;
+  if (!MayEndUnsavedRecording(*this, RecordingBoundary::kNextShot)) return;
   if (g_bNetworkedRecorder) {
     // Outside the recorder session nothing is armed (the reason is shown);
     // a controller that ended is started again and waited for.
@@ -356,7 +371,7 @@ void CMarlock95View::StopAcquisitionByEscape() {
   }
   // Records are stacked: show the stack and offer it for saving. Declined,
   // the stack stays: the next record adds to it, Esc offers it again.
-  HandOverMadeSet(this, parameter, a->ShowStack(s.ppDataStack, s.pHeadersStack, s.ppData, s.pHeaders, s.nMaxSamples));
+  ShowStackRecord();
   UpdateDataExtents(0);
   a->m_bTimeScaleRequest = 1;
   Invalidate();

@@ -118,16 +118,25 @@ void CMarlock95View::OnKeyDown(int vk, int repeat, unsigned flags) {
         else if (!a->bArmed && instrument) ArmAndMonitor(0);
         return;
       case VK_F4:
-        if (shift) ExitProgram(0);
-        else if (instrument) OnAcquisitionDisk();
+        // Shift+F4 exits without the question whether to exit; what the
+        // crew has not saved is still asked about (the frame's close).
+        if (shift) {
+          // The Shift state goes first: the question's answer may keep the
+          // program running.
+          g_bShiftDown = 0;
+          ExitProgram(0);
+        } else if (instrument) {
+          OnAcquisitionDisk();
+        }
         return;
       case VK_F5:
         if (shift) OnShutdownFromAcquisition();
         else OnAcquisitionDisplay();
         return;
       case VK_F6:
-        // Data acquisition > Option > Continuous measurement.
-        if (instrument) ToggleContinuousMeasurement();
+        // Data acquisition > Option > Continuous measurement, in every
+        // acquisition mode as the menu entry that names the key.
+        m_commands.Execute(ID_CONTINUOUS_MEASUREMENT);
         return;
       case VK_F9:
         // Data acquisition > Option > Show touch panel.

@@ -13,16 +13,20 @@
 #include <algorithm>
 
 #include "acquisition/acquisition.h"
+#include "acquisition/backend/monitor_prompts.h"
 #include "acquisition/library/measurement_library.h"
 #include "acquisition/procedures/opposite_shot_monitor.h"
+#include "acquisition/serial/serial_port_reader.h"
 #include "acquisition/survey_line.h"
 #include "core/globals.h"
+#include "app/document.h"
 #include "app/record_install.h"
 #include "app/view.h"
 #include "core/dialogs/generic_dialogs.h"
 #include "core/header.h"
 #include "core/trace_params.h"
 #include "core/store/trace_store.h"
+#include "core/record_facts.h"
 #include "filelist/group/file_list.h"
 #include "platform/types.h"
 #include "platform/ui.h"
@@ -95,6 +99,15 @@ bool AskAboutRecord(int& questionOpen, const std::string& text) {
   return AfxMessageBox(text, platform::MB_OKCANCEL) == platform::IDOK;
 }
 
+// The record information of a shot taken now: its acquisition time.
+CRecordInfo ShotTime() {
+  const CLocalTimeStamp now = GetLocalTimeStamp();
+  CRecordInfo info;
+  info.t_acquisition = info.t_acquisition2 = now.time;
+  info.i_acquisition_ms = info.i_acquisition_ms2 = now.milliseconds;
+  return info;
+}
+
 }  // namespace shot_receiving_detail
 
 int CMarlock95View::AskSaveAboutRecord(int type) {
@@ -134,7 +147,10 @@ std::string CMarlock95View::SaveRecordOwnTraces() {
   }
   if (own.empty()) return std::string();
   const CHeaderXY position = CAcquisition::DocumentPosition(GetDocument());
-  return a->SaveShotRecord(static_cast<int>(own.size()), rows.data(), headers.data(), position);
+  // The record's time is its own (its shot's), whenever it is saved.
+  const CRecordFacts* facts = parameter.record_facts.get();
+  const CRecordInfo* time = facts && facts->info ? &*facts->info : nullptr;
+  return a->SaveShotRecord(static_cast<int>(own.size()), rows.data(), headers.data(), position, time);
 }
 
 bool CMarlock95View::SaveAndReset() {
@@ -156,28 +172,7 @@ bool CMarlock95View::SaveAndReset() {
   // The next ID and the stack count as they are now.
   if (g_bKVDInstrument) a->ShowStatusPanes();
   a->ShowPromptLine(this, Tr("Saved: ", "保存しました: ") + path);
-  return true;
-}
-
-bool CMarlock95View::MayDiscardShownRecord() {
-  if (!m_bUnsavedRecord) return true;
-  if (parameter.i_number_of_traces < 1) {
-    m_bUnsavedRecord = 0;
-    return true;
-  }
-  const int answer = platform::AfxMessageBox(
-      Tr("The record on the screen has not been saved.\nSave it now?\n\n(Yes: save it, No: discard it, Cancel: "
-         "keep it on the screen)",
-         "画面の記録は保存されていません。\n今保存しますか？\n\n（はい: 保存する いいえ: 破棄する キャンセル: そのまま）"),
-      platform::MB_YESNOCANCEL);
-  if (answer == platform::IDCANCEL) return false;
-  if (answer == platform::IDYES && !SaveAndReset()) return false;
-  if (answer == platform::IDNO) {
-    m_bUnsavedRecord = 0;
-    if (g_pAcquisition) g_pAcquisition->ResetStack();
-  }
-  // Records of the networked recorder that waited behind this one come now.
-  if (g_bNetworkedRecorder) TakeWaitingControllerRecords();
+  a->m_csPromptFile = path;
   return true;
 }
 
@@ -199,12 +194,22 @@ bool CMarlock95View::StackAndShowRecord(bool stack) {
     DropShownRecord();
     return false;
   }
-  HandOverMadeSet(this, parameter, a->ShowStack(s.ppDataStack, s.pHeadersStack, s.ppData, s.pHeaders, s.nMaxSamples));
+  ShowStackRecord();
   UpdateDataExtents(0);
   SaveUndoSnapshot();
   a->m_bTimeScaleRequest = 1;
   Invalidate();
   return true;
+}
+
+void CMarlock95View::ShowStackRecord() {
+  CAcquisition* a = g_pAcquisition;
+  CTraceStore& s = g_TraceStore;
+  // The stack is recorded at the time of its last shot, the record it
+  // takes the place of on the screen.
+  std::shared_ptr<const CRecordFacts> lastShot = parameter.record_facts;
+  HandOverMadeSet(this, parameter, a->ShowStack(s.ppDataStack, s.pHeadersStack, s.ppData, s.pHeaders, s.nMaxSamples));
+  parameter.record_facts = std::move(lastShot);
 }
 
 void CMarlock95View::OpenStackQuestion(int type) {
@@ -270,10 +275,15 @@ void CMarlock95View::TakeRecord(bool modeless) {
     return;
   }
 
-  // A fresh record, taken as a file read is.
+  // A fresh record, taken as a file read is, at the time of its shot.
   CNewRecord record;
   record.count = a->ConvertRecord(s.ppData, s.pHeaders);
   InstallRecord(record);
+  auto shot = std::make_shared<CRecordFacts>();
+  shot->info = ShotTime();
+  parameter.record_facts = std::move(shot);
+  // The prompt under the record says what it is: a triggered shot.
+  a->ShowPromptLine(this, MonitorPromptText(MonitorPrompt::kTriggerReceived));
   UpdateDataExtents(0);
   SaveUndoSnapshot();
   if (a->nStackCount > 0 && a->bAutomaticShift) {

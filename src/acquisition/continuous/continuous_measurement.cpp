@@ -21,6 +21,7 @@ void CMarlock95View::StartContinuousMeasurement() {
   CAcquisition* a = g_pAcquisition;
   if (!a || m_bContinuousRunning) return;
   a->fSavedSignalTriggerLevel = a->SignalTriggerLevel;
+  a->iSavedTriggerMode = a->TriggerMode;
   a->SignalTriggerLevel = 0.0f;
   a->TriggerMode = kSignalTriggerMode;
   a->bContinuousMeasurement = 1;
@@ -34,9 +35,11 @@ void CMarlock95View::StopContinuousMeasurement() {
   if (!m_bContinuousRunning) return;
   platform::GetUi().KillTimer(this, kContinuousTimerId);
   m_bContinuousRunning = 0;
+  // What the start changed comes back: the level and the trigger mode.
   if (CAcquisition* a = g_pAcquisition) {
     a->bContinuousMeasurement = 0;
     a->SignalTriggerLevel = a->fSavedSignalTriggerLevel;
+    a->TriggerMode = a->iSavedTriggerMode;
   }
 }
 

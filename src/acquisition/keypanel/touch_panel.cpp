@@ -114,14 +114,16 @@ void CDlgTouchPanel::SetF7Label(const std::string& label) {
 }
 
 void CDlgTouchPanel::SendKey(int vk) {
+  // The panel is a second keyboard: its keys go where the keyboard's would.
   // A message box that is open (a procedure's question, a welcome) takes
   // the key: OK and Escape answer it.
   if (platform::GetUi().SendKeyToMessageBox(vk)) return;
-  // A running acquisition dialog takes the key as if it had been typed there.
+  // A running dialog takes the key as if it had been typed there.
   if (platform::CDialog* dialog = platform::CDialog::ActiveModal()) {
     platform::GetUi().SendKeyToDialog(*dialog, vk);
     return;
   }
+  // Only then the view: nothing reaches it behind a question.
   if (m_pOwner) m_pOwner->OnKeyDown(vk, 0, 0);
 }
 
@@ -133,12 +135,15 @@ bool CDlgTouchPanel::PressPanelButton(int id) {
 }
 
 bool CDlgTouchPanel::OnKeyDown(int vk) {
-  if (m_pOwner) m_pOwner->OnKeyDown(vk, 0, 0);
+  SendKey(vk);
   return true;
 }
 
 bool CDlgTouchPanel::OnKeyUp(int vk) {
-  if (m_pOwner) m_pOwner->OnKeyUp(vk, 0, 0);
+  // A release reaches the view only when its press could have (no question
+  // or dialog open), as the keyboard's would.
+  if (m_pOwner && !platform::GetUi().MessageBoxOpen() && !platform::CDialog::ActiveModal())
+    m_pOwner->OnKeyUp(vk, 0, 0);
   return true;
 }
 

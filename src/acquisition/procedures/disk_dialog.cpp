@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "acquisition/acquisition.h"
+#include "acquisition/recording_services.h"
 #include "acquisition/backend/acquisition_geometry.h"
 #include "acquisition/procedures/field_data_copy.h"
 #include "acquisition/procedures/today_list_copy.h"
@@ -131,10 +132,11 @@ bool CDlgDisk::RunAction(int row) {
                                    "先に記録についての質問に答えてください（Enter または Esc）。"));
         return false;
       }
-      // A shot whose save failed is saved as the shot it is (its stack ends).
+      // What the crew recorded and has not saved (a shot whose save failed,
+      // a stack) is saved as the record it is, and held no more.
       bool saved = false;
-      if (m_pView && m_pView->m_bUnsavedRecord) {
-        saved = m_pView->SaveAndReset();
+      if (m_pView && HoldsUnsavedRecording(*m_pView, RecordingBoundary::kOpen)) {
+        saved = SaveUnsavedRecording(*m_pView);
       } else if (m_pView) {
         saved = !m_pView->SaveRecordOwnTraces().empty();
       } else {

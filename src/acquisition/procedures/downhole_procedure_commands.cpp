@@ -2,6 +2,7 @@
 
 #include "acquisition/acquisition.h"
 #include "acquisition/procedures/downhole_procedures.h"
+#include "acquisition/recording_services.h"
 #include "acquisition/survey_line.h"
 #include "core/globals.h"
 #include "app/view.h"
@@ -26,6 +27,12 @@ void FollowDepth(float depth) {
   if (g_pAcquisition) g_pAcquisition->fSourcePosition = depth;
 }
 
+// Shots stacked at one depth and direction are not carried to another: they
+// are saved or discarded first (false: Cancel, nothing changes).
+bool MayLeaveDepthAndDirection(CMarlock95View& view) {
+  return MayEndUnsavedRecording(view, RecordingBoundary::kDepth);
+}
+
 using View = CMarlock95View;
 
 void OnDownholeLine(View&, CCmdUI& ui) { ui.Enable(DownholeLine()); }
@@ -33,7 +40,9 @@ void OnDownholeLine(View&, CCmdUI& ui) { ui.Enable(DownholeLine()); }
 // The shot direction (0 left, 1 right, 2 vertical) of the procedure.
 template <int Direction>
 void ChooseDirection(View& v) {
-  if (CKVDProcedureDownhole* p = CurrentDownholeProcedure()) p->SetDirection(Direction);
+  CKVDProcedureDownhole* p = CurrentDownholeProcedure();
+  if (p && p->GetDirection() != Direction && !MayLeaveDepthAndDirection(v)) return;
+  if (p) p->SetDirection(Direction);
   v.Invalidate();
 }
 template <int Direction>
@@ -53,16 +62,19 @@ const platform::CommandRow<View> kCommands[] = {
        v.Invalidate();
      }, [](View&, CCmdUI& ui) { ui.Enable(DownholeLine() && g_FileGroup.nFiles > 0); }},
     {ID_DOWNHOLE_ACQ_SETTING, [](View& v) {
+       if (!MayLeaveDepthAndDirection(v)) return;
        if (CKVDProcedureDownhole* p = CurrentDownholeProcedure(); p && p->ConfigureLine(&v)) v.Invalidate();
      }, OnDownholeLine},
     {ID_DOWNHOLE_ACQ_LEFT, ChooseDirection<0>, DirectionRule<0>},
     {ID_DOWNHOLE_ACQ_RIGHT, ChooseDirection<1>, DirectionRule<1>},
     {ID_DOWNHOLE_ACQ_VERTICAL, ChooseDirection<2>, DirectionRule<2>},
     {ID_DOWNHOLE_ACQ_DEEPER, [](View& v) {
+       if (!MayLeaveDepthAndDirection(v)) return;
        if (CKVDProcedureDownhole* p = CurrentDownholeProcedure()) FollowDepth(p->Deeper());
        v.Invalidate();
      }, OnDownholeLine},
     {ID_DOWNHOLE_ACQ_SHALLOWER, [](View& v) {
+       if (!MayLeaveDepthAndDirection(v)) return;
        if (CKVDProcedureDownhole* p = CurrentDownholeProcedure()) FollowDepth(p->Shallower());
        v.Invalidate();
      }, OnDownholeLine},

@@ -4,6 +4,7 @@
 
 #include "acquisition/acquisition.h"
 #include "acquisition/procedures/dlg_downhole_acquisition.h"
+#include "acquisition/recording_services.h"
 #include "core/globals.h"
 #include "core/settings_exchange.h"
 #include "core/settings_section.h"
@@ -303,21 +304,34 @@ void CKVDProcedurePSLogging::ResetToDefaults() {
 }
 
 int CKVDProcedurePSLogging::NextStep(CMarlock95View* view) {
-  m_iStep = m_iStep >= kSave ? kH1 : m_iStep + 1;
+  if (m_iStep >= kSave) {
+    // The next depth begins at H1. What the depth recorded and did not save
+    // (its stack, a record whose save failed) is saved or discarded first:
+    // the next depth's components would be added to it. Cancel stays here.
+    if (!view || MayEndUnsavedRecording(*view, RecordingBoundary::kDepth)) {
+      m_iStep = kH1;
+      ReleaseComponent(kH1);
+    }
+    Repaint(view);
+    return 1;
+  }
+  ++m_iStep;
   if (m_iStep != kSave) {
     ReleaseComponent(m_iStep);
   } else if (platform::AfxMessageBox(Tr("Save waveform data?", "波形データを保存しますか?"), platform::MB_YESNO) ==
              platform::IDYES) {
-    CAcquisition* a = g_pAcquisition;
-    if (a && parameter.i_number_of_traces > 0) {
-      const CHeaderXY position = CAcquisition::DocumentPosition(view ? view->GetDocument() : nullptr);
-      a->SaveShotRecord(parameter.i_number_of_traces, g_TraceStore.ppData, g_TraceStore.pHeaders, position);
-      a->nStackCount = 0;
+    if (view && parameter.i_number_of_traces > 0) {
+      // Saved, the next depth begins; not saved (a full disk), the record
+      // stays in memory marked unsaved and the procedure at this question.
+      if (view->SaveAndReset()) {
+        m_iStep = kH1;
+        ReleaseComponent(kH1);
+      }
     } else {
       platform::AfxMessageBox(Tr("No waveform data !", "波形データがありません！"));
+      m_iStep = kH1;
+      ReleaseComponent(kH1);
     }
-    m_iStep = kH1;
-    ReleaseComponent(kH1);
   }
   Repaint(view);
   return 1;

@@ -17,6 +17,16 @@ int ReportMissingAnalysis(const std::string& what) {
   return 0;
 }
 
+// A step that puts another record or list in place of the one shown asks
+// the questions about leaving it first, as the commands do (0: refused).
+std::function<int(CMarlock95View&)> Replacing(int (CMarlock95View::*step)(int), int arg) {
+  return [step, arg](CMarlock95View& v) {
+    int result = 0;
+    v.ReplaceRecordShown([&] { result = (v.*step)(arg); });
+    return result;
+  };
+}
+
 }  // namespace procedure_analysis_detail
 
 CProcedureAnalysis ProgramProcedureAnalysis() {
@@ -49,10 +59,14 @@ CProcedureAnalysis ProgramProcedureAnalysis() {
   };
   // The profile shows the model as the user fitted it to the record.
   a.launchPlotting = [](CMarlock95View& v) { return v.LaunchQuintar(); };
-  a.openSeg2File = [](CMarlock95View& v) { return v.OpenSeg2FileWithDialog(); };
-  a.makeFileList = [](CMarlock95View& v) { return v.MakeFileList(0); };
-  a.makeFileListWithDialogs = [](CMarlock95View& v) { return v.MakeFileList(1); };
-  a.openFileList = [](CMarlock95View& v) { return v.OpenFileList(0); };
+  a.openSeg2File = [](CMarlock95View& v) {
+    int result = 0;
+    v.ReplaceRecordShown([&] { result = v.OpenSeg2FileWithDialog(); });
+    return result;
+  };
+  a.makeFileList = procedure_analysis_detail::Replacing(&CMarlock95View::MakeFileList, 0);
+  a.makeFileListWithDialogs = procedure_analysis_detail::Replacing(&CMarlock95View::MakeFileList, 1);
+  a.openFileList = procedure_analysis_detail::Replacing(&CMarlock95View::OpenFileList, 0);
   a.launchWithPicks = [](CMarlock95View& v, const std::string& mode) {
     return v.LaunchSulvatWithPicks(mode, parameter.cs_data_title);
   };

@@ -6,6 +6,7 @@
 #include "acquisition/procedures/downhole_procedure_commands.h"
 #include "acquisition/procedures/geometry_entry_dialogs.h"
 #include "acquisition/procedures/procedure_command_ids.h"
+#include "acquisition/recording_services.h"
 #include "acquisition/start_menus.h"
 #include "app/job_boundaries.h"
 #include "acquisition/survey_line.h"
@@ -26,9 +27,9 @@ void CMarlock95View::OnKvdMenu() {
   if (platform::AfxMessageBox(Tr("Are you sure to go new survey line ?", "新しい測線に移りますか？"),
                               platform::MB_OKCANCEL) != platform::IDOK)
     return;
-  // A record whose save failed is not dropped without the question F1 and
-  // F3 ask (save it, discard it, or stay on this line).
-  if (!MayDiscardShownRecord()) return;
+  // What was recorded on this line and not saved (a record whose save
+  // failed, a stack) is saved, discarded or kept with this line.
+  if (!MayEndUnsavedRecording(*this, RecordingBoundary::kNewLine)) return;
   CDlgKVDMenu menu;
   menu.m_iChoice = g_pSurveyLine->m_iType;
   menu.DoModal();  // left with Esc, the preset (the current type) stays
@@ -50,7 +51,10 @@ void CMarlock95View::OnAcquisitionDisk() {
   ReadSettings(settings, exchange);
   dialog.m_nID = g_pAcquisition->NextID;
   dialog.m_csLineId = g_pSurveyLine ? g_pSurveyLine->LineIdText() : std::string();
-  if (dialog.DoModal() != platform::IDOK) return;
+  const int answer = dialog.DoModal();
+  // A prompt that names a saved record the dialog moved away goes.
+  if (g_pAcquisition->ForgetPromptOfMissingFile()) Invalidate();
+  if (answer != platform::IDOK) return;
   WriteSettings(settings, exchange);
   Invalidate();
 }

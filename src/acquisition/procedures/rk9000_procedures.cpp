@@ -20,13 +20,11 @@ int TracesLoaded() { return parameter.i_number_of_traces; }
 std::string DispersionProgramText() { return Tr("The dispersion program", "分散曲線プログラム"); }
 
 // The line name becomes part of the line's file names ("rl<name>.xml"):
-// one without folder separators and shorter than 255 characters, else a
-// message and false.
+// one that cannot is refused with the reason.
 bool IsFileNamePart(const std::string& name) {
-  if (name.size() < 255 && name.find_first_of(std::string("/\\\0", 3)) == std::string::npos) return true;
-  platform::AfxMessageBox(Tr("The line name names the line's files: it may not contain / or \\ and must be shorter "
-                             "than 255 characters.",
-                             "測線名はファイル名になります: / や \\ を含まない255文字未満の名前にしてください。"));
+  const std::string refusal = CSurveyLine::LineIdRefusal(name);
+  if (refusal.empty()) return true;
+  platform::AfxMessageBox(refusal);
   return false;
 }
 

@@ -56,7 +56,8 @@ CHeaderXY CAcquisition::DocumentPosition(const CMarlock95Doc* doc) {
   return position;
 }
 
-std::string CAcquisition::SaveShotRecord(int n, float** rows, const CHeader* headers, const CHeaderXY& position) {
+std::string CAcquisition::SaveShotRecord(int n, float** rows, const CHeader* headers, const CHeaderXY& position,
+                                         const CRecordInfo* time) {
   using namespace shot_record_detail;
   if (n < 1 || !rows || !headers) return std::string();
   const std::string folder = DataFolder();
@@ -119,8 +120,9 @@ std::string CAcquisition::SaveShotRecord(int n, float** rows, const CHeader* hea
   writer.i_stack_count = std::max(nStackCount, 1);
   const bool saved = save.Write(out, [&](const std::string& temporary) {
     CReadReport report;
-    const bool written = writer.WriteSeg2File(temporary, rows, headers, n, report,
-                                              {.fullScale = 2048.0f, .coordinates = coordinates.data()}) == 1;
+    const bool written =
+        writer.WriteSeg2File(temporary, rows, headers, n, report,
+                             {.fullScale = 2048.0f, .coordinates = coordinates.data(), .info = time}) == 1;
     report.Show();
     return written;
   }) && save.Commit();
@@ -136,9 +138,20 @@ std::string CAcquisition::SaveShotRecord(int n, float** rows, const CHeader* hea
   if (numbered) id = (first + out->number) % kRecordNumbers;
 
   ::AddToRecentFileList(path);
-  const int files =
-      g_FileGroup.TryAddDownholeDepthFile(path, fSourcePosition, fFirstReceiver, AcquisitionReceiverInterval(), 0);
+  // A downhole record's trigger trace, behind its channels, is none of the
+  // receivers the group's components and monitors are chosen from.
+  const bool downholeLine = g_pSurveyLine && g_pSurveyLine->m_iType == 6;
+  const int trigger = downholeLine && SaveAux != 0 && n > Layout().Count() ? 1 : 0;
+  const int files = g_FileGroup.TryAddDownholeDepthFile(path, fSourcePosition, fFirstReceiver,
+                                                        AcquisitionReceiverInterval(), 0, trigger);
   if (files >= 2) g_FileGroup.bGeometryReady = 1;
+  // A record the list cannot take (it holds 2000 files) is saved all the
+  // same, and the crew is told.
+  if (files < 0)
+    platform::AfxMessageBox(Format(Tr("The record was saved as %s, but the file list cannot take it (it is full): "
+                                      "it is not listed.",
+                                      "記録を %s に保存しましたが、ファイルリストが一杯のためリストに入れられません。"),
+                                   path.c_str()));
   if (g_iLanguage != 0) WriteLineFileList(m_pView, m_pView ? m_pView->GetDocument() : nullptr, &position);
 
   if (g_pSurveyLine && g_pSurveyLine->m_pProcedure) {

@@ -22,6 +22,7 @@
 #include "core/units.h"
 #include "platform/drawing/canvas.h"
 #include "platform/drawing/canvas_text.h"
+#include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/window.h"
 
@@ -497,6 +498,7 @@ void CAcquisition::DrawWaitMessage(Canvas& dc, int wait) {
 
 void CAcquisition::DrawPromptLine(Canvas& dc, const std::string& text) {
   using namespace acquisition_screen_detail;
+  if (text != m_csPrompt) m_csPromptFile.clear();
   m_csPrompt = text;
   const platform::Font font = ScreenFont(350);
   const platform::Font old = dc.SelectFont(font);
@@ -526,6 +528,17 @@ void CAcquisition::ClearPromptBand(Canvas& dc) {
   if (m_rcPromptBand.Width() <= 0) return;
   dc.FillSolidRect(m_rcPromptBand, acquisition_screen_detail::kWhite);
   m_rcPromptBand = {};
+}
+
+void CAcquisition::ForgetPrompt() {
+  m_csPrompt.clear();
+  m_csPromptFile.clear();
+}
+
+bool CAcquisition::ForgetPromptOfMissingFile() {
+  if (m_csPromptFile.empty() || platform::FileExists(m_csPromptFile)) return false;
+  ForgetPrompt();
+  return true;
 }
 
 void CAcquisition::DrawPromptAgain(Canvas& dc) {

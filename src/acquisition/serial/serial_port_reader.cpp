@@ -42,7 +42,10 @@ bool NmeaAngle(const std::string& field, int degreeDigits, double* degrees) {
     whole = whole * 10 + (c - '0');
   }
   const std::string rest = field.substr(static_cast<std::size_t>(degreeDigits));
-  if (!std::isdigit(static_cast<unsigned char>(rest[0]))) return false;
+  // Minutes are written "mm.mmmm": digits and one point, no sign and no
+  // exponent ("481e1" is no angle).
+  if (!std::isdigit(static_cast<unsigned char>(rest[0])) || rest.find_first_not_of("0123456789.") != std::string::npos)
+    return false;
   double minutes = 0.0;
   if (!platform::ReadNumber(rest, minutes, 0.0, 60.0) || minutes >= 60.0) return false;
   *degrees = whole + minutes / 60.0;
@@ -158,8 +161,11 @@ int CSerialPortReader::ParseGpgga(const std::string& line, const CLocalTimeStamp
   const int north = d::HemisphereSign(fields[3], 'N', 'S');
   const int east = d::HemisphereSign(fields[5], 'E', 'W');
   if (north == 0 || east == 0) return 0;
-  // Fix quality 0: the receiver says it has no position.
-  if (n > 6 && fields[6] == "0") return 0;
+  // The fix quality is a number from 1 to 8 (GPS, differential, ...); 0
+  // says the receiver has no position, and an empty or damaged field says
+  // nothing of one.
+  int quality = 0;
+  if (n > 6 && !platform::ReadNumber(fields[6], quality, 1, 8)) return 0;
   double latitude = 0.0, longitude = 0.0;
   if (!d::NmeaAngle(latitudeField, 2, &latitude) || !d::NmeaAngle(longitudeField, 3, &longitude)) return 0;
   latitude *= north;

@@ -20,17 +20,20 @@
 #include "core/trace_params.h"
 #include "formats/seg2/seg2_file.h"
 #include "platform/text.h"
+#include "picking/editing/selected_channels.h"
 #include "platform/ui.h"
 #include "processing/spectral/spectral_toolbox.h"
 
 namespace batch_correlations_detail {
 
-// The highest-numbered trace in memory whose selection flag is 1; -1 when none is.
-int HighestSelectedTrace() {
+// The channel, counted from 0, of the highest-numbered trace in memory
+// whose selection flag is 1 (the record shown may be sorted, a spread laid
+// out the other way round); -1 when none is selected.
+int HighestSelectedChannel() {
   const int n = std::min(parameter.i_number_of_traces, parameter.i_capacity);
   if (!parameter.pi_selected) return -1;
   for (int i = n - 1; i >= 0; --i)
-    if (parameter.pi_selected[i] == 1) return i;
+    if (parameter.pi_selected[i] == 1) return ShownChannel(i) - 1;
   return -1;
 }
 
@@ -46,7 +49,7 @@ int CBatchProcessing::BatchCrossCorrelateWithPilot(int maxTraces, int maxSamples
   int proposed = 0;
   const auto exchange = [&](CSettingsExchange& x) { x.Int("PilotTraceOfCrossCorrelationBatch", proposed); };
   ReadSettings(settings, exchange);
-  if (d::HighestSelectedTrace() >= 0) proposed = d::HighestSelectedTrace();
+  if (d::HighestSelectedChannel() >= 0) proposed = d::HighestSelectedChannel();
   CDlgIntegerInput prompt;
   prompt.m_csPrompt = "Enter channel number of pilot sugnal (starts from 0)";
   prompt.m_nValue = proposed;
@@ -63,14 +66,19 @@ int CBatchProcessing::BatchCrossCorrelateWithPilot(int maxTraces, int maxSamples
   CBatchRun run(dc, static_cast<int>(paths.size()));
   int files = 0, last = 0;
   ForEachBatchInput(run, buffers, paths, [&](const std::string& path, int n) {
-    if (n < pilot + 1) {
-      run.Skip(path, platform::Format(Tr("it has no trace %d", "トレース %d がありません"), pilot));
+    // The pilot is the trace of the pilot's channel in each file.
+    CTraceParams kind;
+    const std::vector<int> channels = FileTraceChannels(path, CSeg2File::FileTypeFromName(path, 0, kind), headers, n);
+    const auto found = std::find(channels.begin(), channels.end(), pilot + 1);
+    if (found == channels.end()) {
+      run.Skip(path, platform::Format(Tr("it has no channel %d", "チャンネル %d がありません"), pilot));
       return;
     }
+    const int trace = static_cast<int>(found - channels.begin());
     const int longest = CSeg2File::MaxSampleCount(n, headers);
     CPilotCorrelator correlator(NextPowerOfTwo(longest, 1));
     const int nfft = correlator.Length();
-    correlator.SetPilot(rows[pilot], headers[pilot].i_samples);
+    correlator.SetPilot(rows[trace], headers[trace].i_samples);
     for (int i = 0; i < n; ++i) {
       if (nfft >= 2049)
         run.Text(10, -68, platform::Format(" Cross-correlation calculation : trace = %d : %d %d ", i + 1, longest, nfft));

@@ -14,6 +14,7 @@
 // position lists with the geometry, and the trace table keeps a cell only
 // where a trace lies (the cells of a roll-along line are a thin band of the
 // sources x receivers rectangle).
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -65,6 +66,7 @@ struct CTraceTableState {
   std::vector<CTraceTableRow> rows;
   int nAllocatedSources = 0, nAllocatedReceivers = 0, bTableAllocated = 0, nTableCells = 0;
   int nTableTraces = 0;
+  std::int64_t nTableSamples = 0;
   int nGeometryMin = 0, nGeometryMax = 0;
   int bTracesLoaded = 0, bGroupBrowsing = 0, iGatherKind = 0, iCurrentFile = 0;
 };
@@ -135,8 +137,6 @@ class CFileGroup {
   // are left out.
   void LoadNamingSettings();
   void SaveNamingSettings() const;
-  // In Japanese mode the monitor channels left, right and P-wave become 3, 3 and 4.
-  void SetJapaneseMonitorDefaults();
   // The monitor channels left, right and P-wave (geometry/downhole_geometry.cpp).
   void LoadMonitorChannels();
   void SaveMonitorChannels();
@@ -148,7 +148,7 @@ class CFileGroup {
   CGroupFileRecord& Record(int i);
   const CGroupFileRecord* FindRecord(int i) const;
   // Appends a record named path (own name and own type from the format
-  // detection, id = the first number in the path); a path without a digit,
+  // detection, id = the number of its name, FileNumberOf); a path without a digit,
   // or a full list, adds nothing. Returns nFiles.
   int AddNumberedFile(const std::string& path, float shotDistance, float firstReceiver, float interval);
   // The acquisition side's entry of a saved record (in downhole mode the
@@ -156,9 +156,10 @@ class CFileGroup {
   // of the same depth may be replaced): returns the number of files with
   // the record added (also where it replaced the older record of its
   // depth), or -1 when it was not added (the list is full or the name holds
-  // no number).
+  // no number). `auxiliary`: the trigger traces that follow the record's
+  // channels (no channel of the group's records).
   int TryAddDownholeDepthFile(const std::string& path, float position, float firstReceiver, float interval,
-                              int fileType);
+                              int fileType, int auxiliary = 0);
   // Empties the list for files written into folder (their names are read
   // from there).
   void StartNewList(const std::string& folder);
@@ -338,6 +339,8 @@ class CFileGroup {
   int bTableAllocated = 0;
   int nTableCells = 0;
   int nTableTraces = 0;
+  // The samples of the traces placed in the table (what loading them takes).
+  std::int64_t nTableSamples = 0;
   int nLoadedTraces = 0;
   char csSignature[12] = "MARLOCK95";
   // One GPS point per file (GPS tools), a column of the list.
@@ -345,7 +348,7 @@ class CFileGroup {
   double dGpsMinX = 0.0, dGpsMaxX = 0.0, dGpsMinY = 0.0, dGpsMaxY = 0.0;
   int bGpsBoundsValid = 0;
   int nPickedPoints = 0;
-  std::vector<CPickedPolylinePoint> pickedPolyline;
+  std::array<CPickedPolylinePoint, kMaxPickedPoints> pickedPolyline{};
   int processing_mode = kGeneralProcessing;
   int iGatherKind = 0;      // 0 common shot, 1 common receiver, 2 CDP, 3 CDP stack
   int n_souurce = 0;        // source rows of the trace table

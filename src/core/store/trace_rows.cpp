@@ -18,9 +18,14 @@ int SetCapacity() {
   return std::max(n, 0);
 }
 
-// Every column follows the permutation `order` of the current rows.
+// Every column follows the permutation `order` of the current rows. A
+// set whose traces moved is another set: what was kept beside it by row
+// (CTraceStore::nSetChanges) holds no more.
 void MoveColumns(const std::vector<int>& order, int kept) {
   ChangeEveryColumn([&](CTraceColumn& column) { column.Move(order, kept); });
+  bool moved = kept != static_cast<int>(order.size());
+  for (std::size_t j = 0; j < order.size() && !moved; ++j) moved = order[j] != static_cast<int>(j);
+  if (moved) ++g_TraceStore.nSetChanges;
 }
 
 }  // namespace trace_rows_detail

@@ -5,7 +5,12 @@
 // traces, drops some of them, keeps a subset or puts new traces among them
 // moves them with MoveTraceRows (or RearrangeTraceRows), so that nothing of
 // a trace stays behind at its old place; new traces start from
-// ClearTraceRowValues.
+// ClearTraceRowValues. A move is a change of the record like any edit: it
+// counts as a change of the set in memory (CTraceStore::nSetChanges, so
+// nothing kept beside the traces by row, as the stepped band-pass's
+// unfiltered copy, goes back over it), and the command that reorders takes
+// its undo snapshot first and marks the data modified, as every command that
+// edits the traces does.
 #include <cstddef>
 #include <vector>
 

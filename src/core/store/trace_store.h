@@ -60,8 +60,10 @@ struct CTraceStore {
   std::int32_t nJob = 1;
   // Counts what changes the traces in memory as a whole step: every undo
   // snapshot (so every command that edits them), a read kept, Undo and
-  // Redo. Something kept beside the traces in memory (the stepped
-  // band-pass's unfiltered copy) holds only while this is unchanged.
+  // Redo, and every move of the traces among the rows (a sort, a reverse,
+  // a deletion, core/store/trace_rows.h). Something kept beside the traces
+  // in memory (the stepped band-pass's unfiltered copy) holds only while
+  // this is unchanged.
   std::int64_t nSetChanges = 0;
 
   // The levels besides the current set and the undo levels

@@ -81,56 +81,68 @@ int TickCount(float span, float step, double rounding) {
 
 }  // namespace
 
-float CMarlock95View::ComputeTickIntervals(float* plotScale, float* distanceStart, float* distanceEnd,
-                                           int* distanceTicks, int wideMargin) {
-  if (bApplyCurrentConfiguration == 0) {
-    g_fTimeAxisStart = parameter.f_time_start;
-    g_fTimeAxisEnd = parameter.f_time_end;
-  }
-  *plotScale = parameter.plotscale;
+CMarlock95View::CTickLayout CMarlock95View::TickLayout(float hscale, float plotscale, int wideMargin) const {
+  CTickLayout t;
+  t.timeStart = bApplyCurrentConfiguration == 0 ? parameter.f_time_start : g_fTimeAxisStart;
+  t.timeEnd = bApplyCurrentConfiguration == 0 ? parameter.f_time_end : g_fTimeAxisEnd;
+  t.timeStep = g_fTimeStep;
+  t.distanceStep = g_fDistanceStep;
 
   if (parameter.b_fixed_range == 0) {
     if (bApplyCurrentConfiguration == 0) {
-      const float span = g_fTimeAxisEnd - g_fTimeAxisStart;
-      g_fTimeStep = ReadableStep(kTimeSteps, parameter.hscale, [](float) { return 150; },
-                                 [span](float step) { return TimeLabelRoom(step, span, step < 1.0f ? 1 : 0); });
+      const float span = t.timeEnd - t.timeStart;
+      t.timeStep = ReadableStep(kTimeSteps, hscale, [](float) { return 150; },
+                                [span](float step) { return TimeLabelRoom(step, span, step < 1.0f ? 1 : 0); });
       // Distance labels stand one above the other: a label's height apart.
-      g_fDistanceStep = ReadableStep(kDistanceSteps, parameter.plotscale, [](float) { return 50; },
-                                     [](float) { return TickLabelHeight() + Gap() / 2; });
+      t.distanceStep = ReadableStep(kDistanceSteps, plotscale, [](float) { return 50; },
+                                    [](float) { return TickLabelHeight() + Gap() / 2; });
     }
-    const float margin = (AxisLabelMode() != 0 || wideMargin == 1) ? 2.0f * g_fDistanceStep : g_fDistanceStep;
+    const float margin = (AxisLabelMode() != 0 || wideMargin == 1) ? 2.0f * t.distanceStep : t.distanceStep;
     float start = parameter.f_first_receiver - margin;
     float end = parameter.f_last_receiver + margin;
 
-    g_nTimeTicks = TickCount(g_fTimeAxisEnd - g_fTimeAxisStart, g_fTimeStep, 0.5f);
+    t.timeTicks = TickCount(t.timeEnd - t.timeStart, t.timeStep, 0.5f);
 
-    int count = TickCount(end - start, g_fDistanceStep, 0.5f);
-    end = (count - 1) * g_fDistanceStep + start;
+    int count = TickCount(end - start, t.distanceStep, 0.5f);
+    end = (count - 1) * t.distanceStep + start;
     if (parameter.f_last_receiver > end && count < kMaxTicks) {
       ++count;
-      end += g_fDistanceStep;
+      end += t.distanceStep;
     }
 
-    g_fTimeAxisEnd = (g_nTimeTicks - 1) * g_fTimeStep + g_fTimeAxisStart;
-    if (parameter.f_time_end > g_fTimeAxisEnd && g_nTimeTicks < kMaxTicks) {
-      ++g_nTimeTicks;
-      g_fTimeAxisEnd += g_fTimeStep;
+    t.timeEnd = (t.timeTicks - 1) * t.timeStep + t.timeStart;
+    if (parameter.f_time_end > t.timeEnd && t.timeTicks < kMaxTicks) {
+      ++t.timeTicks;
+      t.timeEnd += t.timeStep;
     }
-    *distanceStart = start;
-    *distanceEnd = end;
-    *distanceTicks = count;
-    return g_fDistanceStep;
+    t.distanceStart = start;
+    t.distanceEnd = end;
+    t.distanceTicks = count;
+    return t;
   }
 
   // Axes configured by hand: steps and time range stay as set.
-  const float margin = AxisLabelMode() == 0 ? g_fDistanceStep : 2.0f * g_fDistanceStep;
-  const float start = parameter.f_first_receiver - margin;
-  const float end = parameter.f_last_receiver + margin;
-  g_nTimeTicks = TickCount(g_fTimeAxisEnd - g_fTimeAxisStart, g_fTimeStep, 0.0f);
-  *distanceStart = start;
-  *distanceEnd = end;
-  *distanceTicks = TickCount(end - start, g_fDistanceStep, 0.0f);
-  return g_fDistanceStep;
+  const float margin = AxisLabelMode() == 0 ? t.distanceStep : 2.0f * t.distanceStep;
+  t.distanceStart = parameter.f_first_receiver - margin;
+  t.distanceEnd = parameter.f_last_receiver + margin;
+  t.timeTicks = TickCount(t.timeEnd - t.timeStart, t.timeStep, 0.0f);
+  t.distanceTicks = TickCount(t.distanceEnd - t.distanceStart, t.distanceStep, 0.0f);
+  return t;
+}
+
+float CMarlock95View::ComputeTickIntervals(float* plotScale, float* distanceStart, float* distanceEnd,
+                                           int* distanceTicks, int wideMargin) {
+  const CTickLayout t = TickLayout(parameter.hscale, parameter.plotscale, wideMargin);
+  g_fTimeAxisStart = t.timeStart;
+  g_fTimeAxisEnd = t.timeEnd;
+  g_fTimeStep = t.timeStep;
+  g_fDistanceStep = t.distanceStep;
+  g_nTimeTicks = t.timeTicks;
+  *plotScale = parameter.plotscale;
+  *distanceStart = t.distanceStart;
+  *distanceEnd = t.distanceEnd;
+  *distanceTicks = t.distanceTicks;
+  return t.distanceStep;
 }
 
 void CMarlock95View::ComputeTickIntervalsTransposed(float* plotScale, float* distanceStart, float* distanceEnd,

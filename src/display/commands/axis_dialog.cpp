@@ -125,18 +125,17 @@ void CDlgManual::OnControlChanged(int id) {
 
 void CMarlock95View::OnAxisConfiguration() {
   auto dlg = std::make_unique<CDlgManual>();
-  parameter.SelectDisplaySet(parameter.DisplaySetForData());
-
-  float scale = 0.0f, D0 = 0.0f, D1 = 0.0f;
-  int N = 0;
-  ComputeTickIntervals(&scale, &D0, &D1, &N, 0);
-  const float margin = (AxisLabelMode() != 0 ? 2.0f : 1.0f) * g_fDistanceStep;
-  const float distanceStart = D0 + margin;
-  const float distanceEnd = D1 - margin;
+  // The dialog shows the axes the display draws at the scales of the data
+  // shown; nothing of the display changes before OK.
+  const CDisplaySet& scales = parameter.display_set[parameter.DisplaySetForData()];
+  const CTickLayout axes = TickLayout(scales.hscale, scales.plotscale);
+  const float margin = (AxisLabelMode() != 0 ? 2.0f : 1.0f) * axes.distanceStep;
+  const float distanceStart = axes.distanceStart + margin;
+  const float distanceEnd = axes.distanceEnd - margin;
 
   dlg->m_bDefault = 0;
-  dlg->m_fTimeScale = 10000.0f / parameter.hscale;
-  dlg->m_fDistanceScale = 10000.0f / parameter.plotscale;
+  dlg->m_fTimeScale = 10000.0f / scales.hscale;
+  dlg->m_fDistanceScale = 10000.0f / scales.plotscale;
   dlg->m_nTimeDecimals = static_cast<unsigned>(g_bTimeDecimals);
   dlg->m_nDistanceDecimals = static_cast<unsigned>(g_bDistanceDecimals);
   dlg->m_iUnits = g_bLongUnits;
@@ -148,21 +147,22 @@ void CMarlock95View::OnAxisConfiguration() {
   dlg->m_fMarginY = feet ? YORG_0 / float{kLogicalUnitsPerInch} : YORG_0 / 10.0f;
   dlg->m_csMarginUnit[0] = dlg->m_csMarginUnit[1] = feet ? "inch" : "mm";
   dlg->m_bPreTrigger = ITriggerPlot == 1 ? 1 : 0;
-  if (g_fCustomGain < 0.0f && parameter.f_max_amplitude > 0.0f) g_fCustomGain = 1000.0f / parameter.f_max_amplitude;
   dlg->m_bCustomGain = g_bCustomGain;
-  dlg->m_fGain = g_fCustomGain;
-  dlg->m_fScale = parameter.vscale;
+  dlg->m_fGain = g_fCustomGain < 0.0f && parameter.f_max_amplitude > 0.0f ? 1000.0f / parameter.f_max_amplitude
+                                                                          : g_fCustomGain;
+  dlg->m_fScale = scales.vscale;
   const float divisor = g_bLongUnits == 1 ? 1000.0f : 1.0f;
-  dlg->m_fTimeEnd = g_fTimeAxisEnd / divisor;
-  dlg->m_fTimeStart = g_fTimeAxisStart / divisor;
-  dlg->m_fTimeTick = g_fTimeStep / divisor;
+  dlg->m_fTimeEnd = axes.timeEnd / divisor;
+  dlg->m_fTimeStart = axes.timeStart / divisor;
+  dlg->m_fTimeTick = axes.timeStep / divisor;
   dlg->m_fDistanceEnd = distanceEnd / divisor;
   dlg->m_fDistanceStart = distanceStart / divisor;
-  dlg->m_fDistanceInterval = g_fDistanceStep / divisor;
+  dlg->m_fDistanceInterval = axes.distanceStep / divisor;
   for (std::string& u : dlg->m_csTimeUnit) u = g_bLongUnits == 1 ? "sec" : "msec";
   for (std::string& u : dlg->m_csDistanceUnit) u = g_csUnit;
 
   if (dlg->DoModal() != IDOK) return;
+  parameter.SelectDisplaySet(parameter.DisplaySetForData());
   if (dlg->m_bDefault) {
     parameter.b_fixed_range = 0;
     Invalidate();

@@ -120,8 +120,6 @@ int CGpsMapPlot::AddPickedPoint(CFileGroup& g, const CPlotFrame& frame, int x, i
   const int n = g.nPickedPoints;
   if (n >= CFileGroup::kMaxPickedPoints || n < 0) return 0;
   if (!(m_axes.xscale > 0.0f) || !(m_axes.yscale > 0.0f)) return 0;
-  if (static_cast<int>(g.pickedPolyline.size()) < CFileGroup::kMaxPickedPoints)
-    g.pickedPolyline.resize(static_cast<std::size_t>(CFileGroup::kMaxPickedPoints));
   const double X = (x - frame.i_margin[d::kLeft]) / static_cast<double>(m_axes.xscale) + m_axes.xmin;
   const double Y = (y + frame.i_margin[d::kTop]) / static_cast<double>(m_axes.yscale) + m_axes.ymax;
   CPickedPolylinePoint& p = g.pickedPolyline[static_cast<std::size_t>(n)];

@@ -24,8 +24,7 @@ const bool kListedFilesProtected = [] {
 }  // namespace file_group_detail
 
 CFileGroup::CFileGroup()
-    : pickedPolyline(static_cast<std::size_t>(kMaxPickedPoints)),
-      receiverComponents(static_cast<std::size_t>(kMaxReceivers), 0) {
+    : receiverComponents(static_cast<std::size_t>(kMaxReceivers), 0) {
   csPrefix[0] = "file";
   csExtension[0] = ".dat";
   nDigits[0] = 4;
@@ -98,14 +97,6 @@ void CFileGroup::SaveNamingSettings() const {
   for (int i = 0; i < kNamedRows; ++i) s.PutString(platform::Format("PREFIX%d", i), csPrefix[i]);
   for (int i = 0; i < kNamedRows; ++i) s.PutString(platform::Format("EXTENTION%d", i), csExtension[i]);
   for (int i = 0; i < kNamedRows; ++i) s.PutInt(platform::Format("NDIGITS%d", i), nDigits[i]);
-}
-
-void CFileGroup::SetJapaneseMonitorDefaults() {
-  if (g_iLanguage == 1) {
-    i_monitor_channel_left = 3;
-    i_monitor_channel_Right = 3;
-    i_monitor_channel_PWave = 4;
-  }
 }
 
 void CFileGroup::SetCurrentFolder(const std::string& folder) {

@@ -87,7 +87,7 @@ int CFileGroup::AddNumberedFile(const std::string& path, float shotDistance, flo
 }
 
 int CFileGroup::TryAddDownholeDepthFile(const std::string& path, float position, float firstReceiver,
-                                        float interval, int fileType) {
+                                        float interval, int fileType, int auxiliary) {
   if (nFiles < 0) nFiles = 0;
   int side = 0;
   float depth = position;
@@ -104,6 +104,7 @@ int CFileGroup::TryAddDownholeDepthFile(const std::string& path, float position,
   CGroupFileRecord* r = AppendNamedRecord(path, fileType, firstReceiver, interval);
   if (!r) return -1;
   r->shot_distance = downhole ? depth : position;
+  r->number_of_auxiliary = std::max(auxiliary, 0);
   if (downhole) r->i_source_component = side;
   // A record that replaced the older one of its depth was added too, though
   // the number of files did not grow.

@@ -1,34 +1,40 @@
 #include "filelist/group/group_helpers.h"
 
+#include <algorithm>
 #include <cctype>
-#include <climits>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 
 #include "core/utilities.h"
 #include "filelist/group/file_list.h"
+#include "platform/number_reader.h"
 #include "platform/paths.h"
 
 bool FirstNumberInText(const std::string& text, int& value) {
-  std::size_t p = 0;
-  while (p < text.size() && !(std::isdigit(static_cast<unsigned char>(text[p])) || text[p] == '-')) ++p;
-  if (p >= text.size()) return false;
-  const bool negative = text[p] == '-';
-  if (negative) ++p;
-  if (p >= text.size() || !std::isdigit(static_cast<unsigned char>(text[p]))) return false;
-  long long v = 0;
-  for (; p < text.size() && std::isdigit(static_cast<unsigned char>(text[p])); ++p)
-    if (v < (1LL << 40)) v = v * 10 + (text[p] - '0');
-  if (negative) v = -v;
-  value = static_cast<int>(v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : v);
-  return true;
+  const auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+  const std::size_t first = text.find_first_of("-0123456789");
+  if (first == std::string::npos) return false;
+  std::size_t end = first + 1;
+  while (end < text.size() && digit(text[end])) ++end;
+  return platform::ReadNumber(std::string_view(text).substr(first, end - first), value);
 }
 
 bool FileNumberOf(const std::string& path, int& value) {
+  const auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
   const std::string name = GetFileNamePart(path);
   const std::size_t dot = name.rfind('.');
-  return FirstNumberInText(dot == std::string::npos || dot == 0 ? name : name.substr(0, dot), value);
+  const std::string stem = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+  std::size_t end = stem.size();
+  while (end > 0 && !digit(stem[end - 1])) --end;
+  if (end == 0) return false;
+  std::size_t begin = end;
+  while (begin > 0 && digit(stem[begin - 1])) --begin;
+  // A line's record ends in its four-digit record number; an int holds nine.
+  const bool lineRecord = end == stem.size() && begin >= 2 && stem.compare(0, 2, "rl") == 0;
+  begin = std::max(begin, end - std::min<std::size_t>(end - begin, lineRecord ? 4 : 9));
+  return platform::ReadNumber(std::string_view(stem).substr(begin, end - begin), value, 0);
 }
 
 std::string GetFileNamePart(const std::string& path) {

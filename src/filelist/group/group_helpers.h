@@ -6,12 +6,17 @@
 struct CPickedPolylinePoint;
 
 // The first number in a text: from the first digit or minus sign over the
-// digits after it. False when the text holds no such number (a minus sign
-// without digits is none); values beyond the int range are clamped.
+// digits after it, read by the strict reader. False when the text holds no
+// such number (a minus sign without digits is none) or it is beyond an int.
 bool FirstNumberInText(const std::string& text, int& value);
 
-// The number of a waveform file: the first number in its name without
-// folder and extension ("shot.sg2" has none). False when there is none.
+// The number of a record from its name (folder and extension left out),
+// the one reading of it: the last run of digits in the name, a minus sign
+// or any other character only separating ("line-3_shot12" is 12,
+// "2024-05-01_shot7" is 7, "L-A0007" is 7); a line's record, "rl" with the
+// line ID and four digits, is numbered by those four digits also when the
+// ID ends in digits ("rlL120003" is 3). A run longer than nine digits gives
+// its last nine. False for a name without a digit ("shot.sg2").
 bool FileNumberOf(const std::string& path, int& value);
 
 // The text after the last folder separator ('\' or '/'), the whole text when there is none.

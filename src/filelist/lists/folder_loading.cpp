@@ -38,9 +38,27 @@ bool MakeFoundRecord(const std::string& folder, const std::string& name, CGroupF
   return true;
 }
 
-// Makes the found records the group's list, sorted by id.
-void InstallFound(CFileGroup& g, std::vector<CGroupFileRecord>& found) {
+void SayLeftOut(const std::string& name) {
+  platform::AfxMessageBox(platform::Format(Tr("A group holds 2000 files: %s and the files after it are not listed.",
+                                              "グループは2000ファイルまでです。%s 以降のファイルはリストに入りません。"),
+                                           name.c_str()));
+}
+
+// The found records in the list's order: by id, and by name where ids are
+// equal, whatever order the folder or the dialog gave them in. A group
+// holds the first 2000 of them; the user is told which file the others
+// begin with.
+void SortAndKeepWhatAGroupHolds(std::vector<CGroupFileRecord>& found) {
+  std::sort(found.begin(), found.end(),
+            [](const CGroupFileRecord& a, const CGroupFileRecord& b) { return a.file_name < b.file_name; });
   CFileGroup::SortFilesById(static_cast<int>(found.size()), found.data());
+  if (found.size() <= static_cast<std::size_t>(CFileGroup::kMaxFiles)) return;
+  SayLeftOut(found[static_cast<std::size_t>(CFileGroup::kMaxFiles)].file_name);
+  found.resize(static_cast<std::size_t>(CFileGroup::kMaxFiles));
+}
+
+// Makes the found records, in the list's order, the group's list.
+void InstallFound(CFileGroup& g, const std::vector<CGroupFileRecord>& found) {
   for (std::size_t k = 0; k < found.size(); ++k) g.Record(static_cast<int>(k)) = found[k];
   g.nFiles = static_cast<int>(found.size());
   if (!found.empty() && found.front().file_type >= 0 && found.front().file_type < CFileGroup::kFileTypes)
@@ -48,12 +66,6 @@ void InstallFound(CFileGroup& g, std::vector<CGroupFileRecord>& found) {
 }
 
 void SayOpened(int n) { platform::AfxMessageBox(platform::Format("%d files have been opened.", n)); }
-
-void SayLeftOut(const std::string& name) {
-  platform::AfxMessageBox(platform::Format(Tr("A group holds 2000 files: %s and the files after it are not listed.",
-                                              "グループは2000ファイルまでです。%s 以降のファイルはリストに入りません。"),
-                                           name.c_str()));
-}
 
 }  // namespace folder_loading_detail
 
@@ -68,13 +80,9 @@ int CFileList::ScanFolderFiles(const std::string& folder) {
   std::vector<CGroupFileRecord> found;
   for (const std::string& name : names) {
     CGroupFileRecord r;
-    if (!d::MakeFoundRecord(folder, name, r)) continue;
-    if (static_cast<int>(found.size()) >= kMaxFiles) {
-      d::SayLeftOut(name);
-      break;
-    }
-    found.push_back(r);
+    if (d::MakeFoundRecord(folder, name, r)) found.push_back(r);
   }
+  d::SortAndKeepWhatAGroupHolds(found);
   SetCurrentFolder(folder);
   d::InstallFound(*this, found);
   return nFiles;
@@ -116,13 +124,9 @@ int CFileList::AddFilesByDialog() {
       parameter.i_data_kind = parameter.i_data_domain = kDomainFrequency;
     }
     CGroupFileRecord r;
-    if (!d::MakeFoundRecord(platform::FolderOf(path), platform::FileNameOf(path), r)) continue;
-    if (static_cast<int>(found.size()) >= kMaxFiles) {
-      d::SayLeftOut(platform::FileNameOf(path));
-      break;
-    }
-    found.push_back(r);
+    if (d::MakeFoundRecord(platform::FolderOf(path), platform::FileNameOf(path), r)) found.push_back(r);
   }
+  d::SortAndKeepWhatAGroupHolds(found);
   SetCurrentFolder(folder);
   const std::string& last = paths.back();
   const bool seg2 = last.find(".sg2") != std::string::npos || last.find(".SG2") != std::string::npos;

@@ -115,6 +115,7 @@ void CFileGroup::ExchangeTable(CTraceTableState& other) {
   std::swap(bTableAllocated, other.bTableAllocated);
   std::swap(nTableCells, other.nTableCells);
   std::swap(nTableTraces, other.nTableTraces);
+  std::swap(nTableSamples, other.nTableSamples);
   std::swap(nGeometryMin, other.nGeometryMin);
   std::swap(nGeometryMax, other.nGeometryMax);
   std::swap(bTracesLoaded, other.bTracesLoaded);

@@ -97,13 +97,6 @@ void DecodeSamples(const unsigned char* raw, std::size_t rawBytes, int format, b
   }
 }
 
-std::vector<std::string_view> SplitStrings(const unsigned char* block, std::size_t begin, std::size_t end,
-                                           bool bigEndian) {
-  std::vector<std::string_view> strings;
-  ForEachString(block, begin, end, bigEndian, [&](std::string_view s) { strings.push_back(s); });
-  return strings;
-}
-
 CSeg2Keywords::CSeg2Keywords(const unsigned char* block, std::size_t begin, std::size_t end, bool bigEndian) {
   Assign(block, begin, end, bigEndian);
 }

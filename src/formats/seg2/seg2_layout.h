@@ -85,13 +85,11 @@ inline std::int32_t Packed20Value(std::int16_t mantissa, unsigned exponent) {
   return m * (std::int32_t(1) << (exponent & 15u));
 }
 
-// The strings of a string sub-block, each cut at its first terminator. The
-// sub-block runs from `begin` to `end` of the block; it stops at a zero
-// length, at a length that cannot be right, or at the end of the block (a
-// last string that runs past the end is kept up to the end).
-std::vector<std::string_view> SplitStrings(const unsigned char* block, std::size_t begin, std::size_t end,
-                                           bool bigEndian);
-// The same strings, each given to fn as it is found (nothing allocated).
+// The strings of a string sub-block, each cut at its first terminator and
+// given to fn as it is found (nothing allocated). The sub-block runs from
+// `begin` to `end` of the block; it stops at a zero length, at a length that
+// cannot be right, or at the end of the block (a last string that runs past
+// the end is kept up to the end).
 template <typename Fn>
 void ForEachString(const unsigned char* block, std::size_t begin, std::size_t end, bool bigEndian, Fn&& fn);
 

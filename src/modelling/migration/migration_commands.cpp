@@ -227,34 +227,37 @@ void CMarlock95View::OnDiffractionStacking() {
     platform::AfxMessageBox("Diffraction stacking needs a shot record in memory.");
     return;
   }
-  CDiffractionArea& area = m_diffractionArea;
-  if (!area.bSet) {
-    area.bSet = true;
-    area.fXFrom = static_cast<float>(store.pHeaders[0].i_receiver / 100);
-    area.fXTo = static_cast<float>(store.pHeaders[traces - 1].i_receiver / 100);
-    area.fXInterval =
+  // The area used last, or until one was used, the record's: it is kept
+  // only with OK.
+  CDiffractionArea offered = m_diffractionArea;
+  if (!offered.bSet) {
+    offered.bSet = true;
+    offered.fXFrom = static_cast<float>(store.pHeaders[0].i_receiver / 100);
+    offered.fXTo = static_cast<float>(store.pHeaders[traces - 1].i_receiver / 100);
+    offered.fXInterval =
         traces > 1 ? CmToMetres(std::abs(store.pHeaders[0].i_receiver - store.pHeaders[1].i_receiver)) * 0.5f : 1.0f;
-    area.fYFrom = 0.0f;
-    area.fYTo = 50.0f;
-    area.fYInterval = 0.5f;
-    area.iMethod = CDiffraction::kNormal;
+    offered.fYFrom = 0.0f;
+    offered.fYTo = 50.0f;
+    offered.fYInterval = 0.5f;
+    offered.iMethod = CDiffraction::kNormal;
   }
-  ++area.nUses;
   const CVelocityModel& model = g_VelocityModel;
   CDiffraction dlg;
   dlg.m_fVelocity = MIGRATION_VELOCITY;
-  dlg.m_fXFrom = area.fXFrom;
-  dlg.m_fXTo = area.fXTo;
-  dlg.m_fXInterval = area.fXInterval;
-  dlg.m_fYFrom = area.fYFrom;
-  dlg.m_fYTo = area.fYTo;
-  dlg.m_fYInterval = area.fYInterval;
-  dlg.m_iMethod = area.iMethod;
+  dlg.m_fXFrom = offered.fXFrom;
+  dlg.m_fXTo = offered.fXTo;
+  dlg.m_fXInterval = offered.fXInterval;
+  dlg.m_fYFrom = offered.fYFrom;
+  dlg.m_fYTo = offered.fYTo;
+  dlg.m_fYInterval = offered.fYInterval;
+  dlg.m_iMethod = offered.iMethod;
   dlg.m_fSourceX = CmToMetres(store.pHeaders[0].i_source);
   dlg.m_fSourceY = 0.0f;
   dlg.m_bCreateVelocityModel = model.bModelExists == 1 ? 0 : 1;
   dlg.m_bTraveltimeWeighting = 0;
   if (dlg.DoModal() != platform::IDOK) return;
+  CDiffractionArea& area = m_diffractionArea;
+  area = offered;
   const bool straight = dlg.m_bCreateVelocityModel == 1;
   const int method = std::clamp(dlg.m_iMethod, 0, 2);
   if (!straight && model.bModelExists != 1) {

@@ -143,6 +143,7 @@ void CMarlock95View::OnTraceThinningOut() {
   if (picking_traces::Count() < 2) return;
   SaveUndoSnapshot();
   ThinOutTraces();
+  g_TraceStore.bDataModified = 1;
   Invalidate();
 }
 

@@ -271,6 +271,7 @@ void CMarlock95View::OnReverseSpread24() {
   picking_traces::SortByReceiver(count);
   RefreshMaxAmplitudes(count);
   picking_traces::SetRangeFromHeaders(count);
+  g_TraceStore.bDataModified = 1;
   Invalidate();
 }
 

@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/dialog.h"
 #include "platform/files/file.h"
 #include "platform/files/file_lock.h"
 #include "platform/settings/ini_file.h"
@@ -129,14 +130,17 @@ Outcome WriteValues(const std::string& file, const ValueList& values, std::strin
   if (!FolderExists(folder)) {
     errno = 0;
     if (!MakeFolders(folder)) {
-      Fail(error, folder + ": " + (errno ? std::strerror(errno) : "the folder cannot be created"));
+      Fail(error, folder + ": " +
+                      (errno ? std::strerror(errno)
+                             : StandardMessage("the folder cannot be created", "フォルダーを作成できません")));
       return Outcome::kFailed;
     }
   }
   const bool existed = FileExists(file);
   FileWriteLock lock(file);
   if (!lock.Acquire(waitMs)) {
-    Fail(error, file + ": another program keeps the file locked");
+    Fail(error, file + ": " + StandardMessage("another program keeps the file locked",
+                                              "別のプログラムがこのファイルをロックしています"));
     return Outcome::kLocked;
   }
   std::string before;

@@ -214,8 +214,6 @@ void CMarlock95View::OnNotchFilterLsm() {
   const float dt = parameter.f_sampling_ms;
   if (m_nNotchMaxSamples <= 0) m_nNotchMaxSamples = g_TraceStore.nMaxSamples;
 
-  m_fNotchFrequency = EstimateHumFrequency(count, n, dt, m_nNotchMaxSamples, m_fNotchFrequency);
-
   CDlgNotchFilter dlg;
   dlg.m_iNotch = m_iNotch;
   dlg.m_nHarmonics = m_nNotchHarmonics;
@@ -224,7 +222,9 @@ void CMarlock95View::OnNotchFilterLsm() {
   dlg.m_dBeta = m_dNotchBeta;
   dlg.m_nIteration = m_nNotchIteration;
   dlg.m_iCommonFrequency = m_iNotchCommonFrequency;
-  dlg.m_fFrequency = m_fNotchFrequency;
+  // The hum of the record shown is offered; the remembered frequency takes
+  // it only with OK.
+  dlg.m_fFrequency = EstimateHumFrequency(count, n, dt, m_nNotchMaxSamples, m_fNotchFrequency);
   dlg.m_iUseFirstArrival = useFirstArrival;
   dlg.m_fFixedFrequency = fixedFrequency;
   dlg.m_nPhase = nPhase;

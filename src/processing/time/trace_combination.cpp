@@ -64,7 +64,11 @@ void FinishCombination(CMarlock95View* view, int groups) {
 void CMarlock95View::OnSortByDistance() {
   const int count = ProcessedTraceCount();
   if (count <= 0) return;
+  // A new order of the traces is a change of the record: Undo gives the
+  // order before back.
+  SaveUndoSnapshot();
   trace_combination_detail::SortCurrentTraces(count);
+  g_TraceStore.bDataModified = 1;
   Invalidate();
 }
 
@@ -73,10 +77,11 @@ void CMarlock95View::OnConnectTraces() {
   if (!CheckTracesForProcessing(1)) return;
   const int count = ProcessedTraceCount();
   CTraceTransformation transformation(this);
+  // The sort is part of the command: Undo gives back the order before it.
+  transformation.Begin();
   SortCurrentTraces(count);
   std::vector<CHeader> saved(g_TraceStore.pHeaders, g_TraceStore.pHeaders + count);
   for (int i = 0; i < count; ++i) saved[i].i_channel = i + 1;
-  transformation.Begin();
   const auto groups = Groups(count);
   const int capacity = g_TraceStore.nMaxSamples;
   std::vector<float> joined(static_cast<std::size_t>(capacity));
@@ -85,8 +90,10 @@ void CMarlock95View::OnConnectTraces() {
     const auto [first, last] = groups[c];
     if (c + 1 < groups.size())
       progress.DrawText(platform::Format("Connecting : trace = %d N = %d      ", static_cast<int>(c), last - first + 1));
-    const int length = CStack::Concatenate(last - first + 1, g_TraceStore.ppDataUndo1 + first,
-                                           g_TraceStore.pHeadersUndo1 + first, capacity, joined.data());
+    // Output row c lies at or before the group's first row: the rows of the
+    // groups still to come are as sorted.
+    const int length = CStack::Concatenate(last - first + 1, g_TraceStore.ppData + first,
+                                           g_TraceStore.pHeaders + first, capacity, joined.data());
     CHeader h = saved[static_cast<std::size_t>(last)];
     h.i_channel = static_cast<int>(c);
     h.i_samples = length;
@@ -105,17 +112,17 @@ void CMarlock95View::OnSubtractRepeats() {
   if (!CheckTracesForProcessing(1)) return;
   const int count = ProcessedTraceCount();
   CTraceTransformation transformation(this);
+  transformation.Begin();
   SortCurrentTraces(count);
   std::vector<CHeader> saved(g_TraceStore.pHeaders, g_TraceStore.pHeaders + count);
   const int n = std::clamp(g_TraceStore.pHeaders[0].i_samples, 0, g_TraceStore.nMaxSamples);
-  transformation.Begin();
   const auto groups = Groups(count);
   std::vector<float> d;
   CCommandProgress progress(this, 1);
   for (std::size_t c = 0; c < groups.size(); ++c) {
     const auto [first, last] = groups[c];
     if (c + 1 < groups.size()) progress.DrawText(platform::Format("Subtracting : trace = %d       ", static_cast<int>(c)));
-    GroupDifference(g_TraceStore.ppDataUndo1, first, last, n, d);
+    GroupDifference(g_TraceStore.ppData, first, last, n, d);
     CHeader h = saved[static_cast<std::size_t>(last)];
     h.i_channel = static_cast<int>(c);
     g_TraceStore.pHeaders[c] = h;
@@ -128,9 +135,10 @@ float CMarlock95Functions::ComputeRepeatRmse(int normalize) {
   using namespace trace_combination_detail;
   const int count = ProcessedTraceCount();
   if (count <= 0) return 0.0f;
-  SortCurrentTraces(count);
-  const int n = std::clamp(g_TraceStore.pHeaders[0].i_samples, 0, g_TraceStore.nMaxSamples);
   SaveUndoSnapshot();
+  SortCurrentTraces(count);
+  g_TraceStore.bDataModified = 1;
+  const int n = std::clamp(g_TraceStore.pHeaders[0].i_samples, 0, g_TraceStore.nMaxSamples);
   double sum = 0.0;
   long long samples = 0;
   std::vector<float> row0(static_cast<std::size_t>(n)), row1(row0.size());

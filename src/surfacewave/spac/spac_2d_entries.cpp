@@ -87,21 +87,16 @@ int CMarlock95Functions::CalculateSpac2DOfRecord() {
   using namespace spac_2d_entries_detail;
   CTraceStore& s = g_TraceStore;
   if (!CheckTracesForProcessing(2)) return 0;
-  ResetSpacExtents();
-  g_nDisplayMode = kDisplayArrayGeometry;
   const int traces = TracesInMemory();
   CMamArray* made = PrepareArray(m_pView, traces);
   if (!made) return 0;
   CMamArray& array = *made;
-  if (RunSpac2DDialog(&array) != 1) {
-    g_nDisplayMode = kDisplayTraces;
-    return 0;
-  }
+  // Cancel leaves the record and its display as they were: the extents go
+  // with the record the command makes.
+  if (RunSpac2DDialog(&array) != 1) return 0;
   int receivers = traces;
-  if (array.BuildGeometry(&receivers, s.pHeaders, SurfaceWaveDataFolder()) != 1) {
-    g_nDisplayMode = kDisplayTraces;
-    return 0;
-  }
+  if (array.BuildGeometry(&receivers, s.pHeaders, SurfaceWaveDataFolder()) != 1) return 0;
+  ResetSpacExtents();
   const int n = std::clamp(parameter.i_max_samples, 0, s.nMaxSamples);
   const float samplingUs = s.pHeaders[0].f_sampling;
   const int N = array.CalculateSpac2D(receivers, n, s.ppData, s.ppDataStack, s.pHeaders, 1, 0, nullptr, nullptr,
@@ -121,7 +116,6 @@ int CMarlock95Functions::CalculateSpac2DOfRecord() {
 int CMarlock95Functions::CalculateSpac2DOfFileList(int showDialog) {
   using namespace spac_2d_entries_detail;
   CTraceStore& s = g_TraceStore;
-  ResetSpacExtents();
   std::vector<CHeader> headers(static_cast<std::size_t>(s.nMaxTraces));
   CMamArray* const array = PrepareArray(m_pView, TracesInMemory());
   if (!array) return 0;
@@ -134,6 +128,7 @@ int CMarlock95Functions::CalculateSpac2DOfFileList(int showDialog) {
   }
   CCommandTransaction transaction;
   transaction.Begin();
+  ResetSpacExtents();
   // The imaginary rows are not part of the undo levels: those the average
   // touches are kept so that a stop puts them back.
   std::vector<std::vector<float>> keptImaginary;
@@ -258,9 +253,10 @@ int CMarlock95Functions::CalculateSpac2DOfFileList(int showDialog) {
 }
 
 int CMarlock95View::Calculate2DSpac() {
-  g_nDisplayMode = kDisplayTraces;
+  // The units the array dialog shows; the display changes with the result.
   RefreshAxisUnits();
   if (CMarlock95Functions(this).CalculateSpac2DOfFileList(1) != 1) return 0;
+  g_nDisplayMode = kDisplayTraces;
   g_SurfaceWaveParams.iSpacDimension = 2;
   SetArrayGeometryShown(*this, 1);
   bFileListSpac = 1;

@@ -212,11 +212,12 @@ void CMarlock95View::OnSpac1DFromFirstTrace() {
 }
 
 void CMarlock95View::OnSpac2D() {
-  g_nDisplayMode = kDisplayTraces;
+  // The units the array dialog shows; the display changes with the result.
   RefreshAxisUnits();
   const int result =
       spac_commands_detail::RunWithUndo([this] { return CMarlock95Functions(this).CalculateSpac2DOfRecord(); });
   if (result == 1) {
+    g_nDisplayMode = kDisplayTraces;
     g_SurfaceWaveParams.iSpacDimension = 2;
     SetArrayGeometryShown(*this, 1);
   }
