@@ -7,8 +7,9 @@
 # With --check it refuses every unreached function that
 # scripts/unreached-allowed.txt does not list (and every line there whose
 # function is now reached or gone): the list holds the tests' windows onto
-# the program's state ("window") and template instances for types the
-# program does not use ("instance"); a line of any other kind is refused.
+# the program's state ("window"), template instances for types the program
+# does not use ("instance") and helpers the sanitizer build inlines at every
+# call ("inlined"); a line of any other kind is refused.
 # Run by the test command after the sanitizer build, whose objects it reads:
 # that build compiles one section per function (MARLOCK_REACH, at -O0, so
 # nothing is inlined away but in the few sources src/CMakeLists.txt
@@ -48,9 +49,9 @@ found="$(unreached)"
 listed="$(grep -vE '^(#|$)' "$allowed" | cut -f2- | sort -u)"
 status=0
 while IFS= read -r line; do
-  echo "not a window, an instance, inlined or waiting in $allowed: $line" >&2
+  echo "not a window, an instance or inlined in $allowed: $line" >&2
   status=1
-done < <(grep -vE '^(#|$)' "$allowed" | grep -vE $'^(window|instance|inlined|waiting)\t' || true)
+done < <(grep -vE '^(#|$)' "$allowed" | grep -vE $'^(window|instance|inlined)\t' || true)
 while IFS= read -r f; do
   [ -n "$f" ] || continue
   echo "unreached and not listed in $allowed: $f" >&2
