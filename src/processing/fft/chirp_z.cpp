@@ -7,6 +7,10 @@
 #include <memory>
 #include <mutex>
 #include <numbers>
+#include <type_traits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "processing/fft/fftw_plans.h"
 
@@ -22,14 +26,31 @@ std::complex<T>* Work(int count) {
 
 // out[j] = a[j] * b[j], or a[j] * conj(b[j]) with conjugate, for j < count
 // (out may be a). Written on the parts, so that the compiler keeps to the
-// plain product (std::complex's checks for infinite parts cost a call).
+// plain product (std::complex's checks for infinite parts cost a call);
+// float products two at a time in SSE2 registers (every x86-64 processor):
+// the same products and sums as the plain loop, so the same numbers.
 template <typename T>
 void Multiply(const std::complex<T>* a, const std::complex<T>* b, std::complex<T>* out, int count, bool conjugate) {
   const T* x = reinterpret_cast<const T*>(a);
   const T* y = reinterpret_cast<const T*>(b);
   T* z = reinterpret_cast<T*>(out);
   const T s = conjugate ? T(-1) : T(1);
-  for (int j = 0; j < 2 * count; j += 2) {
+  int j = 0;
+#if defined(__SSE2__)
+  if constexpr (std::is_same_v<T, float>) {
+    // (ar br - ai bi, ai br + ar bi): a times br, plus a's parts swapped
+    // times bi with the sign of each part.
+    const __m128 signs = conjugate ? _mm_setr_ps(1.0f, -1.0f, 1.0f, -1.0f) : _mm_setr_ps(-1.0f, 1.0f, -1.0f, 1.0f);
+    for (; j + 4 <= 2 * count; j += 4) {
+      const __m128 av = _mm_loadu_ps(x + j), bv = _mm_loadu_ps(y + j);
+      const __m128 br = _mm_shuffle_ps(bv, bv, _MM_SHUFFLE(2, 2, 0, 0));
+      const __m128 bi = _mm_shuffle_ps(bv, bv, _MM_SHUFFLE(3, 3, 1, 1));
+      const __m128 swapped = _mm_shuffle_ps(av, av, _MM_SHUFFLE(2, 3, 0, 1));
+      _mm_storeu_ps(z + j, _mm_add_ps(_mm_mul_ps(av, br), _mm_mul_ps(_mm_mul_ps(swapped, bi), signs)));
+    }
+  }
+#endif
+  for (; j < 2 * count; j += 2) {
     const T ar = x[j], ai = x[j + 1], br = y[j], bi = s * y[j + 1];
     z[j] = ar * br - ai * bi;
     z[j + 1] = ar * bi + ai * br;
@@ -71,6 +92,11 @@ CChirpZ<T>::CChirpZ(int n) : m_n(std::max(n, 1)), m_length(ConvolutionLength(std
   const int M = m_length;
   const std::vector<Cd> w = chirp_z_detail::Chirp(m_n);
   m_chirp.assign(w.begin(), w.end());
+  m_half.resize(static_cast<std::size_t>(m_n));
+  for (int k = 0; k < m_n; ++k) {
+    const double angle = std::numbers::pi * static_cast<double>(k) / static_cast<double>(m_n);
+    m_half[static_cast<std::size_t>(k)] = std::complex<T>(std::complex<double>(std::cos(angle), -std::sin(angle)));
+  }
   // The kernel conj(w_m) at m and M - m, transformed in double precision.
   fft_engine::Buffer<Cd> kernel(fft_engine::ComplexRowDistance(M));
   std::fill(kernel.data(), kernel.data() + M, Cd());

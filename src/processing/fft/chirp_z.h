@@ -25,7 +25,11 @@ namespace chirp_z {
 // 5 and 7: FFTW runs such lengths through its 64-point straight-line code
 // and a few passes of small factors (the smallest length of factors up to
 // 7 alone may be a product of odd factors, such as 54,675 = 3^7 x 5^2 for
-// n = 27,329, whose transform took twice as long as one of 55,296).
+// n = 27,329, whose transform took twice as long as one of 55,296; for
+// 2n - 1 = 7,297, 13,451, 34,657 and 65,541, FFTW's measured float plans
+// of 7,680, 13,824, 35,840 and 65,856 points took 0.012, 0.026, 0.077 and
+// 0.21 ms, those of the smallest lengths of factors up to 7, 7,350,
+// 13,500, 34,992 and 65,610, 0.027, 0.027, 0.096 and 0.34).
 int ConvolutionLength(int n);
 
 // The chirp-z transform of one length and precision, both signs. Made once
@@ -44,6 +48,9 @@ class CChirpZ {
   void Run(std::complex<T>* data, std::size_t distance, int count, int sign) const;
   // In place: one sequence as split arrays re[0..n-1], im[0..n-1].
   void RunSplit(T* re, T* im, int sign) const;
+  // e^{-i pi k / n} for k < n: the twiddles of a real row of 2n points
+  // transformed as the complex row of its even and odd values.
+  const std::complex<T>* HalfTwiddles() const { return m_half.data(); }
 
  private:
   // The convolution of the calling thread's work (n values filled, the
@@ -53,6 +60,7 @@ class CChirpZ {
   int m_n;
   int m_length;                          // M
   std::vector<std::complex<T>> m_chirp;  // w_k, k < n
+  std::vector<std::complex<T>> m_half;   // HalfTwiddles
   fft_engine::Buffer<std::complex<T>> m_kernel;  // transform of conj(w) over M points, times 1/M
 };
 

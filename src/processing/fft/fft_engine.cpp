@@ -57,12 +57,69 @@ std::vector<CGuard<T>>& ThreadGuards() {
   return guards;
 }
 
+// A real row of even length n through the chirp-z transform of h = n/2
+// points of z_m = x_{2m} + i x_{2m+1}: with Z that transform,
+// E_k = (Z_k + conj Z_{h-k}) / 2 and O_k = (Z_k - conj Z_{h-k}) / 2i are
+// the transforms of the even and of the odd values, and
+// X_k = E_k + e^{-i 2 pi k/n} O_k (k <= h, Z_h read as Z_0). Into out[0..h].
+template <typename T>
+void ChirpZHalfForward(const T* in, int n, const CGuard<T>& g, std::complex<T>* out) {
+  const int h = n / 2;
+  std::complex<T>* z = out + h + 1;
+  for (int m = 0; m < h; ++m)
+    z[m] = g.direct ? std::complex<T>(in[2 * m], in[2 * m + 1])
+                    : std::complex<T>(static_cast<T>(in[2 * m] * g.in), static_cast<T>(in[2 * m + 1] * g.in));
+  const chirp_z::CChirpZ<T>& half = chirp_z::Of<T>(h);
+  half.Run(z, static_cast<std::size_t>(h), 1, -1);
+  const std::complex<T>* t = half.HalfTwiddles();
+  for (int k = 0; k <= h; ++k) {
+    const std::complex<T> p = z[k == h ? 0 : k], q = std::conj(z[k == 0 ? 0 : h - k]);
+    const T er = T(0.5) * (p.real() + q.real()), ei = T(0.5) * (p.imag() + q.imag());
+    const T orr = T(0.5) * (p.imag() - q.imag()), oi = T(0.5) * (q.real() - p.real());
+    const T tr = k == h ? T(-1) : t[k].real(), ti = k == h ? T(0) : t[k].imag();
+    out[k] = {er + (tr * orr - ti * oi), ei + (tr * oi + ti * orr)};
+  }
+}
+
+// The reverse: bins X_0 .. X_h (the imaginary parts of X_0 and X_h taken
+// as zero) -> out[0..n-1], n even: the even values are the inverse of
+// X_k + conj X_{h-k}, the odd ones of (X_k - conj X_{h-k}) e^{+i 2 pi k/n},
+// both as one complex row of h points.
+template <typename T, typename Bin>
+void ChirpZHalfInverse(int n, Bin bin, T* out) {
+  const int h = n / 2;
+  std::complex<T>* x = ThreadComplexRow<T>(n + 1);
+  std::complex<T>* z = x + h + 1;
+  for (int k = 0; k <= h; ++k) x[k] = bin(k);
+  x[0].imag(T(0));
+  x[h].imag(T(0));
+  const chirp_z::CChirpZ<T>& half = chirp_z::Of<T>(h);
+  const std::complex<T>* t = half.HalfTwiddles();
+  for (int k = 0; k < h; ++k) {
+    const std::complex<T> p = x[k], q = std::conj(x[h - k]);
+    const T dr = p.real() - q.real(), di = p.imag() - q.imag();
+    // (d times conj t) is the odd part; z = even + i odd.
+    const T orr = dr * t[k].real() + di * t[k].imag(), oi = di * t[k].real() - dr * t[k].imag();
+    z[k] = {(p.real() + q.real()) - oi, (p.imag() + q.imag()) + orr};
+  }
+  half.Run(z, static_cast<std::size_t>(h), 1, 1);
+  for (int m = 0; m < h; ++m) {
+    out[2 * m] = z[m].real();
+    out[2 * m + 1] = z[m].imag();
+  }
+}
+
 // A real row through the chirp-z form: in[0..n-1] (times g.in) -> its
 // transform, as a complex row of the calling thread whose bins 0..n/2 are
-// the non-negative frequencies.
+// the non-negative frequencies: an even row as the complex row of its even
+// and odd values, an odd one as a complex row with a zero imaginary part.
 template <typename T>
 const std::complex<T>* ChirpZRealForward(const T* in, int n, const CGuard<T>& g) {
-  std::complex<T>* z = ThreadComplexRow<T>(n);
+  std::complex<T>* z = ThreadComplexRow<T>(n + 1);
+  if (n % 2 == 0) {
+    ChirpZHalfForward(in, n, g, z);
+    return z;
+  }
   for (int k = 0; k < n; ++k) z[k] = {g.direct ? in[k] : static_cast<T>(in[k] * g.in), T(0)};
   chirp_z::Of<T>(n).Run(z, static_cast<std::size_t>(n), 1, -1);
   return z;
@@ -73,11 +130,14 @@ const std::complex<T>* ChirpZRealForward(const T* in, int n, const CGuard<T>& g)
 // out[0..n-1].
 template <typename T, typename Bin>
 void ChirpZRealInverse(int n, Bin bin, T* out) {
+  if (n % 2 == 0) {
+    ChirpZHalfInverse<T>(n, bin, out);
+    return;
+  }
   std::complex<T>* z = ThreadComplexRow<T>(n);
   const int half = n / 2;
   for (int k = 0; k <= half; ++k) z[k] = bin(k);
   z[0].imag(T(0));
-  if (2 * half == n) z[half].imag(T(0));
   for (int k = half + 1; k < n; ++k) z[k] = std::conj(z[n - k]);
   chirp_z::Of<T>(n).Run(z, static_cast<std::size_t>(n), 1, 1);
   for (int j = 0; j < n; ++j) out[j] = z[j].real();

@@ -8,10 +8,12 @@
 // through a work buffer of the calling thread.
 //
 // Lengths whose largest prime factor is above kLargestFftwPrime run in the
-// chirp-z form over FFTW's plans (chirp_z.h): a real row as a complex one,
-// real rows transformed together two at a time as the real and imaginary
-// parts of one complex row, each at a power of two of its own; every other
-// length runs on FFTW's own plans (RunsChirpZ).
+// chirp-z form over FFTW's plans (chirp_z.h): real rows transformed
+// together two at a time as the real and imaginary parts of one complex
+// row, each at a power of two of its own, a real row alone of even length
+// as the complex row of its even and odd values at half the length, of odd
+// length as a complex one; every other length runs on FFTW's own plans
+// (RunsChirpZ).
 //
 // Finite in, finite out: a float row (a sequence, a real row or its half
 // spectrum) whose largest magnitude lies outside [kLeastDirect,
@@ -64,7 +66,14 @@ namespace fft_engine {
 // 5.0-5.8, 27,117 0.9-1.4 against 3.7-5.2; one row at a time 12,116 (even,
 // prime 233) 2.3-3.6 against 0.8-1.2. The many-row callers (the F-K domain,
 // the migrations) decide the bound's side; the single-row loss at even
-// lengths of a prime from 41 to 400 is the price.
+// lengths of a prime from 41 to 400 is the price (halved since: such a row
+// alone runs at half its length). FFTW's plans of many rows laid out with the
+// rows interleaved (one value of every row, then the next), where FFTW
+// runs its passes across the rows, were no faster (16 rows pinned to one
+// core at a load of 25-44, with the copies in and out: 3,649 4.7-5.2 ms
+// against 4.6-5.7 row after row and 0.8-1.4 for scipy's, 17,329 19.8-25.4
+// against 15.4-18.1, 45,210 25.2-48.1 against 22.1-27.9), so they do not
+// move the bound.
 inline constexpr int kLargestFftwPrime = 40;
 // The largest prime factor of n (1 for n <= 1).
 int LargestPrimeFactor(int n);

@@ -116,6 +116,24 @@ inline void Scale(double* values, std::size_t count, double scale) {
   for (std::size_t i = 0; i < count; ++i) values[i] *= scale;
 }
 
+// values[0..count-1] times out in double precision, rounded to the float
+// (a value beyond the float's range as the float's largest of its sign; NaN
+// stays NaN), in place; four at a time in SSE2 registers, the same numbers.
+inline void ScaleClamped(float* values, std::size_t count, double out) {
+  const double least = -double{FLT_MAX}, most = double{FLT_MAX};
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  const __m128d s = _mm_set1_pd(out), lo = _mm_set1_pd(least), hi = _mm_set1_pd(most);
+  // max(lo, v) and min(hi, v) return v when v is NaN, as std::clamp does.
+  const auto clamped = [&](__m128d v) { return _mm_cvtpd_ps(_mm_min_pd(hi, _mm_max_pd(lo, _mm_mul_pd(v, s)))); };
+  for (; i + 4 <= count; i += 4) {
+    const __m128 v = _mm_loadu_ps(values + i);
+    _mm_storeu_ps(values + i, _mm_movelh_ps(clamped(_mm_cvtps_pd(v)), clamped(_mm_cvtps_pd(_mm_movehl_ps(v, v)))));
+  }
+#endif
+  for (; i < count; ++i) values[i] = static_cast<float>(std::clamp(static_cast<double>(values[i]) * out, least, most));
+}
+
 // values[0..count-1] of the result as they leave the transform, in place.
 template <typename T>
 void Leave(T* values, std::size_t count, const CGuard<T>& g) {
@@ -123,8 +141,10 @@ void Leave(T* values, std::size_t count, const CGuard<T>& g) {
     if (g.scale != T(1)) Scale(values, count, g.scale);
     return;
   }
-  for (std::size_t i = 0; i < count; ++i)
-    values[i] = static_cast<T>(std::clamp(static_cast<double>(values[i]) * g.out, -double{FLT_MAX}, double{FLT_MAX}));
+  if constexpr (std::is_same_v<T, float>)
+    ScaleClamped(values, count, g.out);
+  else
+    Scale(values, count, static_cast<T>(g.out));
 }
 
 }  // namespace row_guard
