@@ -25,9 +25,12 @@ case "$kind" in
            # report; MARLOCK_ASAN_DEBUG=-g0 leaves them out (CI: 8 % less
            # compiling; the reports still name the functions, and UBSan and
            # GoogleTest their lines).
+           # One section per function, so that the program linked once more
+           # with unreached sections dropped (marlock_reach) tells the
+           # functions it never reaches (scripts/unreached-functions.sh).
            flags=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O0 ${MARLOCK_ASAN_DEBUG:--gline-tables-only}" -DMARLOCK_SANITIZE=ON
                   -DMARLOCK_FUZZ=ON -DMARLOCK_UNITY=ON -DMARLOCK_BUILD_BENCH=OFF -DMARLOCK_WERROR=ON
-                  -DMARLOCK_SHARED_SYSTEM=ON) ;;
+                  -DMARLOCK_SHARED_SYSTEM=ON -DMARLOCK_REACH=ON) ;;
   # ThreadSanitizer: the whole suite in a build folder of its own
   # (scripts/tsan-monitor.sh runs it).
   tsan)    dir=build-tsan; cxx=clang++; cc=clang

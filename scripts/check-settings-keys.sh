@@ -7,7 +7,9 @@
 # Read/RestoreProfileValue, the family's and the Vosk settings) and the
 # values of the keys' named constants (k...Setting); keys are
 # compared without case, as the settings store finds them. Fails (exit 1)
-# on a key spelled in two or more files, naming them.
+# on a key spelled in two or more files, naming them, and on a key spelled
+# twice within one file (its read and its write name it once, in one
+# exchange or one constant).
 #   scripts/check-settings-keys.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -32,13 +34,17 @@ calls = [(store, re.compile(p)) for store, p in calls]
 # A key's named constant (kSomethingSetting) spells it for every store.
 constant = re.compile(r'\bconstexpr\s+const\s+char\s*\*\s*k\w*Setting\s*=\s*"([^"]+)"')
 files = collections.defaultdict(set)
+twice = []
 for path in sorted(pathlib.Path('src').rglob('*')):
     if path.suffix not in ('.cpp', '.h', '.inc'):
         continue
     text = re.sub(r'//[^\n]*', '', path.read_text(encoding='utf-8', errors='replace'))
+    spelled = collections.Counter()
     for store, pattern in calls:
         for m in pattern.finditer(text):
             files[f'{store}:{m.group(1).lower()}'].add(str(path))
+            spelled[f'{store}:{m.group(1).lower()}'] += 1
+    twice += [f'{key} is spelled {n} times in {path}' for key, n in sorted(spelled.items()) if n > 1]
     for m in constant.finditer(text):
         for store in ('profile', 'family', 'vosk'):
             files[f'{store}:{m.group(1).lower()}'].add(str(path))
@@ -52,6 +58,9 @@ for key in sorted(waiting):
     if len(files.get(key, ())) < 2:
         print(f'check-settings-keys: {key} is listed as waiting but has one owner now: take it off the list')
         bad = True
+for line in twice:
+    print(f'check-settings-keys: {line}')
+    bad = True
 if bad:
     print('check-settings-keys: give each key one owner (an exchange or a named constant the others use)',
           file=sys.stderr)

@@ -33,11 +33,17 @@ bash scripts/check-number-reads.sh
 bash scripts/check-reader-messages.sh
 # Every settings key is named in one file (its owner's exchange or constant).
 bash scripts/check-settings-keys.sh
+# Every command id and every dialog template id is given once.
+bash scripts/check-ids.sh
 # Every source compiles on its own, as an editor or a build without unity
 # batches compiles it (the sources the change against main reaches; the
 # script says why not every source).
 bash scripts/check-standalone.sh
 bash scripts/build.sh asan
+# No function of src/ that the program never reaches, but those
+# scripts/unreached-allowed.txt lists (the program linked once more from the
+# sanitizer build's objects, unreached sections dropped).
+bash scripts/unreached-functions.sh --check
 export QT_QPA_PLATFORM=offscreen
 # The sanitizers' options.
 source scripts/sanitizer-options.sh

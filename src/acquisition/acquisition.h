@@ -120,7 +120,7 @@ class CAcquisition {
   virtual int EditSettings(CMarlock95View* view, int channels, const CAcquisitionOptionDialogs& optionDialogs);
   virtual int EditTriggerLevel();
   // Writes the signal trigger level alone (a trigger dialog's OK).
-  void SaveTriggerLevel() const;
+  void SaveTriggerLevel();
   virtual const char* BackEndName() const { return "CAcquisition"; }
 
   // ---- Non-virtual members ----

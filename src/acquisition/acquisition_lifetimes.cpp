@@ -15,6 +15,8 @@ void CMarlock95View::DeclareAcquisitionState(CStateRegistry& r) {
         if (g_pAcquisition) g_pAcquisition->ResetStack();
       },
       [] { return !g_pAcquisition || g_pAcquisition->nStackCount == 0; });
+  // Whether the stack is shown goes with it.
+  r.Declare(L::kJob, "m_bShowingStack", m_bShowingStack, 0);
   // The prompt line speaks of the record shown ("Saved: ...", "Trigger
   // received"): another record, Undo to another and a new line or list
   // take it away.
@@ -32,7 +34,7 @@ void CMarlock95View::DeclareAcquisitionState(CStateRegistry& r) {
                           "g_bControllerGreeted",     "g_csControllerName",   "m_systemShutdown", "m_driveMounted",
                           "m_bAcqTimerRunning",       "m_nArmWaitTicks",      "m_nAcqTimerTicks",
                           "m_dwAcqStartTick",         "m_bCalibrating",       "m_iCalibrationSavedCodes",
-                          "m_bShowingStack",          "m_bAskingAboutRecord", "m_bUnsavedRecord",
+                          "m_bAskingAboutRecord", "m_bUnsavedRecord",
                           "m_bStackBoxOpen",          "m_pStackBox",          "m_bAcquisitionFirstPaintDone",
                           "m_bGpsStatusTimerStarted", "m_acquisitionLink",    "m_pOskaShare",
                           "m_pOskaSoftCtrl",          "m_bContinuousRunning", "m_nContinuousSteps",

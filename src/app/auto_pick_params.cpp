@@ -26,7 +26,7 @@ void CAutoPickParams::LoadSettings() {
   ReadSettings(settings, *this, auto_pick_params_detail::Exchange);
 }
 
-void CAutoPickParams::SaveSettings() const {
+void CAutoPickParams::SaveSettings() {
   CSettingsSection settings;
   WriteSettings(settings, *this, auto_pick_params_detail::Exchange);
 }

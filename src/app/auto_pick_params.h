@@ -12,7 +12,7 @@ class CAutoPickParams {
   ~CAutoPickParams();
 
   void LoadSettings();
-  void SaveSettings() const;
+  void SaveSettings();
 
   float PICKFREQENCY = 100.0f;
   std::int32_t PICKNCHECK = 1;

@@ -122,10 +122,19 @@ void CMarlock95App::CreateAcquisitionBackEnd() {
     g_pAcquisition = new CAcquisition();
 }
 
+namespace application_detail {
+
+// Set once the first start has chosen the language and the unit (family
+// values; the language's also in the Vosk settings).
+constexpr const char* kLanguageRegisterSetting = "LanguageRegister";
+constexpr const char* kUnitRegisterSetting = "UnitRegister";
+
+}  // namespace application_detail
+
 void CMarlock95App::ReadLanguageAndUnit() {
   int languageRegister = 0;
   int language = 0;
-  GetFamilyIntOrZero("LanguageRegister", languageRegister);
+  GetFamilyIntOrZero(application_detail::kLanguageRegisterSetting, languageRegister);
   GetFamilyIntOrZero(kLanguageSetting, language);
   g_iLanguage = language;
   if (languageRegister == 0) {
@@ -134,21 +143,21 @@ void CMarlock95App::ReadLanguageAndUnit() {
     g_bHalbrookMode = 1;
     languageRegister = 1;
     const int zero = 0;
-    SetVoskSettingInt("LanguageRegister", languageRegister);
+    SetVoskSettingInt(application_detail::kLanguageRegisterSetting, languageRegister);
     SetVoskSettingInt(kLanguageSetting, zero);
-    SetFamilyInt("LanguageRegister", languageRegister);
+    SetFamilyInt(application_detail::kLanguageRegisterSetting, languageRegister);
     SetFamilyInt(kLanguageSetting, zero);
   }
 
   int unitRegister = 0;
-  GetFamilyIntOrZero("UnitRegister", unitRegister);
+  GetFamilyIntOrZero(application_detail::kUnitRegisterSetting, unitRegister);
   CSettingsSection settings;
   ReadSettings(settings, ExchangeUnitSetting);
   // The group names no monitor channel at the start, in either language: a
   // channel the user did not choose may be a record's trigger trace.
   if (unitRegister == 0) {
     g_csUnit = "m";
-    SetFamilyInt("UnitRegister", 1);
+    SetFamilyInt(application_detail::kUnitRegisterSetting, 1);
     WriteSettings(settings, ExchangeUnitSetting);
   }
   ReadSettings(settings, ExchangeCompleteMenuSetting);
@@ -157,13 +166,20 @@ void CMarlock95App::ReadLanguageAndUnit() {
 void ExchangeCompleteMenuSetting(CSettingsExchange& x) { x.Int("COMPLETEMENU2010", g_bCompleteMenu); }
 void ExchangeStartMenuSetting(int& choice, CSettingsExchange& x) { x.Int("KVDMenu", choice); }
 
+namespace application_detail {
+
+// The RK9000 start menu's last choice.
+constexpr const char* kRk9000MenuSetting = "RK9000Menu";
+
+}  // namespace application_detail
+
 void CMarlock95App::ShowStartupDialogs() {
   CSettingsSection settings;
   if (g_bAcquisitionMode && g_bRK9000MenuMode) {
     g_pSurveyLine = new CSurveyLine();
     CDlgRK9000Menu menu;
     int choice = 0;
-    settings.GetInt("RK9000Menu", choice);
+    settings.GetInt(application_detail::kRk9000MenuSetting, choice);
     menu.m_iChoice = choice;
     menu.DoModal();
     static const int kTypes[] = {8, 9, 11};
@@ -172,7 +188,7 @@ void CMarlock95App::ShowStartupDialogs() {
     g_pSurveyLine->m_pProcedure->ShowWelcome();
     m_dlgTitle.Create();
     m_iTitleKind = 0;
-    settings.PutInt("RK9000Menu", menu.m_iChoice);
+    settings.PutInt(application_detail::kRk9000MenuSetting, menu.m_iChoice);
   } else if (g_bMicrotremorMode) {
     g_pSurveyLine = new CSurveyLine();
     g_pSurveyLine->m_iType = 13;

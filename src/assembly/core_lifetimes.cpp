@@ -44,6 +44,16 @@ void CMarlock95View::DeclareCoreState(CStateRegistry& r) {
   // `parameter` holds what its file said of it: its path, type, folder,
   // acquisition time and held header).
   r.Declare(L::kCarried, {"g_TraceStore", "parameter", "parameterUndo1", "parameterUndo2", "g_TraceFilePlace"});
+  // The undo levels belong to the job: Undo and Redo bring back no record
+  // of a job that ended (the job's first record, read as it begins, may
+  // take its own level at once, so freshness is not told).
+  r.Declare(
+      L::kJob, {"g_TraceStore.nUndoSnapshots", "g_TraceStore.bRedoAvailable"},
+      [] {
+        g_TraceStore.nUndoSnapshots = 0;
+        g_TraceStore.bRedoAvailable = 0;
+      },
+      nullptr);
   DeclareDocumentState(r);
   // The session: the window, its plumbing, the drawing state each paint
   // makes, the tool in hand, the start's switches.

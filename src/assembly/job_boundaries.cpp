@@ -1,5 +1,4 @@
 // Where a job ends: the boundaries of app/job_boundaries.h.
-#include "acquisition/acquisition.h"
 #include "app/job_boundaries.h"
 #include "app/record_install.h"
 #include "app/view.h"
@@ -18,7 +17,8 @@ void EndJob(CMarlock95View& view) {
   // What the registry says belongs to the list and to the job goes: the
   // trace table, the GPS track, the values kept per file, the picks of the
   // job's shots and the downhole table's, the tuned SPAC curve, the stack
-  // of shots, ... (core/state_lifetimes.h).
+  // of shots and whether it is shown, the undo levels (Undo and Redo bring
+  // back no record of the ended job), ... (core/state_lifetimes.h).
   view.m_lifetimes.Reset(Lifetime::kFileList);
   view.m_lifetimes.Reset(Lifetime::kJob);
   ++s.nJob;
@@ -26,12 +26,6 @@ void EndJob(CMarlock95View& view) {
   // the read lists) is the new job's first record; any other record shown
   // is the ended job's: its picks are filed nowhere when it is left.
   if (CTraceStoreLoad::Current()) parameter.i_job = s.nJob;
-  // Undo and Redo bring back no record of the ended job.
-  s.nUndoSnapshots = 0;
-  s.bRedoAvailable = 0;
-  // Nor does a stack of its shots go on into the new job's first record.
-  if (g_pAcquisition) g_pAcquisition->ResetStack();
-  view.m_bShowingStack = 0;
 }
 
 void ClearRecordAndList(CMarlock95View& view) {

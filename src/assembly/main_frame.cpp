@@ -96,8 +96,8 @@ void CMainFrame::SaveWindowPlacement(CSettingsSection& settings) const {
   if (!Host()) return;
   const FrameHost& host = *Host();
   const Rect r = KeepWithin(host.GetNormalRect(), GetUi().GetWorkArea());
-  const main_frame_detail::CWindowPlacement p{r.left, r.top, r.Width(), r.Height(),
-                                              host.GetShowState() == ShowState::Maximized ? 1 : 0};
+  main_frame_detail::CWindowPlacement p{r.left, r.top, r.Width(), r.Height(),
+                                        host.GetShowState() == ShowState::Maximized ? 1 : 0};
   WriteSettings(settings, p, main_frame_detail::ExchangeWindowPlacement);
 }
 

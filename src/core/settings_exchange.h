@@ -2,7 +2,9 @@
 // One settings record exchanged both ways: the record names each key once,
 // with its variable and the range a read brings it into, and the same list
 // runs to read the variables (each kept as its default when its key is
-// missing) or to write them. A write stores the value as it is.
+// missing) or to write them. A write stores the value as it is. The record
+// is a profile section's or the family values' (shared with the sibling
+// programs under the family key): one exchange serves both.
 #include <cstdint>
 #include <string>
 
@@ -11,7 +13,9 @@
 class CSettingsExchange {
  public:
   enum class Direction { Read, Write };
-  CSettingsExchange(CSettingsSection& section, Direction direction) : m_section(section), m_direction(direction) {}
+  CSettingsExchange(CSettingsSection& section, Direction direction) : m_section(&section), m_direction(direction) {}
+  // The family values.
+  explicit CSettingsExchange(Direction direction) : m_section(nullptr), m_direction(direction) {}
 
   bool Reading() const { return m_direction == Direction::Read; }
   void Int(const std::string& key, int& value);
@@ -24,7 +28,7 @@ class CSettingsExchange {
   void String(const std::string& key, std::string& value);
 
  private:
-  CSettingsSection& m_section;
+  CSettingsSection* m_section;  // nullptr: the family values
   Direction m_direction;
 };
 
@@ -36,13 +40,13 @@ void ReadSettings(CSettingsSection& section, Record& record, Exchange exchange) 
   exchange(record, read);
 }
 
-// The same exchange run as a write of the record into the section. A write
-// only reads the variables it is given, so a record kept const is written
-// as it is.
+// The same exchange run as a write of the record into the section (a write
+// only reads the variables it is given; the one list serves both ways, so
+// the record is taken as the read takes it).
 template <class Record, class Exchange>
-void WriteSettings(CSettingsSection& section, const Record& record, Exchange exchange) {
+void WriteSettings(CSettingsSection& section, Record& record, Exchange exchange) {
   CSettingsExchange write(section, CSettingsExchange::Direction::Write);
-  exchange(const_cast<Record&>(record), write);
+  exchange(record, write);
 }
 
 // An exchange of a command's own variables, read before its dialog and
@@ -57,5 +61,19 @@ void ReadSettings(CSettingsSection& section, Exchange exchange) {
 template <class Exchange>
 void WriteSettings(CSettingsSection& section, Exchange exchange) {
   CSettingsExchange write(section, CSettingsExchange::Direction::Write);
+  exchange(write);
+}
+
+// The family values through the same kind of exchange; the values one write
+// puts go to disk together.
+template <class Exchange>
+void ReadFamilySettings(Exchange exchange) {
+  CSettingsExchange read(CSettingsExchange::Direction::Read);
+  exchange(read);
+}
+template <class Exchange>
+void WriteFamilySettings(Exchange exchange) {
+  CSettingsBatch together;
+  CSettingsExchange write(CSettingsExchange::Direction::Write);
   exchange(write);
 }

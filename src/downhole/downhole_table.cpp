@@ -46,7 +46,7 @@ CDownholeTable::CDownholeTable(int capacity) {
   ReadSettings(settings, *this, downhole_table_detail::ExchangePolarization);
 }
 
-void CDownholeTable::SavePolarizationSettings() const {
+void CDownholeTable::SavePolarizationSettings() {
   CSettingsSection settings;
   WriteSettings(settings, *this, downhole_table_detail::ExchangePolarization);
 }

@@ -38,7 +38,7 @@ class CDownholeTable {
   void EnsureCapacity(int capacity);
   // Writes the polarization settings (read by the constructor): the common
   // rotation angle, the time window and its ends.
-  void SavePolarizationSettings() const;
+  void SavePolarizationSettings();
   // Nothing of a survey is kept: no pick of any file row or depth, no
   // monitor pick, static shift or manual rotation (the settings stay).
   void ClearPicks();

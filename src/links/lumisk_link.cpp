@@ -52,7 +52,7 @@ CLumiskLink::~CLumiskLink() {
   m_SharedBlock.Close();
 }
 
-void CLumiskLink::SaveSettings() const {
+void CLumiskLink::SaveSettings() {
   CSettingsSection settings;
   WriteSettings(settings, m_csPath, lumisk_link_detail::ExchangePath);
 }

@@ -45,7 +45,7 @@ class CLumiskLink {
   // Starts the viewer with " -Marlock95 -%s -%s"; true when started.
   bool Launch(const std::string& dataKind, const std::string& layoutWord);
   // The viewer's path in the profile ("Lumisk"), as the link's end writes it.
-  void SaveSettings() const;
+  void SaveSettings();
 
   // Pointers into the mapped block (null while nothing is mapped).
   std::uint8_t* m_p1024 = nullptr;

@@ -26,7 +26,7 @@ CTwoLayerModelValues GetTwoLayerModelValues() {
   return values;
 }
 
-void SetTwoLayerModelValues(const CTwoLayerModelValues& values) {
+void SetTwoLayerModelValues(CTwoLayerModelValues values) {
   CSettingsSection settings;
   WriteSettings(settings, values, theoretical_traveltime_services_detail::ExchangeModel);
 }

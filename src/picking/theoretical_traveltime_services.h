@@ -15,7 +15,7 @@ struct CTwoLayerModelValues {
 };
 
 CTwoLayerModelValues GetTwoLayerModelValues();
-void SetTwoLayerModelValues(const CTwoLayerModelValues& values);
+void SetTwoLayerModelValues(CTwoLayerModelValues values);
 
 class CMarlock95View;
 // The values of the view's model as they stand (typed, fitted or dragged,

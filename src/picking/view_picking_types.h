@@ -15,5 +15,5 @@ struct CMuteSettings {
   float taper = 30.0f;
   float taper2 = 30.0f;
   void Load();
-  void Save() const;
+  void Save();
 };

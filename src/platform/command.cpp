@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <new>
+#include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "platform/dialog.h"
@@ -68,12 +70,19 @@ void NoteCommandStateGivenBack() {
 
 void CommandTable::On(int id, Handler handler, Update update) {
   Entry& e = m_entries[id];
+  // Two commands given one id would leave the first one unreachable without
+  // a word: the second registration is refused at once, with the id named.
+  if (e.handler) throw std::logic_error("command id " + std::to_string(id) + " has a handler already");
   e.handler = std::move(handler);
   if (update) e.update = std::move(update);
 }
 
 void CommandTable::OnRange(int first, int last, std::function<void(int)> handler,
                            std::function<void(int, CCmdUI&)> update) {
+  for (const RangeEntry& r : m_ranges)
+    if (first <= r.last && r.first <= last)
+      throw std::logic_error("command ids " + std::to_string(first) + " to " + std::to_string(last) +
+                             " overlap a range that has a handler already");
   m_ranges.push_back({first, last, std::move(handler), std::move(update)});
 }
 
@@ -99,6 +108,13 @@ bool CommandTable::Has(int id) const {
   for (const RangeEntry& r : m_ranges)
     if (id >= r.first && id <= r.last && r.handler) return true;
   return false;
+}
+
+std::vector<int> CommandTable::HandledIds() const {
+  std::vector<int> ids;
+  for (const auto& [id, entry] : m_entries)
+    if (entry.handler) ids.push_back(id);
+  return ids;
 }
 
 bool CommandTable::UpdateUi(CCmdUI& ui) const {

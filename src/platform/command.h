@@ -41,12 +41,16 @@ class CommandTable {
  public:
   using Handler = std::function<void()>;
   using Update = std::function<void(CCmdUI&)>;
+  // One handler an id: a second handler for an id (or a range overlapping
+  // another range) throws std::logic_error naming the id.
   void On(int id, Handler handler, Update update = nullptr);
   void OnRange(int first, int last, std::function<void(int)> handler, std::function<void(int, CCmdUI&)> update = nullptr);
   void OnUpdate(int id, Update update);
   // True when the table has a handler for id (and ran it).
   bool Execute(int id) const;
   bool Has(int id) const;
+  // The ids that have a handler of their own (ranges left out), ascending.
+  std::vector<int> HandledIds() const;
   // True when the table has an update rule for id (and applied it).
   bool UpdateUi(CCmdUI& ui) const;
 

@@ -4,6 +4,7 @@
 #include "core/trace_params.h"
 #include "core/store/trace_store.h"
 #include "display/display_state.h"
+#include "core/commands/command_transaction.h"
 #include "core/commands/marlock95_functions.h"
 #include "processing/filters/bandpass_settings.h"
 #include "processing/filters/filter_test.h"
@@ -77,7 +78,8 @@ const Row kCommands[] = {
      }, Loaded},
     {ID_AMPLITUDE_MAXIMUM_TO_ONE, [](View& v) {
        if (TracesLoaded() && parameter.f_max_amplitude > 0.0f) {
-         SaveUndoSnapshot();
+         CCommandTransaction transaction;
+         transaction.Begin();
          v.SetMaximumAmplitudeToOne();
        }
        v.Invalidate();

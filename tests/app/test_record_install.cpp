@@ -572,6 +572,10 @@ class StateBoundaryTest : public RecordInstallTest {
            g_pAcquisition->nStackCount = 3;
            return true;
          }},
+        {"m_bShowingStack", [v] {
+           v->m_bShowingStack = 1;
+           return true;
+         }},
         {"m_bTracesDeleted", [v] {
            v->m_bTracesDeleted = 1;
            return true;
@@ -805,6 +809,27 @@ TEST_F(StateBoundaryTest, EveryBoundaryLeavesNothingOfWhatItEnds) {
     ASSERT_TRUE(Start());
     view = app->View();
     ExpectFresh({R, F, J, Lifetime::kSession});
+  }
+}
+
+// A job boundary resets through the registry what the ended job left: both
+// undo levels and Redo, the stack of shots and whether it is shown.
+TEST_F(StateBoundaryTest, StartNewProcessingLeavesNoUndoLevelNoRedoAndNoStack) {
+  ASSERT_NO_FATAL_FAILURE(OpenShot("a.sg2", 1.0f));
+  ASSERT_NO_FATAL_FAILURE(OpenShot("b.sg2", 2.0f));
+  ASSERT_TRUE(Run(ID_EDIT_UNDO_TRACES));
+  ASSERT_GT(g_TraceStore.nUndoSnapshots + g_TraceStore.bRedoAvailable, 0);
+  view->m_bShowingStack = 1;
+  if (g_pAcquisition) g_pAcquisition->nStackCount = 3;
+  ui().QueueAnswer(IDOK);
+  ASSERT_TRUE(Run(ID_START_NEW_PROCESSING));
+  EXPECT_EQ(g_TraceStore.nUndoSnapshots, 0);
+  EXPECT_EQ(g_TraceStore.bRedoAvailable, 0);
+  EXPECT_FALSE(Enabled(ID_EDIT_UNDO_TRACES));
+  EXPECT_FALSE(Enabled(ID_EDIT_REDO_TRACES));
+  EXPECT_EQ(view->m_bShowingStack, 0);
+  if (g_pAcquisition) {
+    EXPECT_EQ(g_pAcquisition->nStackCount, 0);
   }
 }
 

@@ -201,7 +201,7 @@ int CAcquisition::EditTriggerLevel() {
   return 1;
 }
 
-void CAcquisition::SaveTriggerLevel() const {
+void CAcquisition::SaveTriggerLevel() {
   CSettingsSection s;
   WriteSettings(s, SignalTriggerLevel, acquisition_settings_detail::ExchangeTriggerLevel);
 }

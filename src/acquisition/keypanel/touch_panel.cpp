@@ -91,7 +91,7 @@ bool CDlgTouchPanel::Show() {
 void CDlgTouchPanel::DestroyWindow() {
   if (!HasWindow() && !m_bOpen) return;
   CDialog::DestroyWindow();
-  if (const std::optional<platform::Point> at = WindowPosition()) {
+  if (std::optional<platform::Point> at = WindowPosition()) {
     CSettingsSection s;
     WriteSettings(s, *at, touch_panel_detail::ExchangePosition);
   }

@@ -129,8 +129,8 @@ int CKVDProcedureDownhole::EditSettings(CFileGroup& group, float& depth, float& 
   if (g_pAcquisition) g_pAcquisition->fSourcePosition = m_fDepth;
   group.i_downhole_mode = 1;
   group.b_file_include_opposite_shots = 0;
-  WriteSettings(settings, d::CStoredStart{m_fDepth, m_fDepthInterval, m_iWaveMode, m_iStartDirection},
-                d::ExchangeStart);
+  d::CStoredStart start{m_fDepth, m_fDepthInterval, m_iWaveMode, m_iStartDirection};
+  WriteSettings(settings, start, d::ExchangeStart);
   group.n_source_component = m_iWaveMode == kWaveP ? 1 : 2;
   if (m_iWaveMode == kWavePS) group.bAnalyzePWaveTogether = 1;
   depth = m_fDepth;

@@ -144,6 +144,17 @@ int CFieldCopyRun::Count(const std::vector<CFieldCopyFile>& files, CFieldCopyFil
   }));
 }
 
+int CFieldCopyRun::NoteNotDone(const std::vector<CFieldCopyFile>& files, std::vector<std::string>& notCopied,
+                               std::vector<std::string>& notMoved) {
+  int left = 0;
+  for (const CFieldCopyFile& f : files) {
+    if (!f.handled) ++left;
+    else if (f.found && !f.copied) notCopied.push_back(f.name);
+    if (f.handled && f.found && !f.archived) notMoved.push_back(f.name);
+  }
+  return left;
+}
+
 std::string CFieldCopyRun::FileReport(const std::vector<CFieldCopyFile>& files, bool archives) {
   using field_copy_run_detail::NameWithReason;
   std::vector<std::string> notCopied, notArchived, notFound, along, kept;

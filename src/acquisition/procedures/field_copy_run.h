@@ -85,6 +85,11 @@ class CFieldCopyRun {
   // records.
   static std::string FileReport(const std::vector<CFieldCopyFile>& files, bool archives);
   static int Count(const std::vector<CFieldCopyFile>& files, CFieldCopyFile::Kind kind, bool copied, bool archived);
+  // After a run: the names of the files found but not copied, and of those
+  // handled but not moved to the archive; returns how many files the run
+  // did not reach (Cancel).
+  static int NoteNotDone(const std::vector<CFieldCopyFile>& files, std::vector<std::string>& notCopied,
+                         std::vector<std::string>& notMoved);
 
  private:
   CFieldDrive m_drive;

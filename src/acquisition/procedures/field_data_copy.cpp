@@ -122,6 +122,18 @@ bool IsFileOfDay(const std::string& path, std::time_t now) {
   return a.tm_year == b.tm_year && a.tm_mon == b.tm_mon && a.tm_mday == b.tm_mday;
 }
 
+std::vector<std::string> FilesOfDay(const std::string& folder, const std::string& marker, std::time_t now) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    if (!it->is_regular_file(ec)) continue;
+    const std::string name = it->path().filename().string();
+    if (name.find(marker) != std::string::npos && IsFileOfDay(it->path().string(), now)) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 std::string DatedFieldFolderName(std::time_t when) {
   std::tm t{};
   localtime_r(&when, &t);
@@ -219,17 +231,7 @@ std::string CancelledCopyText(int left) {
                           left);
 }
 
-std::vector<std::string> CFieldDataCopy::TodayRecords() const {
-  std::vector<std::string> names;
-  std::error_code ec;
-  for (fs::directory_iterator it(dataFolder, ec), end; !ec && it != end; it.increment(ec)) {
-    if (!it->is_regular_file(ec)) continue;
-    const std::string name = it->path().filename().string();
-    if (name.find(".sg2") != std::string::npos && IsFileOfDay(it->path().string(), now)) names.push_back(name);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
+std::vector<std::string> CFieldDataCopy::TodayRecords() const { return FilesOfDay(dataFolder, ".sg2", now); }
 
 int CFieldDataCopy::CopyTodayRecords() {
   const std::vector<std::string> names = TodayRecords();
@@ -261,12 +263,7 @@ int CFieldDataCopy::CopyTodayRecords() {
   counted = CFieldCopyRun::Count(files, CFieldCopyFile::kRecord, false, false);
   copied = CFieldCopyRun::Count(files, CFieldCopyFile::kRecord, true, false);
   moved = CFieldCopyRun::Count(files, CFieldCopyFile::kRecord, false, true);
-  int left = 0;
-  for (const CFieldCopyFile& f : files) {
-    if (!f.handled) ++left;
-    else if (f.found && !f.copied) notCopied.push_back(f.name);
-    if (f.handled && f.found && !f.archived) notMoved.push_back(f.name);
-  }
+  const int left = CFieldCopyRun::NoteNotDone(files, notCopied, notMoved);
   const std::string report =
       platform::Format(Tr("%d/%d files have been copied to MO(%s).", "%d/%d個のファイルを%sにコピーしました。"), copied,
                        counted, externalFolder.c_str()) +

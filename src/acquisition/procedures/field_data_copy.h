@@ -30,6 +30,9 @@ bool MoveFieldFile(const std::string& source, const std::string& folder, std::st
 bool SameFileBytes(const std::string& a, const std::string& b);
 // True when the file was last written on the local calendar day of `now`.
 bool IsFileOfDay(const std::string& path, std::time_t now);
+// The names of the files of the folder whose names hold `marker` (".sg2",
+// ".xml") and that were last written on the day of `now`, in order.
+std::vector<std::string> FilesOfDay(const std::string& folder, const std::string& marker, std::time_t now);
 // The dated folder name "KVDData_YYYY_MM_DD_hh_mm" of the local time.
 std::string DatedFieldFolderName(std::time_t when);
 // Makes the dated folder of a copy made at `now` on the external root and

@@ -1,9 +1,7 @@
 #include "acquisition/procedures/today_list_copy.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <set>
-#include <system_error>
 
 #include "acquisition/procedures/field_copy_run.h"
 #include "acquisition/procedures/field_data_copy.h"
@@ -37,17 +35,7 @@ std::vector<CFieldCopyFile> CTodayListCopy::FilesToCopy(const std::vector<CLineF
   return files;
 }
 
-std::vector<std::string> CTodayListCopy::TodayLists() const {
-  std::vector<std::string> names;
-  std::error_code ec;
-  for (std::filesystem::directory_iterator it(dataFolder, ec), end; !ec && it != end; it.increment(ec)) {
-    if (!it->is_regular_file(ec)) continue;
-    const std::string name = it->path().filename().string();
-    if (name.find(".xml") != std::string::npos && IsFileOfDay(it->path().string(), now)) names.push_back(name);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
+std::vector<std::string> CTodayListCopy::TodayLists() const { return FilesOfDay(dataFolder, ".xml", now); }
 
 int CTodayListCopy::CopyTodayLists() {
   const std::vector<std::string> names = TodayLists();
@@ -89,12 +77,7 @@ int CTodayListCopy::CopyTodayLists() {
   listsMoved = CFieldCopyRun::Count(files, CFieldCopyFile::kList, false, true);
   filesCopied = CFieldCopyRun::Count(files, CFieldCopyFile::kRecord, true, false);
   filesMoved = CFieldCopyRun::Count(files, CFieldCopyFile::kRecord, false, true);
-  int left = 0;
-  for (const CFieldCopyFile& f : files) {
-    if (!f.handled) ++left;
-    else if (f.found && !f.copied) notCopied.push_back(f.name);
-    if (f.handled && f.found && !f.archived) notMoved.push_back(f.name);
-  }
+  const int left = CFieldCopyRun::NoteNotDone(files, notCopied, notMoved);
   const std::string report =
       platform::Format(Tr("%d/%d file lists and %d/%d SEG2 files have been copied to MO(%s).",
                           "%d/%d個のファイルリストと%d/%d個のSEG2ファイルを%sにコピーしました。"),

@@ -295,7 +295,6 @@ class CFileGroup {
   void SetComponentLayoutMode3();
   int SetComponentLayoutMode4();
   platform::Color GetTraceColor(int row, int col, int highlight) const;
-  int CheckComponentLabels() const { return 0; }
   // The CMP position of a source and a receiver position (cm).
   static int MidpointOf(int source, int receiver) { return (receiver + source) / 2; }
 

@@ -70,10 +70,17 @@ void CFileGroup::ToggleRemoveTrend() {
   SaveSettings();
 }
 
+namespace file_group_detail {
+
+// The naming row (file type) chosen last.
+constexpr const char* kFileTypeSetting = "I_FILE";
+
+}  // namespace file_group_detail
+
 void CFileGroup::LoadNamingSettings() {
   CSettingsSection s;
   int choice = iCurrentFileType;
-  s.GetInt("I_FILE", choice);
+  s.GetInt(file_group_detail::kFileTypeSetting, choice);
   if (choice >= 0 && choice < kFileTypes) iCurrentFileType = choice;
   for (int i = 0; i < kNamedRows; ++i) {
     s.GetString(platform::Format("PREFIX%d", i), csPrefix[i]);
@@ -86,7 +93,7 @@ void CFileGroup::LoadNamingSettings() {
 
 void CFileGroup::SaveNamingSettings() const {
   CSettingsSection s;
-  s.PutInt("I_FILE", iCurrentFileType);
+  s.PutInt(file_group_detail::kFileTypeSetting, iCurrentFileType);
   for (int i = 0; i < kNamedRows; ++i) s.PutString(platform::Format("PREFIX%d", i), csPrefix[i]);
   for (int i = 0; i < kNamedRows; ++i) s.PutString(platform::Format("EXTENTION%d", i), csExtension[i]);
   for (int i = 0; i < kNamedRows; ++i) s.PutInt(platform::Format("NDIGITS%d", i), nDigits[i]);

@@ -7,7 +7,6 @@ inline constexpr int ID_FILE_OPEN_SYNTHETIC_8HD = 32784;
 inline constexpr int ID_FILE_SAVE_8HD = 32785;
 inline constexpr int ID_FILE_APPEND_OLD_8HD = 32845;
 inline constexpr int ID_FILE_SAVE_TEXT_DATA = 32869;
-inline constexpr int ID_FILE_OPEN_TEXT_DATA = 32882;
 inline constexpr int ID_FILE_OPEN_OLDEST_8HD = 32904;
 inline constexpr int ID_FILE_SAVE_TEXT_DATA_COLUMN = 32919;
 inline constexpr int ID_FILE_OPEN_8HD_TEXT = 32962;

@@ -49,7 +49,7 @@ void CCorollaryOrigin::Load() {
   ReadSettings(settings, *this, ExchangeOrigin);
 }
 
-void CCorollaryOrigin::Save() const {
+void CCorollaryOrigin::Save() {
   CSettingsSection settings;
   WriteSettings(settings, *this, ExchangeOrigin);
 }

@@ -11,7 +11,7 @@ class CCorollaryOrigin {
  public:
   // Settings "iCorollary", "LatitudeOrigin", "LongitudeOrigin" of the section "General".
   void Load();
-  void Save() const;
+  void Save();
 
   std::int32_t iCorollary = 7;
   float LatitudeOrigin = 36.0f;

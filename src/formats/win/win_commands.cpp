@@ -42,12 +42,18 @@ void CMarlock95View::SetWinFormatMode(int mode) {
   CSettingsSection().PutInt(kWinFormatModeSetting, mode);
 }
 
+namespace win_commands_detail {
+
+// The channel in use before the last channel was chosen.
+constexpr const char* kWinChannelBeforeLastSetting = "iWinFormatChannelToUseTemp";
+
+}  // namespace win_commands_detail
+
 void CMarlock95View::OnWinLastChannel() {
   if (!m_pDocument) return;
   int& channel = m_pDocument->iWinFormatChannelToUse;
   CSettingsSection settings;
-  // The channel in use before the last channel was chosen.
-  const auto exchange = [&](CSettingsExchange& x) { x.Int("iWinFormatChannelToUseTemp", channel); };
+  const auto exchange = [&](CSettingsExchange& x) { x.Int(win_commands_detail::kWinChannelBeforeLastSetting, channel); };
   if (channel == -1) {
     ReadSettings(settings, exchange);
   } else {
@@ -62,7 +68,7 @@ void CMarlock95View::OnWinSetChannelToUse() {
   int& channel = m_pDocument->iWinFormatChannelToUse;
   CSettingsSection settings;
   int value = channel;
-  if (channel == -1) settings.GetInt("iWinFormatChannelToUseTemp", value);
+  if (channel == -1) settings.GetInt(win_commands_detail::kWinChannelBeforeLastSetting, value);
   // The last-channel option without a remembered channel: the prompt offers
   // channel 0, a value it takes.
   if (value < 0 || value > 5) value = 0;

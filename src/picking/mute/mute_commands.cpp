@@ -75,7 +75,7 @@ void CMuteSettings::Load() {
   ReadSettings(settings, *this, mute_commands_detail::ExchangeMuteSettings);
 }
 
-void CMuteSettings::Save() const {
+void CMuteSettings::Save() {
   CSettingsSection settings;
   WriteSettings(settings, *this, mute_commands_detail::ExchangeMuteSettings);
 }

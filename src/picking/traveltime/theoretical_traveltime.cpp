@@ -32,7 +32,7 @@ CTheoreticalTraveltime::CTheoreticalTraveltime(int n) : nTraces(std::max(n, 0)) 
   nCurves = mode == 0 ? 3 : 2;
 }
 
-void CTheoreticalTraveltime::SaveSettings() const {
+void CTheoreticalTraveltime::SaveSettings() {
   CSettingsSection settings;
   WriteSettings(settings, *this, theoretical_traveltime_detail::ExchangeMode);
   SetTwoLayerModelValues({V1, V2, D});

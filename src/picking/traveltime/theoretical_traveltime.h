@@ -13,7 +13,7 @@
 class CTheoreticalTraveltime {
  public:
   explicit CTheoreticalTraveltime(int nTraces = 0);
-  void SaveSettings() const;
+  void SaveSettings();
   // Two curves, V1 0.3 and V2 1.5 km/s (mode and D kept).
   void SetGroundWaterPreset();
   // Single precision: x = |source - receiver| (m); direct x / V1;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <ctime>
 
+#include "core/settings_exchange.h"
 #include "core/settings_section.h"
 #include "core/header.h"
 #include "core/parallel/parallel_for.h"
@@ -78,24 +79,22 @@ void CEventDetection::ClearTraceFlags() {
   for (auto& times : m_ppfChannelTimes) times.clear();
 }
 
-void CEventDetection::LoadSettings() {
-  GetFamilyString("EVENT_DETECTION_CHANNEL_AND", m_csChannelAnd);
-  GetFamilyString("EVENT_DETECTION_CHANNEL_OR", m_csChannelOr);
-  GetFamilyInt("EVENT_DETECTION_METHOD", m_iMethod);
-  GetFamilyFloat("EVENT_DETECTION_RMS_RATIO", m_fRatio);
-  GetFamilyFloat("EVENT_DETECTION_TIME_WINDOW_1", m_fWindow1);
-  GetFamilyFloat("EVENT_DETECTION_TIME_WINDOW_2", m_fWindow2);
-  GetFamilyInt("EVENT_DETECTION_MINIMUM_N_CHANNEL", m_nMinimumChannels);
+void CEventDetection::ExchangeSettings(CSettingsExchange& x) {
+  x.String("EVENT_DETECTION_CHANNEL_AND", m_csChannelAnd);
+  x.String("EVENT_DETECTION_CHANNEL_OR", m_csChannelOr);
+  x.Int("EVENT_DETECTION_METHOD", m_iMethod);
+  x.Float("EVENT_DETECTION_RMS_RATIO", m_fRatio);
+  x.Float("EVENT_DETECTION_TIME_WINDOW_1", m_fWindow1);
+  x.Float("EVENT_DETECTION_TIME_WINDOW_2", m_fWindow2);
+  x.Int("EVENT_DETECTION_MINIMUM_N_CHANNEL", m_nMinimumChannels);
 }
 
-void CEventDetection::SaveSettings() const {
-  SetFamilyString("EVENT_DETECTION_CHANNEL_AND", m_csChannelAnd);
-  SetFamilyString("EVENT_DETECTION_CHANNEL_OR", m_csChannelOr);
-  SetFamilyInt("EVENT_DETECTION_METHOD", m_iMethod);
-  SetFamilyFloat("EVENT_DETECTION_RMS_RATIO", m_fRatio);
-  SetFamilyFloat("EVENT_DETECTION_TIME_WINDOW_1", m_fWindow1);
-  SetFamilyFloat("EVENT_DETECTION_TIME_WINDOW_2", m_fWindow2);
-  SetFamilyInt("EVENT_DETECTION_MINIMUM_N_CHANNEL", m_nMinimumChannels);
+void CEventDetection::LoadSettings() {
+  ReadFamilySettings([this](CSettingsExchange& x) { ExchangeSettings(x); });
+}
+
+void CEventDetection::SaveSettings() {
+  WriteFamilySettings([this](CSettingsExchange& x) { ExchangeSettings(x); });
 }
 
 void CEventDetection::SelectChannels() {

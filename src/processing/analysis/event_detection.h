@@ -14,6 +14,7 @@
 #include "platform/dialog.h"
 
 class CHeader;
+class CSettingsExchange;
 
 class CEventDetection {
  public:
@@ -26,7 +27,7 @@ class CEventDetection {
   void ClearTraceFlags();
   // Family values of the detection settings.
   void LoadSettings();
-  void SaveSettings() const;
+  void SaveSettings();
   // The channel list of the current method.
   std::string& ChannelList() { return m_iMethod == 1 ? m_csChannelAnd : m_csChannelOr; }
   // Parses the list of the current method into the selection (channels
@@ -64,6 +65,10 @@ class CEventDetection {
   std::int32_t m_nCapacity = 0;
   // True when the last Detect could write its lines.
   bool m_bWritten = false;
+
+ private:
+  // The family values of the settings, each key named once.
+  void ExchangeSettings(CSettingsExchange& x);
 };
 
 // "Event detection parameters" (IDD 388).

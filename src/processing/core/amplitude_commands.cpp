@@ -20,6 +20,7 @@
 #include "platform/files/safe_file.h"
 #include "platform/text.h"
 #include "platform/ui.h"
+#include "core/commands/command_transaction.h"
 #include "core/commands/marlock95_functions.h"
 
 namespace amplitude_commands_detail {
@@ -40,7 +41,8 @@ void CMarlock95View::NormalizeEachTrace() {
   using namespace amplitude_commands_detail;
   const int count = TracesInMemory();
   if (count == 0) return;
-  SaveUndoSnapshot();
+  CCommandTransaction transaction;
+  transaction.Begin();
   const int n = SamplesPerTrace();
   for (int i = 0; i < count; ++i) {
     // An all-zero trace keeps its scale.
@@ -79,7 +81,8 @@ void CMarlock95View::OnAmplitudeMemoryPresent() {
   std::vector<float> gains(static_cast<std::size_t>(count), 1.0f);
   for (int i = 0; i < count && i < static_cast<int>(m_pfTraceGain.size()); ++i)
     if (std::isfinite(m_pfTraceGain[i])) gains[i] = m_pfTraceGain[i];
-  SaveUndoSnapshot();
+  CCommandTransaction transaction;
+  transaction.Begin();
   CMarlock95Functions(this).MultiplyByTraceFactors(gains.data());
   g_TraceStore.bDataModified = 1;
   Invalidate();
@@ -97,7 +100,8 @@ void CMarlock95View::OnAmplitudeMultiplyConstant() {
   }
   const int count = amplitude_commands_detail::TracesInMemory();
   if (count == 0) return;
-  SaveUndoSnapshot();
+  CCommandTransaction transaction;
+  transaction.Begin();
   for (int i = 0; i < count; ++i) {
     const int n = std::clamp(g_TraceStore.pHeaders[i].i_samples, 0, g_TraceStore.nMaxSamples);
     float* x = g_TraceStore.ppData[i];
@@ -199,7 +203,8 @@ void CMarlock95View::OnTruncateTraces(int mode) {
   if (parameter.AnySelected() &&
       platform::AfxMessageBox("Apply truncation to only selected traces ?", platform::MB_YESNO) == platform::IDYES)
     selectedOnly = 1;
-  SaveUndoSnapshot();
+  CCommandTransaction transaction;
+  transaction.Begin();
   CMarlock95Functions(this).TruncateTraces(g_TraceStore.ppData, g_TraceStore.pHeaders, value, mode, selectedOnly);
   g_TraceStore.bDataModified = 1;
   Invalidate();

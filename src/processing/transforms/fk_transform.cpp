@@ -89,7 +89,7 @@ void CFkFilterSettings::Load() {
   ReadSettings(s, *this, fk_transform_detail::ExchangeFilterSettings);
 }
 
-void CFkFilterSettings::Save() const {
+void CFkFilterSettings::Save() {
   CSettingsSection s;
   WriteSettings(s, *this, fk_transform_detail::ExchangeFilterSettings);
 }

@@ -51,7 +51,7 @@ struct CFkFilterSettings {
   float vf1 = 1.6f, vf2 = 1.5f, vf3 = 0.3f, vf4 = 0.2f;  // km/s
   int method = 0;                                        // 0 Fan-pass, 1 Fan-reject
   void Load();
-  void Save() const;
+  void Save();
   // The dialog preset with these values; on OK they take the entered ones.
   bool Ask();
 };

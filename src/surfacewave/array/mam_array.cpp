@@ -79,7 +79,7 @@ void CMamArray::LoadSettings() {
   nReceiver = std::clamp(nReceiver, 0, Slots());
 }
 
-void CMamArray::SaveSettings() const {
+void CMamArray::SaveSettings() {
   CSettingsSection s;
   WriteSettings(s, *this, mam_array_detail::ExchangeSettings);
 }

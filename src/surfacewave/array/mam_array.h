@@ -30,7 +30,7 @@ class CMamArray {
   // The six settings "ArraySize", "iGeometry", "Angle", "nReceiver",
   // "SpacingForLinearArray", "bCCAUseCenter".
   void LoadSettings();
-  void SaveSettings() const;
+  void SaveSettings();
 
   // Every channel takes part again when none is excluded; nReceiver becomes
   // the number of channel slots (callers lower it to the trace count).

@@ -35,6 +35,9 @@ namespace cmp_commands_detail {
 // Most CMPs one run may make (a bin far smaller than the line).
 constexpr long long kMaxCmps = 100000;
 
+// The smallest difference (%) of two receiver spacings kept apart.
+constexpr const char* kMinSpacingDifferenceSetting = "dMinRatio_in_PhaseVelocityCMPContinuous";
+
 bool AskTwoValues(const char* l1, const char* j1, const char* l2, const char* j2, const char* l3, const char* j3,
                   float& v1, float& v2, float& v3, int* showOption, int hideThird) {
   CDlgPhaseVelocityCMP dlg;
@@ -89,12 +92,12 @@ int CPhaseVelocity::CalculateCmpccGathers(CMarlock95View* view, CSurfaceWavePara
     platform::AfxMessageBox(platform::Format("Number of receiver spacings = %d \n Min. = %f (m) \n Max. = %f (m)",
                                              static_cast<int>(spacings.size()), spacings.front(), spacings.back()));
     float percent = 1.0f;
-    profile.GetFloat("dMinRatio_in_PhaseVelocityCMPContinuous", percent);
+    profile.GetFloat(kMinSpacingDifferenceSetting, percent);
     CDlgFloatInput ask(0.0f, 100.0f);
     ask.m_csPrompt = "Enter minimum difference of spacing (%)";
     ask.m_fValue = percent;
     if (ask.DoModal() != platform::IDOK) return -1;
-    profile.PutFloat("dMinRatio_in_PhaseVelocityCMPContinuous", ask.m_fValue);
+    profile.PutFloat(kMinSpacingDifferenceSetting, ask.m_fValue);
     settings.classes.resize(CFileGroup::kMaxReceiverSpacings);
     settings.classes.resize(static_cast<std::size_t>(std::max(
         g_FileGroup.CollectReceiverPairSpacings(settings.classes.data(), static_cast<int>(settings.classes.size()),

@@ -100,8 +100,8 @@ int CMarlock95Functions::CalculateLinearArraySpac(int replaceList, int, int show
   // Steps beyond the line's length leave a single window.
   const float ratio = dlg.m_fSpacSpacing / d;
   const int step = ratio > 1.0f ? static_cast<int>(std::min(ratio, static_cast<float>(std::max(traces, 1)))) : 1;
-  WriteSettings(settings, partial_spac_detail::CStoredWindows{W, Wmin, step, dlg.m_bHeaderDistance},
-                partial_spac_detail::ExchangeWindows);
+  partial_spac_detail::CStoredWindows kept{W, Wmin, step, dlg.m_bHeaderDistance};
+  WriteSettings(settings, kept, partial_spac_detail::ExchangeWindows);
 
   const int N0 = NextPowerOfTwo(parameter.i_max_samples, 1);
   const float dt0 = parameter.f_sampling_ms;

@@ -25,7 +25,9 @@ class CReadReport;
 
 class CTarvexRead : public platform::CDialog {
  public:
-  enum { IDD = 146 };
+  // A template id of its own, far from the shown dialogs' ids: the class is
+  // never shown, and the scripted user and the windows know a dialog by it.
+  enum { IDD = 900 };
   CTarvexRead();
 
   // 417 file (16-bit samples, gain per channel): 1 when read (m, interval
