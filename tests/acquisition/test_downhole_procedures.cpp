@@ -83,6 +83,16 @@ class DownholeProcedures : public AcquisitionTest {
     g_pSurveyLine->m_iType = type;
     g_pSurveyLine->CreateProcedure();
   }
+  // A downhole S-wave line from 10 m down by 2 m, started on the left, with
+  // the default components and recording settings.
+  void StartSLineAt10m() {
+    StartLine(6);
+    ui().QueueDialog(downhole_procedures_test::DownholeSettings(CKVDProcedureDownhole::kWaveS,
+                                                                CKVDProcedureDownhole::kLeft, "10", "2"));
+    ui().QueueDialog(CDlgSetupComponentInWorkgroup::IDD, IDOK);
+    ui().QueueAnswer(IDOK);  // the default recording settings
+    Key(VK_RETURN);
+  }
   CKVDProcedureDownhole& downhole() const {
     return dynamic_cast<CKVDProcedureDownhole&>(*g_pSurveyLine->m_pProcedure);
   }
@@ -310,11 +320,7 @@ TEST(DownholeDirections, EachWaveModeCompletesADepthWithItsShots) {
 // depth (the next record at it asks again), OK moves to the next depth.
 TEST_F(DownholeProcedures, TheKeyPanelAnswersProceedToNextDepth) {
   using namespace downhole_procedures_test;
-  StartLine(6);
-  ui().QueueDialog(DownholeSettings(CKVDProcedureDownhole::kWaveS, CKVDProcedureDownhole::kLeft, "10", "2"));
-  ui().QueueDialog(CDlgSetupComponentInWorkgroup::IDD, IDOK);
-  ui().QueueAnswer(IDOK);  // the default recording settings
-  Key(VK_RETURN);
+  StartSLineAt10m();
   ASSERT_TRUE(ui().dialogErrors.empty()) << ui().dialogErrors.front();
   int asked = 0;
   int button = CDlgTouchPanel::IDC_ESCAPE;
@@ -459,11 +465,7 @@ TEST_F(DownholeProcedures, ATriggerTraceIsNeverAMonitorChannelInEitherLanguage) 
 // discards the stack and goes deeper.
 TEST_F(DownholeProcedures, AStackOfADepthIsAskedAboutBeforeTheDepthOrDirectionChanges) {
   using namespace downhole_procedures_test;
-  StartLine(6);
-  ui().QueueDialog(DownholeSettings(CKVDProcedureDownhole::kWaveS, CKVDProcedureDownhole::kLeft, "10", "2"));
-  ui().QueueDialog(CDlgSetupComponentInWorkgroup::IDD, IDOK);
-  ui().QueueAnswer(IDOK);  // the default recording settings
-  Key(VK_RETURN);
+  StartSLineAt10m();
   a().setPRM.stk_flg = kStackPreview;
   ui().QueueAnswer(IDOK);  // Stack ?
   ui().QueueAnswer(IDOK);  // Continue: armed again
@@ -493,11 +495,7 @@ TEST_F(DownholeProcedures, AStackOfADepthIsAskedAboutBeforeTheDepthOrDirectionCh
 // file holds the record's own traces only.
 TEST_F(DownholeProcedures, TheOtherSidesMonitorTraceIsShownBesideTheRecordButNotSaved) {
   using namespace downhole_procedures_test;
-  StartLine(6);
-  ui().QueueDialog(DownholeSettings(CKVDProcedureDownhole::kWaveS, CKVDProcedureDownhole::kLeft, "10", "2"));
-  ui().QueueDialog(CDlgSetupComponentInWorkgroup::IDD, IDOK);
-  ui().QueueAnswer(IDOK);  // the default recording settings
-  Key(VK_RETURN);
+  StartSLineAt10m();
   ASSERT_TRUE(ui().dialogErrors.empty()) << ui().dialogErrors.front();
   g_FileList.i_monitor_channel_left = g_FileList.i_monitor_channel_Right = 3;
   Shoot();  // left at 10 m
@@ -548,11 +546,7 @@ TEST_F(DownholeProcedures, TheOtherSidesMonitorTraceIsShownBesideTheRecordButNot
 // the answer; Enter then saves the record's own channels, once.
 TEST_F(DownholeProcedures, WhileTheSaveQuestionIsOpenTheRecordIsSavedOnceWithItsOwnChannels) {
   using namespace downhole_procedures_test;
-  StartLine(6);
-  ui().QueueDialog(DownholeSettings(CKVDProcedureDownhole::kWaveS, CKVDProcedureDownhole::kLeft, "10", "2"));
-  ui().QueueDialog(CDlgSetupComponentInWorkgroup::IDD, IDOK);
-  ui().QueueAnswer(IDOK);  // the default recording settings
-  Key(VK_RETURN);
+  StartSLineAt10m();
   ASSERT_TRUE(ui().dialogErrors.empty()) << ui().dialogErrors.front();
   g_FileList.i_monitor_channel_left = g_FileList.i_monitor_channel_Right = 3;
   Shoot();  // left at 10 m
