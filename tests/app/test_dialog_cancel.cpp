@@ -197,8 +197,13 @@ class DialogCancelTest : public testsupport::ViewHarness {
   int CancelEveryCommand(const std::function<void()>& prepare,
                          const std::set<int>& ids = testsupport::EveryCommandId()) {
     int cancelled = 0;
-    for (int id : ids) {
-      if (!view->m_commands.Has(id) || kCancelGoesOn.count(id) > 0) continue;
+    // The commands the state offers (each prepared afresh offers the same).
+    prepare();
+    if (::testing::Test::HasFatalFailure()) return cancelled;
+    std::set<int> offered;
+    for (int id : ids)
+      if (view->m_commands.Has(id) && kCancelGoesOn.count(id) == 0 && Enabled(id)) offered.insert(id);
+    for (int id : offered) {
       prepare();
       if (::testing::Test::HasFatalFailure()) return cancelled;
       if (!Enabled(id)) continue;
