@@ -9,6 +9,7 @@
 // strings, with defaults when a keyword is missing.
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -158,9 +159,10 @@ std::optional<CFileDate> DateOfText(std::string_view s) {
                                                     yearText.size() <= 2 ? 99 : 9999);
   if (!day || !month || *month < 1 || !year) return std::nullopt;
   if (yearText.size() <= 2) *year += *year < 70 ? 2000 : 1900;
-  static const int kDays[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool leap = (*year % 4 == 0 && *year % 100 != 0) || *year % 400 == 0;
-  if (*day > kDays[*month - 1] || (*month == 2 && *day == 29 && !leap)) return std::nullopt;
+  // The day exists in its month of that year (29 February in leap years).
+  const std::chrono::year_month_day date{std::chrono::year{*year}, std::chrono::month{static_cast<unsigned>(*month)},
+                                         std::chrono::day{static_cast<unsigned>(*day)}};
+  if (!date.ok()) return std::nullopt;
   d.year = *year;
   d.month = *month;
   d.day = *day;
