@@ -21,15 +21,16 @@
 
 namespace chirp_z {
 
-// The smallest multiple of 64 at least `least` (2n - 1 for a transform of n
-// points) whose other factors are 2, 3, 5 and 7: FFTW runs such lengths through its 64-point straight-line code
-// and a few passes of small factors (the smallest length of factors up to
-// 7 alone may be a product of odd factors, such as 54,675 = 3^7 x 5^2 for
-// n = 27,329, whose transform took twice as long as one of 55,296; for
-// 2n - 1 = 7,297, 13,451, 34,657 and 65,541, FFTW's measured float plans
-// of 7,680, 13,824, 35,840 and 65,856 points took 0.012, 0.026, 0.077 and
-// 0.21 ms, those of the smallest lengths of factors up to 7, 7,350,
-// 13,500, 34,992 and 65,610, 0.027, 0.027, 0.096 and 0.34).
+// The smallest multiple of 64 at least `least` (2n - 1 for a transform of
+// n points) whose other factors are 2, 3, 5 and 7: FFTW runs such lengths
+// through its 64-point straight-line code and a few passes of small
+// factors (the smallest length of factors up to 7 alone may be a product of
+// odd factors, such as 54,675 = 3^7 x 5^2 for n = 27,329, whose transform
+// took twice as long as one of 55,296; for 2n - 1 = 7,297, 13,451, 34,657
+// and 65,541, FFTW's measured float plans of 7,680, 13,824, 35,840 and
+// 65,856 points took 0.012, 0.026, 0.077 and 0.21 ms, those of the
+// smallest lengths of factors up to 7, 7,350, 13,500, 34,992 and 65,610,
+// 0.027, 0.027, 0.096 and 0.34).
 int ConvolutionLength(int least);
 
 // The transform of a kernel conj(w_m), m from -before to after, over a
