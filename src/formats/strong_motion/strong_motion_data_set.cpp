@@ -124,18 +124,6 @@ void FollowRecordTheReadBeganOn() {
   if (set && set != OwnedDataSet()) MakeCurrent(std::move(set));
 }
 
-}  // namespace
-
-CStrongMotionDataSet& UseStrongMotionDataSet() {
-  FollowRecordTheReadBeganOn();
-  if (!g_pStrongMotion) MakeCurrent(std::make_shared<CStrongMotionDataSet>());
-  g_pStrongMotion->Allocate();
-  g_bStrongMotion = 1;
-  return *g_pStrongMotion;
-}
-
-namespace {
-
 // A new empty set with the view choices of the set in use.
 std::shared_ptr<CStrongMotionDataSet> NewSetWithViewChoices() {
   auto set = std::make_shared<CStrongMotionDataSet>();
@@ -149,6 +137,14 @@ std::shared_ptr<CStrongMotionDataSet> NewSetWithViewChoices() {
 }
 
 }  // namespace
+
+CStrongMotionDataSet& UseStrongMotionDataSet() {
+  FollowRecordTheReadBeganOn();
+  if (!g_pStrongMotion) MakeCurrent(std::make_shared<CStrongMotionDataSet>());
+  g_pStrongMotion->Allocate();
+  g_bStrongMotion = 1;
+  return *g_pStrongMotion;
+}
 
 int LoadNewStrongMotionDataSet(platform::CFile& file, CReadReport& report) {
   FollowRecordTheReadBeganOn();

@@ -104,7 +104,8 @@ class CStrongMotionDataSet {
                 int receiverOverride);
 };
 
-// The one data set (created by the document) and its in-use flag.
+// The set in use (an empty one at the start of a run and after a record
+// that is not the set's) and its in-use flag.
 extern CStrongMotionDataSet* g_pStrongMotion;
 extern int g_bStrongMotion;
 
