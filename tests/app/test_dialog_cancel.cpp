@@ -43,6 +43,7 @@
 #include "formats/seg2/seg2_file.h"
 #include "formats/strong_motion/earthquake_time_correction.h"
 #include "formats/strong_motion/strong_motion_data_set.h"
+#include "downhole/downhole_test_env.h"
 #include "formats/test_strong_motion_support.h"
 #include "modelling/finite_difference/finite_difference_dialog.h"
 #include "modelling/migration/diffraction.h"
@@ -498,12 +499,7 @@ class DialogCancelInOtherStatesTest : public DialogCancelTest {
       const std::string path = platform::JoinPath(folder, "d0" + std::to_string(d + 1) + ".sg2");
       ASSERT_EQ(CSeg2File().WriteSeg2File(path, rows.data(), headers.data(), 3, UserReport()), 1) << path;
     }
-    ui().QueueFolder(folder);
-    ui().QueueDialog({CDlgDownholeGeometry::IDD,
-                      {{CDlgDownholeGeometry::IDC_FIRST_RECEIVER, "1"}, {CDlgDownholeGeometry::IDC_RECEIVER_INCREMENT, "1"}},
-                      {{CDlgDownholeGeometry::IDC_MODE_FIRST + 1, 1}},
-                      nullptr,
-                      platform::IDOK});
+    downholetest::AnswerDownholeGroupFolder(ui(), folder);
     ASSERT_TRUE(Run(ID_MAKE_DOWNHOLE_GROUP_FOLDER));
     ui().QueueDialog({CDlgSetupComponentInWorkgroup::IDD,
                       {{CDlgSetupComponentInWorkgroup::IDC_X, "0"}, {CDlgSetupComponentInWorkgroup::IDC_Y, "1"}},
