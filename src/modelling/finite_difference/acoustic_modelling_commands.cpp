@@ -11,7 +11,6 @@
 #include "app/view_state.h"
 #include "core/status_text.h"
 #include "core/trace_params.h"
-#include "core/store/trace_rows.h"
 #include "core/store/trace_store.h"
 #include "display/display_state.h"
 #include "modelling/finite_difference/acoustic_modelling.h"
