@@ -35,6 +35,9 @@ bash scripts/check-reader-messages.sh
 bash scripts/check-settings-keys.sh
 # Every command id and every dialog template id is given once.
 bash scripts/check-ids.sh
+# A command takes its undo step through the command transaction (a bare
+# undo snapshot only in the files the check lists, each with its reason).
+bash scripts/check-undo-snapshots.sh
 # Every source compiles on its own, as an editor or a build without unity
 # batches compiles it (the sources the change against main reaches; the
 # script says why not every source).

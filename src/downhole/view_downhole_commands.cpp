@@ -205,7 +205,14 @@ const platform::CommandRow<View> kCommands[] = {
     {ID_SHOW_PARTICLE_MOTION_PLOTS, [](View& v) { v.OnShowParticleMotionPlots(); },
      [](View& v, CCmdUI& ui) { ui.Enable(ParticleMotionAvailable(v)); }},
     {ID_POLARIZE, [](View& v) {
-       if (v.Polarize(1) != 1) return;
+       // A depth refused half-way gives back the depths rotated before it.
+       CCommandTransaction transaction;
+       transaction.Begin();
+       if (v.Polarize(1) != 1) {
+         transaction.Rollback();
+         v.Invalidate();
+         return;
+       }
        v.m_bDownholePolarized = 1;
        Table().m_bBatchPolarize = 1;
        v.Invalidate();
@@ -439,7 +446,8 @@ int CMarlock95View::Polarize(int withPicks) {
   CDownholeTable& t = d::Table();
   const int n = parameter.i_number_of_traces;
   if (n < 2) return 0;
-  SaveUndoSnapshot();
+  CCommandTransaction transaction;
+  transaction.Begin();
   SortComponentsPerReceiver(s.ppData, s.pHeaders, n, s.nMaxTraces, s.nMaxSamples);
   const bool downhole = d::DownholeMode();
   const bool depthPicks = downhole && g.i_downhole_mode != 2 && withPicks;

@@ -19,6 +19,7 @@
 #include "platform/ipc/process.h"
 #include "platform/text.h"
 #include "platform/ui.h"
+#include "core/commands/command_transaction.h"
 
 using namespace platform;
 
@@ -153,7 +154,8 @@ int CMarlock95View::RunExternalModule(const std::string& modulePath) {
   }
 
   // Everything was read: now the traces in memory change, with one undo level.
-  SaveUndoSnapshot();
+  CCommandTransaction transaction;
+  transaction.Begin();
   const int n = result.nTraces;
   const int ns = result.nSamples;
   parameter.i_max_samples = ns;

@@ -333,6 +333,26 @@ TEST_F(DownholeViewTest, PolarizeTurnsPairsIntoTheirMaximumComponentsWithUndo) {
   EXPECT_EQ(Count(), 6);
 }
 
+// Four components a depth, the second depth one trace short: it is refused,
+// and the first depth is not left rotated nor its picks cleared.
+TEST_F(DownholeViewTest, PolarizeRefusedAtADepthChangesNothing) {
+  LoadDepths(2, 4, 35.0f);
+  g_TraceStore.pHeaders[7].i_receiver = 300;
+  g_FileList.processing_mode = kDownholeProcessing;
+  g_FileList.i_downhole_mode = 2;
+  g_FileList.n_source_component = 2;
+  for (int i = 0; i < 8; ++i) parameter.pf_pick[i] = 5.0f + static_cast<float>(i);
+  const std::vector<float> first(g_TraceStore.ppData[0], g_TraceStore.ppData[0] + 64);
+  ASSERT_TRUE(Enabled(ID_POLARIZE));
+  Run(ID_POLARIZE);
+  EXPECT_TRUE(MessageShown("Error : Number of traces in same depth is not equal to 4"));
+  EXPECT_EQ(Count(), 8);
+  EXPECT_EQ(std::vector<float>(g_TraceStore.ppData[0], g_TraceStore.ppData[0] + 64), first);
+  EXPECT_EQ(parameter.pf_pick[3], 8.0f);
+  EXPECT_EQ(g_TraceStore.nUndoSnapshots, 0);
+  EXPECT_EQ(T().m_bBatchPolarize, 0);
+}
+
 TEST_F(DownholeViewTest, PolarizeNeedsTwoComponents) {
   Load(4, 64, 1000.0f, [](int, int k) { return static_cast<float>(k); });
   EXPECT_FALSE(Enabled(ID_POLARIZE));

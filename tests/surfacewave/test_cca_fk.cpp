@@ -19,6 +19,7 @@
 #include "support/user_report.h"
 #include "surfacewave/array/mam_array.h"
 #include "surfacewave/cca/cca.h"
+#include "surfacewave/params/phase_velocity_dialog.h"
 #include "surfacewave/fk/fk_spectrum.h"
 #include "surfacewave/surface_wave_params.h"
 #include "surfacewave/surfacewave_command_ids.h"
@@ -156,6 +157,25 @@ TEST_F(SurfaceWaveTest, CcaCommandAsksTheDiameterAndKeepsIt) {
   CSettingsSection().GetFloat("CCA_DIAMETER", diameter);
   EXPECT_FLOAT_EQ(diameter, 10.0f);
   EXPECT_TRUE(Enabled(ID_CCA_PHASE_VELOCITY));
+  Run(ID_EDIT_UNDO_TRACES);
+  EXPECT_EQ(Count(), 8);
+}
+
+// A frequency range with no step in it gives no image: the ratio stays
+// shown, with the undo levels it had and no Redo.
+TEST_F(SurfaceWaveTest, CcaPhaseVelocityWithNoFrequencyChangesNothing) {
+  LoadRows(surfacewavetest::PlaneWaveField(Ring(5.0, 8), 512, 1000.0, 300.0, 3), 1000.0f);
+  Answer(CDlgFloatInput::IDD, {{CDlgFloatInput::IDC_VALUE, "10"}});
+  ui().QueueAnswer(platform::IDNO);
+  ASSERT_TRUE(Run(ID_CCA));
+  const float ratio = S(0, 40);
+  Answer(CPhaseVelocity::IDD, {{CPhaseVelocity::IDC_FREQUENCY_START, "0"}, {CPhaseVelocity::IDC_FREQUENCY_END, "0"}});
+  ASSERT_TRUE(Run(ID_CCA_PHASE_VELOCITY));
+  EXPECT_EQ(Count(), 1);
+  EXPECT_EQ(parameter.i_data_kind, kDataCcaRatio);
+  EXPECT_EQ(S(0, 40), ratio);
+  EXPECT_EQ(g_TraceStore.nUndoSnapshots, 1);
+  EXPECT_FALSE(Enabled(ID_EDIT_REDO_TRACES)) << "nothing was undone";
   Run(ID_EDIT_UNDO_TRACES);
   EXPECT_EQ(Count(), 8);
 }

@@ -31,6 +31,7 @@
 #include "platform/types.h"
 #include "platform/ui.h"
 #include "core/commands/marlock95_functions.h"
+#include "core/commands/command_transaction.h"
 
 using platform::AfxMessageBox;
 
@@ -196,7 +197,8 @@ bool CMarlock95View::StackAndShowRecord(bool stack) {
   }
   ShowStackRecord();
   UpdateDataExtents(0);
-  SaveUndoSnapshot();
+  CCommandTransaction transaction;
+  transaction.Begin();
   a->m_bTimeScaleRequest = 1;
   Invalidate();
   return true;
@@ -286,7 +288,8 @@ void CMarlock95View::TakeRecord(bool modeless) {
   // The prompt under the record says what it is: a triggered shot.
   a->ShowPromptLine(this, MonitorPromptText(MonitorPrompt::kTriggerReceived));
   UpdateDataExtents(0);
-  SaveUndoSnapshot();
+  CCommandTransaction transaction;
+  transaction.Begin();
   if (a->nStackCount > 0 && a->bAutomaticShift) {
     AlignRecordToStack(*a, s, parameter.i_number_of_traces);
     UpdateDataExtents(0);

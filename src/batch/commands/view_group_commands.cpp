@@ -75,7 +75,8 @@ void CMarlock95View::OnCommonOffsetGather() {
   if (dlg.DoModal() != platform::IDOK) return;
   g.fTargetOffset = dlg.m_fOffset;
   auto dc = d::ClientCanvas(*this);
-  SaveUndoSnapshot();
+  CCommandTransaction transaction;
+  transaction.Begin();
   const int n = g.bTracesLoaded == 1 ? MakeCommonOffsetGather(g, s.ppData, s.pHeaders, dc.get())
                                      : MakeCommonOffsetGatherFromFiles(g, s.ppData, s.pHeaders, s.nMaxTraces, dc.get());
   InstallGroupGather(n);
@@ -93,7 +94,8 @@ void CMarlock95View::OnGroupGather(int kind) {
   CFileList& g = g_FileList;
   CTraceStore& s = g_TraceStore;
   if (g.bTracesLoaded != 1) return;
-  if (parameter.i_number_of_traces > 0) SaveUndoSnapshot();
+  CCommandTransaction transaction;
+  if (parameter.i_number_of_traces > 0) transaction.Begin();
   g.iGatherKind = kind;
   g.bGatherBrowsing = 1;
   int n = 0;
@@ -121,7 +123,8 @@ void CMarlock95View::BrowseGroupGather(int step) {
   const int last = g.iGatherKind == 1 ? g.n_receiver - 1 : g.nCdp - 1;
   g.iCurrentFile = std::clamp(g.iCurrentFile + step, 0, std::max(last, 0));
   // The gather shown goes to the undo levels, as every gather cut does.
-  if (parameter.i_number_of_traces > 0) SaveUndoSnapshot();
+  CCommandTransaction transaction;
+  if (parameter.i_number_of_traces > 0) transaction.Begin();
   const int n = g.iGatherKind == 1 ? g.GetReceiverGather(s.ppData, s.pHeaders, g.iCurrentFile, 0)
                                     : g.GetCdpGather(s.ppData, s.pHeaders, g.iCurrentFile);
   // A spectrum shown before: the gather comes back at the display window of
@@ -156,7 +159,8 @@ void CMarlock95View::OnCdpStackConstantVelocity() {
       platform::AfxMessageBox("Normalize each trace in a CDP gather?", platform::MB_YESNO) == platform::IDYES ? 1 : 0;
   MIGRATION_VELOCITY = velocity;
   auto dc = d::ClientCanvas(*this);
-  SaveUndoSnapshot();
+  CCommandTransaction transaction;
+  transaction.Begin();
   CNewRecord record;
   record.origin = RecordOrigin::kMade;
   record.count = StackCdpConstantVelocity(g, s.ppData, s.pHeaders, dc.get(), MIGRATION_VELOCITY, normalize);
@@ -172,8 +176,12 @@ void CMarlock95View::OnCdpStackConstantVelocity() {
 
 void CMarlock95View::OnReverseSpread24InGroup() {
   CTraceStore& s = g_TraceStore;
-  SaveUndoSnapshot();
-  if (CMarlock95Functions(this).ReverseSpread24InGroup(g_FileGroup) != 1) return;
+  CCommandTransaction transaction;
+  transaction.Begin();
+  if (CMarlock95Functions(this).ReverseSpread24InGroup(g_FileGroup) != 1) {
+    transaction.Rollback();
+    return;
+  }
   const int n = parameter.i_number_of_traces;
   CSeg2File::SortTracesByReceiver(n, s.pHeaders, s.ppData, parameter.pf_max_amplitude);
   CMarlock95Functions(this).UpdateMaxAmplitudes();
@@ -219,7 +227,8 @@ void CMarlock95View::OnShiftFileList() {
   if (dlg.DoModal() != platform::IDOK) return;
   g.ShiftFileList(dlg.m_fOffset);
   if (g.bTracesLoaded == 0 && g.nFiles > 0) {
-    if (parameter.i_number_of_traces > 0) SaveUndoSnapshot();
+    CCommandTransaction transaction;
+    if (parameter.i_number_of_traces > 0) transaction.Begin();
     g.iCurrentFile = std::clamp(g.iCurrentFile, 0, g.nFiles - 1);
     ShowGroupFile(g.iCurrentFile);
   }
@@ -229,7 +238,8 @@ void CMarlock95View::OnShiftFileList() {
 void CMarlock95View::OnReceiverSorting() {
   CFileList& g = g_FileList;
   CTraceStore& s = g_TraceStore;
-  SaveUndoSnapshot();
+  CCommandTransaction transaction;
+  transaction.Begin();
   if (g.bTracesLoaded == 1) InstallGroupGather(g.GetAllTraces(s.ppData, s.pHeaders));
   const int n = parameter.i_number_of_traces;
   CSeg2File::SortTracesByReceiver(n, s.pHeaders, s.ppData, parameter.pf_max_amplitude);
@@ -279,7 +289,8 @@ void CMarlock95View::OnEachFileProcessing(int operation) {
   // After a Cancel (or a file that could not be written) nothing was
   // written, and the traces in memory and the undo levels stay as they were.
   if (processed > 0 && functions.m_bEachFileCancelled != 1) {
-    SaveUndoSnapshot();
+    CCommandTransaction transaction;
+    transaction.Begin();
     ShowProcessedGroupFile();
   }
   Invalidate();

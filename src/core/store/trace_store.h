@@ -1,8 +1,9 @@
 #pragma once
 // All traces in memory: the current set, two undo levels, a stacking
 // accumulator and the coordinates, each sized by the capacity
-// nMaxTraces x nMaxSamples. Every command that changes traces calls
-// SaveUndoSnapshot first and then works on the current set in place. The
+// nMaxTraces x nMaxSamples. Every command that changes traces opens a
+// CCommandTransaction (core/commands/command_transaction.h), whose Begin
+// takes the undo snapshot, and then works on the current set in place. The
 // number of traces of a level is the i_number_of_traces of its CTraceParams
 // (`parameter`, `parameterUndo1`, `parameterUndo2`). Everything kept per
 // trace is a column (core/store/trace_columns.h): the store's own (samples and

@@ -30,6 +30,7 @@
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"
+#include "core/commands/command_transaction.h"
 
 namespace file_list_open_save_detail {
 
@@ -165,7 +166,8 @@ int CMarlock95View::OpenFileList(int kind) {
     Invalidate();
     return 1;
   }
-  if (parameter.i_number_of_traces > 0) SaveUndoSnapshot();
+  CCommandTransaction transaction;
+  if (parameter.i_number_of_traces > 0) transaction.Begin();
   ShowGroupFile(0);
   UpdateDataExtents(0);
   if (m_bArrayData == 1 && SetUpMamGeometry() != 1) return 1;

@@ -23,6 +23,7 @@
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "platform/ui.h"
+#include "core/commands/command_transaction.h"
 
 int CMarlock95View::ShowGroupFile(int i) {
   CFileList& g = g_FileList;
@@ -179,6 +180,7 @@ void StepGroup(CMarlock95View& view, int direction, bool keepPicks) {
   if (keepPicks && n > 0 && picking && view.IsDownholeComponentMode() == 1 && g_FileListHooks.storeDownholeFilePicks)
     g_FileListHooks.storeDownholeFilePicks(view, g.iCurrentFile);
   const bool phaseVelocity = parameter.i_data_kind == kDataPhaseVelocity;
+  CCommandTransaction transaction;
   if (g.bCoherenceData != 1) {
     // An image goes back to the waveforms it was made from first: the image
     // is left (its curve filed) before Undo takes it away.
@@ -186,7 +188,7 @@ void StepGroup(CMarlock95View& view, int direction, bool keepPicks) {
       view.LeaveRecord(kCurrentLevel);
       view.RestoreUndoSnapshot();
     }
-    if (parameter.i_number_of_traces > 0) SaveUndoSnapshot();
+    if (parameter.i_number_of_traces > 0) transaction.Begin();
   }
   const int shownFile = g.iCurrentFile;
   g.iCurrentFile = std::max(g.iCurrentFile + direction, 0);
@@ -250,7 +252,8 @@ void CMarlock95View::DeleteCurrentFromList() {
     return;
   g.DeleteCurrentFile();
   if (g.nFiles > 0) {
-    if (parameter.i_number_of_traces > 0) SaveUndoSnapshot();
+    CCommandTransaction transaction;
+    if (parameter.i_number_of_traces > 0) transaction.Begin();
     ShowGroupFile(g.iCurrentFile);
     if (g.nFiles > 1) UpdateDataExtents(0);
   }

@@ -19,6 +19,7 @@
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "platform/window.h"
+#include "core/commands/command_transaction.h"
 
 namespace list_commands_detail {
 
@@ -61,7 +62,8 @@ int CMarlock95View::MakeFileList(int withDialogs) {
   transaction.Keep();
   g.bGroupBrowsing = 1;
   g.iCurrentFile = 0;
-  if (parameter.i_number_of_traces > 0) SaveUndoSnapshot();
+  CCommandTransaction undo;
+  if (parameter.i_number_of_traces > 0) undo.Begin();
   ShowGroupFile(0);
   UpdateDataExtents(0);
   Invalidate();
@@ -83,7 +85,8 @@ void CMarlock95View::ShowFileList() {
     }
   } else if (g.nFiles > 0) {
     g.iCurrentFile = std::clamp(g.iCurrentFile, 0, g.nFiles - 1);
-    if (parameter.i_number_of_traces > 0) SaveUndoSnapshot();
+    CCommandTransaction transaction;
+    if (parameter.i_number_of_traces > 0) transaction.Begin();
     ShowGroupFile(g.iCurrentFile);
   }
   if (g.nFiles > 1) UpdateDataExtents(0);

@@ -20,6 +20,7 @@
 #include "platform/paths.h"
 #include "platform/ui.h"
 #include "platform/command_rows.h"
+#include "core/commands/command_transaction.h"
 
 int CMarlock95View::ShowImportedFileList(CListTransaction& transaction, int made, int showDialogs) {
   CFileList& g = g_FileList;
@@ -34,7 +35,8 @@ int CMarlock95View::ShowImportedFileList(CListTransaction& transaction, int made
   if (g.nFiles < 1 || !transaction.Keep()) return 0;
   g.bGroupBrowsing = 1;
   g.iCurrentFile = 0;
-  if (parameter.i_number_of_traces > 0) SaveUndoSnapshot();
+  CCommandTransaction undo;
+  if (parameter.i_number_of_traces > 0) undo.Begin();
   ShowGroupFile(0);
   UpdateDataExtents(1);
   Invalidate();

@@ -3,6 +3,7 @@
 #include "app/view.h"
 #include "core/read_report.h"
 #include "core/trace_params.h"
+#include "core/commands/command_transaction.h"
 #include "core/store/trace_store.h"
 #include "formats/radar/gpr_radar_read.h"
 #include "formats/recorders/instrument_post_read.h"
@@ -12,8 +13,9 @@ void CMarlock95View::OnOpenGprFile() {
   CTraceStore& s = g_TraceStore;
   if (!s.ppData || !s.pHeaders) return;
   CRadarRead reader;
-  reader.m_onBeforeStore = [] {
-    if (parameter.i_number_of_traces > 0) SaveUndoSnapshot();
+  CCommandTransaction transaction;
+  reader.m_onBeforeStore = [&transaction] {
+    if (parameter.i_number_of_traces > 0) transaction.Begin();
   };
   int samples = 0, scans = 0;
   float interval = 0.0f;

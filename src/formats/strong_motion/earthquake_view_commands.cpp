@@ -23,6 +23,7 @@
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "platform/command_rows.h"
+#include "core/commands/command_transaction.h"
 
 using namespace platform;
 
@@ -90,7 +91,8 @@ void CMarlock95View::ShowEarthquakeTraces(int stationFlag) {
   CTraceStore& s = g_TraceStore;
   if (!StrongMotionInUse() || !s.ppData || !s.pHeaders) return;
   CStrongMotionDataSet& set = *g_pStrongMotion;
-  SaveUndoSnapshot();
+  CCommandTransaction transaction;
+  transaction.Begin();
   const int n = std::max(set.FillTraces(0, s.pHeaders, s.ppData, stationFlag), 0);
   set.ComputeTimeOffsets();
   if (CorollaryOrigin().b_align == 1) {

@@ -43,6 +43,7 @@
 #include "platform/files/stdio_file.h"
 #include "platform/text.h"
 #include "platform/ui.h"
+#include "core/commands/command_transaction.h"
 
 using namespace platform;
 
@@ -128,7 +129,8 @@ void CMarlock95View::OnOpenHiokiKeyFile() {
   if (n < 1) return;
   const int m = std::clamp(parameter.i_max_samples, 0, s.nMaxSamples);
   // The snapshot keeps the traces as they were (Undo brings them back).
-  SaveUndoSnapshot();
+  CCommandTransaction transaction;
+  transaction.Begin();
   // The channels the key file names, in channel order, move to the front
   // whole (pick, selection, scale, coordinates and every other value of
   // them); then each takes its header from the key and its samples times

@@ -211,7 +211,8 @@ void CMarlock95View::OnFiniteDifferenceFinish() {
   const int traces = std::min(run.nReceivers, store.nMaxTraces);
   const int samples = std::min(run.nCurrentSample, store.nMaxSamples);
   const float dtMs = run.fTimeStep * 1000.0f;
-  SaveUndoSnapshot();
+  CCommandTransaction transaction;
+  transaction.Begin();
   for (int i = 0; i < traces; ++i) {
     CHeader& h = store.pHeaders[i];
     SetMadeTraceHeader(h, i + 1, static_cast<int>(run.receiverColumn[i] * m.fCellSize) * 100, 0);

@@ -18,6 +18,7 @@
 #include "picking/common/trace_set.h"
 #include "platform/text.h"
 #include "platform/ui.h"
+#include "core/commands/command_transaction.h"
 
 void CMarlock95View::OnTimeShiftAll() {
   if (picking_traces::Count() < 1) return;
@@ -78,7 +79,8 @@ void CMarlock95View::OnEditPreTrigger() {
   CDlgPreTrigger dlg;
   dlg.m_fPreTrigger = -g_fTriggerOffset;
   if (dlg.DoModal() != platform::IDOK) return;
-  SaveUndoSnapshot();
+  CCommandTransaction transaction;
+  transaction.Begin();
   g_fTriggerOffset = -dlg.m_fPreTrigger;
   for (int i = 0; i < count; ++i) g_TraceStore.pHeaders[i].f_delay = g_fTriggerOffset * 1000.0f;
   ITriggerPlot = 1;
@@ -96,7 +98,8 @@ void CMarlock95View::OnTimeShiftByComponent() {
   int largest = 0;
   for (int i = 0; i < shown; ++i) largest = std::max(largest, g_TraceStore.pHeaders[i].i_component);
   const int m = std::min(largest, static_cast<int>(CDlgTimeShiftByComponent::kComponents));
-  SaveUndoSnapshot();
+  CCommandTransaction transaction;
+  transaction.Begin();
   for (int c = 1; c <= m; ++c) ShiftComponentTraces(dlg.m_fShift[c - 1], 0, c);
   g_TraceStore.bDataModified = 1;
   Invalidate();

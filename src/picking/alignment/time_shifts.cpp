@@ -11,6 +11,7 @@
 #include "core/trace_params.h"
 #include "core/store/trace_store.h"
 #include "picking/common/trace_set.h"
+#include "core/commands/command_transaction.h"
 
 namespace time_shifts_detail {
 
@@ -28,7 +29,8 @@ void CMarlock95View::ShiftAllTraces(float shiftMs, int takeSnapshot) {
 
 void CMarlock95View::ShiftComponentTraces(float shiftMs, int takeSnapshot, int component) {
   using namespace time_shifts_detail;
-  if (takeSnapshot == 1) SaveUndoSnapshot();
+  CCommandTransaction transaction;
+  if (takeSnapshot == 1) transaction.Begin();
   CTraceStore& s = g_TraceStore;
   const int count = picking_traces::Count();
   for (int t = 0; t < count; ++t) {
@@ -51,11 +53,12 @@ void CMarlock95View::ShiftComponentTraces(float shiftMs, int takeSnapshot, int c
 
 void CMarlock95View::ShiftComponentTracesCircular(float shiftMs, int takeSnapshot, int component) {
   using namespace time_shifts_detail;
-  if (takeSnapshot == 1) SaveUndoSnapshot();
   CTraceStore& s = g_TraceStore;
   const int count = picking_traces::Count();
   const int n = picking_traces::Samples();
   if (n < 1 || !(parameter.f_sampling_ms > 0.0f)) return;
+  CCommandTransaction transaction;
+  if (takeSnapshot == 1) transaction.Begin();
   const int k = ShiftSamples(std::trunc(static_cast<double>(shiftMs / parameter.f_sampling_ms)));
   const int offset = ((k % n) + n) % n;
   for (int t = 0; t < count; ++t) {
@@ -68,12 +71,13 @@ void CMarlock95View::ShiftComponentTracesCircular(float shiftMs, int takeSnapsho
 
 void CMarlock95View::ApplyTimeShiftTable(int count, int takeSnapshot) {
   using namespace time_shifts_detail;
-  if (takeSnapshot == 1) SaveUndoSnapshot();
+  if (!(parameter.f_sampling_ms > 0.0f)) return;
+  CCommandTransaction transaction;
+  if (takeSnapshot == 1) transaction.Begin();
   EnsureTimeShiftTable();
   CTraceStore& s = g_TraceStore;
   const int traces = picking_traces::Count();
   const int n = picking_traces::Samples();
-  if (!(parameter.f_sampling_ms > 0.0f)) return;
   count = std::clamp(count, 0, static_cast<int>(m_pfTimeShiftMs.size()));
   std::vector<float> copy(static_cast<std::size_t>(n));
   for (int e = 0; e < count; ++e) {

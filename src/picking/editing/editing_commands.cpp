@@ -23,6 +23,7 @@
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "core/commands/marlock95_functions.h"
+#include "core/commands/command_transaction.h"
 
 namespace editing_commands_detail {
 
@@ -65,7 +66,8 @@ void CMarlock95View::SetEditedComponentSelection(int flag) {
 void CMarlock95View::OnReversePolarity() {
   const int count = picking_traces::Count();
   if (parameter.AnySelected() != 1) return;
-  SaveUndoSnapshot();
+  CCommandTransaction transaction;
+  transaction.Begin();
   CTraceStore& s = g_TraceStore;
   ReverseSelectedTraces(count, parameter.pi_selected, s.pHeaders, s.ppData);
   s.bDataModified = 1;
@@ -76,7 +78,8 @@ void CMarlock95View::OnKillTraces() {
   CTraceStore& s = g_TraceStore;
   const int count = picking_traces::Count();
   const int n = picking_traces::Samples();
-  SaveUndoSnapshot();
+  CCommandTransaction transaction;
+  transaction.Begin();
   std::vector<int> receivers;
   for (int i = 0; i < count; ++i) {
     if (parameter.pi_selected[i] != 1) continue;
@@ -102,7 +105,8 @@ void CMarlock95View::OnDeleteTraces() {
 void CMarlock95View::OnChangeRecordLength(int n) {
   using namespace editing_commands_detail;
   if (picking_traces::Count() < 1 || RefuseLength(n)) return;
-  SaveUndoSnapshot();
+  CCommandTransaction transaction;
+  transaction.Begin();
   SetRecordLength(n);
   Invalidate();
 }
@@ -112,14 +116,16 @@ void CMarlock95View::OnTruncateArbitrary() {
   CDlgDataLength dlg(g_TraceStore.nMaxSamples);
   dlg.m_nDataLength = parameter.i_max_samples;
   if (dlg.DoModal() != platform::IDOK) return;
-  SaveUndoSnapshot();
+  CCommandTransaction transaction;
+  transaction.Begin();
   SetRecordLength(dlg.m_nDataLength);
   Invalidate();
 }
 
 void CMarlock95View::OnDecimate(int k) {
   if (picking_traces::Count() < 1) return;
-  SaveUndoSnapshot();
+  CCommandTransaction transaction;
+  transaction.Begin();
   DecimateTraces(k);
   Invalidate();
 }
@@ -131,7 +137,8 @@ void CMarlock95View::OnChangeSamplingTime() {
   CDlgSamplingTime dlg;
   dlg.m_fSamplingTime = s.pHeaders[0].f_sampling / 1000.0f;
   if (dlg.DoModal() != platform::IDOK) return;
-  SaveUndoSnapshot();
+  CCommandTransaction transaction;
+  transaction.Begin();
   for (int i = 0; i < count; ++i) s.pHeaders[i].f_sampling = dlg.m_fSamplingTime * 1000.0f;
   parameter.f_sampling_ms = dlg.m_fSamplingTime;
   parameter.f_time_end = dlg.m_fSamplingTime * static_cast<float>(s.pHeaders[0].i_samples);
@@ -141,7 +148,8 @@ void CMarlock95View::OnChangeSamplingTime() {
 
 void CMarlock95View::OnTraceThinningOut() {
   if (picking_traces::Count() < 2) return;
-  SaveUndoSnapshot();
+  CCommandTransaction transaction;
+  transaction.Begin();
   ThinOutTraces();
   g_TraceStore.bDataModified = 1;
   Invalidate();
@@ -161,7 +169,8 @@ void CMarlock95View::OnInsertTrace() {
   dlg.m_nDistance = m_nInsertDistance;
   if (dlg.DoModal() != platform::IDOK) return;
   m_nInsertDistance = dlg.m_nDistance;
-  SaveUndoSnapshot();
+  CCommandTransaction transaction;
+  transaction.Begin();
   InsertZeroTrace(dlg.m_nDistance);
   g_TraceStore.bDataModified = 1;
   Invalidate();

@@ -13,6 +13,7 @@
 #include "core/store/trace_store.h"
 #include "picking/common/trace_set.h"
 #include "core/commands/marlock95_functions.h"
+#include "core/commands/command_transaction.h"
 
 
 bool ReverseSelectedTraces(int count, const std::int32_t* selectionFlags, const CHeader* headers, float** rows) {
@@ -35,7 +36,8 @@ int CMarlock95Functions::DeleteSelectedTraces() {
   std::vector<int> kept;
   for (int j = 0; j < count; ++j)
     if (parameter.pi_selected[j] != 1) kept.push_back(j);
-  SaveUndoSnapshot();
+  CCommandTransaction transaction;
+  transaction.Begin();
   if (static_cast<int>(kept.size()) < count) s.bDataModified = 1;
   MoveTraceRows(kept, count);
   const int m = static_cast<int>(kept.size());

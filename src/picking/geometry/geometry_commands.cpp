@@ -76,7 +76,8 @@ void CMarlock95View::OnShowEditHeaders() {
   bool changed = shiftMode || picks != picksNow || scales != scalesNow || shifts != shiftsNow;
   for (int i = 0; i < count && !changed; ++i) changed = !headers[i].SameValues(s.pHeaders[i]);
   if (!changed) return;
-  SaveUndoSnapshot();
+  CCommandTransaction transaction;
+  transaction.Begin();
   std::vector<int> before(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) before[i] = s.pHeaders[i].i_samples;
   dlg.GetColumns(count, s.pHeaders, recorded, parameter.pf_pick, parameter.pf_trace_scale, m_pfTimeShiftMs.data());
@@ -111,7 +112,8 @@ void CMarlock95View::OnEditSourceReceiverLocations() {
     g_csUnit = unit;
     return;
   }
-  SaveUndoSnapshot();
+  CCommandTransaction transaction;
+  transaction.Begin();
   g_csUnit = unit;
   picking_traces::RebuildFromUndoLevel1(dlg.SourceTraces(), headers);
   picking_traces::SortByReceiver(n);
@@ -133,7 +135,8 @@ void CMarlock95View::OnSetupGeometry() {
   g_KeyFileGeometry.fSourcePosition = dlg.m_fSourcePosition;
   g_KeyFileGeometry.fFirstReceiver = dlg.m_fFirstReceiver;
   SetReceiverInterval(dlg.m_fReceiverInterval);
-  SaveUndoSnapshot();
+  CCommandTransaction transaction;
+  transaction.Begin();
   const int length = std::clamp(dlg.m_nDataLength, 0, s.nMaxSamples);
   for (int i = 0; i < count; ++i) {
     CHeader& h = s.pHeaders[i];
@@ -209,7 +212,8 @@ void CMarlock95View::OnOpenGeometryKeyFile() {
                                    platform::FileNameOf(*path).c_str(), count));
     return;
   }
-  SaveUndoSnapshot();
+  CCommandTransaction transaction;
+  transaction.Begin();
   picking_traces::RebuildFromUndoLevel1(from, headers);
   const int n = parameter.i_number_of_traces;
   SetReceiverExtent(n, s.pHeaders);
@@ -256,7 +260,8 @@ int CMarlock95View::OnInputSourceLocationEtc(int takeSnapshot) {
     changed = changed || !after[i].SameValues(headers[i]);
   }
   if (!changed) return 1;  // OK with nothing changed changes nothing
-  if (takeSnapshot == 1) SaveUndoSnapshot();
+  CCommandTransaction transaction;
+  if (takeSnapshot == 1) transaction.Begin();
   for (int i = 0; i < count; ++i) headers[i] = after[i];
   g_TraceStore.bDataModified = 1;
   Invalidate();
@@ -265,7 +270,8 @@ int CMarlock95View::OnInputSourceLocationEtc(int takeSnapshot) {
 
 void CMarlock95View::OnReverseSpread24() {
   if (picking_traces::Count() < 24) return;
-  SaveUndoSnapshot();
+  CCommandTransaction transaction;
+  transaction.Begin();
   CMarlock95Functions(this).ReverseSpread24();
   const int count = picking_traces::Count();
   picking_traces::SortByReceiver(count);
@@ -290,7 +296,8 @@ void CMarlock95View::OnConvertPositionUnits(int toFeet) {
                                        i + 1));
         return;
       }
-  SaveUndoSnapshot();
+  CCommandTransaction transaction;
+  transaction.Begin();
   for (int i = 0; i < count; ++i) {
     headers[i].i_receiver = static_cast<int>(convert(headers[i].i_receiver));
     headers[i].f_receiver = static_cast<float>(headers[i].i_receiver);

@@ -20,6 +20,7 @@
 #include "platform/ui.h"
 #include "core/commands/marlock95_functions.h"
 #include "surfacewave/surface_wave_params_services.h"
+#include "core/commands/command_transaction.h"
 
 
 CDlgMute::CDlgMute() : CDialog(IDD, "Mute waveform") {
@@ -100,7 +101,8 @@ void CMarlock95View::OnMutePickedArrival() {
   m_MuteSettings.taper = dlg.m_fTaperBefore;
   m_MuteSettings.taper2 = dlg.m_fTaperAfter;
   m_MuteSettings.Save();
-  SaveUndoSnapshot();
+  CCommandTransaction transaction;
+  transaction.Begin();
   CMarlock95Functions functions(this);
   float pick = 0.0f;
   for (int i = 0; i < n; ++i) {
@@ -121,7 +123,8 @@ int CMarlock95View::MuteOutsideLines(float a, float b, float c, float d) {
   prompt.m_fValue = m_MuteSettings.taper;
   if (prompt.DoModal() != platform::IDOK) return 0;
   m_MuteSettings.taper = prompt.m_fValue;
-  SaveUndoSnapshot();
+  CCommandTransaction transaction;
+  transaction.Begin();
   CMarlock95Functions functions(this);
   const int n = picking_traces::Count();
   for (int i = 0; i < n; ++i) {
@@ -162,7 +165,8 @@ bool AskMuteVelocities() {
 void CMarlock95View::OnMuteApparentVelocity() {
   const int n = picking_traces::Count();
   if (n <= 0 || !AskMuteVelocities()) return;
-  SaveUndoSnapshot();
+  CCommandTransaction transaction;
+  transaction.Begin();
   MuteTracesApparentVelocity(g_TraceStore.ppData, g_TraceStore.pHeaders, n,
                              m_pDocument ? CmpGatherZeroSource(m_pDocument->GetPathName()) : 0);
   CMarlock95Functions(this).UpdateMaxAmplitudes();

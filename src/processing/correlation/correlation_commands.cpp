@@ -275,7 +275,8 @@ void CMarlock95View::OnSourceConvolution() {
   g_sourceWaveletType = type;
   std::vector<float> s(static_cast<std::size_t>(n) + 1, 1.0f);
   MakeSourceSpectrum(type, 0, n + 1, s.data(), frequency, 0.0f, 1.0f, 0.0f, parameter.f_sampling_ms);
-  SaveUndoSnapshot();
+  CCommandTransaction transaction;
+  transaction.Begin();
   for (int i = 0; i < count; ++i) {
     float* re = g_TraceStore.ppData[i];
     float* im = g_TraceStore.ppDataStack[i];

@@ -27,6 +27,7 @@
 #include "processing/filters/interactive_bpf.h"
 #include "processing/spectral/spectral_bookkeeping.h"
 #include "processing/spectral/spectral_toolbox.h"
+#include "core/commands/command_transaction.h"
 
 namespace filter_test_detail {
 
@@ -231,8 +232,12 @@ void CMarlock95View::OnFilterStep(int up) {
   // Each step filters the unfiltered traces the test keeps; the first one
   // is an edit Undo takes back.
   const bool first = !g_interactiveBpf.IsActive();
-  if (first) SaveUndoSnapshot();
-  if (!g_interactiveBpf.BeginStep(count, g_TraceStore.ppData, g_TraceStore.pHeaders)) return;
+  CCommandTransaction transaction;
+  if (first) transaction.Begin();
+  if (!g_interactiveBpf.BeginStep(count, g_TraceStore.ppData, g_TraceStore.pHeaders)) {
+    transaction.Rollback();
+    return;
+  }
   if (up)
     g_interactiveBpf.StepUp(count, g_TraceStore.ppData, g_TraceStore.pHeaders);
   else

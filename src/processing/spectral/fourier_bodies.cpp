@@ -372,7 +372,8 @@ int CMarlock95Functions::TimeShiftSpectra(float shiftMs) {
   const int n = SampleCount();
   const float df = parameter.f_sampling_ms;
   if (count <= 0 || n < 2 || !std::isfinite(shiftMs) || !(df > 0.0f)) return 0;
-  SaveUndoSnapshot();
+  CCommandTransaction transaction;
+  transaction.Begin();
   for (int i = 0; i < count; ++i) {
     float* re = g_TraceStore.ppData[i];
     float* im = g_TraceStore.ppDataStack[i];

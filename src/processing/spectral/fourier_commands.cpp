@@ -16,6 +16,7 @@
 #include "picking/alignment/time_shift_services.h"
 #include "core/commands/marlock95_functions.h"
 #include "processing/spectral/spectral_toolbox.h"
+#include "core/commands/command_transaction.h"
 
 namespace fourier_commands_detail {
 
@@ -106,7 +107,8 @@ void CMarlock95View::OnShowAmplitudeSpectra3C() {
   // A viewer that does not start leaves the traces as they were; the new
   // component codes come after an undo snapshot.
   if (!g_pLumiskLink->Launch("StrongGroundMotionThreeComponent", "8192ThreeComponents") || !renumber) return;
-  SaveUndoSnapshot();
+  CCommandTransaction transaction;
+  transaction.Begin();
   for (int i = 0; i < 3; ++i) h[i].i_component = i + 1;
   Invalidate();
 }

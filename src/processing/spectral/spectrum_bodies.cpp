@@ -142,7 +142,8 @@ int CMarlock95Functions::SmoothSpectraParzen() {
       return 0;
     }
   }
-  SaveUndoSnapshot();
+  CCommandTransaction transaction;
+  transaction.Begin();
   for (int i = 0; i < count; ++i) SmoothParzen(RowSamples(i), df, band, g_TraceStore.ppData[i]);
   UpdateMaxAmplitudes();
   g_TraceStore.bDataModified = 1;
@@ -212,7 +213,8 @@ int CMarlock95Functions::DivideSpectra(int bySelectedTrace) {
       }
   }
   // The snapshot comes first: the traces are read from undo level 1.
-  SaveUndoSnapshot();
+  CCommandTransaction transaction;
+  transaction.Begin();
   CCommandProgress progress(m_pView, static_cast<int>(groups.size()));
   for (std::size_t t = 0; t < groups.size(); ++t) {
     const std::vector<int>& g = groups[t];

@@ -24,6 +24,7 @@
 #include "platform/ui.h"
 #include "core/commands/marlock95_functions.h"
 #include "core/result_file.h"
+#include "core/commands/command_transaction.h"
 
 namespace time_domain_commands_detail {
 
@@ -36,7 +37,8 @@ int OwnLength(int i) { return std::clamp(g_TraceStore.pHeaders[i].i_samples, 0, 
 template <typename Removal>
 void RemoveFromEveryTrace(CMarlock95View* view, Removal remove) {
   const int count = Traces();
-  if (count > 0) SaveUndoSnapshot();
+  CCommandTransaction transaction;
+  if (count > 0) transaction.Begin();
   for (int i = 0; i < count; ++i) remove(g_TraceStore.ppData[i], OwnLength(i));
   g_TraceStore.bDataModified = 1;
   view->Invalidate();
@@ -66,7 +68,8 @@ void CMarlock95View::OnDifferential() {
                                "微分には1トレース2サンプル以上が必要です！"));
     return;
   }
-  SaveUndoSnapshot();
+  CCommandTransaction transaction;
+  transaction.Begin();
   int selectedOnly = 0;
   if (parameter.AnySelected() == 1)
     selectedOnly = platform::AfxMessageBox(Tr("Apply differential to only selected traces ?",
@@ -85,7 +88,8 @@ void CMarlock95View::OnIntegrationInTime() {
   const int count = Traces();
   const int n = Samples();
   if (count < 1 || n < 1) return;
-  SaveUndoSnapshot();
+  CCommandTransaction transaction;
+  transaction.Begin();
   for (int i = 0; i < count; ++i) {
     const float* r = g_TraceStore.ppDataUndo1[i];
     float* x = g_TraceStore.ppData[i];
@@ -123,7 +127,8 @@ void CMarlock95View::OnTwoWayTimeTransform() {
   const int count = Traces();
   const int n = Samples();
   if (count < 1 || !(parameter.f_sampling_ms > 0.0f)) return;
-  SaveUndoSnapshot();
+  CCommandTransaction transaction;
+  transaction.Begin();
   for (int i = 0; i < count; ++i) {
     const double shift = std::trunc(static_cast<double>(parameter.pf_pick[i] / parameter.f_sampling_ms));
     const int k = static_cast<int>(std::clamp(shift, static_cast<double>(-n), static_cast<double>(n)));
@@ -142,7 +147,8 @@ void CMarlock95View::OnVerticalSummation() {
   const int n = Samples();
   CTraceStore& s = g_TraceStore;
   if (count < 1 || s.nMaxTraces < 3 || parameter.i_capacity < 3) return;
-  SaveUndoSnapshot();
+  CCommandTransaction transaction;
+  transaction.Begin();
   const bool normalise = platform::AfxMessageBox("Nornalize each trace ?", platform::MB_OKCANCEL) == platform::IDOK;
   std::vector<float> sum(static_cast<std::size_t>(n), 0.0f);
   for (int k = 0; k < count; ++k) {

@@ -21,6 +21,7 @@
 #include "processing/core/trace_checks.h"
 #include "processing/core/trace_transformation.h"
 #include "processing/stacking/stack.h"
+#include "core/commands/command_transaction.h"
 
 namespace trace_combination_detail {
 
@@ -66,7 +67,8 @@ void CMarlock95View::OnSortByDistance() {
   if (count <= 0) return;
   // A new order of the traces is a change of the record: Undo gives the
   // order before back.
-  SaveUndoSnapshot();
+  CCommandTransaction transaction;
+  transaction.Begin();
   trace_combination_detail::SortCurrentTraces(count);
   g_TraceStore.bDataModified = 1;
   Invalidate();
@@ -135,7 +137,8 @@ float CMarlock95Functions::ComputeRepeatRmse(int normalize) {
   using namespace trace_combination_detail;
   const int count = ProcessedTraceCount();
   if (count <= 0) return 0.0f;
-  SaveUndoSnapshot();
+  CCommandTransaction transaction;
+  transaction.Begin();
   SortCurrentTraces(count);
   g_TraceStore.bDataModified = 1;
   const int n = std::clamp(g_TraceStore.pHeaders[0].i_samples, 0, g_TraceStore.nMaxSamples);
@@ -187,8 +190,12 @@ void CMarlock95View::OnShowRmse() {
 void CMarlock95View::OnSubtractSelectedTrace() {
   CMarlock95Functions functions(this);
   if (parameter.CountSelected() == 0) return;
-  SaveUndoSnapshot();  // the subtraction can be undone like every change of the traces
-  if (functions.SubtractSelectedTrace() != 1) return;
+  CCommandTransaction transaction;
+  transaction.Begin();  // the subtraction can be undone like every change of the traces
+  if (functions.SubtractSelectedTrace() != 1) {
+    transaction.Rollback();
+    return;
+  }
   functions.UpdateMaxAmplitudes();
   g_TraceStore.bDataModified = 1;
   Invalidate();

@@ -22,6 +22,7 @@
 #include "surfacewave/active/depth_and_group_velocity.h"
 #include "surfacewave/passive_common.h"
 #include "surfacewave/surface_wave_params.h"
+#include "core/commands/command_transaction.h"
 
 void CMarlock95View::OnVelocityDepthTransformation() {
   CDlgVelocityDepthConversion dlg;
@@ -34,7 +35,8 @@ void CMarlock95View::OnVelocityDepthTransformation() {
     platform::AfxMessageBox("The depth range must be larger than 0 m and the image hold two or more traces.");
     return;
   }
-  SaveUndoSnapshot();
+  CCommandTransaction transaction;
+  transaction.Begin();
   VelocityToDepth(n, samples, g_TraceStore.pHeaders, g_TraceStore.ppData, dlg.m_fDepth);
   g_SurfaceWaveParams.iImageKind = 2;
   parameter.f_first_receiver = 0.0f;
@@ -103,7 +105,8 @@ void CMarlock95View::OnSuccessiveCrossCorrelation() {
     platform::AfxMessageBox("The spacing number must be at least 1 and below the number of traces.");
     return;
   }
-  SaveUndoSnapshot();
+  CCommandTransaction transaction;
+  transaction.Begin();
   const int samples = std::min(parameter.i_max_samples, g_TraceStore.nMaxSamples);
   for (int i = 0; i < n - a; ++i)
     CrossCorrelateTraces(samples, i, i + a, i, g_TraceStore.ppData, g_TraceStore.ppDataUndo1);

@@ -87,14 +87,15 @@ void CMarlock95View::OnCalculateCca(int fileList) {
 
 void CMarlock95View::OnCcaPhaseVelocity() {
   if (CPhaseVelocity::EditParameters(g_SurfaceWaveParams) != 1) return;
-  SaveUndoSnapshot();
+  CCommandTransaction transaction;
+  transaction.Begin();
   int compensation = 0;
   if (parameter.i_number_of_traces > 1 && g_SurfaceWaveParams.bNoiseCompensation == 1)
     compensation = cca_commands_detail::AskCompensation() ? 1 : 0;
   CTraceStore& s = g_TraceStore;
   const int count = TransformCcaToPhaseVelocity(g_SurfaceWaveParams, s.pHeaders, s.ppData, compensation);
   if (count <= 0) {
-    RestoreUndoSnapshot();
+    transaction.Rollback();
     Invalidate();
     return;
   }

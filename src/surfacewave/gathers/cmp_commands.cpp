@@ -29,6 +29,7 @@
 #include "surfacewave/params/phase_velocity_dialog.h"
 #include "surfacewave/passive_common.h"
 #include "surfacewave/surface_wave_params.h"
+#include "core/commands/command_transaction.h"
 
 namespace cmp_commands_detail {
 
@@ -224,7 +225,8 @@ void CMarlock95View::OnCalculateCmpccGathers() {
     g_FileGroup.BrowseFromFirstFile();
     if (BuildGroupGeometry() == 1 && LoadGroupGathers(1) == 1) {
       CTraceStore& s = g_TraceStore;
-      if (parameter.i_number_of_traces > 0) SaveUndoSnapshot();
+      CCommandTransaction transaction;
+      if (parameter.i_number_of_traces > 0) transaction.Begin();
       g_FileGroup.iGatherKind = 0;
       CNewRecord record;
       record.origin = RecordOrigin::kGather;

@@ -26,6 +26,7 @@
 #include "surfacewave/passive_common.h"
 #include "surfacewave/surface_wave_params.h"
 #include "core/result_file.h"
+#include "core/commands/command_transaction.h"
 
 namespace cmp_phase_velocity_detail {
 
@@ -78,7 +79,8 @@ bool AskCmpAnalysis(CDlgPhaseVelocityCMP& cmp, CDlgPhaseVelocity& curve) {
 // frequency data, the other gathers waveforms.
 int InstallGather(CMarlock95View& view, const CCmpGather& gather, int method) {
   CTraceStore& s = g_TraceStore;
-  SaveUndoSnapshot();
+  CCommandTransaction transaction;
+  transaction.Begin();
   const int n = std::min(static_cast<int>(gather.rows.size()), s.nMaxTraces);
   for (int i = 0; i < n; ++i) {
     const std::vector<float>& row = gather.rows[static_cast<std::size_t>(i)];
@@ -243,7 +245,8 @@ int CMarlock95View::PhaseVelocityCmp() {
 void CMarlock95View::OnExtrapolateCmpccGathers() {
   if (g_FileGroup.bTableAllocated != 1 || g_FileGroup.ExtrapolateCmpccGathers() <= 0) return;
   CTraceStore& s = g_TraceStore;
-  SaveUndoSnapshot();
+  CCommandTransaction transaction;
+  transaction.Begin();
   CNewRecord record;
   record.origin = RecordOrigin::kGather;
   record.count = g_FileGroup.GetShotGather(s.ppData, s.pHeaders, g_FileGroup.iCurrentFile, s.nMaxTraces);

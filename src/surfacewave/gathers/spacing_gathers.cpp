@@ -29,7 +29,8 @@ void CMarlock95View::OnCommonSpacingGather() {
   dlg.m_fOffset = g_FileGroup.fTargetOffset;
   if (dlg.DoModal() != platform::IDOK) return;
   g_FileGroup.fTargetOffset = dlg.m_fOffset;
-  SaveUndoSnapshot();
+  CCommandTransaction transaction;
+  transaction.Begin();
   if (g_FileGroup.bTableAllocated == 1) {
     CTraceStore& s = g_TraceStore;
     const int count = g_FileGroup.BuildCommonSpacingGather(g_FileGroup.fTargetOffset, s.ppData, s.pHeaders,

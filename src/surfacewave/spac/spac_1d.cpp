@@ -16,6 +16,7 @@
 #include "surfacewave/spac/pair_coherence.h"
 #include "surfacewave/spac/spac_kernels.h"
 #include "surfacewave/passive_common.h"
+#include "core/commands/command_transaction.h"
 
 int CalculateSpac1D(int nTraces, int nSamples, float** traces, float** imaginary, CHeader* headers, int fftFactor) {
   const int T = std::max(nTraces, 0), n = std::max(nSamples, 0);
@@ -86,7 +87,8 @@ int CMarlock95Functions::CalculateSpac1D() {
 int CMarlock95Functions::CalculateSpac1DFromFirstTrace() {
   using namespace spac_1d_detail;
   if (!TimeDomainRecord()) return 0;
-  SaveUndoSnapshot();
+  CCommandTransaction transaction;
+  transaction.Begin();
   CTraceStore& s = g_TraceStore;
   const int count = TracesInMemory();
   const float dtMs = s.pHeaders[0].f_sampling / 1000.0f;

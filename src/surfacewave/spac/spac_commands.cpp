@@ -171,7 +171,8 @@ int CMarlock95Functions::DivideSpacByCoherenceFile() {
   CTraceStore& s = g_TraceStore;
   std::vector<float> c;
   if (!spac_commands_detail::ReadCoherenceFile(*path, s.nMaxSamples, c)) return 0;
-  SaveUndoSnapshot();
+  CCommandTransaction transaction;
+  transaction.Begin();
   const int count = TracesInMemory();
   const int m = static_cast<int>(c.size());
   auto bins = [&](int i) { return std::min(m, std::clamp(s.pHeaders[i].i_samples, 0, s.nMaxSamples)); };

@@ -10,6 +10,7 @@
 #include "formats/recorders/hioki/hioki_file.h"
 #include "formats/recorders/instrument_post_read.h"
 #include "platform/ui.h"
+#include "core/commands/command_transaction.h"
 
 using namespace platform;
 
@@ -42,7 +43,8 @@ void CMarlock95View::OnHiokiInputGain() {
   if (dlg.DoModal() != IDOK) return;
   if (!s.ppData || !s.pHeaders) return;
   const int n = std::clamp(parameter.i_number_of_traces, 0, s.nMaxTraces);
-  if (n > 0) SaveUndoSnapshot();
+  CCommandTransaction transaction;
+  if (n > 0) transaction.Begin();
   // The dialog has eight gains: traces from the ninth on keep their samples.
   for (int i = 0; i < n && i < 8; ++i) {
     const float gain = dlg.m_fGain[i];

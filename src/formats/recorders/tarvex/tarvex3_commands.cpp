@@ -23,6 +23,7 @@
 #include "formats/text/text_imports_support.h"
 #include "formats/common/dlg_shot_location.h"
 #include "platform/ui.h"
+#include "core/commands/command_transaction.h"
 
 using namespace platform;
 
@@ -95,7 +96,8 @@ void CMarlock95View::OnOpenTarvex3File() {
   g_KeyFileGeometry.fFirstReceiver = key.m_fFirstReceiver;
   g_KeyFileGeometry.fReceiverInterval = key.m_fReceiverInterval;
 
-  SaveUndoSnapshot();
+  CCommandTransaction transaction;
+  transaction.Begin();
   const float intervalMs = parameter.f_sampling_ms;
   const int count = a + kTarvex3Traces;
   for (int k = 0; k < kTarvex3Traces; ++k) {

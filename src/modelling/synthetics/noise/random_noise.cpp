@@ -18,6 +18,7 @@
 #include "processing/core/trace_checks.h"
 #include "processing/spectral/real_spectrum.h"
 #include "processing/spectral/spectral_bookkeeping.h"
+#include "core/commands/command_transaction.h"
 
 namespace random_noise_detail {
 
@@ -110,7 +111,8 @@ int CMarlock95Functions::AddRandomNoiseInTimeDomain() {
   if (!CheckTracesForProcessing(1)) return 0;
   CDlgNoiseTimeDomain dlg;
   if (dlg.DoModal() != platform::IDOK) return 0;
-  SaveUndoSnapshot();
+  CCommandTransaction transaction;
+  transaction.Begin();
   AddNoiseTimeDomain(0, dlg.m_fLevel);
   UpdateMaxAmplitudes();
   g_TraceStore.bDataModified = 1;
@@ -126,7 +128,8 @@ int CMarlock95Functions::AddRandomNoiseInFrequencyDomain() {
   if (NoiseTraceCount() < 1) return 0;
   CDlgNoiseFreqDomain dlg;
   if (dlg.DoModal() != platform::IDOK) return 0;
-  SaveUndoSnapshot();
+  CCommandTransaction transaction;
+  transaction.Begin();
   AddNoiseFrequencyDomain(0, dlg.m_fLevel, dlg.m_fBandLow, dlg.m_fBandHigh, parameter.f_sampling_ms);
   RefreshSpectralMaxima(NoiseTraceCount(), std::clamp(parameter.i_max_samples, 0, g_TraceStore.nMaxSamples), true);
   g_TraceStore.bDataModified = 1;
