@@ -40,8 +40,9 @@ constexpr int kRK9000HVProcedure = 12;
 constexpr int kMaxDrawingSize = 1000000;
 constexpr float kMaxScale = 1.0e6f;
 constexpr float kMaxAxisValue = 1.0e8f;
-// Times of the configured axes (ms): a day either side of the trigger.
-constexpr float kMaxAxisTime = 8.64e7f;
+// Times of the configured axes (ms): over an hour either side of the
+// trigger, as far as a paint can draw them at the largest scales.
+constexpr float kMaxAxisTime = 5.0e6f;
 constexpr float kMinAxisStep = 1.0e-6f;
 // The trace step of a read with skip, and the axis label modes.
 constexpr int kMaxTraceStep = 65535;
@@ -99,8 +100,8 @@ void ExchangeAxisOptions(CMarlock95View& v, CSettingsExchange& x) {
 }
 
 // The axes of the current configuration (read only when the user has the
-// program apply it): times within a day's record, tick steps positive and
-// no longer than the axis can be.
+// program apply it): times a paint can draw, tick steps positive and no
+// longer than the axis can be.
 void ExchangeCurrentConfiguration(CSettingsExchange& x) {
   x.Float("xst", g_fTimeAxisStart, -kMaxAxisTime, kMaxAxisTime);
   x.Float("xe", g_fTimeAxisEnd, -kMaxAxisTime, kMaxAxisTime);
