@@ -73,79 +73,86 @@ std::vector<std::complex<double>> Chirp(int n) {
 
 namespace chirp_z {
 
-int ConvolutionLength(int n) {
+int ConvolutionLength(int least) {
   // M = 64 q with q of factors 2, 3, 5 and 7: FFTW's passes of 64 points
   // (its largest straight-line code) over a few small factors.
-  const long least = (2L * std::max(n, 1) - 1 + 63) / 64;
+  const long q = (std::max(least, 1) + 63L) / 64;
   long best = 1L << 62;
-  for (long a = 1; a < 2 * least; a *= 2)
-    for (long b = a; b < 2 * least; b *= 3)
-      for (long c = b; c < 2 * least; c *= 5)
-        for (long d = c; d < 2 * least; d *= 7)
-          if (d >= least && d < best) best = d;
+  for (long a = 1; a < 2 * q; a *= 2)
+    for (long b = a; b < 2 * q; b *= 3)
+      for (long c = b; c < 2 * q; c *= 5)
+        for (long d = c; d < 2 * q; d *= 7)
+          if (d >= q && d < best) best = d;
   return static_cast<int>(64 * best);
 }
 
 template <typename T>
-CChirpZ<T>::CChirpZ(int n) : m_n(std::max(n, 1)), m_length(ConvolutionLength(std::max(n, 1))) {
+CKernel<T>::CKernel(const std::vector<std::complex<double>>& w, int before, int after)
+    : length(ConvolutionLength(before + after + 1)) {
   using Cd = std::complex<double>;
-  const int M = m_length;
-  const std::vector<Cd> w = chirp_z_detail::Chirp(m_n);
-  m_chirp.assign(w.begin(), w.end());
+  const int M = length;
+  // Transformed in double precision.
+  fft_engine::Buffer<Cd> kernel(fft_engine::ComplexRowDistance(M));
+  std::fill(kernel.data(), kernel.data() + M, Cd());
+  for (int m = 0; m <= after; ++m) kernel[m] = std::conj(w[static_cast<std::size_t>(m)]);
+  for (int m = 1; m <= before; ++m) kernel[M - m] = std::conj(w[static_cast<std::size_t>(m)]);
+  fftw_plans::ComplexRows(kernel.data(), 1, M, -1);
+  spectrum.Resize(M);
+  for (int j = 0; j < M; ++j) spectrum[j] = std::complex<T>(kernel[j] / static_cast<double>(M));
+  // The plans of its transforms are made with it, so that a transform made
+  // ahead of a command leaves the command no plan to make.
+  std::complex<T>* work = chirp_z_detail::Work<T>(fft_engine::ComplexRowDistance(M));
+  std::fill(work, work + M, std::complex<T>());
+  Convolve(work, false);
+}
+
+template <typename T>
+void CKernel<T>::Convolve(std::complex<T>* work, bool conjugate) const {
+  fftw_plans::ComplexRows(work, 1, length, -1);
+  chirp_z_detail::Multiply(work, spectrum.data(), work, length, conjugate);
+  fftw_plans::ComplexRows(work, 1, length, 1);
+}
+
+template <typename T>
+CChirpZ<T>::CChirpZ(int n) : CChirpZ(chirp_z_detail::Chirp(std::max(n, 1))) {}
+
+template <typename T>
+CChirpZ<T>::CChirpZ(const std::vector<std::complex<double>>& w)
+    : m_n(static_cast<int>(w.size())), m_chirp(w.begin(), w.end()), m_kernel(w, m_n - 1, m_n - 1) {
   m_half.resize(static_cast<std::size_t>(m_n));
   for (int k = 0; k < m_n; ++k) {
     const double angle = std::numbers::pi * static_cast<double>(k) / static_cast<double>(m_n);
     m_half[static_cast<std::size_t>(k)] = std::complex<T>(std::complex<double>(std::cos(angle), -std::sin(angle)));
   }
-  // The kernel conj(w_m) at m and M - m, transformed in double precision.
-  fft_engine::Buffer<Cd> kernel(fft_engine::ComplexRowDistance(M));
-  std::fill(kernel.data(), kernel.data() + M, Cd());
-  for (int m = 0; m < m_n; ++m) kernel[m] = std::conj(w[static_cast<std::size_t>(m)]);
-  for (int m = 1; m < m_n; ++m) kernel[M - m] = std::conj(w[static_cast<std::size_t>(m)]);
-  fftw_plans::ComplexRows(kernel.data(), 1, M, -1);
-  m_kernel.Resize(M);
-  for (int j = 0; j < M; ++j) m_kernel[j] = std::complex<T>(kernel[j] / static_cast<double>(M));
-  // The plans of its own transforms are made with it, so that a transform
-  // made ahead of a command leaves the command no plan to make.
-  std::complex<T>* work = chirp_z_detail::Work<T>(fft_engine::ComplexRowDistance(M));
-  for (int sign : {-1, 1}) {
-    std::fill(work, work + m_n, std::complex<T>());
-    Convolve(work, sign);
-  }
-}
-
-template <typename T>
-void CChirpZ<T>::Convolve(std::complex<T>* work, int sign) const {
-  const int M = m_length;
-  std::fill(work + m_n, work + M, std::complex<T>());
-  fftw_plans::ComplexRows(work, 1, M, -1);
-  chirp_z_detail::Multiply(work, m_kernel.data(), work, M, sign > 0);
-  fftw_plans::ComplexRows(work, 1, M, 1);
 }
 
 template <typename T>
 void CChirpZ<T>::Run(std::complex<T>* data, std::size_t distance, int count, int sign) const {
   using chirp_z_detail::Multiply;
-  std::complex<T>* work = chirp_z_detail::Work<T>(fft_engine::ComplexRowDistance(m_length));
+  const int M = m_kernel.length;
+  std::complex<T>* work = chirp_z_detail::Work<T>(fft_engine::ComplexRowDistance(M));
   // x times the chirp (its conjugate for sign +1), the convolution, times
   // the chirp again.
   for (int s = 0; s < count; ++s) {
     std::complex<T>* x = data + static_cast<std::size_t>(s) * distance;
     Multiply(x, m_chirp.data(), work, m_n, sign > 0);
-    Convolve(work, sign);
+    std::fill(work + m_n, work + M, std::complex<T>());
+    m_kernel.Convolve(work, sign > 0);
     Multiply(work, m_chirp.data(), x, m_n, sign > 0);
   }
 }
 
 template <typename T>
 void CChirpZ<T>::RunSplit(T* re, T* im, int sign) const {
-  std::complex<T>* work = chirp_z_detail::Work<T>(fft_engine::ComplexRowDistance(m_length));
+  const int M = m_kernel.length;
+  std::complex<T>* work = chirp_z_detail::Work<T>(fft_engine::ComplexRowDistance(M));
   const T s = sign > 0 ? T(-1) : T(1);
   for (int k = 0; k < m_n; ++k) {
     const T wr = m_chirp[k].real(), wi = s * m_chirp[k].imag();
     work[k] = {re[k] * wr - im[k] * wi, re[k] * wi + im[k] * wr};
   }
-  Convolve(work, sign);
+  std::fill(work + m_n, work + M, std::complex<T>());
+  m_kernel.Convolve(work, sign > 0);
   for (int k = 0; k < m_n; ++k) {
     const T wr = m_chirp[k].real(), wi = s * m_chirp[k].imag();
     const T a = work[k].real(), b = work[k].imag();
@@ -155,11 +162,54 @@ void CChirpZ<T>::RunSplit(T* re, T* im, int sign) const {
 }
 
 template <typename T>
-const CChirpZ<T>& Of(int n) {
-  // Kept until the program ends, as the plans are.
+CRealChirpZ<T>::CRealChirpZ(int n) : CRealChirpZ(chirp_z_detail::Chirp(std::max(n, 1))) {}
+
+template <typename T>
+CRealChirpZ<T>::CRealChirpZ(const std::vector<std::complex<double>>& w)
+    : m_n(static_cast<int>(w.size())), m_chirp(w.begin(), w.end()), m_kernel(w, m_n - 1, (m_n - 1) / 2) {}
+
+template <typename T>
+void CRealChirpZ<T>::Forward(const T* in, double factor, std::complex<T>* out) const {
+  const int M = m_kernel.length, h = (m_n - 1) / 2;
+  std::complex<T>* work = chirp_z_detail::Work<T>(fft_engine::ComplexRowDistance(M));
+  for (int j = 0; j < m_n; ++j) {
+    const T x = factor == 1.0 ? in[j] : static_cast<T>(in[j] * factor);
+    work[j] = {x * m_chirp[j].real(), x * m_chirp[j].imag()};
+  }
+  std::fill(work + m_n, work + M, std::complex<T>());
+  // X_k = w_k sum_j (x_j w_j) conj(w_{k-j}), k - j from -(n - 1) to h.
+  m_kernel.Convolve(work, false);
+  chirp_z_detail::Multiply(work, m_chirp.data(), out, h + 1, false);
+}
+
+template <typename T>
+void CRealChirpZ<T>::Inverse(const T* re, const T* im, int step, T* out) const {
+  const int M = m_kernel.length, h = (m_n - 1) / 2;
+  std::complex<T>* work = chirp_z_detail::Work<T>(fft_engine::ComplexRowDistance(M));
+  // x_j = Re(sum_k c_k Z_k e^{+i 2 pi jk/n}) over k <= h (c_0 = 1, c_k = 2)
+  //     = Re(w_j sum_k (c_k conj(Z_k) w_k) conj(w_{j-k})): the forward
+  // kernel with k - j from -(n - 1) to h, the sequence held reversed
+  // (value k at M - k) and the result read reversed.
+  work[0] = {re[0] * m_chirp[0].real(), re[0] * m_chirp[0].imag()};
+  std::fill(work + 1, work + M - h, std::complex<T>());
+  for (int k = 1; k <= h; ++k) {
+    const T a = T(2) * re[k * step], b = T(-2) * im[k * step], wr = m_chirp[k].real(), wi = m_chirp[k].imag();
+    work[M - k] = {a * wr - b * wi, a * wi + b * wr};
+  }
+  m_kernel.Convolve(work, false);
+  out[0] = work[0].real() * m_chirp[0].real() - work[0].imag() * m_chirp[0].imag();
+  for (int j = 1; j < m_n; ++j) out[j] = work[M - j].real() * m_chirp[j].real() - work[M - j].imag() * m_chirp[j].imag();
+}
+
+namespace {
+
+// The transform of n points of a form, made once and kept until the
+// program ends, as the plans are.
+template <typename Form>
+const Form& Kept(int n) {
   static std::mutex mutex;
-  static auto* kept = new std::map<int, std::unique_ptr<CChirpZ<T>>>;
-  thread_local const CChirpZ<T>* last = nullptr;
+  static auto* kept = new std::map<int, std::unique_ptr<Form>>;
+  thread_local const Form* last = nullptr;
   if (last && last->Length() == n) return *last;
   {
     std::lock_guard<std::mutex> lock(mutex);
@@ -167,12 +217,30 @@ const CChirpZ<T>& Of(int n) {
     if (it != kept->end()) return *(last = it->second.get());
   }
   // Made outside the lock: its kernel's transform may make a plan.
-  auto made = std::make_unique<CChirpZ<T>>(n);
+  auto made = std::make_unique<Form>(n);
   std::lock_guard<std::mutex> lock(mutex);
   auto it = kept->emplace(n, std::move(made)).first;
   return *(last = it->second.get());
 }
 
+}  // namespace
+
+template <typename T>
+const CChirpZ<T>& Of(int n) {
+  return Kept<CChirpZ<T>>(n);
+}
+
+template <typename T>
+const CRealChirpZ<T>& RealOf(int n) {
+  return Kept<CRealChirpZ<T>>(n);
+}
+
+template struct CKernel<float>;
+template struct CKernel<double>;
+template class CRealChirpZ<float>;
+template class CRealChirpZ<double>;
+template const CRealChirpZ<float>& RealOf<float>(int n);
+template const CRealChirpZ<double>& RealOf<double>(int n);
 template class CChirpZ<float>;
 template class CChirpZ<double>;
 template const CChirpZ<float>& Of<float>(int n);

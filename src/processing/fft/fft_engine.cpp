@@ -81,16 +81,16 @@ void ChirpZHalfForward(const T* in, int n, const CGuard<T>& g, std::complex<T>* 
   }
 }
 
-// The reverse: bins X_0 .. X_h (the imaginary parts of X_0 and X_h taken
-// as zero) -> out[0..n-1], n even: the even values are the inverse of
-// X_k + conj X_{h-k}, the odd ones of (X_k - conj X_{h-k}) e^{+i 2 pi k/n},
-// both as one complex row of h points.
-template <typename T, typename Bin>
-void ChirpZHalfInverse(int n, Bin bin, T* out) {
+// The reverse: bins X_k = re[k * step] + i im[k * step], k <= h (the
+// imaginary parts of X_0 and X_h taken as zero) -> out[0..n-1], n even:
+// the even values are the inverse of X_k + conj X_{h-k}, the odd ones of
+// (X_k - conj X_{h-k}) e^{+i 2 pi k/n}, both as one complex row of h points.
+template <typename T>
+void ChirpZHalfInverse(int n, const T* re, const T* im, int step, T* out) {
   const int h = n / 2;
   std::complex<T>* x = ThreadComplexRow<T>(n + 1);
   std::complex<T>* z = x + h + 1;
-  for (int k = 0; k <= h; ++k) x[k] = bin(k);
+  for (int k = 0; k <= h; ++k) x[k] = {re[k * step], im[k * step]};
   x[0].imag(T(0));
   x[h].imag(T(0));
   const chirp_z::CChirpZ<T>& half = chirp_z::Of<T>(h);
@@ -112,35 +112,26 @@ void ChirpZHalfInverse(int n, Bin bin, T* out) {
 // A real row through the chirp-z form: in[0..n-1] (times g.in) -> its
 // transform, as a complex row of the calling thread whose bins 0..n/2 are
 // the non-negative frequencies: an even row as the complex row of its even
-// and odd values, an odd one as a complex row with a zero imaginary part.
+// and odd values, an odd one in the real row's own form.
 template <typename T>
 const std::complex<T>* ChirpZRealForward(const T* in, int n, const CGuard<T>& g) {
   std::complex<T>* z = ThreadComplexRow<T>(n + 1);
-  if (n % 2 == 0) {
+  if (n % 2 == 0)
     ChirpZHalfForward(in, n, g, z);
-    return z;
-  }
-  for (int k = 0; k < n; ++k) z[k] = {g.direct ? in[k] : static_cast<T>(in[k] * g.in), T(0)};
-  chirp_z::Of<T>(n).Run(z, static_cast<std::size_t>(n), 1, -1);
+  else
+    chirp_z::RealOf<T>(n).Forward(in, g.direct ? 1.0 : g.in, z);
   return z;
 }
 
-// The reverse: the Hermitian half spectrum bin(0) .. bin(n/2) (the
-// imaginary parts of bin 0 and of an even n's bin n/2 taken as zero) ->
-// out[0..n-1].
-template <typename T, typename Bin>
-void ChirpZRealInverse(int n, Bin bin, T* out) {
-  if (n % 2 == 0) {
-    ChirpZHalfInverse<T>(n, bin, out);
-    return;
-  }
-  std::complex<T>* z = ThreadComplexRow<T>(n);
-  const int half = n / 2;
-  for (int k = 0; k <= half; ++k) z[k] = bin(k);
-  z[0].imag(T(0));
-  for (int k = half + 1; k < n; ++k) z[k] = std::conj(z[n - k]);
-  chirp_z::Of<T>(n).Run(z, static_cast<std::size_t>(n), 1, 1);
-  for (int j = 0; j < n; ++j) out[j] = z[j].real();
+// The reverse: the Hermitian half spectrum re[k * step] + i im[k * step],
+// k <= n/2 (the imaginary parts of bin 0 and of an even n's bin n/2 taken
+// as zero) -> out[0..n-1].
+template <typename T>
+void ChirpZRealInverse(int n, const T* re, const T* im, int step, T* out) {
+  if (n % 2 == 0)
+    ChirpZHalfInverse<T>(n, re, im, step, out);
+  else
+    chirp_z::RealOf<T>(n).Inverse(re, im, step, out);
 }
 
 // Two real rows a and b (times their guards) through one chirp-z transform
@@ -242,7 +233,7 @@ void Inverse(T* re, T* im, T* out, int n, T scale) {
   row_guard::Enter(re, half, g);
   row_guard::Enter(im, half, g);
   if (fft_engine::RunsChirpZ(n))
-    ChirpZRealInverse<T>(n, [re, im](int k) { return std::complex<T>(re[k], im[k]); }, out);
+    ChirpZRealInverse<T>(n, re, im, 1, out);
   else
     fftw_plans::RealInverse(re, im, out, n);
   row_guard::Leave(out, n, g);
@@ -292,8 +283,8 @@ void RowsInverse(std::complex<T>* in, T* out, int rows, int n, T scale) {
   if (chirpZ) {
     InPairs(guards, [&](int r) { std::fill(out + r * width, out + (r + 1) * width, T(0)); },
             [&](int r) {
-              const std::complex<T>* bins = in + r * half;
-              ChirpZRealInverse<T>(n, [bins](int k) { return bins[k]; }, out + r * width);
+              const T* bins = reinterpret_cast<const T*>(in + r * half);
+              ChirpZRealInverse<T>(n, bins, bins + 1, 2, out + r * width);
             },
             [&](int a, int b) {
               ChirpZRealPairInverse<T>(in + a * half, in + b * half, n, out + a * width, out + b * width);
@@ -458,6 +449,7 @@ void PlanRowsAhead(int rows, int n, int count, int length) {
     // the chirp-z transforms they run on.
     if (RunsChirpZ(n)) {
       chirp_z::Of<float>(n);
+      if (n % 2 == 1) chirp_z::RealOf<float>(n);  // an odd count's last row
     } else {
       fftw_plans::Ahead<float>({PlanKind::kRowsRealForward, rows, -1, false, n});
       fftw_plans::Ahead<float>({PlanKind::kRowsRealInverse, rows, 1, false, n});

@@ -12,8 +12,9 @@
 // together two at a time as the real and imaginary parts of one complex
 // row, each at a power of two of its own, a real row alone of even length
 // as the complex row of its even and odd values at half the length, of odd
-// length as a complex one; every other length runs on FFTW's own plans
-// (RunsChirpZ).
+// length through a convolution of about 1.5 times its length (only half its
+// spectrum is wanted or given: chirp_z::CRealChirpZ); every other length
+// runs on FFTW's own plans (RunsChirpZ).
 //
 // Finite in, finite out: a float row (a sequence, a real row or its half
 // spectrum) whose largest magnitude lies outside [kLeastDirect,
