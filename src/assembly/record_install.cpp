@@ -5,6 +5,7 @@
 #include "app/record_install.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -335,8 +336,15 @@ bool CMarlock95View::ReplaceRecordShown(const std::function<void()>& replace) {
 
 void CMarlock95View::RequireLeaveStep(const char* what) const {
   if (m_iLeaveStepDepth > 0) return;
-  throw std::logic_error(std::string(what) +
-                         " outside the leave step: the command must be registered as replacing the record shown");
+  const std::string fault =
+      std::string(what) + " outside the leave step: the command must be registered as replacing the record shown";
+#ifdef NDEBUG
+  // The program goes on with the record it has read (ending it would lose
+  // more than the question did); the checked build and its tests refuse.
+  std::fprintf(stderr, "Marlock: %s\n", fault.c_str());
+#else
+  throw std::logic_error(fault);
+#endif
 }
 
 void CMarlock95View::LeaveRecord(int level) {

@@ -1,6 +1,7 @@
 #include "platform/command.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -92,9 +93,19 @@ void CommandTable::Run(int id, CommandKind kind, const std::function<void()>& ru
     RunCommand(run);
     return;
   }
-  if (!m_leaveStep)
-    throw std::logic_error("command id " + std::to_string(id) +
-                           " replaces the record shown, and its table has no step for leaving it");
+  if (!m_leaveStep) {
+    const std::string fault =
+        "command id " + std::to_string(id) + " replaces the record shown, and its table has no step for leaving it";
+#ifdef NDEBUG
+    // The program runs the command (refusing it would take a command from
+    // the user over a fault of ours); the checked build and its tests refuse.
+    std::fprintf(stderr, "Marlock: %s\n", fault.c_str());
+    RunCommand(run);
+    return;
+#else
+    throw std::logic_error(fault);
+#endif
+  }
   LeaveStep step = m_leaveStep;
   RunCommand([&] { step(id, run); });
 }

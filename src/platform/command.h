@@ -57,8 +57,9 @@ class CommandTable {
                CommandKind kind = CommandKind::kPlain);
   void OnUpdate(int id, Update update);
   // The step every command of this table registered as replacing the
-  // record runs through; without one such a command is refused
-  // (std::logic_error naming the id), never run around it.
+  // record runs through; without one such a command is refused in the
+  // checked build (std::logic_error naming the id, so a test finds the
+  // table), and run with the fault said on stderr in the release build.
   void SetLeaveStep(LeaveStep step) { m_leaveStep = std::move(step); }
   // True when the table has a handler for id (and ran it).
   bool Execute(int id) const;
