@@ -4,6 +4,7 @@
 #include "processing/filters/bandpass_settings.h"
 #include "processing/filters/bpf.h"
 #include "processing/filters/interactive_bpf.h"
+#include "processing/filters/notch_commands.h"
 #include "processing/spectral/spectral_bookkeeping.h"
 #include "processing/stacking/stack.h"
 #include "processing/transforms/taup_settings.h"
@@ -29,17 +30,6 @@ void CMarlock95View::DeclareProcessingState(CStateRegistry& r) {
                              "m_fSingleFrequency",
                              "m_DeconvolutionSettings",
                              "m_MedianSettings",
-                             "m_iNotch",
-                             "m_nNotchHarmonics",
-                             "m_iNotchCoarse",
-                             "m_dNotchAlpha",
-                             "m_dNotchBeta",
-                             "m_nNotchIteration",
-                             "m_iNotchCommonFrequency",
-                             "m_fNotchFrequency",
-                             "m_iNotchFftChoice",
-                             "m_iNotchFftHarmonics",
-                             "m_nNotchMaxSamples",
                              "m_fAgcCriticalGain",
                              "m_iAgcNormalize",
                              "m_fAgcWindow",
@@ -55,4 +45,7 @@ void CMarlock95View::DeclareProcessingState(CStateRegistry& r) {
                              "g_fWaveletFrequency",
                              "g_sourceWaveletFrequency",
                              "g_sourceWaveletType"});
+  // The values the command families' dialogs last took, held while the
+  // program runs.
+  r.Declare(L::kPreference, "g_HumRemoval", g_HumRemoval, CHumRemovalSettings{});
 }

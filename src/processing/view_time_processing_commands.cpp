@@ -5,6 +5,7 @@
 #include "core/trace_params.h"
 #include "core/store/trace_store.h"
 #include "processing/deconvolution/deconvolution.h"
+#include "processing/filters/notch_commands.h"
 #include "processing/processing_command_ids.h"
 #include "platform/command_rows.h"
 
@@ -45,9 +46,9 @@ const platform::CommandRow<View> kCommands[] = {
      }},
     {ID_CALCULATE_Q, [](View& v) { v.OnCalculateQ(); }, Traces},
 
-    {ID_NOTCH_FILTER, [](View& v) { v.OnNotchFilterFft(); }, Waveforms},
-    {ID_NOTCH_FILTER_LSM, [](View& v) { v.OnNotchFilterLsm(); }, Waveforms},
-    {ID_CUT_DOMINANT_FREQUENCY, [](View& v) { v.OnCutDominantFrequency(); }, Waveforms},
+    {ID_NOTCH_FILTER, NotchFilterFft, Waveforms},
+    {ID_NOTCH_FILTER_LSM, NotchFilterLsm, Waveforms},
+    {ID_CUT_DOMINANT_FREQUENCY, CutDominantFrequency, Waveforms},
 
     {ID_RESAMPLE_SPLINE, [](View& v) { v.OnResampleSpline(); }, Waveforms},
     {ID_TIME_INTERPOLATION, [](View& v) { v.OnTimeInterpolation(0); }, Waveforms},
