@@ -5,6 +5,7 @@
 #include "processing/filters/bpf.h"
 #include "processing/filters/interactive_bpf.h"
 #include "processing/filters/notch_commands.h"
+#include "processing/gain/agc_commands.h"
 #include "processing/spectral/spectral_bookkeeping.h"
 #include "processing/stacking/stack.h"
 #include "processing/transforms/taup_settings.h"
@@ -30,11 +31,6 @@ void CMarlock95View::DeclareProcessingState(CStateRegistry& r) {
                              "m_fSingleFrequency",
                              "m_DeconvolutionSettings",
                              "m_MedianSettings",
-                             "m_fAgcCriticalGain",
-                             "m_iAgcNormalize",
-                             "m_fAgcWindow",
-                             "m_fAgcHighCut",
-                             "m_fAgcSlope",
                              "m_fTaupFilterMinVelocity",
                              "m_fTaupFilterMaxVelocity",
                              "m_nTaupFilterP",
@@ -48,4 +44,5 @@ void CMarlock95View::DeclareProcessingState(CStateRegistry& r) {
   // The values the command families' dialogs last took, held while the
   // program runs.
   r.Declare(L::kPreference, "g_HumRemoval", g_HumRemoval, CHumRemovalSettings{});
+  r.Declare(L::kPreference, "g_Agc", g_Agc, CAgcSettings{});
 }
