@@ -8,6 +8,7 @@
 #include "processing/gain/agc_commands.h"
 #include "processing/spectral/spectral_bookkeeping.h"
 #include "processing/stacking/stack.h"
+#include "processing/transforms/taup_commands.h"
 #include "processing/transforms/taup_settings.h"
 #include "processing/wavelets/wavelet.h"
 
@@ -31,10 +32,6 @@ void CMarlock95View::DeclareProcessingState(CStateRegistry& r) {
                              "m_fSingleFrequency",
                              "m_DeconvolutionSettings",
                              "m_MedianSettings",
-                             "m_fTaupFilterMinVelocity",
-                             "m_fTaupFilterMaxVelocity",
-                             "m_nTaupFilterP",
-                             "m_iTaupFilterMethod",
                              "g_BandPassSettings",
                              "g_TaupSettings",
                              "g_iWavelet",
@@ -45,4 +42,5 @@ void CMarlock95View::DeclareProcessingState(CStateRegistry& r) {
   // program runs.
   r.Declare(L::kPreference, "g_HumRemoval", g_HumRemoval, CHumRemovalSettings{});
   r.Declare(L::kPreference, "g_Agc", g_Agc, CAgcSettings{});
+  r.Declare(L::kPreference, "g_TaupFilter", g_TaupFilter, CTaupFilterSettings{});
 }
