@@ -8,7 +8,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins
   libpugixml-dev libgtest-dev libgmock-dev libbenchmark-dev
   clang lld libclang-rt-14-dev
-  xvfb xauth fonts-liberation2 fonts-noto-cjk
+  xvfb xauth fonts-dejavu-core fonts-liberation2 fonts-noto-cjk
   libfftw3-dev libeigen3-dev liburing-dev
   libx11-dev libgif-dev
   python3 python3-numpy python3-scipy python3-segyio proj-bin libxml2-utils

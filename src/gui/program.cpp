@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 
+#include "gui/program_font.h"
 #include "gui/qt_strings.h"
 #include "gui/qt_ui.h"
 #include "platform/number_reader.h"
@@ -20,6 +21,7 @@ int RunProgram(int argc, char** argv, const std::function<int()>& startApplicati
   QApplication app(argc, argv);
   // QApplication sets the locale from the environment; numbers stay in C.
   platform::UseCNumericLocale();
+  UseProgramFont();
   // MARLOCK_SCREENSHOT=<file.png> saves a picture of the main window a few
   // seconds after the start (MARLOCK_SCREENSHOT_DELAY, ms) and ends the
   // program; used to make the picture of the README.

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "gui/main_window.h"
+#include "gui/program_font.h"
 #include "gui/qt_ui.h"
 #include "gui/view_widget.h"
 #include "platform/window.h"
@@ -283,4 +285,16 @@ TEST(MainWindowCreation, RefusedCreationLeavesNoWindow) {
   EXPECT_EQ(ui.Window(), nullptr);
   EXPECT_EQ(frame.Host(), nullptr);
   EXPECT_EQ(view.Host(), nullptr);
+}
+
+// The widgets' layouts are made for a proportional sans-serif face: the
+// program's font is one of the faces it names, whichever the system's
+// generic "Sans Serif" resolves to (a fixed-pitch face where DejaVu is
+// missing, which hid the menu titles of the recorder's window).
+TEST(ProgramFont, WidgetsGetANamedProportionalFace) {
+  gui::UseProgramFont();
+  const QFontInfo face(QApplication::font());
+  EXPECT_FALSE(face.fixedPitch()) << face.family().toStdString();
+  EXPECT_TRUE(QStringList({"DejaVu Sans", "Liberation Sans", "Noto Sans CJK JP"}).contains(face.family()))
+      << face.family().toStdString();
 }

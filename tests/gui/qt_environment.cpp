@@ -9,6 +9,10 @@
 #include <QFile>
 #include <QLocale>
 
+#include <cstdio>
+
+#include "gui/program_font.h"
+
 namespace {
 
 // The offscreen platform's screen, as its configuration file gives it.
@@ -41,14 +45,25 @@ class QtEnvironment : public ::testing::Environment {
     static char name[] = "test_gui";
     static char* argv[] = {name, nullptr};
     m_app = new QApplication(argc, argv);
+    gui::UseProgramFont();
+    s_previous = qInstallMessageHandler(&QtEnvironment::Message);
   }
   void TearDown() override {
+    qInstallMessageHandler(s_previous);
     delete m_app;
     m_app = nullptr;
     if (!m_config.isEmpty()) QFile::remove(m_config);
   }
 
  private:
+  // The offscreen platform says, at every window, what it cannot do (raise,
+  // size hints); those lines would bury a failing test's own output.
+  static void Message(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (text.startsWith(QLatin1String("This plugin does not support"))) return;
+    if (s_previous) s_previous(type, context, text);
+    else std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
+  }
+  static inline QtMessageHandler s_previous = nullptr;
   QApplication* m_app = nullptr;
   QString m_config;
 };
