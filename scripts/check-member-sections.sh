@@ -206,6 +206,17 @@ def declared(code):
     return result
 
 
+def data_members(code):
+    """The names of the data members code declares (no functions)."""
+    functions = set(members(code))
+    for s, body in statements(code):
+        if body:
+            m = re.search(r'(~?\w+)\s*\(', s)
+            if m:
+                functions.add(m.group(1))
+    return [n for n in declared(code) if n not in functions]
+
+
 allowed_path = pathlib.Path('scripts/unsectioned-members.txt')
 allowed = set()
 for entry in allowed_path.read_text(encoding='utf-8').split('\n'):
@@ -227,6 +238,28 @@ for fragment, sections in view_sections:
                               '(docs/adding-a-command.md), or put the member in its section')
 for key in sorted(allowed - still_unsectioned):
     faults.append(f'{allowed_path}: {key} is no longer a member outside a section: take it off the list')
+
+# No new data member in the view's fragments: a command's state lives in its
+# family's object. scripts/view-data-members.txt lists the data members the
+# view still holds; a data member not on it is refused, and so is a line that
+# names no data member any more (the list only shrinks).
+held_path = pathlib.Path('scripts/view-data-members.txt')
+held = set()
+for entry in held_path.read_text(encoding='utf-8').split('\n'):
+    entry = entry.split('#')[0].strip()
+    if entry:
+        held.add(entry)
+present = set()
+for fragment, sections in view_sections:
+    for line, named, code in sections:
+        for name in data_members(code):
+            key = f'{fragment.relative_to(src)}: {name}'
+            present.add(key)
+            if key not in held:
+                faults.append(f'{fragment}:{line or 1}: CMarlock95View::{name} is new state in the view: keep a '
+                              'command\'s state in its family\'s object (docs/adding-a-command.md, "Lifetime")')
+for key in sorted(held - present):
+    faults.append(f'{held_path}: {key} is no longer a data member of the view: take it off the list')
 
 for f in faults:
     print(f)
