@@ -68,9 +68,11 @@ CMarlock95View::CMarlock95View(CMarlock95Doc* doc, SystemShutdownRunner shutdown
   cMODrive = "e:";
   DeclareState();
   // Program-wide layer: once, for the first view, which begins a run: the
-  // run's state starts as made, then the stored settings are read.
+  // run's state and the choices held in memory only start as made, then the
+  // stored settings are read.
   if (!g_bProgramStateReady) {
     m_lifetimes.Reset(Lifetime::kSession);
+    m_lifetimes.Reset(Lifetime::kPreference);
     InitProgramWideState();
     m_bOwnsProgramState = true;
     g_bProgramStateReady = true;
