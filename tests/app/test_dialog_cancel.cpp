@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <set>
@@ -633,4 +634,60 @@ TEST_F(DialogCancelTest, ADialogCancelledKeepsNothingThatAnotherDialogOffers) {
   EXPECT_EQ(Offered(*this, ID_DIFFRACTION_STACKING, CDiffraction::IDD, CDiffraction::IDC_X_TO), "11");
   Load(12, 512, 1000.0f, [](int, int j) { return static_cast<float>(j % 7); }, 200);
   EXPECT_EQ(Offered(*this, ID_DIFFRACTION_STACKING, CDiffraction::IDD, CDiffraction::IDC_X_TO), "22");
+}
+
+// The run's traces are a record made in place of the listed one: no step
+// through the list writes them over the file that was shown, and a list
+// made after the run shows its first file.
+TEST_F(DialogCancelInOtherStatesTest, AFiniteDifferenceRunReplacesTheListedRecordAndNeverItsFile) {
+  const auto bytes = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+  };
+  std::vector<std::string> files;
+  for (const std::string& f : m_files) files.push_back(bytes(f));
+  std::function<void()> fdRun;
+  for (const State& state : States())
+    if (std::string(state.name) == "a finite-difference run stopped before its end") fdRun = state.prepare;
+  ASSERT_TRUE(fdRun);
+  // Each answer to "Overwrite current file ?" on the way to the next file.
+  for (const int answer : {platform::IDYES, platform::IDNO}) {
+    SCOPED_TRACE(answer);
+    ASSERT_NO_FATAL_FAILURE(fdRun());
+    ASSERT_EQ(Count(), 20);
+    EXPECT_TRUE(parameter.cs_record_path.empty());
+    ui().QueueAnswer(answer);
+    Run(ID_SHOW_NEXT_WAVEFORM_FILE);
+    for (std::size_t k = 0; k < m_files.size(); ++k) EXPECT_EQ(bytes(m_files[k]), files[k]) << m_files[k];
+    if (answer == platform::IDNO) {
+      ASSERT_EQ(Count(), 12);
+      EXPECT_EQ(H(0).i_source, 500);
+    }
+  }
+
+  // A run on a listed record, then Make file list: the list's first file
+  // is shown.
+  DestroyView();
+  OpenView(32, 1024);
+  ASSERT_NO_FATAL_FAILURE(WorkOnAListedRecord());
+  ASSERT_TRUE(Run(ID_NEW_MODEL_HOMOGENEOUS));
+  using D = CDlgFiniteDifference;
+  ui().QueueDialog({D::IDD,
+                    {{D::IDC_SAMPLING_TIME, "0.1"},
+                     {D::IDC_NUMBER_OF_SAMPLES, "100"},
+                     {D::IDC_SOURCE_FREQUENCY, "400"},
+                     {D::IDC_SOURCE_LOCATION, "100"},
+                     {D::IDC_SOURCE_DEPTH, "100"}},
+                    {{D::IDC_METHOD + 1, 1}},
+                    nullptr,
+                    platform::IDOK});
+  ASSERT_TRUE(Run(ID_ACOUSTIC_FINITE_DIFFERENCE));
+  ASSERT_EQ(Count(), 20);
+  ui().QueueFiles(m_files);
+  ASSERT_TRUE(Run(ID_MAKE_FILE_LIST));
+  ASSERT_EQ(Count(), 12);
+  EXPECT_EQ(H(0).i_source, -100);
+  for (std::size_t k = 0; k < m_files.size(); ++k) EXPECT_EQ(bytes(m_files[k]), files[k]) << m_files[k];
 }

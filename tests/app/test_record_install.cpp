@@ -525,7 +525,7 @@ TEST(RecordInstallPaths, OnlyTheInstallationSetsTheCountOfANewRecord) {
       "batch/exports/batch_exports.cpp",
       // The count of a set while a command builds it, installed when it ends.
       "modelling/synthetics/domains/spectral_generators.cpp", "modelling/synthetics/domains/time_domain_generator.cpp",
-      "modelling/synthetics/noise/correlated_noise.cpp", "modelling/finite_difference/acoustic_modelling_commands.cpp",
+      "modelling/synthetics/noise/correlated_noise.cpp",
       "processing/transforms/fk_commands.cpp", "surfacewave/active/masw_2d.cpp", "surfacewave/gathers/scc_gathers.cpp"};
   const std::filesystem::path src = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "src";
   ASSERT_TRUE(std::filesystem::is_directory(src)) << src;

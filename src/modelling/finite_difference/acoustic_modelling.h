@@ -4,6 +4,7 @@
 // run's settings, its 20 receivers and its propagation. A run is under way
 // while nCurrentSample is not 0; each command computes nSamplesPerRun more
 // time steps, the receivers recording straight into trace rows 0..19.
+#include <cstdint>
 #include "modelling/finite_difference/wave_propagator.h"
 
 inline constexpr int kModellingReceivers = 20;
@@ -18,6 +19,9 @@ struct CFiniteDifferenceRun {
   int nReceivers = kModellingReceivers;
   int receiverColumn[kModellingReceivers] = {};
   int receiverRow[kModellingReceivers] = {};
+  // The record the run writes its traces into (CTraceParams::i_record_serial):
+  // it goes on or finishes only while that record is shown.
+  std::int32_t nRecordSerial = 0;
   CWavePropagator propagator;
 };
 

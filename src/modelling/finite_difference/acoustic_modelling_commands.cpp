@@ -11,7 +11,6 @@
 #include "app/view_state.h"
 #include "core/status_text.h"
 #include "core/trace_params.h"
-#include "core/store/trace_rows.h"
 #include "core/store/trace_store.h"
 #include "display/display_state.h"
 #include "modelling/finite_difference/acoustic_modelling.h"
@@ -64,6 +63,24 @@ std::string RefusalOf(const CVelocityModel& m, const CFiniteDifferenceRun& run, 
   }
   if (!(run.fFrequency > 0.0f) || !std::isfinite(run.fFrequency)) return "The source frequency must be positive.";
   return UnstableStepMessage(run.iMethod, LargestVelocity(m.velocity, m.nModelX, m.nModelZ), run.fTimeStep, m.fCellSize);
+}
+
+// A message when the stopped run cannot go on or finish: its traces are no
+// longer the record shown (another record took their rows).
+std::string RefusalOfStoppedRun(const CFiniteDifferenceRun& run) {
+  if (parameter.i_number_of_traces == run.nReceivers && parameter.i_record_serial == run.nRecordSerial) return {};
+  return "The traces of the finite-difference run are no longer shown: start a new run.";
+}
+
+// The run's traces as a made record: receiver i at its column on the
+// surface line, `samples` samples of the run's time step.
+void SetRunHeaders(const CFiniteDifferenceRun& run, float cellSize, int traces, int samples) {
+  for (int i = 0; i < traces; ++i) {
+    CHeader& h = g_TraceStore.pHeaders[i];
+    SetMadeTraceHeader(h, i + 1, static_cast<int>(run.receiverColumn[i] * cellSize) * 100, 0);
+    h.f_sampling = run.fTimeStep * 1000.0f * 1000.0f;
+    h.i_samples = samples;
+  }
 }
 
 }  // namespace acoustic_modelling_detail
@@ -132,7 +149,8 @@ void CMarlock95View::OnAcousticFiniteDifference() {
     m.fSourceX = dlg.m_fSourceLocation;
     m.fSourceDepth = dlg.m_fSourceDepth;
   } else {
-    const std::string refusal = RefusalOf(m, run, run.nCurrentSample);
+    std::string refusal = RefusalOfStoppedRun(run);
+    if (refusal.empty()) refusal = RefusalOf(m, run, run.nCurrentSample);
     if (!refusal.empty()) {
       platform::AfxMessageBox(refusal);
       return;
@@ -144,10 +162,17 @@ void CMarlock95View::OnAcousticFiniteDifference() {
   transaction.Begin();
   CTraceStore& store = g_TraceStore;
   if (starting) {
-    parameter.i_number_of_traces = run.nReceivers;
-    // The rows record from sample 1 on: nothing of earlier traces stays.
-    ClearTraceRowValues(0, run.nReceivers);
+    // The run's traces are a record made in place of the one shown (whose
+    // picks are filed and whose file they never are), recorded from sample
+    // 1 on: nothing of earlier traces stays.
+    SetRunHeaders(run, m.fCellSize, run.nReceivers, run.nSamplesPerRun + 1);
     for (int i = 0; i < run.nReceivers; ++i) std::fill_n(store.ppData[i], store.nMaxSamples + 1, 0.0f);
+    CNewRecord made;
+    made.origin = RecordOrigin::kMade;
+    made.count = run.nReceivers;
+    made.kind = CRecordKind{};
+    InstallRecord(made);
+    run.nRecordSerial = parameter.i_record_serial;
     run.propagator = CWavePropagator(m_nParallelThreads);
     run.propagator.Start(run.iMethod, m.velocity, &m.density, m.nModelX, m.nModelZ, m.fCellSize, run.fTimeStep);
   }
@@ -207,18 +232,17 @@ void CMarlock95View::OnFiniteDifferenceFinish() {
   const CVelocityModel& m = g_VelocityModel;
   if (m.bModelExists != 1 || !m_pFiniteDifferenceRun || m_pFiniteDifferenceRun->nCurrentSample == 0) return;
   CFiniteDifferenceRun& run = *m_pFiniteDifferenceRun;
+  const std::string refusal = acoustic_modelling_detail::RefusalOfStoppedRun(run);
+  if (!refusal.empty()) {
+    platform::AfxMessageBox(refusal);
+    return;
+  }
   CTraceStore& store = g_TraceStore;
   const int traces = std::min(run.nReceivers, store.nMaxTraces);
   const int samples = std::min(run.nCurrentSample, store.nMaxSamples);
-  const float dtMs = run.fTimeStep * 1000.0f;
   CCommandTransaction transaction;
   transaction.Begin();
-  for (int i = 0; i < traces; ++i) {
-    CHeader& h = store.pHeaders[i];
-    SetMadeTraceHeader(h, i + 1, static_cast<int>(run.receiverColumn[i] * m.fCellSize) * 100, 0);
-    h.f_sampling = dtMs * 1000.0f;
-    h.i_samples = samples;
-  }
+  acoustic_modelling_detail::SetRunHeaders(run, m.fCellSize, traces, samples);
   CNewRecord record;
   record.origin = RecordOrigin::kMade;
   record.count = traces;
