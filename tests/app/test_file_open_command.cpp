@@ -23,7 +23,6 @@
 #include "processing/processing_command_ids.h"
 #include "app_harness.h"
 #include "support/store_state.h"
-#include "support/strong_motion_session.h"
 #include "support/user_report.h"
 
 using namespace platform;
@@ -35,17 +34,6 @@ constexpr int kNewFile = 1119;
 class FileOpenCommandTest : public apptest::AppHarness {
  protected:
   FileOpenCommandTest() : AppHarness(32, 4096) {}
-  void SetUp() override {
-    ResetStrongMotion();
-    AppHarness::SetUp();
-  }
-  void TearDown() override {
-    AppHarness::TearDown();
-    ResetStrongMotion();
-  }
-  static void ResetStrongMotion() {
-    testsupport::FreshStrongMotionSet();
-  }
   std::string File(const std::string& name) const { return home.Path(name); }
   int Count() const { return parameter.i_number_of_traces; }
   const CHeader& H(int i) const { return g_TraceStore.pHeaders[i]; }
@@ -140,6 +128,34 @@ TEST_F(FileOpenCommandTest, StrongMotionTextFilesKeepTheirRecordsOnTheirTracesTh
     EXPECT_EQ(StrongMotionTimeOffset(t), record.f_time_offset);
     EXPECT_EQ(StrongMotionTraceInAngleWindow(t), g_pStrongMotion->IsInAngleWindow(t) == 1);
   }
+}
+
+TEST_F(FileOpenCommandTest, AStrongMotionFileReadAfterAnotherRecordStartsASetOfItsOwn) {
+  // A run starts with no set; component files opened one after the other
+  // gather their stations into one set, until another record is shown: the
+  // next component file starts a set of its own, and Undo brings each
+  // record back with its own set.
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(g_pStrongMotion->StationCount(), 0);
+  CorollaryOrigin().iCorollary = 8;
+  for (int s = 0; s < 3; ++s) {
+    smtest::KNetFile f;
+    f.code = "ST000" + std::to_string(s);
+    f.Write(File("s" + std::to_string(s) + ".NS"));
+  }
+  WriteRecord(File("shot.sg2"), 4);
+  for (const char* name : {"s0.NS", "s1.NS", "shot.sg2", "s2.NS"}) OpenNew(File(name));
+  ASSERT_EQ(Count(), 1);
+  ASSERT_TRUE(StrongMotionInUse());
+  EXPECT_EQ(g_pStrongMotion->StationCount(), 1);
+  EXPECT_EQ(StrongMotionStationLabel(0).substr(0, 6), "ST0002");
+  ASSERT_TRUE(app->OnCommand(ID_EDIT_UNDO_TRACES));
+  ASSERT_EQ(Count(), 4);
+  EXPECT_FALSE(StrongMotionInUse());
+  ASSERT_TRUE(app->OnCommand(ID_EDIT_UNDO_TRACES));
+  ASSERT_EQ(Count(), 2);
+  ASSERT_TRUE(StrongMotionInUse());
+  EXPECT_EQ(g_pStrongMotion->StationCount(), 2);
 }
 
 TEST_F(FileOpenCommandTest, OpeningAnyKindOfDataClearsTheEventMarksOfTheRecordBefore) {

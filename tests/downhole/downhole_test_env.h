@@ -2,10 +2,13 @@
 // Helpers of the downhole tests: headers at depths, a fresh downhole table
 // for each test, and a synthetic layered borehole.
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "core/header.h"
 #include "downhole/downhole_table.h"
+#include "picking/geometry/dlg_downhole_geometry.h"
+#include "support/scripted_ui.h"
 
 namespace downholetest {
 
@@ -55,5 +58,16 @@ struct FreshTable {
   CDownholeTable* operator->() const { return g_pDownholeTable; }
   CDownholeTable* saved = nullptr;
 };
+
+// Answers Make downhole group (folder): the folder, then one receiver
+// lowered 1 m per record from 1 m.
+inline void AnswerDownholeGroupFolder(platform::ScriptedUi& ui, const std::string& folder) {
+  ui.QueueFolder(folder);
+  ui.QueueDialog({CDlgDownholeGeometry::IDD,
+                  {{CDlgDownholeGeometry::IDC_FIRST_RECEIVER, "1"}, {CDlgDownholeGeometry::IDC_RECEIVER_INCREMENT, "1"}},
+                  {{CDlgDownholeGeometry::IDC_MODE_FIRST + 1, 1}},
+                  nullptr,
+                  platform::IDOK});
+}
 
 }  // namespace downholetest

@@ -534,12 +534,7 @@ class DownholeGroupTest : public DownholeViewTest {
   // Y: the pre-processed gather of all depths is shown.
   void MakeGroupWithXAndY() {
     WriteBorehole();
-    ui().QueueFolder(folder);
-    ui().QueueDialog({CDlgDownholeGeometry::IDD,
-                      {{CDlgDownholeGeometry::IDC_FIRST_RECEIVER, "1"}, {CDlgDownholeGeometry::IDC_RECEIVER_INCREMENT, "1"}},
-                      {{CDlgDownholeGeometry::IDC_MODE_FIRST + 1, 1}},
-                      nullptr,
-                      platform::IDOK});
+    downholetest::AnswerDownholeGroupFolder(ui(), folder);
     Run(ID_MAKE_DOWNHOLE_GROUP_FOLDER);
     EXPECT_TRUE(ui().dialogErrors.empty()) << ui().dialogErrors.front();
     EXPECT_EQ(g_FileList.processing_mode, kDownholeProcessing);
@@ -620,12 +615,7 @@ TEST_F(DownholeGroupTest, ChannelComponentsOfThreeChannelRecordsAreTakenInBothLa
     g_FileList.i_monitor_channel_left = g_FileList.i_monitor_channel_Right = 3;
     g_FileList.i_monitor_channel_PWave = 4;
     g_iLanguage = language;
-    ui().QueueFolder(folder);
-    ui().QueueDialog({CDlgDownholeGeometry::IDD,
-                      {{CDlgDownholeGeometry::IDC_FIRST_RECEIVER, "1"}, {CDlgDownholeGeometry::IDC_RECEIVER_INCREMENT, "1"}},
-                      {{CDlgDownholeGeometry::IDC_MODE_FIRST + 1, 1}},
-                      nullptr,
-                      platform::IDOK});
+    downholetest::AnswerDownholeGroupFolder(ui(), folder);
     Run(ID_MAKE_DOWNHOLE_GROUP_FOLDER);
     bool monitorShown = true;
     ui().QueueDialog({CDlgSetupComponentInWorkgroup::IDD,

@@ -108,7 +108,7 @@ TEST_F(EarthquakeCommandTest, AppendedRecordsStayWithTheirTracesThroughTheSort) 
       EXPECT_EQ(StrongMotionTimeOffset(t), g_pStrongMotion->Record(t)->f_time_offset);
     }
     DestroyView();
-    ResetStrongMotion();
+    CorollaryOrigin() = CCorollaryOrigin();
     CorollaryOrigin().iCorollary = 8;
     OpenView(16, 2000);
   }

@@ -19,7 +19,6 @@
 #include "formats/strong_motion/strong_motion_data_set.h"
 #include "picking/pick_data_set.h"
 #include "support/scripted_ui.h"
-#include "support/strong_motion_session.h"
 #include "support/temp_home.h"
 #include "support/view_harness.h"
 
@@ -27,16 +26,14 @@ namespace eqtest {
 
 class CommandTest : public testsupport::ViewHarness {
  protected:
+  // Each test is a run of its own: its view starts it with no strong-motion
+  // set read.
   void SetUp() override {
-    ResetStrongMotion();
+    CorollaryOrigin() = CCorollaryOrigin();
     OpenView(16, 2000);
   }
   void TearDown() override {
     DestroyView();
-    ResetStrongMotion();
-  }
-  static void ResetStrongMotion() {
-    testsupport::FreshStrongMotionSet();
     CorollaryOrigin() = CCorollaryOrigin();
   }
 };

@@ -33,7 +33,6 @@
 #include "processing/analysis/event_detection.h"
 #include "processing/processing_command_ids.h"
 #include "support/store_state.h"
-#include "support/strong_motion_session.h"
 #include "support/undo_redo_check.h"
 #include "support/user_report.h"
 
@@ -59,10 +58,6 @@ class TraceRowsTest : public pickingtest::PickingTest {
 
   void SetUp() override {
     OpenView(kCapacity, 256);
-  }
-  void TearDown() override {
-    testsupport::FreshStrongMotionSet();
-    PickingTest::TearDown();
   }
 
   // 24 traces 1 m apart, trace t of Length(t) samples Sample(t, j), read in

@@ -55,8 +55,9 @@ MARLOCK_END_IGNORING_STRING_COPY_REPORTS
 class ViewHarness : public ::testing::Test {
  public:
   // As the program starts: the record's parameters at their defaults, then
-  // the view reads the settings.
-  void OpenView(int maxTraces, int maxSamples) {
+  // the view reads the settings; `beforeView` sets up what the program's
+  // start makes before its view (the acquisition mode of a recorder).
+  void OpenView(int maxTraces, int maxSamples, const std::function<void()>& beforeView = nullptr) {
     const CTraceParams fresh;
     for (CTraceParams* p : {&parameter, &parameterUndo1, &parameterUndo2}) {
       fresh.CopyDescriptionTo(*p);
@@ -74,6 +75,7 @@ class ViewHarness : public ::testing::Test {
     g_PickDataSet.Reset();
     g_csDataFolder.clear();
     contour = CColorContour{};
+    if (beforeView) beforeView();
     BuildView();
     ClearRecordAndList(*view);
   }

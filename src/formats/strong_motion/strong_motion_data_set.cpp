@@ -78,6 +78,8 @@ class CStrongMotionRecordsColumn final : public CTraceColumn {
       out.append(reinterpret_cast<const char*>(bytes), sizeof bytes);
     }
   }
+  // The set of the record a level holds.
+  std::shared_ptr<CStrongMotionDataSet> SetAt(int level) const { return Read(level).set; }
 
  private:
   struct Shown {
@@ -110,17 +112,20 @@ class CStrongMotionRecordsColumn final : public CTraceColumn {
 
 CStrongMotionRecordsColumn g_recordsColumn;
 
-
-}  // namespace
-
-CStrongMotionDataSet& UseStrongMotionDataSet() {
-  if (!g_pStrongMotion) MakeCurrent(std::make_shared<CStrongMotionDataSet>());
-  g_pStrongMotion->Allocate();
-  g_bStrongMotion = 1;
-  return *g_pStrongMotion;
+// A file read into rows of its own (CTraceStoreLoad) has the record shown
+// when it began set aside, with its set, and rows of another record in
+// place: the set a strong-motion read adds to, or takes its view choices
+// from, is the set of the record it began on.
+void FollowRecordTheReadBeganOn() {
+  const CTraceStoreLoad* load = CTraceStoreLoad::Current();
+  const int before = load ? load->LevelBefore() : -1;
+  if (before <= 0) return;
+  std::shared_ptr<CStrongMotionDataSet> set = g_recordsColumn.SetAt(before);
+  if (set && set != OwnedDataSet()) MakeCurrent(std::move(set));
 }
 
-int LoadNewStrongMotionDataSet(platform::CFile& file, CReadReport& report) {
+// A new empty set with the view choices of the set in use.
+std::shared_ptr<CStrongMotionDataSet> NewSetWithViewChoices() {
   auto set = std::make_shared<CStrongMotionDataSet>();
   if (const CStrongMotionDataSet* before = g_pStrongMotion) {
     set->i_view_mode = before->i_view_mode;
@@ -128,11 +133,41 @@ int LoadNewStrongMotionDataSet(platform::CFile& file, CReadReport& report) {
     set->f_min_angle = before->f_min_angle;
     set->f_max_angle = before->f_max_angle;
   }
+  return set;
+}
+
+}  // namespace
+
+CStrongMotionDataSet& UseStrongMotionDataSet() {
+  FollowRecordTheReadBeganOn();
+  if (!g_pStrongMotion) MakeCurrent(std::make_shared<CStrongMotionDataSet>());
+  g_pStrongMotion->Allocate();
+  g_bStrongMotion = 1;
+  return *g_pStrongMotion;
+}
+
+int LoadNewStrongMotionDataSet(platform::CFile& file, CReadReport& report) {
+  FollowRecordTheReadBeganOn();
+  auto set = NewSetWithViewChoices();
   const int records = set->Load(file, report);
   if (records < 0) return records;
   MakeCurrent(std::move(set));
   g_bStrongMotion = 1;
   return records;
+}
+
+void StartNewStrongMotionDataSet(bool keepViewChoices) {
+  MakeCurrent(keepViewChoices ? NewSetWithViewChoices() : std::make_shared<CStrongMotionDataSet>());
+  g_bStrongMotion = 0;
+}
+
+bool StrongMotionSetIsNew() { return !g_pStrongMotion || g_pStrongMotion->StationCount() == 0; }
+
+bool StrongMotionViewChoicesAreFirst() {
+  const CStrongMotionDataSet first;
+  const CStrongMotionDataSet* set = g_pStrongMotion;
+  return !set || (set->i_view_mode == first.i_view_mode && set->i_offset_mode == first.i_offset_mode &&
+                  set->f_min_angle == first.f_min_angle && set->f_max_angle == first.f_max_angle);
 }
 
 bool StrongMotionInUse() { return g_bStrongMotion == 1 && g_pStrongMotion && g_pStrongMotion->b_allocated == 1; }

@@ -104,7 +104,8 @@ class CStrongMotionDataSet {
                 int receiverOverride);
 };
 
-// The one data set (created by the document) and its in-use flag.
+// The set in use (an empty one at the start of a run and after a record
+// that is not the set's) and its in-use flag.
 extern CStrongMotionDataSet* g_pStrongMotion;
 extern int g_bStrongMotion;
 
@@ -116,5 +117,14 @@ CStrongMotionDataSet& UseStrongMotionDataSet();
 // stays with the record it belongs to (an undo level brings it back). The
 // record count, or -1 (the set in use then as it was).
 int LoadNewStrongMotionDataSet(platform::CFile& file, CReadReport& report);
+// A new empty set becomes the set in use (not in use until a read fills
+// it); with `keepViewChoices` it takes the view mode, offset mode and angle
+// window of the set before. The set before stays with the record it
+// belongs to (an undo level brings it back).
+void StartNewStrongMotionDataSet(bool keepViewChoices);
+// True while the set in use holds no station.
+bool StrongMotionSetIsNew();
+// True while the view choices of the set in use are those a set starts with.
+bool StrongMotionViewChoicesAreFirst();
 // True when the data set is in use (g_bStrongMotion 1 and storage present).
 bool StrongMotionInUse();
