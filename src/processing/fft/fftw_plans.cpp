@@ -281,7 +281,10 @@ void RealForward(const T* in, T* re, T* im, int n) {
   auto plan = Cache<T>().Get(PlanKind::kRealForward, n, -1, false);
   const Layout<T> l = LayoutOf<T>(PlanKind::kRealForward, n, ThreadBlock<T>(n));
   T* row = const_cast<T*>(in);  // r2c plans never write their input
-  if (!AlignedAsPlans(in)) row = std::copy(in, in + n, l.a) - n;
+  if (!AlignedAsPlans(in)) {
+    std::copy(in, in + n, l.a);
+    row = l.a;
+  }
   Fftw<T>::RunForward(plan, row, l.Spectrum());
   Split(l.b, re, im, n / 2 + 1);
 }
