@@ -5,6 +5,13 @@
 # member function whose section names files that do not define it (and each
 # named file that does not exist) and fails (exit 1) when there is one, so a
 # reader who follows a section comment finds the body there.
+# The view's fragments also keep every member in a section: a member of
+# CMarlock95View (function or data) outside a section that names its files
+# is refused
+# (scripts/unsectioned-members.txt lists the older members still outside
+# one; a listed name that is no longer there is refused too, so the list
+# only shrinks). New state of a command lives in its family's object, not
+# in the view (docs/adding-a-command.md, "Lifetime").
 #   scripts/check-member-sections.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -96,10 +103,11 @@ def members(code):
     return result
 
 faults = []
+view_sections = []  # (fragment, sections) of the view's fragments
 for fragment in fragments:
     cls = owner(fragment)
     lines = fragment.read_text(encoding='utf-8').split('\n')
-    sections = []  # [line number, named files, code]
+    sections = [[0, {}, '']]  # [line number, named files, code]; the first: before any section
     k = 0
     while k < len(lines):
         m = section_start.match(lines[k])
@@ -121,9 +129,11 @@ for fragment in fragments:
             sections.append([start + 1, named, ''])
         elif m:
             sections.append([k + 1, {}, ''])  # a rule line ends the section
-        elif sections and not lines[k].lstrip().startswith(('//', '#')):
+        elif not lines[k].lstrip().startswith(('//', '#')):
             sections[-1][2] += lines[k] + '\n'
         k += 1
+    if cls == 'CMarlock95View':
+        view_sections.append((fragment, sections))
     for line, named, code in sections:
         if not named:
             continue
@@ -134,10 +144,127 @@ for fragment in fragments:
                 shown = ', '.join(sorted(str(p.relative_to(src)) for p in where))
                 faults.append(f'{fragment}:{line}: {cls}::{name} is defined in {shown}, '
                               f'not in {", ".join(named)}')
+
+def statements(code):
+    """The declarations of code at the class's level: (text, has a body)."""
+    out = []
+    depth = 0
+    statement = ''
+    body = False
+    for ch in code:
+        if depth == 0 and ch == ';':
+            out.append((statement, body))
+            statement, body = '', False
+        elif ch == '{':
+            # A body after a parameter list; braces after a name or = are an
+            # initializer.
+            if depth == 0 and re.search(r'\)\s*(const\s*)?(override\s*)?(noexcept\s*)?$', statement) \
+                    and '=' not in statement.split('(')[0]:
+                out.append((statement, True))
+                statement, body = '', True
+            elif depth == 0:
+                statement += ch
+            depth += 1
+        elif ch == '}':
+            depth -= 1
+            if depth == 0 and body:
+                statement, body = '', False
+            elif depth == 0:
+                statement += ch
+        elif depth == 0:
+            statement += ch
+        elif not body:
+            statement += ch
+    return out
+
+
+def declared(code):
+    """The name of each member (function or data) code declares."""
+    result = []
+    for s, _ in statements(code):
+        s = re.sub(r'\b(public|private|protected)\s*:', ' ', s).strip()
+        if not s or re.match(r'(using|friend|typedef|static_assert|enum|struct|class)\b', s):
+            continue
+        head = re.split(r'\s*(?:=|\{|\[)', s, maxsplit=1)[0]
+        angle = 0
+        function = None
+        for k, ch in enumerate(head):
+            if ch == '<':
+                angle += 1
+            elif ch == '>':
+                angle -= 1
+            elif ch == '(' and angle == 0:
+                m = re.search(r'(~?\w+)\s*$', head[:k])
+                function = m.group(1) if m else None
+                break
+        if function:
+            result.append(function)
+        elif not re.match(r'(static\s+)?(inline\s+)?(constexpr|const)\b', s):
+            m = re.search(r'([A-Za-z_]\w*)\s*$', head)
+            if m and len(head.split()) >= 2:
+                result.append(m.group(1))
+    return result
+
+
+def data_members(code):
+    """The names of the data members code declares (no functions)."""
+    functions = set(members(code))
+    for s, body in statements(code):
+        if body:
+            m = re.search(r'(~?\w+)\s*\(', s)
+            if m:
+                functions.add(m.group(1))
+    return [n for n in declared(code) if n not in functions]
+
+
+allowed_path = pathlib.Path('scripts/unsectioned-members.txt')
+allowed = set()
+for entry in allowed_path.read_text(encoding='utf-8').split('\n'):
+    entry = entry.split('#')[0].strip()
+    if entry:
+        allowed.add(entry)
+still_unsectioned = set()
+for fragment, sections in view_sections:
+    for line, named, code in sections:
+        if named:
+            continue
+        for name in declared(code):
+            key = f'{fragment.relative_to(src)}: {name}'
+            if key in allowed:
+                still_unsectioned.add(key)
+            else:
+                faults.append(f'{fragment}:{line or 1}: CMarlock95View::{name} stands in no section that names '
+                              'its files: keep a command\'s state in its family\'s object '
+                              '(docs/adding-a-command.md), or put the member in its section')
+for key in sorted(allowed - still_unsectioned):
+    faults.append(f'{allowed_path}: {key} is no longer a member outside a section: take it off the list')
+
+# No new data member in the view's fragments: a command's state lives in its
+# family's object. scripts/view-data-members.txt lists the data members the
+# view still holds; a data member not on it is refused, and so is a line that
+# names no data member any more (the list only shrinks).
+held_path = pathlib.Path('scripts/view-data-members.txt')
+held = set()
+for entry in held_path.read_text(encoding='utf-8').split('\n'):
+    entry = entry.split('#')[0].strip()
+    if entry:
+        held.add(entry)
+present = set()
+for fragment, sections in view_sections:
+    for line, named, code in sections:
+        for name in data_members(code):
+            key = f'{fragment.relative_to(src)}: {name}'
+            present.add(key)
+            if key not in held:
+                faults.append(f'{fragment}:{line or 1}: CMarlock95View::{name} is new state in the view: keep a '
+                              'command\'s state in its family\'s object (docs/adding-a-command.md, "Lifetime")')
+for key in sorted(held - present):
+    faults.append(f'{held_path}: {key} is no longer a data member of the view: take it off the list')
+
 for f in faults:
     print(f)
 if faults:
-    print(f'check-member-sections: {len(faults)} section comment(s) name a file that does not define '
-          'the member: name the file that does', file=sys.stderr)
+    print(f'check-member-sections: {len(faults)} member(s) whose section does not name the file that '
+          'defines them, or that stand in no section', file=sys.stderr)
     sys.exit(1)
 PY

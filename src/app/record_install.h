@@ -122,6 +122,10 @@ struct CNewRecord {
   // A file's record read from several files (one per trace): no one file's,
   // its results and logs go into the folder of those files.
   std::string folder;
+  // A shot the recorder took in the field: the acquisition asks about the
+  // shot shown before it at its own boundaries (the next shot, Save to
+  // HDD), so it is no record read in place of the one shown.
+  bool recorded = false;
   // The caller has left the record shown already (its picks are filed):
   // the install files nothing of the record before.
   bool recordLeft = false;
@@ -132,13 +136,6 @@ struct CNewRecord {
 };
 
 class CMarlock95View;
-
-// The commands that put another record in place of the record shown: every
-// open command (as new data or appended), the file list's makers, opens
-// and browsing, the recent files, Undo, Redo and Start new processing. The
-// questions about leaving the record shown are asked before they run
-// (CMarlock95View::MayLeaveRecord).
-bool ReplacesShownRecord(int id);
 
 // Hands a record to CMarlock95View::InstallRecord of the view given;
 // without a view (a command run on its own) only the count is set.

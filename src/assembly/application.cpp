@@ -292,7 +292,13 @@ bool CMarlock95App::InitInstance(const std::vector<std::string>& args) {
 
   m_commands.On(ID_APP_ABOUT, [this] { OnAppAbout(); });
   m_commands.On(ID_HELP_FINDER, [this] { OnHelpFinder(); });
-  m_commands.On(ID_FILE_OPEN, [this] { OnFileOpen(); });
+  // The document's open and the recent files replace the record shown:
+  // they run through the view's leave step.
+  m_commands.SetLeaveStep([this](int id, const std::function<void()>& run) {
+    if (m_pView) m_pView->RunReplacingCommand(id, run);
+    else run();
+  });
+  m_commands.On(ID_FILE_OPEN, [this] { OnFileOpen(); }, nullptr, CommandKind::kReplacesRecord);
   m_commands.OnRange(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE1 + kRecentFileCount - 1,
                      [this](int id) {
                        std::size_t i = static_cast<std::size_t>(id - ID_FILE_MRU_FILE1);
@@ -307,7 +313,8 @@ bool CMarlock95App::InitInstance(const std::vector<std::string>& args) {
                        ui.SetVisible(i < m_recentFiles.size() || i == 0);
                        if (i < m_recentFiles.size())
                          ui.SetText(Format("&%d %s", static_cast<int>(i + 1), m_recentFiles[i].c_str()));
-                     });
+                     },
+                     CommandKind::kReplacesRecord);
   return ProcessShellCommand();
 }
 
@@ -444,25 +451,18 @@ std::int64_t CMarlock95App::OnBusMessage(const BusMessage& msg) {
   }
 }
 
-bool CMarlock95App::OnCommand(int id) {
+CommandRouter CMarlock95App::Router() const {
   CommandRouter router;
   router.SetTables({m_pView ? &m_pView->m_commands : nullptr, m_pDoc ? &m_pDoc->m_commands : nullptr,
                     m_pFrame ? &m_pFrame->m_commands : nullptr, &m_commands});
-  // Leaving the record shown may be refused before anything is read.
-  if (m_pView && m_pView->CommandLeavesRecord(id)) {
-    bool handled = true;
-    m_pView->ReplaceRecordShown([&] { handled = router.Execute(id); });
-    return handled;
-  }
-  return router.Execute(id);
+  return router;
 }
 
-CCmdUI CMarlock95App::OnUpdateCommand(int id) {
-  CommandRouter router;
-  router.SetTables({m_pView ? &m_pView->m_commands : nullptr, m_pDoc ? &m_pDoc->m_commands : nullptr,
-                    m_pFrame ? &m_pFrame->m_commands : nullptr, &m_commands});
-  return router.Query(id);
-}
+bool CMarlock95App::OnCommand(int id) { return Router().Execute(id); }
+
+CCmdUI CMarlock95App::OnUpdateCommand(int id) { return Router().Query(id); }
+
+bool CMarlock95App::ReplacesShownRecord(int id) const { return Router().ReplacesRecord(id); }
 
 void CMarlock95App::LoadRecentFiles() {
   m_recentFiles.clear();

@@ -57,6 +57,9 @@ class CMarlock95App {
   // Routes a command: view, document, frame, application.
   bool OnCommand(int id);
   platform::CCmdUI OnUpdateCommand(int id);
+  // The command was registered as replacing the record shown (it runs
+  // through the view's leave step).
+  bool ReplacesShownRecord(int id) const;
 
   // Recent files (four).
   // Puts the file (as a full path) at the top of the recent-file list.
@@ -78,6 +81,8 @@ class CMarlock95App {
   platform::CommandTable m_commands;
 
  private:
+  // The command tables in the order commands are routed.
+  platform::CommandRouter Router() const;
   void LoadRecentFiles();
   void SaveRecentFiles();
   void ReadLanguageAndUnit();

@@ -64,6 +64,7 @@ void CMarlock95View::DeclareCoreState(CStateRegistry& r) {
                           "m_bSettingsSaved",
                           "m_lifetimes",
                           "m_recordLeaveQuestions",
+                          "m_iLeaveStepDepth",
                           "m_bBitMapAllowed",
                           "MAX_X_SIZE",
                           "m_bFitRequest",

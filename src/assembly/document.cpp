@@ -103,7 +103,13 @@ CMarlock95Doc::~CMarlock95Doc() {
 bool CMarlock95Doc::OnNewDocument() { return true; }
 
 bool CMarlock95Doc::OnOpenDocument(const std::string& path) {
-  if (!LoadFile(path)) return false;
+  // The file's record replaces the record shown: the view's leave step
+  // asks about it first (nothing again inside a command that left it).
+  bool loaded = false;
+  const auto load = [&] { loaded = LoadFile(path); };
+  if (m_pView) m_pView->ReplaceRecordShown(load);
+  else load();
+  if (!loaded) return false;
   SetPathName(path);
   if (m_pView) m_pView->SetWindowTitleFromPath(path);
   return true;

@@ -5,6 +5,8 @@
 #include "app/record_install.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -112,6 +114,11 @@ void CMarlock95View::InstallRecord(const CNewRecord& r) {
   const bool appended = r.origin == RecordOrigin::kAppended;
   const int first = appended ? std::clamp(r.first, 0, count) : 0;
   const bool fromFile = d::ReadFromFile(r.origin);
+  // A record read from a file or a list's file replaces the record shown
+  // only through the leave step, which asked the questions about leaving
+  // it before anything was read.
+  const bool fileRead = r.origin == RecordOrigin::kFile || r.origin == RecordOrigin::kListFile;
+  if (fileRead && !r.recorded && count > 0) RequireLeaveStep("a record read from a file was installed");
 
   // A record a command made in place of the one shown is drawn fitted to
   // the window, as the first record is, when it was generated (it asks for
@@ -291,21 +298,53 @@ bool CMarlock95View::CommandLeavesRecord(int id) const {
   const std::int32_t shown = parameter.i_record_serial;
   if (id == ID_EDIT_UNDO_TRACES) return g_TraceStore.nUndoSnapshots > 0 && parameterUndo1.i_record_serial != shown;
   if (id == ID_EDIT_REDO_TRACES) return g_TraceStore.bRedoAvailable == 1 && parameterUndo2.i_record_serial != shown;
-  return ReplacesShownRecord(id);
+  return true;
+}
+
+void CMarlock95View::RunReplacingCommand(int id, const std::function<void()>& run) {
+  if (CommandLeavesRecord(id)) ReplaceRecordShown(run);
+  else run();
 }
 
 bool CMarlock95View::ReplaceRecordShown(const std::function<void()>& replace) {
+  struct CInside {
+    int& depth;
+    explicit CInside(int& d) : depth(d) { ++depth; }
+    ~CInside() { --depth; }
+  };
+  // A step of a command that has left the record already asks nothing.
+  if (m_iLeaveStepDepth > 0) {
+    CInside inside(m_iLeaveStepDepth);
+    replace();
+    return true;
+  }
   if (!MayLeaveRecord()) return false;
   // The record shown is left when another is installed (or brought back)
   // or its job ends (a list opened in place of the one in memory).
   const std::int32_t record = parameter.i_record_serial;
   const std::int32_t job = g_TraceStore.nJob;
   const int count = parameter.i_number_of_traces;
-  replace();
+  {
+    CInside inside(m_iLeaveStepDepth);
+    replace();
+  }
   if (parameter.i_record_serial == record && g_TraceStore.nJob == job && parameter.i_number_of_traces == count)
     for (const CRecordLeaveQuestion& q : m_recordLeaveQuestions)
       if (q.stayed) q.stayed();
   return true;
+}
+
+void CMarlock95View::RequireLeaveStep(const char* what) const {
+  if (m_iLeaveStepDepth > 0) return;
+  const std::string fault =
+      std::string(what) + " outside the leave step: the command must be registered as replacing the record shown";
+#ifdef NDEBUG
+  // The program goes on with the record it has read (ending it would lose
+  // more than the question did); the checked build and its tests refuse.
+  std::fprintf(stderr, "Marlock: %s\n", fault.c_str());
+#else
+  throw std::logic_error(fault);
+#endif
 }
 
 void CMarlock95View::LeaveRecord(int level) {

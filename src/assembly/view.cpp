@@ -68,9 +68,11 @@ CMarlock95View::CMarlock95View(CMarlock95Doc* doc, SystemShutdownRunner shutdown
   cMODrive = "e:";
   DeclareState();
   // Program-wide layer: once, for the first view, which begins a run: the
-  // run's state starts as made, then the stored settings are read.
+  // run's state and the choices held in memory only start as made, then the
+  // stored settings are read.
   if (!g_bProgramStateReady) {
     m_lifetimes.Reset(Lifetime::kSession);
+    m_lifetimes.Reset(Lifetime::kPreference);
     InitProgramWideState();
     m_bOwnsProgramState = true;
     g_bProgramStateReady = true;
@@ -120,6 +122,8 @@ void CMarlock95View::ReleaseProgramWideState() {
 }
 
 void CMarlock95View::RegisterCommands() {
+  // The commands registered as replacing the record shown leave it first.
+  m_commands.SetLeaveStep([this](int id, const std::function<void()>& run) { RunReplacingCommand(id, run); });
   RegisterCoreCommands();
   RegisterFormatsCommands();
   RegisterExchangeFormatCommands();
@@ -147,15 +151,20 @@ const platform::CommandRow<View> kCoreCommands[] = {
     // While a question about the shown shot record is open, the record stays
     // the one it asks about. Undo and Redo stay inside the job: a record of a
     // job that has ended never comes back into the next one.
-    {ID_EDIT_UNDO_TRACES, [](View& v) { v.OnUndo(); }, [](View& v, CCmdUI& ui) {
+    {ID_EDIT_UNDO_TRACES, [](View& v) { v.OnUndo(); },
+     [](View& v, CCmdUI& ui) {
        ui.Enable(g_TraceStore.nUndoSnapshots > 0 && !v.RecordQuestionOpen() && v.RecordOfThisJob(kUndoLevel1));
-     }},
-    {ID_EDIT_REDO_TRACES, [](View& v) { v.OnRedo(); }, [](View& v, CCmdUI& ui) {
+     },
+     platform::kReplacesRecord},
+    {ID_EDIT_REDO_TRACES, [](View& v) { v.OnRedo(); },
+     [](View& v, CCmdUI& ui) {
        ui.Enable(g_TraceStore.bRedoAvailable == 1 && !g_interactiveBpf.IsActive() && !v.RecordQuestionOpen() &&
                  v.RecordOfThisJob(kUndoLevel2));
-     }},
+     },
+     platform::kReplacesRecord},
     {ID_START_NEW_PROCESSING, [](View& v) { StartNewProcessing(v); },
-     [](View&, CCmdUI& ui) { ui.Enable(g_FileGroup.nFiles > 0 || parameter.i_number_of_traces > 0); }},
+     [](View&, CCmdUI& ui) { ui.Enable(g_FileGroup.nFiles > 0 || parameter.i_number_of_traces > 0); },
+     platform::kReplacesRecord},
 };
 
 }  // namespace view_detail
@@ -174,7 +183,10 @@ bool CMarlock95View::RestoreUndoSnapshot() {
   if (g_TraceStore.nUndoSnapshots > 0 && !RecordOfThisJob(kUndoLevel1)) return false;
   const std::int32_t recordBefore = parameter.i_record_serial;
   // Undo to another record leaves the record shown as any replacing does.
-  if (g_TraceStore.nUndoSnapshots > 0 && parameterUndo1.i_record_serial != recordBefore) LeaveRecord(kCurrentLevel);
+  if (g_TraceStore.nUndoSnapshots > 0 && parameterUndo1.i_record_serial != recordBefore) {
+    RequireLeaveStep("another record was brought back by Undo");
+    LeaveRecord(kCurrentLevel);
+  }
   if (!::RestoreUndoSnapshot()) return false;
   // The view's part of an undo: the restored traces are drawn as lines,
   // without a transformed image and without the deleted-traces mark.
@@ -198,7 +210,10 @@ void CMarlock95View::OnRedo() {
   if (g_interactiveBpf.IsActive() || !RecordOfThisJob(kUndoLevel2)) return;
   const std::int32_t recordBefore = parameter.i_record_serial;
   // Redo to another record leaves the record shown as any replacing does.
-  if (g_TraceStore.bRedoAvailable == 1 && parameterUndo2.i_record_serial != recordBefore) LeaveRecord(kCurrentLevel);
+  if (g_TraceStore.bRedoAvailable == 1 && parameterUndo2.i_record_serial != recordBefore) {
+    RequireLeaveStep("another record was brought back by Redo");
+    LeaveRecord(kCurrentLevel);
+  }
   if (!RedoUndoneCommand()) return;
   FkDomainAfterUndoOrRedo(m_FkDomainStamp);
   FollowRestoredRecord(recordBefore);

@@ -2,6 +2,7 @@
 // trace store, work arrays) and the settings the view writes back when its
 // window goes.
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "acquisition/acquisition.h"
@@ -39,6 +40,13 @@ constexpr int kRK9000HVProcedure = 12;
 constexpr int kMaxDrawingSize = 1000000;
 constexpr float kMaxScale = 1.0e6f;
 constexpr float kMaxAxisValue = 1.0e8f;
+// Times of the configured axes (ms): over an hour either side of the
+// trigger, as far as a paint can draw them at the largest scales.
+constexpr float kMaxAxisTime = 5.0e6f;
+constexpr float kMinAxisStep = 1.0e-6f;
+// The trace step of a read with skip, and the axis label modes.
+constexpr int kMaxTraceStep = 65535;
+constexpr int kAxisLabelModes = 4;
 
 // The settings records of the view: each key once, with its variable and
 // the range a read brings it into, read as the program starts and written
@@ -57,8 +65,8 @@ void ExchangeDisplaySettings(CMarlock95View& v, CSettingsExchange& x) {
   x.Float("BPFSL", g_interactiveBpf.BPFSL);
   x.Float("BPFSH", g_interactiveBpf.BPFSH);
   x.Int("MAX_X_SIZE", v.MAX_X_SIZE, 1, kMaxDrawingSize);
-  x.Int("bColoring", v.bColoring);
-  x.Int("bBitMap", v.bBitMap);
+  x.Switch("bColoring", v.bColoring);
+  x.Switch("bBitMap", v.bBitMap);
   x.Int("PLOT_DIRECTION", parameter.i_plot_direction, kPlotDirectionHorizontal, kPlotDirectionVertical);
   x.Int("XORG_0", XORG_0, -kMaxDrawingSize, kMaxDrawingSize);
   x.Int("YORG_0", YORG_0, -kMaxDrawingSize, kMaxDrawingSize);
@@ -66,11 +74,11 @@ void ExchangeDisplaySettings(CMarlock95View& v, CSettingsExchange& x) {
   // names none of its own takes it.
   x.String("csUnit", v.m_csAmplitudeUnit);
   x.Float("fAmplitudeConstant", v.fAmplitudeConstant);
-  x.Int("ShowAmplitude", v.ShowAmplitude);
+  x.Switch("ShowAmplitude", v.ShowAmplitude);
   ExchangePlotScale(x);
   x.Float("hscale", parameter.hscale, -kMaxScale, kMaxScale);
-  x.Int("i_color", i_color);
-  x.Int("contour.i_color_mode", contour.i_color_mode);
+  x.Choice("i_color", i_color, -1, 1);
+  x.Choice("contour.i_color_mode", contour.i_color_mode, -1, 1);
   x.String("cMODrive", v.cMODrive);
   x.Float("F_END", g_SurfaceWaveParams.F_END);
   x.Float("MIGRATION_VELOCITY", v.MIGRATION_VELOCITY);
@@ -78,25 +86,46 @@ void ExchangeDisplaySettings(CMarlock95View& v, CSettingsExchange& x) {
 
 // The axes and the options of the display.
 void ExchangeAxisOptions(CMarlock95View& v, CSettingsExchange& x) {
-  x.Int("I_SENSE", v.I_SENSE);
-  x.Int("parameter.i_vertical_axis", parameter.i_vertical_axis);
-  x.Int("parameter.i_horizontal_axis", parameter.i_horizontal_axis);
-  x.Int("ITriggerPlot", v.ITriggerPlot);
-  x.Int("bApplyCurrentConfiguration", v.bApplyCurrentConfiguration);
-  x.Int("bApplyCurrentConfigurationDistance", v.bApplyCurrentConfigurationDistance);
-  x.Int("NSkip", v.NSkip);
-  x.Int("iAxisLabelMode", v.iAxisLabelMode);
-  x.Int("bChangeDataLength", v.bChangeDataLength);
+  // Directions are -1 or 1 (0 reads as 1); the trace step of the SEG-2
+  // read with skip is a count of traces.
+  x.Choice("I_SENSE", v.I_SENSE, -1, 1);
+  x.Choice("parameter.i_vertical_axis", parameter.i_vertical_axis, -1, 1);
+  x.Choice("parameter.i_horizontal_axis", parameter.i_horizontal_axis, -1, 1);
+  x.Switch("ITriggerPlot", v.ITriggerPlot);
+  x.Switch("bApplyCurrentConfiguration", v.bApplyCurrentConfiguration);
+  x.Switch("bApplyCurrentConfigurationDistance", v.bApplyCurrentConfigurationDistance);
+  x.Choice("NSkip", v.NSkip, 1, kMaxTraceStep);
+  x.Choice("iAxisLabelMode", v.iAxisLabelMode, 0, kAxisLabelModes - 1);
+  x.Switch("bChangeDataLength", v.bChangeDataLength);
 }
 
 // The axes of the current configuration (read only when the user has the
-// program apply it).
+// program apply it): times a paint can draw, tick steps positive and no
+// longer than the axis can be.
 void ExchangeCurrentConfiguration(CSettingsExchange& x) {
-  x.Float("xst", g_fTimeAxisStart, -kMaxAxisValue, kMaxAxisValue);
-  x.Float("xe", g_fTimeAxisEnd, -kMaxAxisValue, kMaxAxisValue);
-  x.Float("xi", g_fTimeStep, -kMaxAxisValue, kMaxAxisValue);
-  x.Float("yi", g_fDistanceStep, -kMaxAxisValue, kMaxAxisValue);
+  x.Float("xst", g_fTimeAxisStart, -kMaxAxisTime, kMaxAxisTime);
+  x.Float("xe", g_fTimeAxisEnd, -kMaxAxisTime, kMaxAxisTime);
+  x.Float("xi", g_fTimeStep, kMinAxisStep, kMaxAxisTime);
+  x.Float("yi", g_fDistanceStep, kMinAxisStep, kMaxAxisValue);
   x.Float("vscale", parameter.vscale);
+}
+
+// The options the view reads as it starts (each written where the user
+// sets it): switches, the symbols' and plot mode's choices, the maximum
+// data length a count of samples.
+void ReadStartOptions(CMarlock95View& v, CSettingsExchange& x) {
+  x.Choice(kPlotModeSetting, parameter.i_plot_mode, -1, 1);
+  x.Switch(kManualSymbolSetting, v.bManualSymbol);
+  x.Choice(kTraveltimeSymbolSetting, v.iTraveltimeSymbol, -1, 1);
+  x.Switch(kExtensionSeg2Setting, v.bExtensionSeg2);
+  x.Int(kCoordinateSetting, iCoordinate);
+  x.Switch(kSqrtInAutoCorrelationSetting, v.bSQRT_in_AutoCorrelation);
+  x.Switch(kTouchPanelSetting, v.bTouchPanel);
+  x.Switch(kNeglectReceiverLocationSetting, v.bNeglectReceiverLocationInTraceHeader);
+  x.Switch(kMaximumDataLengthOnSetting, v.bMaximumDataLength);
+  x.Choice(kMaximumDataLengthSetting, v.nMaximumDataLength, 1, std::numeric_limits<int>::max());
+  x.Switch(kCoherenceInSulvatSetting, v.bUseCoherenceInSulvat);
+  x.Switch(kShowPellowControllerSetting, v.bShowPellowController);
 }
 
 // The sibling programs.
@@ -159,13 +188,11 @@ void CMarlock95View::InitProgramWideState() {
   g_csUnit = unit;
   ReadSettings(settings, ExchangeUnitSetting);
 
-  settings.GetInt(kPlotModeSetting, parameter.i_plot_mode);
+  view_settings_detail::ReadStartOptions(*this, read);
   parameter.f_sampling_ms = 1.0f;
 
   g_pPointBuffer.assign(static_cast<std::size_t>(3 * maxSamples + 2), Point{});
 
-  settings.GetInt(kManualSymbolSetting, bManualSymbol);
-  settings.GetInt(kTraveltimeSymbolSetting, iTraveltimeSymbol);
   if (g_bAcquisitionMode) {
     bApplyCurrentConfiguration = 0;
     bApplyCurrentConfigurationDistance = 0;
@@ -178,19 +205,9 @@ void CMarlock95View::InitProgramWideState() {
     }
   }
 
-  settings.GetInt(kExtensionSeg2Setting, bExtensionSeg2);
-  settings.GetInt(kCoordinateSetting, iCoordinate);
-  settings.GetInt(kSqrtInAutoCorrelationSetting, bSQRT_in_AutoCorrelation);
   g_SurfaceWaveParams.LoadSettings();
   std::fill(std::begin(m_bShowComponent), std::end(m_bShowComponent), 1);
   m_bTracesDeleted = 0;
-
-  settings.GetInt(kTouchPanelSetting, bTouchPanel);
-  settings.GetInt(kNeglectReceiverLocationSetting, bNeglectReceiverLocationInTraceHeader);
-  settings.GetInt(kMaximumDataLengthOnSetting, bMaximumDataLength);
-  settings.GetInt(kMaximumDataLengthSetting, nMaximumDataLength);
-  settings.GetInt(kCoherenceInSulvatSetting, bUseCoherenceInSulvat);
-  settings.GetInt(kShowPellowControllerSetting, bShowPellowController);
 
   // The RK9000 menu mode: the H/V procedure labels its traces by their
   // numbers, the others title the distance axis.

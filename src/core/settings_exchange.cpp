@@ -23,6 +23,16 @@ void CSettingsExchange::Int(const std::string& key, int& value, int low, int hig
   if (Reading()) value = std::clamp(value, low, high);
 }
 
+void CSettingsExchange::Choice(const std::string& key, int& value, int low, int high) {
+  if (!Reading()) {
+    Int(key, value);
+    return;
+  }
+  int stored = value;
+  Int(key, stored);
+  if (stored >= low && stored <= high) value = stored;
+}
+
 void CSettingsExchange::Byte(const std::string& key, std::uint8_t& value, int low, int high) {
   int v = value;
   Int(key, v, low, high);

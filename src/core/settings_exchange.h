@@ -20,6 +20,13 @@ class CSettingsExchange {
   bool Reading() const { return m_direction == Direction::Read; }
   void Int(const std::string& key, int& value);
   void Int(const std::string& key, int& value, int low, int high);
+  // A switch (0 off, 1 on) or a choice among low .. high: a stored value
+  // outside them is no value of the setting, and the variable keeps the
+  // value it had (its default), as with the key missing. Every reader of
+  // the variable then sees one of its values, never a third that one takes
+  // as on and another as off.
+  void Choice(const std::string& key, int& value, int low, int high);
+  void Switch(const std::string& key, int& value) { Choice(key, value, 0, 1); }
   // A byte stored as an int (a read brings it into [low, high], which lies
   // within a byte).
   void Byte(const std::string& key, std::uint8_t& value, int low, int high);

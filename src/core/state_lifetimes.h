@@ -23,7 +23,10 @@
 //    for the next declares its reset: the start of a run (the first view)
 //    puts it right before the stored settings are read.
 //  - kPreference: the user's choice; it stays across records, lists and
-//    jobs, and most of it is kept in the profile.
+//    jobs, and most of it is kept in the profile. A choice held in memory
+//    only (the values a command family's dialogs last took, kept in the
+//    family's object) declares its reset: the start of a run puts it back
+//    to what it was made as, before the stored settings are read.
 // The boundaries reset what the registry names (Reset), never a list kept
 // by hand; a value of a record, list or job declares its reset and how to
 // tell that it holds nothing of its owner any more (fresh).

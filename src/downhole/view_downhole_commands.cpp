@@ -183,18 +183,18 @@ bool ParticleMotionAvailable(View& view) {
 const platform::CommandRow<View> kCommands[] = {
     {ID_DOWNHOLE_SEISMIC_ANALYSIS, [](View& v) { v.OnDownholeSeismicAnalysis(); }},
     {ID_HELLO_TO_BRISCA, [](View& v) { v.OnHelloToBrisca(); }},
-    {ID_MAKE_DOWNHOLE_GROUP, [](View& v) { v.MakeDownholeGroup(1, 0); }},
-    {ID_MAKE_DOWNHOLE_GROUP_FOLDER, [](View& v) { v.MakeDownholeGroup(1, 1); }},
+    {ID_MAKE_DOWNHOLE_GROUP, [](View& v) { v.MakeDownholeGroup(1, 0); }, nullptr, platform::kReplacesRecord},
+    {ID_MAKE_DOWNHOLE_GROUP_FOLDER, [](View& v) { v.MakeDownholeGroup(1, 1); }, nullptr, platform::kReplacesRecord},
     {ID_SETUP_CHANNEL_COMPONENTS, [](View& v) {
        if (v.SetUpChannelComponents(2) == 1) v.Invalidate();
-     }, [](View&, CCmdUI& ui) { ui.Enable(DownholeMode() && g_FileGroup.i_downhole_mode != 0); }},
-    {ID_DOWNHOLE_SHOW_INDIVIDUAL, Gather<0>, GatherEnabled<0>},
-    {ID_DOWNHOLE_SHOW_LEFT_RIGHT, Gather<1>, GatherEnabled<1>},
-    {ID_DOWNHOLE_SHOW_PREPROCESSED, Gather<2>, GatherEnabled<2>},
-    {ID_DOWNHOLE_SHOW_VERTICAL, Gather<3>, GatherEnabled<3>},
-    {ID_DOWNHOLE_SHOW_MONITOR_LEFT, Gather<4>, GatherEnabled<4>},
-    {ID_DOWNHOLE_SHOW_MONITOR_RIGHT, Gather<5>, GatherEnabled<5>},
-    {ID_DOWNHOLE_SHOW_MONITOR_PWAVE, Gather<6>, GatherEnabled<6>},
+     }, [](View&, CCmdUI& ui) { ui.Enable(DownholeMode() && g_FileGroup.i_downhole_mode != 0); }, platform::kReplacesRecord},
+    {ID_DOWNHOLE_SHOW_INDIVIDUAL, Gather<0>, GatherEnabled<0>, platform::kReplacesRecord},
+    {ID_DOWNHOLE_SHOW_LEFT_RIGHT, Gather<1>, GatherEnabled<1>, platform::kReplacesRecord},
+    {ID_DOWNHOLE_SHOW_PREPROCESSED, Gather<2>, GatherEnabled<2>, platform::kReplacesRecord},
+    {ID_DOWNHOLE_SHOW_VERTICAL, Gather<3>, GatherEnabled<3>, platform::kReplacesRecord},
+    {ID_DOWNHOLE_SHOW_MONITOR_LEFT, Gather<4>, GatherEnabled<4>, platform::kReplacesRecord},
+    {ID_DOWNHOLE_SHOW_MONITOR_RIGHT, Gather<5>, GatherEnabled<5>, platform::kReplacesRecord},
+    {ID_DOWNHOLE_SHOW_MONITOR_PWAVE, Gather<6>, GatherEnabled<6>, platform::kReplacesRecord},
     {ID_SHOW_PARTICLE_MOTION, [](View& v) {
        v.m_bParticleMotion = v.m_bParticleMotion == 1 ? 0 : 1;
        v.Invalidate();
@@ -351,6 +351,13 @@ int CMarlock95View::MakeDownholeGroup(int withDialog, int fromFolder) {
 bool CMarlock95View::DownholeModeOn() const { return g_FileGroup.processing_mode == kDownholeProcessing; }
 
 void CMarlock95View::RefreshDownholeDisplay(int withPicks) {
+  // The depth shown is read from the list in place of the record shown:
+  // through the leave step, for the table's buttons, the procedures' steps
+  // and the data handed to the logging program as for the commands.
+  if (m_iLeaveStepDepth == 0) {
+    ReplaceRecordShown([&] { RefreshDownholeDisplay(withPicks); });
+    return;
+  }
   namespace d = view_downhole_commands_detail;
   CFileList& g = g_FileList;
   CTraceStore& s = g_TraceStore;

@@ -33,7 +33,7 @@ const CommandRow<View> kProgramCommands[] = {
 };
 
 const CommandRow<View> kModuleCommands[] = {
-    {ID_EXECUTABLE_MODULE, [](View& v) { v.OnExecutableModule(); }},
+    {ID_EXECUTABLE_MODULE, [](View& v) { v.OnExecutableModule(); }, nullptr, platform::kReplacesRecord},
     {ID_MODULE_REGISTRATION, [](View& v) { v.OnModuleRegistration(); }},
     {ID_DELETE_MODULE, [](View& v) { v.OnDeleteModule(); }, [](View& v, CCmdUI& ui) { ui.Enable(v.m_Modules.nModule > 0); }},
 };
@@ -51,8 +51,10 @@ void CMarlock95View::RegisterLinksCommands() {
   AddCommands<CMarlock95View>(m_commands, *this, d::kProgramCommands);
   m_Modules.Load();
   AddCommands<CMarlock95View>(m_commands, *this, d::kModuleCommands);
+  // A module's output is read in place of the record shown.
   m_commands.OnRange(ID_MODULE_FIRST, ID_MODULE_LAST, [this](int id) { OnRegisteredModule(id); },
-                     [this](int id, CCmdUI& ui) { ui.Enable(id - ID_MODULE_FIRST < m_Modules.nModule); });
+                     [this](int id, CCmdUI& ui) { ui.Enable(id - ID_MODULE_FIRST < m_Modules.nModule); },
+                     platform::CommandKind::kReplacesRecord);
   AddCommands<CMarlock95View>(m_commands, *this, d::kPlottingCommands);
   RegisterOptionCommands();
 }

@@ -1,6 +1,7 @@
 #include "platform/command.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -68,22 +69,45 @@ void NoteCommandStateGivenBack() {
   if (CommandDepth() > 0) StateGivenBack() = true;
 }
 
-void CommandTable::On(int id, Handler handler, Update update) {
+void CommandTable::On(int id, Handler handler, Update update, CommandKind kind) {
   Entry& e = m_entries[id];
   // Two commands given one id would leave the first one unreachable without
   // a word: the second registration is refused at once, with the id named.
   if (e.handler) throw std::logic_error("command id " + std::to_string(id) + " has a handler already");
   e.handler = std::move(handler);
+  e.kind = kind;
   if (update) e.update = std::move(update);
 }
 
 void CommandTable::OnRange(int first, int last, std::function<void(int)> handler,
-                           std::function<void(int, CCmdUI&)> update) {
+                           std::function<void(int, CCmdUI&)> update, CommandKind kind) {
   for (const RangeEntry& r : m_ranges)
     if (first <= r.last && r.first <= last)
       throw std::logic_error("command ids " + std::to_string(first) + " to " + std::to_string(last) +
                              " overlap a range that has a handler already");
-  m_ranges.push_back({first, last, std::move(handler), std::move(update)});
+  m_ranges.push_back({first, last, std::move(handler), std::move(update), kind});
+}
+
+void CommandTable::Run(int id, CommandKind kind, const std::function<void()>& run) const {
+  if (kind == CommandKind::kPlain) {
+    RunCommand(run);
+    return;
+  }
+  if (!m_leaveStep) {
+    const std::string fault =
+        "command id " + std::to_string(id) + " replaces the record shown, and its table has no step for leaving it";
+#ifdef NDEBUG
+    // The program runs the command (refusing it would take a command from
+    // the user over a fault of ours); the checked build and its tests refuse.
+    std::fprintf(stderr, "Marlock: %s\n", fault.c_str());
+    RunCommand(run);
+    return;
+#else
+    throw std::logic_error(fault);
+#endif
+  }
+  LeaveStep step = m_leaveStep;
+  RunCommand([&] { step(id, run); });
 }
 
 void CommandTable::OnUpdate(int id, Update update) { m_entries[id].update = std::move(update); }
@@ -91,15 +115,23 @@ void CommandTable::OnUpdate(int id, Update update) { m_entries[id].update = std:
 bool CommandTable::Execute(int id) const {
   if (auto it = m_entries.find(id); it != m_entries.end() && it->second.handler) {
     Handler h = it->second.handler;  // the handler may change the table
-    RunCommand(h);
+    Run(id, it->second.kind, h);
     return true;
   }
   for (const RangeEntry& r : m_ranges)
     if (id >= r.first && id <= r.last && r.handler) {
       auto h = r.handler;
-      RunCommand([&] { h(id); });
+      Run(id, r.kind, [&] { h(id); });
       return true;
     }
+  return false;
+}
+
+bool CommandTable::ReplacesRecord(int id) const {
+  if (auto it = m_entries.find(id); it != m_entries.end() && it->second.handler)
+    return it->second.kind == CommandKind::kReplacesRecord;
+  for (const RangeEntry& r : m_ranges)
+    if (id >= r.first && id <= r.last && r.handler) return r.kind == CommandKind::kReplacesRecord;
   return false;
 }
 
@@ -142,6 +174,12 @@ CCmdUI CommandRouter::Query(int id) const {
     if (t && t->UpdateUi(ui)) break;
   if (!Has(id)) ui.Enable(false);
   return ui;
+}
+
+bool CommandRouter::ReplacesRecord(int id) const {
+  for (const CommandTable* t : m_tables)
+    if (t && t->Has(id)) return t->ReplacesRecord(id);
+  return false;
 }
 
 bool CommandRouter::Has(int id) const {

@@ -37,28 +37,53 @@ class CCmdUI {
 // command run by another is part of it.
 void NoteCommandStateGivenBack();
 
+// What a command does besides its own work, declared where it is
+// registered: a command that puts another record in place of the one shown
+// (an open, a list's file, Undo and Redo) runs through the step its table's
+// owner gives for leaving the record shown.
+enum class CommandKind { kPlain, kReplacesRecord };
+
 class CommandTable {
  public:
   using Handler = std::function<void()>;
   using Update = std::function<void(CCmdUI&)>;
+  // The step a command registered as replacing the record runs through:
+  // it is given the command's id and its run, and runs it or refuses.
+  using LeaveStep = std::function<void(int id, const std::function<void()>& run)>;
   // One handler an id: a second handler for an id (or a range overlapping
   // another range) throws std::logic_error naming the id.
-  void On(int id, Handler handler, Update update = nullptr);
-  void OnRange(int first, int last, std::function<void(int)> handler, std::function<void(int, CCmdUI&)> update = nullptr);
+  void On(int id, Handler handler, Update update = nullptr, CommandKind kind = CommandKind::kPlain);
+  void OnRange(int first, int last, std::function<void(int)> handler, std::function<void(int, CCmdUI&)> update = nullptr,
+               CommandKind kind = CommandKind::kPlain);
   void OnUpdate(int id, Update update);
+  // The step every command of this table registered as replacing the
+  // record runs through; without one such a command is refused in the
+  // checked build (std::logic_error naming the id, so a test finds the
+  // table), and run with the fault said on stderr in the release build.
+  void SetLeaveStep(LeaveStep step) { m_leaveStep = std::move(step); }
   // True when the table has a handler for id (and ran it).
   bool Execute(int id) const;
   bool Has(int id) const;
+  // True when the table's handler for id was registered as replacing the
+  // record shown.
+  bool ReplacesRecord(int id) const;
   // The ids that have a handler of their own (ranges left out), ascending.
   std::vector<int> HandledIds() const;
   // True when the table has an update rule for id (and applied it).
   bool UpdateUi(CCmdUI& ui) const;
 
  private:
-  struct Entry { Handler handler; Update update; };
-  struct RangeEntry { int first, last; std::function<void(int)> handler; std::function<void(int, CCmdUI&)> update; };
+  struct Entry { Handler handler; Update update; CommandKind kind = CommandKind::kPlain; };
+  struct RangeEntry {
+    int first, last;
+    std::function<void(int)> handler;
+    std::function<void(int, CCmdUI&)> update;
+    CommandKind kind = CommandKind::kPlain;
+  };
+  void Run(int id, CommandKind kind, const std::function<void()>& run) const;
   std::map<int, Entry> m_entries;
   std::vector<RangeEntry> m_ranges;
+  LeaveStep m_leaveStep;
 };
 
 // Routing through several tables in order (view, document, frame, app).
@@ -69,6 +94,9 @@ class CommandRouter {
   // Runs the update rules; a command without handler in any table is disabled.
   CCmdUI Query(int id) const;
   bool Has(int id) const;
+  // The command the router runs for id was registered as replacing the
+  // record shown.
+  bool ReplacesRecord(int id) const;
 
  private:
   std::vector<const CommandTable*> m_tables;

@@ -4,8 +4,11 @@
 #include "processing/filters/bandpass_settings.h"
 #include "processing/filters/bpf.h"
 #include "processing/filters/interactive_bpf.h"
+#include "processing/filters/notch_commands.h"
+#include "processing/gain/agc_commands.h"
 #include "processing/spectral/spectral_bookkeeping.h"
 #include "processing/stacking/stack.h"
+#include "processing/transforms/taup_commands.h"
 #include "processing/transforms/taup_settings.h"
 #include "processing/wavelets/wavelet.h"
 
@@ -29,30 +32,15 @@ void CMarlock95View::DeclareProcessingState(CStateRegistry& r) {
                              "m_fSingleFrequency",
                              "m_DeconvolutionSettings",
                              "m_MedianSettings",
-                             "m_iNotch",
-                             "m_nNotchHarmonics",
-                             "m_iNotchCoarse",
-                             "m_dNotchAlpha",
-                             "m_dNotchBeta",
-                             "m_nNotchIteration",
-                             "m_iNotchCommonFrequency",
-                             "m_fNotchFrequency",
-                             "m_iNotchFftChoice",
-                             "m_iNotchFftHarmonics",
-                             "m_nNotchMaxSamples",
-                             "m_fAgcCriticalGain",
-                             "m_iAgcNormalize",
-                             "m_fAgcWindow",
-                             "m_fAgcHighCut",
-                             "m_fAgcSlope",
-                             "m_fTaupFilterMinVelocity",
-                             "m_fTaupFilterMaxVelocity",
-                             "m_nTaupFilterP",
-                             "m_iTaupFilterMethod",
                              "g_BandPassSettings",
                              "g_TaupSettings",
                              "g_iWavelet",
                              "g_fWaveletFrequency",
                              "g_sourceWaveletFrequency",
                              "g_sourceWaveletType"});
+  // The values the command families' dialogs last took, held while the
+  // program runs.
+  r.Declare(L::kPreference, "g_HumRemoval", g_HumRemoval, CHumRemovalSettings{});
+  r.Declare(L::kPreference, "g_Agc", g_Agc, CAgcSettings{});
+  r.Declare(L::kPreference, "g_TaupFilter", g_TaupFilter, CTaupFilterSettings{});
 }

@@ -5,6 +5,8 @@
 #include "core/trace_params.h"
 #include "core/store/trace_store.h"
 #include "processing/deconvolution/deconvolution.h"
+#include "processing/filters/notch_commands.h"
+#include "processing/gain/agc_commands.h"
 #include "processing/processing_command_ids.h"
 #include "platform/command_rows.h"
 
@@ -45,9 +47,9 @@ const platform::CommandRow<View> kCommands[] = {
      }},
     {ID_CALCULATE_Q, [](View& v) { v.OnCalculateQ(); }, Traces},
 
-    {ID_NOTCH_FILTER, [](View& v) { v.OnNotchFilterFft(); }, Waveforms},
-    {ID_NOTCH_FILTER_LSM, [](View& v) { v.OnNotchFilterLsm(); }, Waveforms},
-    {ID_CUT_DOMINANT_FREQUENCY, [](View& v) { v.OnCutDominantFrequency(); }, Waveforms},
+    {ID_NOTCH_FILTER, NotchFilterFft, Waveforms},
+    {ID_NOTCH_FILTER_LSM, NotchFilterLsm, Waveforms},
+    {ID_CUT_DOMINANT_FREQUENCY, CutDominantFrequency, Waveforms},
 
     {ID_RESAMPLE_SPLINE, [](View& v) { v.OnResampleSpline(); }, Waveforms},
     {ID_TIME_INTERPOLATION, [](View& v) { v.OnTimeInterpolation(0); }, Waveforms},
@@ -55,10 +57,10 @@ const platform::CommandRow<View> kCommands[] = {
     {ID_NMO_CORRECTION, [](View& v) { v.OnNmoCorrection(); }, Waveforms},
     {ID_ZERO_OFFSET_TRANSFORM, [](View& v) { v.OnZeroOffsetTransform(); }, Traces},
 
-    {ID_QEL_AGC, [](View& v) { v.OnQelAgc(); }, Waveforms},
-    {ID_INSTANTANEOUS_AGC, [](View& v) { v.OnInstantaneousAgc(); }, Waveforms},
-    {ID_BATCH_BPF_COSINE_TAPER, [](View& v) { v.OnBatchProcessing(0); }},
-    {ID_BATCH_AGC_INSTANTANEOUS, [](View& v) { v.OnBatchProcessing(1); }},
+    {ID_QEL_AGC, QelAgc, Waveforms},
+    {ID_INSTANTANEOUS_AGC, InstantaneousAgc, Waveforms},
+    {ID_BATCH_BPF_COSINE_TAPER, [](View& v) { BatchProcessing(v, 0); }},
+    {ID_BATCH_AGC_INSTANTANEOUS, [](View& v) { BatchProcessing(v, 1); }},
 
     {ID_WIENER_OPERATORS, Deconvolve<0>, Waveforms},
     {ID_DECONVOLUTION_KNOWN_WAVELET, Deconvolve<1>, Waveforms},

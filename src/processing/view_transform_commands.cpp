@@ -11,6 +11,7 @@
 #include "processing/transforms/fk_domain.h"
 #include "processing/transforms/fk_domain_rows.h"
 #include "processing/transforms/fk_transform.h"
+#include "processing/transforms/taup_commands.h"
 #include "platform/command_rows.h"
 
 using platform::CCmdUI;
@@ -38,8 +39,8 @@ const platform::CommandRow<View> kCommands[] = {
     {ID_TWO_DIMENSIONAL_DFT, [](View& v) { v.OnTwoDimensionalDft(); }, TimeDomain},
 
     // Tau-p transform and velocity filter.
-    {ID_TAUP_TRANSFORM, [](View& v) { v.OnTaupTransform(); }, TimeDomain},
-    {ID_VELOCITY_FILTER_TAUP, [](View& v) { v.OnTaupVelocityFilter(); }, TimeDomain},
+    {ID_TAUP_TRANSFORM, TaupTransform, TimeDomain},
+    {ID_VELOCITY_FILTER_TAUP, TaupVelocityFilter, TimeDomain},
 
     // Trace interpolation.
     {ID_TRACE_INTERPOLATION_FK, [](View& v) { v.OnTraceInterpolationFk(); }},

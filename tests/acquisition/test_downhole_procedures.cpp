@@ -740,7 +740,7 @@ TEST_F(DownholeProcedures, AnOpenedLineListRestoresTheProcedureTheFolderAndThePi
   ResetGroup();
   parameter.i_number_of_traces = 0;
   ui().QueueFile(listPath);
-  view->OpenFileList(1);
+  view->ReplaceRecordShown([&] { view->OpenFileList(1); });
   EXPECT_EQ(g_pSurveyLine->m_iType, 6);
   EXPECT_EQ(g_pSurveyLine->LineIdText(), "ab");
   EXPECT_EQ(g_pSurveyLine->GetDataFolder(), home.Path("Data"));

@@ -154,7 +154,7 @@ TEST_F(OskaLinkTest, FolderHandedOver) {
     ui().messages.clear();
     WritePath(r.path);
     if (!r.answerYes) ui().QueueAnswer(platform::IDNO);
-    EXPECT_EQ(view->OnOskaFolderReady(), 0);
+    EXPECT_EQ(ThroughLeaveStep(*view, [&] { return view->OnOskaFolderReady(); }), 0);
     if (r.message) {
       ASSERT_EQ(ui().messages.size(), 1u);
       EXPECT_NE(ui().LastMessage().find(r.message), std::string::npos);
@@ -176,7 +176,7 @@ TEST_F(OskaLinkTest, FolderHandedOver) {
   ui().QueueDialog(blocks);
   // Agree, the two counts, no low-cut filter; the list dialogs take OK.
   for (int answer : {platform::IDYES, platform::IDOK, platform::IDOK, platform::IDNO}) ui().QueueAnswer(answer);
-  EXPECT_EQ(view->OnOskaFolderReady(), 15);
+  EXPECT_EQ(ThroughLeaveStep(*view, [&] { return view->OnOskaFolderReady(); }), 15);
   EXPECT_EQ(g_FileList.nFiles, 15);
   EXPECT_EQ(Count(), 3);
   EXPECT_EQ(view->m_iDataKindValue, 3);

@@ -322,7 +322,7 @@ TEST_F(UnsavedRecordingInTheProgram, EveryRecordReplacingCommandAsksAndCancelKee
   const auto shot = Shown();
   int commands = 0;
   for (int id = 1; id < 0x10000; ++id) {
-    if (!ReplacesShownRecord(id) || !View().CommandLeavesRecord(id) || !app->OnUpdateCommand(id).m_enabled) continue;
+    if (!app->ReplacesShownRecord(id) || !View().CommandLeavesRecord(id) || !app->OnUpdateCommand(id).m_enabled) continue;
     SCOPED_TRACE(id);
     ++commands;
     ui().messages.clear();

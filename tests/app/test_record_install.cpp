@@ -943,7 +943,7 @@ TEST_F(OpenCommandTest, AQuestionAnsweredNoStopsEveryCommandThatReplacesTheRecor
   answer = false;
   for (const OpenPath& c : paths) {
     SCOPED_TRACE(c.what);
-    EXPECT_TRUE(ReplacesShownRecord(c.command));
+    EXPECT_TRUE(app->ReplacesShownRecord(c.command));
     asked = 0;
     const int undoLevels = g_TraceStore.nUndoSnapshots;
     ASSERT_TRUE(Run(c.command));

@@ -6,6 +6,7 @@
 // unique in the sources.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -44,6 +45,37 @@ TEST(CommandTableIds, ASecondHandlerOrAnOverlappingRangeIsRefusedNamingTheId) {
   table.OnRange(100, 110, [](int) {});
   EXPECT_THROW(table.OnRange(110, 120, [](int) {}), std::logic_error);
   EXPECT_NO_THROW(table.OnRange(111, 120, [](int) {}));
+}
+
+// A command registered as replacing the record runs only through its
+// table's leave step, which may refuse it; without a step it is refused,
+// never run around it.
+TEST(CommandTableIds, ACommandThatReplacesTheRecordRunsOnlyThroughTheLeaveStep) {
+  CommandTable table;
+  int ran = 0;
+  table.On(33313, [&] { ++ran; }, nullptr, platform::CommandKind::kReplacesRecord);
+  table.OnRange(200, 203, [&](int) { ran += 10; }, nullptr, platform::CommandKind::kReplacesRecord);
+  table.On(33314, [&] { ran += 100; });
+  EXPECT_TRUE(table.ReplacesRecord(33313));
+  EXPECT_TRUE(table.ReplacesRecord(202));
+  EXPECT_FALSE(table.ReplacesRecord(33314));
+  EXPECT_THROW(table.Execute(33313), std::logic_error);
+  EXPECT_EQ(ran, 0);
+  std::vector<int> stepped;
+  bool leave = false;
+  table.SetLeaveStep([&](int id, const std::function<void()>& run) {
+    stepped.push_back(id);
+    if (leave) run();
+  });
+  EXPECT_TRUE(table.Execute(33313));
+  EXPECT_TRUE(table.Execute(201));
+  EXPECT_EQ(ran, 0) << "a refused leave step ran the command";
+  leave = true;
+  EXPECT_TRUE(table.Execute(33313));
+  EXPECT_TRUE(table.Execute(201));
+  EXPECT_TRUE(table.Execute(33314));
+  EXPECT_EQ(ran, 111);
+  EXPECT_EQ(stepped, (std::vector<int>{33313, 201, 33313, 201}));
 }
 
 class UniqueIdsTest : public apptest::AppHarness {};

@@ -52,7 +52,7 @@ class BatchCommandTest : public testsupport::ViewHarness {
       headers[i].i_samples = 32;
       for (int j = 0; j < 32; ++j) g_TraceStore.ppData[i][j] = static_cast<float>(i + j);
     }
-    view->InstallReadTraces(n, headers.data());
+    view->ReplaceRecordShown([&] { view->InstallReadTraces(n, headers.data()); });
   }
   std::vector<std::string> ListFiles(int files, int traces, int samples) {
     const std::string folder = File("d");

@@ -121,7 +121,7 @@ void Scan(const fs::path& file, const Constants& constants, Calls& calls) {
   static const std::vector<std::string> profileReaders = {"GetProfileInt(", "GetProfileString(", "ReadProfileValue("};
   // A settings record's exchange (core/settings_exchange.h) reads and writes
   // each of its names.
-  static const std::vector<std::string> exchanges = {".Int(", ".Byte(", ".Float(", ".String("};
+  static const std::vector<std::string> exchanges = {".Int(", ".Choice(", ".Switch(", ".Byte(", ".Float(", ".String("};
   std::ifstream in(file);
   std::string line;
   const std::string where = file.filename().string();

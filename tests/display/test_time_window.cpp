@@ -178,7 +178,7 @@ TEST_F(TimeWindowTest, ANewFileStartsAtItsFirstSampleAndTrace) {
     headers[t].i_samples = 60;
   }
   ui.ui.QueueAnswer(platform::IDOK);
-  view->InstallReadTraces(4, headers.data());
+  view->ReplaceRecordShown([&] { view->InstallReadTraces(4, headers.data()); });
   EXPECT_EQ(g_iFirstSample, 0);
   EXPECT_EQ(g_iFirstTrace, 0);
   EXPECT_FLOAT_EQ(parameter.f_time_offset, 0.0f);
@@ -195,7 +195,7 @@ TEST_F(TimeWindowTest, AKeptConfigurationKeepsItsStartAtTheNewSamplingInterval) 
     headers[t] = g_TraceStore.pHeaders[t];
     headers[t].f_sampling = 500.0f;  // 0.5 ms
   }
-  view->InstallReadTraces(4, headers.data());
+  view->ReplaceRecordShown([&] { view->InstallReadTraces(4, headers.data()); });
   EXPECT_FLOAT_EQ(parameter.f_time_start, 50.0f);
   EXPECT_EQ(g_iFirstSample, 100);
   EXPECT_FLOAT_EQ(parameter.f_time_offset, 50.0f);

@@ -260,7 +260,7 @@ class FaithfulRewriteTest : public testsupport::ViewHarness {
     ASSERT_EQ(CXmlFileList().Write(&g, platform::JoinPath(folder, "line.xml"), nullptr, nullptr), 1);
     ui().QueueFile(platform::JoinPath(folder, "line.xml"));
     ui().QueueDialog(CDlgFileList::IDD);
-    ASSERT_EQ(view->OpenFileList(1), 1);
+    ASSERT_EQ(ThroughLeaveStep(*view, [&] { return view->OpenFileList(1); }), 1);
     ASSERT_EQ(Count(), static_cast<int>(f.channels.size()));
   }
   static void WriteBytes(const std::string& path, const std::string& bytes) {

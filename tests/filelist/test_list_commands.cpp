@@ -54,7 +54,7 @@ class ListCommandTest : public testsupport::ViewHarness {
   int Open(const std::string& path) {
     ui().QueueFile(path);
     ui().QueueDialog(CDlgFileList::IDD);
-    return view->OpenFileList(1);
+    return ThroughLeaveStep(*view, [&] { return view->OpenFileList(1); });
   }
   int ShotShown() const { return static_cast<int>(S(0, 0) + 0.5f) / 100; }
   // A text list's files: SEG-2, named "shot%03d.sg2" from their ids.
@@ -120,7 +120,7 @@ TEST_F(ListCommandTest, ADamagedListLeavesTheListAndTheTracesInMemory) {
   WriteFileBytes(File("bad.xml"), "<line><file_list><file><file_name>shot000.sg2");
   ui().QueueDialog(174);  // new list
   ui().QueueFile(File("bad.xml"));
-  EXPECT_EQ(view->OpenFileList(1), 1);
+  EXPECT_EQ(ThroughLeaveStep(*view, [&] { return view->OpenFileList(1); }), 1);
   EXPECT_TRUE(MessageShown("Malformed XML"));
   EXPECT_EQ(g_FileList.nFiles, kShots);
   EXPECT_EQ(g_FileList.CurrentFolder(), folder);

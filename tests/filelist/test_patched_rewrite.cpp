@@ -117,7 +117,7 @@ class PatchedRewriteTest : public testsupport::ViewHarness {
     ASSERT_EQ(CXmlFileList().Write(&g, platform::JoinPath(folder, "line.xml"), nullptr, nullptr), 1);
     ui().QueueFile(platform::JoinPath(folder, "line.xml"));
     ui().QueueDialog(CDlgFileList::IDD);
-    ASSERT_EQ(view->OpenFileList(1), 1);
+    ASSERT_EQ(ThroughLeaveStep(*view, [&] { return view->OpenFileList(1); }), 1);
     ASSERT_GT(Count(), 0);
     ui().messages.clear();
   }

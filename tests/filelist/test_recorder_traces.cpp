@@ -177,7 +177,7 @@ TEST_F(RecorderTracesTest, TruncationAndHeadersOnly) {
 // distances in km; a damaged file leaves what is in memory.
 TEST_F(RecorderTracesTest, DocumentOpensRecorderFiles) {
   const std::string path = ThreeChannels(500);
-  ASSERT_TRUE(doc->LoadFile(path));
+  ASSERT_TRUE(ThroughLeaveStep(*view, [&] { return doc->LoadFile(path); }));
   EXPECT_EQ(Count(), 3);
   EXPECT_EQ(parameter.cs_amplitude_unit, "Gal");
   EXPECT_EQ(parameter.i_receiver_location_known, 1);

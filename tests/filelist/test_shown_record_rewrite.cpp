@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "app/command_ids.h"
 #include "filelist/commands/filelist_command_ids.h"
 #include "filelist/dialogs/file_list_dialog.h"
 #include "filelist/group/file_list.h"
@@ -51,7 +52,7 @@ class ShownRecordTest : public testsupport::ViewHarness {
     ASSERT_EQ(CXmlFileList().Write(&g, platform::JoinPath(folder, "line.xml"), nullptr, nullptr), 1);
     ui().QueueFile(platform::JoinPath(folder, "line.xml"));
     ui().QueueDialog(CDlgFileListDialogId());
-    ASSERT_EQ(view->OpenFileList(1), 1);
+    ASSERT_EQ(ThroughLeaveStep(*view, [&] { return view->OpenFileList(1); }), 1);
     ASSERT_EQ(ShotShown(), 0);
   }
   void TearDown() override {
@@ -150,7 +151,7 @@ TEST_F(ShownRecordTest, AfterAnUndoPastANextOverwriteWritesTheRecordShown) {
     ui().QueueAnswer(platform::IDNO);  // not written
     Run(ID_SHOW_NEXT_WAVEFORM_FILE);
     ASSERT_EQ(ShotShown(), 1);
-    view->OnUndo();
+    view->m_commands.Execute(ID_EDIT_UNDO_TRACES);
     ASSERT_EQ(ShotShown(), 0);
     // Changed again, the traces of shot 0 are to be written.
     ASSERT_TRUE(Run(ID_REMOVE_LINEAR_TREND));

@@ -1,5 +1,6 @@
 // File > Option > Append files: selected files and a folder, read by their
 // detected types, interleaved by receiver position; Undo and Cancel.
+#include "app/command_ids.h"
 #include "formats/recorders/recorder_command_ids.h"
 #include "formats/test_recorder_support.h"
 #include "platform/paths.h"
@@ -32,7 +33,7 @@ TEST_F(AppendTest, SelectedFilesInterleaveByReceiverAndUndoRemovesThem) {
   for (int i = 1; i < Count(); ++i) EXPECT_LE(H(i - 1).i_receiver, H(i).i_receiver);
   EXPECT_EQ(H(1).i_receiver, 50);
   EXPECT_FLOAT_EQ(parameter.f_last_receiver, 11.0f);
-  view->OnUndo();
+  view->m_commands.Execute(ID_EDIT_UNDO_TRACES);
   EXPECT_TRUE(Memory::Take() == shot);
 }
 

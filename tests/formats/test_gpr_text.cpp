@@ -2,6 +2,7 @@
 // sonic log conversion into three SEG-2 files.
 #include <cmath>
 
+#include "app/command_ids.h"
 #include "app/view_state.h"
 #include "formats/format_fixtures.h"
 #include "formats/radar/gpr_radar_read.h"
@@ -68,7 +69,7 @@ TEST_F(GprTest, OpenGprInstallsRadarTracesInNanoseconds) {
   EXPECT_EQ(g_bNanoseconds, 1);
   EXPECT_TRUE(platform::FileExists(platform::LogPath("radar.txt")));
   EXPECT_FALSE(platform::FileExists(File("radar.txt")));
-  view->OnUndo();
+  view->m_commands.Execute(ID_EDIT_UNDO_TRACES);
   EXPECT_TRUE(Memory::Take() == shot);
 }
 

@@ -2,6 +2,7 @@
 // data, the laboratory file, cancelled dialogs, the microtremor option.
 #include <cmath>
 
+#include "app/command_ids.h"
 #include "formats/recorders/recorder_command_ids.h"
 #include "formats/test_recorder_support.h"
 #include "platform/paths.h"
@@ -34,7 +35,7 @@ TEST_F(ImportTest, KeyFileKeepsListedChannelsScaledAndUndoRestoresThem) {
     ASSERT_FLOAT_EQ(S(0, j), 2.0f * shot.rows[2][j]);
     ASSERT_FLOAT_EQ(S(1, j), -shot.rows[0][j]);
   }
-  view->OnUndo();
+  view->m_commands.Execute(ID_EDIT_UNDO_TRACES);
   EXPECT_TRUE(Memory::Take() == shot);
 }
 
@@ -77,7 +78,7 @@ TEST_F(ImportTest, LaboratoryFileGivesEveryTraceTheLastTracesLength) {
   EXPECT_FLOAT_EQ(S(0, 1), -2.0f);
   EXPECT_FLOAT_EQ(S(1, 0), 4.0f);
   EXPECT_FLOAT_EQ(parameter.f_last_receiver, 1.0f);
-  view->OnUndo();
+  view->m_commands.Execute(ID_EDIT_UNDO_TRACES);
   EXPECT_TRUE(Memory::Take() == shot);
 }
 

@@ -2,6 +2,7 @@
 // document's type 1), the header scan, and the "QEL Tarvex series" commands.
 #include <cmath>
 
+#include "app/command_ids.h"
 #include "core/read_report.h"
 #include "formats/recorders/tarvex/org_tarvex_read.h"
 #include "formats/recorders/recorder_command_ids.h"
@@ -204,7 +205,7 @@ TEST_F(OrgTest, Open417CommandsInstallStyleATracesAndUndoBringsTheShotBack) {
   EXPECT_FLOAT_EQ(parameter.plotscale, 50.0f);
   EXPECT_FLOAT_EQ(parameter.hscale, 25.0f);
   EXPECT_FLOAT_EQ(parameter.f_sampling_ms, 0.125f);
-  view->OnUndo();
+  view->m_commands.Execute(ID_EDIT_UNDO_TRACES);
   EXPECT_TRUE(Memory::Take() == shot);
 
   OrgFile rl;

@@ -3,6 +3,7 @@
 // shared installation of the instrument-file commands.
 #include <cmath>
 
+#include "app/command_ids.h"
 #include "core/read_report.h"
 #include "formats/format_fixtures.h"
 #include "formats/recorders/instrument_post_read.h"
@@ -233,7 +234,7 @@ TEST_F(LoggingTest, ShuttleHeaderGoesWithItsRecordAndSaveNeverScalesMemory) {
   EXPECT_EQ(stored, static_cast<int>(-S(0, 0) * 2048.0f / peak));
 
   // Undo brings the shuttle record back, with its header.
-  view->OnUndo();
+  view->m_commands.Execute(ID_EDIT_UNDO_TRACES);
   ASSERT_EQ(Count(), 3);
   ui().QueueFile(File("again.ORG"));
   Run(ID_SAVE_QEL_SHUTTLE_FILE);
@@ -264,7 +265,7 @@ TEST_F(LoggingTest, SuspensionCommandThatReadsNothingKeepsTheTraces) {
   ui().QueueAnswer(IDNO);
   Run(ID_OPEN_QEL_SUSPENSION_FILE);
   ASSERT_EQ(Count(), 4);
-  view->OnUndo();
+  view->m_commands.Execute(ID_EDIT_UNDO_TRACES);
   EXPECT_TRUE(Memory::Take() == shot);
 }
 
@@ -283,7 +284,7 @@ TEST_F(LoggingTest, InstallationWritesTheHeaderStyles) {
       g_TraceStore.pHeaders[i].f_delay = 77.0f;
       for (int j = 0; j < 10; ++j) g_TraceStore.ppData[i][j] = i == 1 ? 0.0f : -(j + 1.0f);
     }
-    view->InstallInstrumentTraces(3, 10, 0.5f, c.style, nullptr, "/data/rec.txt");
+    view->ReplaceRecordShown([&] { view->InstallInstrumentTraces(3, 10, 0.5f, c.style, nullptr, "/data/rec.txt"); });
     EXPECT_EQ(parameter.cs_data_title, "rec.txt");
     EXPECT_EQ(Count(), 3);
     EXPECT_EQ(H(2).i_channel, c.channel2);

@@ -628,7 +628,7 @@ TEST_F(SuCommandTest, ARefusedSegyOpenKeepsTracesBothUndoLevelsAndTheDisplayKind
   testsupport::WriteFileBytes(File("good.sgy"), SegyBytes(SegySpec{}));
   Run(ID_OPEN_SEGY_FILE);
   ASSERT_EQ(Count(), 3);
-  view->OnUndo();
+  view->ReplaceRecordShown([&] { view->OnUndo(); });
   EXPECT_EQ(Count(), 4);
   EXPECT_EQ(S(0, 0), 77.0f);
 }

@@ -72,7 +72,8 @@ TEST(MousePickingQt, ADragAcrossTracesPicksThemAndDrawsTheMarksAtOnce) {
       // The record's summary message is answered by the scripted user.
       platform::ScriptedUi answers;
       platform::SetUi(&answers);
-      const bool installed = view->InstallReadTraces(6, headers.data());
+      bool installed = false;
+      view->ReplaceRecordShown([&] { installed = view->InstallReadTraces(6, headers.data()); });
       platform::SetUi(&ui);
       ASSERT_TRUE(installed);
     }

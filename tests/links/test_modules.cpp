@@ -50,7 +50,10 @@ class ModuleTest : public viewtest::ViewTest {
   }
   int RunModule(const char* mode) {
     setenv("MARLOCK_FAKE_MODULE_MODE", mode, 1);
-    return view->RunExternalModule(Tool("fake_module"));
+    // Through the leave step, as the module commands run it.
+    int result = 0;
+    view->ReplaceRecordShown([&] { result = view->RunExternalModule(Tool("fake_module")); });
+    return result;
   }
   bool TempEmpty() const { return fs::is_empty(temp); }
 

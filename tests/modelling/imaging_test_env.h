@@ -71,7 +71,9 @@ class ImagingTest : public modellingtest::ModellingTest {
       headers[i].i_samples = samples;
       for (int j = 0; j < samples; ++j) g_TraceStore.ppData[i][j] = sample(i, j);
     }
-    ASSERT_TRUE(view->InstallReadTraces(traces, headers.data()));
+    bool installed = false;
+    view->ReplaceRecordShown([&] { installed = view->InstallReadTraces(traces, headers.data()); });
+    ASSERT_TRUE(installed);
     g_TraceStore.nUndoSnapshots = 0;
     parameter.i_data_domain = kDomainTime;
     parameter.i_data_kind = kDataWaveform;

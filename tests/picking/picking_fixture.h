@@ -49,7 +49,7 @@ class PickingTest : public testsupport::ViewHarness {
       headers[i].i_samples = samples;
       for (int j = 0; j < samples; ++j) g_TraceStore.ppData[i][j] = sample(i, j);
     }
-    view->InstallReadTraces(traces, headers.data());
+    view->ReplaceRecordShown([&] { view->InstallReadTraces(traces, headers.data()); });
     g_TraceStore.nUndoSnapshots = 0;
     g_TraceStore.bRedoAvailable = 0;
     g_TraceStore.bDataModified = 0;

@@ -80,7 +80,7 @@ class TraceRowsTest : public pickingtest::PickingTest {
     parameter.i_data_kind = kDataWaveform;
     parameter.i_data_domain = kDomainTime;
     parameter.i_display_variant = 0;
-    view->InstallReadTraces(kTraces, headers.data());
+    view->ReplaceRecordShown([&] { view->InstallReadTraces(kTraces, headers.data()); });
     g_TraceStore.nUndoSnapshots = 0;
     g_TraceStore.bRedoAvailable = 0;
     if (!view->m_pEventDetection) {

@@ -32,6 +32,15 @@
 #include "support/scripted_ui.h"
 #include "support/temp_home.h"
 
+// A view entry (a command's handler) run as its command runs it: through
+// the step that leaves the record shown.
+template <class Entry>
+auto ThroughLeaveStep(CMarlock95View& view, Entry entry) {
+  decltype(entry()) result{};
+  view.ReplaceRecordShown([&] { result = entry(); });
+  return result;
+}
+
 namespace testsupport {
 
 // The program-wide switches a start reads or sets, back to their defaults
@@ -103,7 +112,7 @@ class ViewHarness : public ::testing::Test {
       headers[i].i_samples = samples;
       for (int j = 0; j < samples; ++j) g_TraceStore.ppData[i][j] = sample(i, j);
     }
-    view->InstallReadTraces(traces, headers.data());
+    view->ReplaceRecordShown([&] { view->InstallReadTraces(traces, headers.data()); });
     g_TraceStore.nUndoSnapshots = 0;
     parameter.i_data_domain = kDomainTime;
     parameter.i_data_kind = kDataWaveform;

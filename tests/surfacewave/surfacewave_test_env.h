@@ -113,7 +113,7 @@ class SurfaceWaveTest : public testsupport::ViewHarness {
       headers[i].i_samples = samples;
       for (int j = 0; j < samples; ++j) g_TraceStore.ppData[i][j] = sample(i, j);
     }
-    view->InstallReadTraces(traces, headers.data());
+    view->ReplaceRecordShown([&] { view->InstallReadTraces(traces, headers.data()); });
     g_TraceStore.nUndoSnapshots = 0;
     parameter.i_data_domain = kDomainTime;
     parameter.i_data_kind = kDataWaveform;

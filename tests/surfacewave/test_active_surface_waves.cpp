@@ -96,7 +96,7 @@ class ActiveSurfaceWaveTest : public SurfaceWaveTest {
       headers[i].i_samples = kN;
       for (int j = 0; j < kN; ++j) g_TraceStore.ppData[i][j] = rows[m][j];
     }
-    view->InstallReadTraces(kTraces, headers.data());
+    view->ReplaceRecordShown([&] { view->InstallReadTraces(kTraces, headers.data()); });
     // Loading sorts by receiver: a reversed spread is laid out afterwards.
     if (reversed)
       for (int i = 0; i < kTraces / 2; ++i) {
@@ -266,7 +266,7 @@ TEST_F(ActiveSurfaceWaveTest, ASplitSpreadIsStackedByEachTracesDistanceFromTheSo
     headers[i].i_samples = kN;
     for (int j = 0; j < kN; ++j) g_TraceStore.ppData[i][j] = rows[i][j];
   }
-  view->InstallReadTraces(kTraces, headers.data());
+  view->ReplaceRecordShown([&] { view->InstallReadTraces(kTraces, headers.data()); });
   g_TraceStore.nUndoSnapshots = 0;
   parameter.i_data_domain = kDomainTime;
   parameter.i_data_kind = kDataWaveform;
@@ -379,7 +379,9 @@ TEST_F(ActiveSurfaceWaveTest, UndoBringsTheRecordBack) {
   LoadRecord(1.0f);
   const float before = S(7, 321);
   ASSERT_TRUE(view->TransformToPhaseVelocity(0, 50.0f));
-  ASSERT_TRUE(view->RestoreUndoSnapshot());
+  bool restored = false;
+  view->ReplaceRecordShown([&] { restored = view->RestoreUndoSnapshot(); });
+  ASSERT_TRUE(restored);
   EXPECT_EQ(Count(), kTraces);
   EXPECT_EQ(S(7, 321), before);
 }
@@ -1070,7 +1072,9 @@ TEST_F(ActiveSurfaceWaveTest, SuccessiveCrossCorrelationKeepsTheDelayBetweenTrac
       if (S(i, j) > S(i, peak)) peak = j;
     EXPECT_EQ(peak, 6) << i;  // 6 samples between traces two apart
   }
-  ASSERT_TRUE(view->RestoreUndoSnapshot());
+  bool restored = false;
+  view->ReplaceRecordShown([&] { restored = view->RestoreUndoSnapshot(); });
+  ASSERT_TRUE(restored);
   EXPECT_EQ(Count(), 4);
 }
 

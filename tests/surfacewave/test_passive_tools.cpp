@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/command_ids.h"
 #include "core/globals.h"
 #include "core/settings_section.h"
 #include "core/dialogs/generic_dialogs.h"
@@ -330,7 +331,7 @@ TEST_F(SurfaceWaveTest, TracesOfOneReceiverPositionStackIntoOne) {
   EXPECT_FLOAT_EQ(g_TraceStore.ppData[1][3], 3.0f) << "mean of traces 1, 3 and 5";
   EXPECT_EQ(parameter.pi_selected[1], 1);
   // Undo gives the five traces back in their own order.
-  view->OnUndo();
+  view->m_commands.Execute(ID_EDIT_UNDO_TRACES);
   EXPECT_EQ(parameter.i_number_of_traces, 5);
   EXPECT_EQ(H(1).i_receiver, 0);
   EXPECT_FLOAT_EQ(g_TraceStore.ppData[4][0], 5.0f);

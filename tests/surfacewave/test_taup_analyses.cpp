@@ -172,7 +172,7 @@ class TaupAnalysesTest : public testsupport::ViewHarness {
 TEST_F(TaupAnalysesTest, VelocityAnalysisReportsThePlaneWavesVelocityAndLeavesTheTraces) {
   PlaneWaveGather g(24, 300, 400.0);
   for (int i = 0; i < 24; ++i) std::copy(g.data[i].begin(), g.data[i].end(), g_TraceStore.ppData[i]);
-  view->InstallReadTraces(24, g.headers.data());
+  view->ReplaceRecordShown([&] { view->InstallReadTraces(24, g.headers.data()); });
   parameter.i_data_domain = kDomainTime;
   const int snapshots = g_TraceStore.nUndoSnapshots;
   AnswerTaup("1", "5", "0.1");

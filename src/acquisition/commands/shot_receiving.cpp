@@ -280,6 +280,7 @@ void CMarlock95View::TakeRecord(bool modeless) {
   // A fresh record, taken as a file read is, at the time of its shot.
   CNewRecord record;
   record.count = a->ConvertRecord(s.ppData, s.pHeaders);
+  record.recorded = true;
   InstallRecord(record);
   auto shot = std::make_shared<CRecordFacts>();
   shot->info = ShotTime();

@@ -32,7 +32,7 @@ using View = CMarlock95View;
 
 const platform::CommandRow<View> kCommands[] = {
     {ID_LAUNCH_OSKA_CONTROLLER, [](View& v) { v.LaunchOskaController(); }},
-    {ID_OSKA_FOLDER_READY, [](View& v) { v.OnOskaFolderReady(); }},
+    {ID_OSKA_FOLDER_READY, [](View& v) { v.OnOskaFolderReady(); }, nullptr, platform::kReplacesRecord},
 };
 
 }  // namespace view_oska_link_detail

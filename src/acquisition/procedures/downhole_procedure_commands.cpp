@@ -60,7 +60,7 @@ const platform::CommandRow<View> kCommands[] = {
        if (g.bGeometryReady == 1) g.bGeometryBuilt = 1;
        v.ShowPreprocessedDownholeFiles();
        v.Invalidate();
-     }, [](View&, CCmdUI& ui) { ui.Enable(DownholeLine() && g_FileGroup.nFiles > 0); }},
+     }, [](View&, CCmdUI& ui) { ui.Enable(DownholeLine() && g_FileGroup.nFiles > 0); }, platform::kReplacesRecord},
     {ID_DOWNHOLE_ACQ_SETTING, [](View& v) {
        if (!MayLeaveDepthAndDirection(v)) return;
        if (CKVDProcedureDownhole* p = CurrentDownholeProcedure(); p && p->ConfigureLine(&v)) v.Invalidate();

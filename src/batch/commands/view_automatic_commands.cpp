@@ -99,10 +99,13 @@ void CMarlock95View::OnAutomaticProcessingTick() {
       text(18, -10, platform::Format("Seismic refraction analysis : time=%dsec", state->nSeconds));
     else
       text(kStatusTextOrigin.x, kStatusTextOrigin.y, platform::Format("Show last acquired file : time=%dsec", state->nSeconds));
-    if (!completed.empty()) {
-      const int n =
-          ReadLatestFolderFile(state->csFolder, s.ppData, s.pHeaders, state->tLastFile, state->csLastFile, &completed);
-      if (n > 0) {
+    // The file written last replaces the record shown: the leave step asks
+    // about it before the file is read.
+    if (!completed.empty())
+      ReplaceRecordShown([&] {
+        const int n =
+            ReadLatestFolderFile(state->csFolder, s.ppData, s.pHeaders, state->tLastFile, state->csLastFile, &completed);
+        if (n < 1) return;
         // The file read last is the record shown.
         CNewRecord record;
         record.count = n;
@@ -117,8 +120,7 @@ void CMarlock95View::OnAutomaticProcessingTick() {
           g_PickDataSet.MergePicks(s.pHeaders, n, parameter.pf_pick, parameter.pi_pick_flag, 0);
           g_PickDataSet.PublishToTraveltimeProgram();
         }
-      }
-    }
+      });
   }
   if (!changed) return;
   CMarlock95Functions(this).UpdateMaxAmplitudes();

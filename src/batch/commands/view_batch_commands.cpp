@@ -55,15 +55,15 @@ const platform::CommandRow<View> kCommands[] = {
        ui.Enable(parameter.i_number_of_traces >= 24 && g_FileGroup.bTracesLoaded == 1);
      }},
     {ID_GROUP_PICK_FIRST_ARRIVALS, [](View& v) { v.PickFirstBreaksOfFileGroup(); }, TracesLoaded},
-    {ID_GROUP_SHIFT_FILE_LIST, [](View& v) { v.OnShiftFileList(); }, HasFiles},
+    {ID_GROUP_SHIFT_FILE_LIST, [](View& v) { v.OnShiftFileList(); }, HasFiles, platform::kReplacesRecord},
     {ID_GROUP_RECEIVER_SORTING, [](View& v) { v.OnReceiverSorting(); }, [](View&, CCmdUI& ui) {
        ui.Enable(g_FileGroup.nTableTraces > 0 && g_FileGroup.bTracesLoaded == 1);
      }},
     {ID_GROUP_DELETE_POSITIONS_IN_FILES, [](View&) {}, [](View&, CCmdUI& ui) { ui.Enable(false); }},
-    {ID_GROUP_DIFFERENTIAL_EACH_FILE, [](View& v) { v.OnEachFileProcessing(0); }, HasFiles},
-    {ID_GROUP_TRUNCATION_EACH_FILE, [](View& v) { v.OnEachFileProcessing(1); }, HasFiles},
-    {ID_GROUP_CROSS_CORRELATION_EACH_FILE, [](View& v) { v.OnEachFileProcessing(2); }, HasFiles},
-    {ID_GROUP_BPF_EACH_FILE, [](View& v) { v.OnEachFileProcessing(3); }, HasFiles},
+    {ID_GROUP_DIFFERENTIAL_EACH_FILE, [](View& v) { v.OnEachFileProcessing(0); }, HasFiles, platform::kReplacesRecord},
+    {ID_GROUP_TRUNCATION_EACH_FILE, [](View& v) { v.OnEachFileProcessing(1); }, HasFiles, platform::kReplacesRecord},
+    {ID_GROUP_CROSS_CORRELATION_EACH_FILE, [](View& v) { v.OnEachFileProcessing(2); }, HasFiles, platform::kReplacesRecord},
+    {ID_GROUP_BPF_EACH_FILE, [](View& v) { v.OnEachFileProcessing(3); }, HasFiles, platform::kReplacesRecord},
     {ID_GROUP_CONVERT_FILES_TO_TEXT, [](View& v) { v.OnConvertGroupFilesToText(); }, HasFiles},
     {ID_GROUP_MAXIMUM_DATA_LENGTH_SWITCH, [](View& v) { v.OnMaximumDataLengthSwitch(); }, [](View& v, CCmdUI& ui) {
        ui.Enable(g_FileGroup.nFiles > 0);
@@ -71,8 +71,8 @@ const platform::CommandRow<View> kCommands[] = {
      }},
     {ID_GROUP_MOVING_RECEIVER_CROSS_CORRELATION, [](View& v) { v.OnMovingReceiverCrossCorrelation(); },
      [](View&, CCmdUI& ui) { ui.Enable(g_FileGroup.nFiles > 1); }},
-    {ID_MAKE_FOLDER_FILE_LIST, [](View& v) { v.MakeFolderFileList(1); }},
-    {ID_GROUP_BLOCK_DIVIDING, [](View& v) { v.MakeBlockFileList(1); }, HasFiles},
+    {ID_MAKE_FOLDER_FILE_LIST, [](View& v) { v.MakeFolderFileList(1); }, nullptr, platform::kReplacesRecord},
+    {ID_GROUP_BLOCK_DIVIDING, [](View& v) { v.MakeBlockFileList(1); }, HasFiles, platform::kReplacesRecord},
 
     {ID_AUTOMATIC_SHOW_LAST_FILE, [](View& v) { v.OnStartAutomaticProcessing(0); }},
     {ID_AUTOMATIC_CDP_STACKING, [](View& v) { v.OnStartAutomaticProcessing(1); }},

@@ -64,7 +64,13 @@ void FillHooks() {
   g_DisplayHooks.componentName = [](int code) {
     return IsComponentCode(code) ? g_FileGroup.csComponentName[code] : std::string();
   };
-  g_DisplayHooks.openFileListOnFirstPaint = [](CMarlock95View& view) { return view.OpenFileList(1); };
+  // The list opened as the program starts shows its first file through the
+  // leave step, as Open file list does.
+  g_DisplayHooks.openFileListOnFirstPaint = [](CMarlock95View& view) {
+    int shown = 0;
+    view.ReplaceRecordShown([&] { shown = view.OpenFileList(1); });
+    return shown;
+  };
 }
 
 }  // namespace view_filelist_commands_detail
@@ -77,11 +83,11 @@ using platform::CCmdUI;
 void HasFiles(View&, CCmdUI& ui) { ui.Enable(g_FileGroup.nFiles > 0); }
 
 const platform::CommandRow<View> kCommands[] = {
-    {ID_OPEN_FILE_LIST, [](View& v) { v.OpenFileList(1); }},
+    {ID_OPEN_FILE_LIST, [](View& v) { v.OpenFileList(1); }, nullptr, platform::kReplacesRecord},
     {ID_SAVE_FILE_LIST_XML, [](View& v) { v.OnSaveFileListXml(); }, HasFiles},
     {ID_SAVE_GEOMETRY_TO_FILES, [](View& v) { v.OnSaveGeometryToFiles(); }, HasFiles},
-    {ID_MAKE_FILE_LIST, [](View& v) { v.MakeFileList(1); }},
-    {ID_SHOW_FILE_LIST, [](View& v) { v.ShowFileList(); }, HasFiles},
+    {ID_MAKE_FILE_LIST, [](View& v) { v.MakeFileList(1); }, nullptr, platform::kReplacesRecord},
+    {ID_SHOW_FILE_LIST, [](View& v) { v.ShowFileList(); }, HasFiles, platform::kReplacesRecord},
     {ID_SAVE_FILE_LIST_TEXT, [](View& v) { v.OnSaveFileListText(); }, HasFiles},
     {ID_SAVE_FILE_LIST_TABULAR, [](View& v) { v.OnSaveFileListTabular(); }, HasFiles},
     {ID_SET_UP_GEOMETRY, [](View& v) { v.OnSetUpGeometry(); }, HasFiles},
@@ -98,9 +104,9 @@ const platform::CommandRow<View> kCommands[] = {
     {ID_DELETE_CURRENT_FILE_FROM_LIST, [](View& v) { v.DeleteCurrentFromList(); }, [](View&, CCmdUI& ui) {
        const CFileList& g = g_FileList;
        ui.Enable(g.nFiles > 0 && g.bTracesLoaded == 0 && g.processing_mode == kGeneralProcessing);
-     }},
-    {ID_SHOW_NEXT_WAVEFORM_FILE, [](View& v) { v.GoToNextGroupFile(1); }},
-    {ID_SHOW_PREVIOUS_WAVEFORM_FILE, [](View& v) { v.GoToPreviousGroupFile(); }},
+     }, platform::kReplacesRecord},
+    {ID_SHOW_NEXT_WAVEFORM_FILE, [](View& v) { v.GoToNextGroupFile(1); }, nullptr, platform::kReplacesRecord},
+    {ID_SHOW_PREVIOUS_WAVEFORM_FILE, [](View& v) { v.GoToPreviousGroupFile(); }, nullptr, platform::kReplacesRecord},
 };
 
 }  // namespace view_filelist_commands_detail

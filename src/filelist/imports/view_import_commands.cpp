@@ -117,10 +117,10 @@ namespace view_import_commands_detail {
 using View = CMarlock95View;
 
 const platform::CommandRow<View> kCommands[] = {
-    {ID_MAKE_TARVEX_MT_FILE_LIST, [](View& v) { v.MakeTarvexMtFileList(1); }},
-    {ID_MAKE_MERROW_FILE_LIST, [](View& v) { v.MakeMerrowFileList(1); }},
-    {ID_MAKE_ARRAY_FILE_LIST, [](View& v) { v.MakeArrayFileList(1); }},
-    {ID_MAKE_OMBREL_FILE_LIST, [](View& v) { v.MakeOmbrelFileList(1); }},
+    {ID_MAKE_TARVEX_MT_FILE_LIST, [](View& v) { v.MakeTarvexMtFileList(1); }, nullptr, platform::kReplacesRecord},
+    {ID_MAKE_MERROW_FILE_LIST, [](View& v) { v.MakeMerrowFileList(1); }, nullptr, platform::kReplacesRecord},
+    {ID_MAKE_ARRAY_FILE_LIST, [](View& v) { v.MakeArrayFileList(1); }, nullptr, platform::kReplacesRecord},
+    {ID_MAKE_OMBREL_FILE_LIST, [](View& v) { v.MakeOmbrelFileList(1); }, nullptr, platform::kReplacesRecord},
     {ID_MAKE_OMBREL_MINUTE_FILES, [](View& v) { v.MakeOmbrelMinuteFiles(); }},
 };
 

@@ -14,10 +14,10 @@ using View = CMarlock95View;
 void HasTraces(View&, CCmdUI& ui) { ui.Enable(parameter.i_number_of_traces > 0 && g_TraceStore.pHeaders != nullptr); }
 
 const platform::CommandRow<View> kCommands[] = {
-    {ID_FILE_OPEN_SEG2, [](View& v) { v.OnOpenSeg2File(); }},
-    {ID_FILE_OPEN_SEG2_SKIP, [](View& v) { v.OnOpenSeg2FileWithSkip(); }},
-    {ID_FILE_OPEN_SEG2_TAMSEL, [](View& v) { v.OnOpenTamselSeg2File(); }},
-    {ID_FILE_OPEN_SEG2_FLOAT, [](View& v) { v.OnOpenFloatSeg2File(); }},
+    {ID_FILE_OPEN_SEG2, [](View& v) { v.OnOpenSeg2File(); }, nullptr, platform::kReplacesRecord},
+    {ID_FILE_OPEN_SEG2_SKIP, [](View& v) { v.OnOpenSeg2FileWithSkip(); }, nullptr, platform::kReplacesRecord},
+    {ID_FILE_OPEN_SEG2_TAMSEL, [](View& v) { v.OnOpenTamselSeg2File(); }, nullptr, platform::kReplacesRecord},
+    {ID_FILE_OPEN_SEG2_FLOAT, [](View& v) { v.OnOpenFloatSeg2File(); }, nullptr, platform::kReplacesRecord},
     {ID_FILE_SAVE_SEG2, [](View& v) { v.OnSaveSeg2File(); }, HasTraces},
     {ID_FILE_SAVE_SEG2_INT32, [](View& v) { v.OnSaveSeg2FileInt32(); }, HasTraces},
     {ID_FILE_SAVE_SEG2_ROBUST, [](View& v) { v.OnSaveRobustSeg2File(); }, HasTraces},

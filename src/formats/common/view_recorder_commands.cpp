@@ -14,26 +14,26 @@ using View = CMarlock95View;
 void HasTraces(View&, CCmdUI& ui) { ui.Enable(parameter.i_number_of_traces > 0 && g_TraceStore.pHeaders != nullptr); }
 
 const platform::CommandRow<View> kCommands[] = {
-    {ID_OPEN_QEL_417_FILE, [](View& v) { v.OnOpen417File(); }},
-    {ID_OPEN_QEL_417F_RL_FILE, [](View& v) { v.OnOpen417fRLFile(); }},
+    {ID_OPEN_QEL_417_FILE, [](View& v) { v.OnOpen417File(); }, nullptr, platform::kReplacesRecord},
+    {ID_OPEN_QEL_417F_RL_FILE, [](View& v) { v.OnOpen417fRLFile(); }, nullptr, platform::kReplacesRecord},
     {ID_SAVE_417F_RL_FILE, [](View& v) { v.OnSave417fRLFile(); }, HasTraces},
-    {ID_OPEN_QEL_SHUTTLE_FILE, [](View& v) { v.OnOpenShuttleFile(); }},
-    {ID_OPEN_QEL_SUSPENSION_FILE, [](View& v) { v.OnOpenSuspensionFile(); }},
+    {ID_OPEN_QEL_SHUTTLE_FILE, [](View& v) { v.OnOpenShuttleFile(); }, nullptr, platform::kReplacesRecord},
+    {ID_OPEN_QEL_SUSPENSION_FILE, [](View& v) { v.OnOpenSuspensionFile(); }, nullptr, platform::kReplacesRecord},
     {ID_SAVE_QEL_SUSPENSION_FILE, [](View& v) { v.OnSaveSuspensionFile(); }, HasTraces},
     {ID_SAVE_QEL_SHUTTLE_FILE, [](View& v) { v.OnSaveSuspensionFile(); }, HasTraces},
-    {ID_OPEN_GPR_FILE, [](View& v) { v.OnOpenGprFile(); }},
+    {ID_OPEN_GPR_FILE, [](View& v) { v.OnOpenGprFile(); }, nullptr, platform::kReplacesRecord},
     {ID_OPEN_HIOKI_KEY_FILE, [](View& v) { v.OnOpenHiokiKeyFile(); }, HasTraces},
-    {ID_OPEN_FREQUENCY_DOMAIN_DATA, [](View& v) { v.OnOpenFrequencyDomainData(); }},
+    {ID_OPEN_FREQUENCY_DOMAIN_DATA, [](View& v) { v.OnOpenFrequencyDomainData(); }, nullptr, platform::kReplacesRecord},
     {ID_SAVE_FREQUENCY_DOMAIN_DATA, [](View& v) { v.OnSaveFrequencyDomainData(); }, HasTraces},
-    {ID_READ_DWM_FILE, [](View& v) { v.OnReadDwmFile(); }},
-    {ID_OPEN_SEGY_FILE, [](View& v) { v.OnOpenSegyFile(); }},
+    {ID_READ_DWM_FILE, [](View& v) { v.OnReadDwmFile(); }, nullptr, platform::kReplacesRecord},
+    {ID_OPEN_SEGY_FILE, [](View& v) { v.OnOpenSegyFile(); }, nullptr, platform::kReplacesRecord},
     {ID_MTOSKA_REMOVE_DC_AND_TREND, [](View& v) { v.OnMtoskaRemoveDcAndTrend(); }, [](View& v, CCmdUI& ui) {
        ui.Enable(true);
        ui.SetCheck(v.GetDocument() && v.GetDocument()->bMtoskaRemoveDcAndTrend == 1 ? 1 : 0);
      }},
-    {ID_OPEN_OSKA_FILES_MAKE_LIST, [](View& v) { v.OnOpenOskaFilesMakeList(); }},
-    {ID_APPEND_FILES, [](View& v) { v.OnAppendFiles(); }},
-    {ID_APPEND_FOLDER_FILES, [](View& v) { v.OnAppendFolderFiles(); }},
+    {ID_OPEN_OSKA_FILES_MAKE_LIST, [](View& v) { v.OnOpenOskaFilesMakeList(); }, nullptr, platform::kReplacesRecord},
+    {ID_APPEND_FILES, [](View& v) { v.OnAppendFiles(); }, nullptr, platform::kReplacesRecord},
+    {ID_APPEND_FOLDER_FILES, [](View& v) { v.OnAppendFolderFiles(); }, nullptr, platform::kReplacesRecord},
 };
 
 }  // namespace view_recorder_commands_detail

@@ -15,20 +15,20 @@ using View = CMarlock95View;
 void HasTraces(View&, CCmdUI& ui) { ui.Enable(parameter.i_number_of_traces > 0 && g_TraceStore.ppData != nullptr); }
 
 const platform::CommandRow<View> kCommands[] = {
-    {ID_OPEN_TARVEX3_FILE, [](View& v) { v.OnOpenTarvex3File(); }},
-    {ID_OPEN_416MX_SEG1_FILE, [](View& v) { v.OnOpen416MXSeg1File(); }},
-    {ID_OPEN_HIOKI_8840_FILE, [](View& v) { v.OnOpenHiokiFile(); }},
-    {ID_OPEN_HIOKI_8826_FILE, [](View& v) { v.OnOpenHioki8826File(); }},
-    {ID_OPEN_HIOKI_8860_FILE, [](View& v) { v.OnOpenHioki8860File(); }},
+    {ID_OPEN_TARVEX3_FILE, [](View& v) { v.OnOpenTarvex3File(); }, nullptr, platform::kReplacesRecord},
+    {ID_OPEN_416MX_SEG1_FILE, [](View& v) { v.OnOpen416MXSeg1File(); }, nullptr, platform::kReplacesRecord},
+    {ID_OPEN_HIOKI_8840_FILE, [](View& v) { v.OnOpenHiokiFile(); }, nullptr, platform::kReplacesRecord},
+    {ID_OPEN_HIOKI_8826_FILE, [](View& v) { v.OnOpenHioki8826File(); }, nullptr, platform::kReplacesRecord},
+    {ID_OPEN_HIOKI_8860_FILE, [](View& v) { v.OnOpenHioki8860File(); }, nullptr, platform::kReplacesRecord},
     {ID_HIOKI_INPUT_GAIN, [](View& v) { v.OnHiokiInputGain(); }, HasTraces},
-    {ID_READ_LASER_DOPPLER_FILE, [](View& v) { v.OnReadLaserDopplerFile(); }},
-    {ID_READ_PEMRY_FILE, [](View& v) { v.OnReadPemryFile(); }},
-    {ID_OPEN_TEXT_DATA_FILE, [](View& v) { v.OnOpenTextDataFile(); }},
-    {ID_READ_ARLO_VENN_FILE, [](View& v) { v.OnReadArloVennFile(); }},
-    {ID_READ_NAGOYA_TEXT_FILE, [](View& v) { v.OnReadNagoyaTextFile(); }},
-    {ID_OPEN_BINARY_WAVEFORM_FILE, [](View& v) { v.OnOpenBinaryWaveformFile(); }},
-    {ID_READ_OSTBY_FENNICK_FILE, [](View& v) { v.OnReadOstbyFennickFile(); }},
-    {ID_READ_DORNAY_FENNICK_FILE, [](View& v) { v.OnReadDornayFennickFile(); }},
+    {ID_READ_LASER_DOPPLER_FILE, [](View& v) { v.OnReadLaserDopplerFile(); }, nullptr, platform::kReplacesRecord},
+    {ID_READ_PEMRY_FILE, [](View& v) { v.OnReadPemryFile(); }, nullptr, platform::kReplacesRecord},
+    {ID_OPEN_TEXT_DATA_FILE, [](View& v) { v.OnOpenTextDataFile(); }, nullptr, platform::kReplacesRecord},
+    {ID_READ_ARLO_VENN_FILE, [](View& v) { v.OnReadArloVennFile(); }, nullptr, platform::kReplacesRecord},
+    {ID_READ_NAGOYA_TEXT_FILE, [](View& v) { v.OnReadNagoyaTextFile(); }, nullptr, platform::kReplacesRecord},
+    {ID_OPEN_BINARY_WAVEFORM_FILE, [](View& v) { v.OnOpenBinaryWaveformFile(); }, nullptr, platform::kReplacesRecord},
+    {ID_READ_OSTBY_FENNICK_FILE, [](View& v) { v.OnReadOstbyFennickFile(); }, nullptr, platform::kReplacesRecord},
+    {ID_READ_DORNAY_FENNICK_FILE, [](View& v) { v.OnReadDornayFennickFile(); }, nullptr, platform::kReplacesRecord},
     {ID_WRITE_DORNAY_FENNICK_FILE, [](View& v) { v.OnWriteDornayFennickFile(); }, HasTraces},
 };
 

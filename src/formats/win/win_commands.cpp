@@ -222,7 +222,7 @@ const platform::CommandRow<View> kCommands[] = {
      }},
     {ID_WIN_SET_CHANNEL_TO_USE, [](View& v) { v.OnWinSetChannelToUse(); },
      [](View& v, CCmdUI& ui) { ui.Enable(v.GetDocument() != nullptr); }},
-    {ID_WIN_READ_FILE, [](View& v) { v.OnReadWinFile(); }},
+    {ID_WIN_READ_FILE, [](View& v) { v.OnReadWinFile(); }, nullptr, platform::kReplacesRecord},
     {ID_SONIC_LOG_CONVERSION, [](View& v) { v.OnConvertSonicLog(); }},
 };
 

@@ -98,7 +98,7 @@ const platform::CommandRow<View> kCommands[] = {
     {ID_MUTE_PICKED_ARRIVAL, [](View& v) { v.OnMutePickedArrival(); }, Shown},
     {ID_MUTE_APPARENT_VELOCITY, [](View& v) { v.OnMuteApparentVelocity(); }},
     {ID_GROUP_MUTE_APPARENT_VELOCITY, [](View& v) { v.OnGroupMuteApparentVelocity(); },
-     [](View&, CCmdUI& ui) { ui.Enable(g_FileGroup.nFiles > 0); }},
+     [](View&, CCmdUI& ui) { ui.Enable(g_FileGroup.nFiles > 0); }, platform::kReplacesRecord},
     {ID_MANUAL_MUTE, [](View& v) { v.OnManualMute(); }, [](View&, CCmdUI& ui) {
        ui.Enable(picking_traces::Count() > 0);
        ui.SetCheck(g_nMouseMode == kMouseManualMute);

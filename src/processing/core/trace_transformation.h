@@ -8,11 +8,11 @@
 // 1.0), marks the data modified and repaints.
 #include <algorithm>
 
-#include "app/view.h"
 #include "core/trace_params.h"
 #include "core/store/trace_store.h"
 #include "core/commands/command_progress.h"
 #include "core/commands/command_transaction.h"
+#include "core/commands/command_view.h"
 #include "core/commands/marlock95_functions.h"
 
 // The number of traces a command works on.
@@ -38,14 +38,14 @@ class CTraceTransformation {
   // Puts everything back (nothing when Begin() was not called).
   void Cancel() {
     m_transaction.Rollback();
-    if (m_pView) m_pView->Invalidate();
+    RepaintCommandView(m_pView);
   }
   void Finish() {
     CMarlock95Functions(m_pView).UpdateMaxAmplitudes();
     const int n = ProcessedTraceCount();
     if (parameter.pf_trace_scale) std::fill_n(parameter.pf_trace_scale, n, 1.0f);
     g_TraceStore.bDataModified = 1;
-    if (m_pView) m_pView->Invalidate();
+    RepaintCommandView(m_pView);
   }
 
  private:

@@ -1,4 +1,4 @@
-// The hum-removal commands of the view: the frequency-domain notch, the
+// The hum-removal commands: the frequency-domain notch, the
 // least-squares notch and the dominant-frequency cut. Every sample they
 // read lies inside its trace: transforms of more points than a trace holds
 // take zeros beyond its end.
@@ -11,7 +11,6 @@
 #include "core/globals.h"
 #include "core/settings_exchange.h"
 #include "core/settings_section.h"
-#include "app/view.h"
 #include "core/trace_params.h"
 #include "core/store/trace_store.h"
 #include "platform/text.h"
@@ -20,6 +19,7 @@
 #include "processing/core/trace_checks.h"
 #include "processing/core/trace_transformation.h"
 #include "processing/filters/hum_fits.h"
+#include "processing/filters/notch_commands.h"
 #include "processing/filters/notch_filter.h"
 #include "processing/spectral/spectral_toolbox.h"
 
@@ -129,15 +129,15 @@ bool SubtractFittedHarmonics(float* row, int samples, const std::vector<float>& 
 // The sinusoid of free frequency fitted to the window y from nPhase
 // starting phases (0.3 rad apart), the best by its last rms; 0 when one
 // fit succeeded (amplitude, phase and frequency then set).
-int FitSinusoidOverPhases(const CMarlock95View& view, int t, const std::vector<float>& y, int k, float fitDt, float a0,
+int FitSinusoidOverPhases(const CHumRemovalSettings& settings, int t, const std::vector<float>& y, int k, float fitDt, float a0,
                           float frequency, int nPhase, CResultFile& log, float& amplitude, float& phase, float& f) {
   int result = 1;
   float best = 10000000.0f;
   for (int s = 0; s < nPhase; ++s) {
     float a = 0.0f, b = 0.0f, g = 0.0f, first = 0.0f, last = 0.0f;
     const float start = 0.3f * static_cast<float>(s);
-    if (HumFitSinusoid(&a, &b, &g, a0, start, frequency, y.data(), k, fitDt, &first, &last, view.m_nNotchIteration,
-                       view.m_dNotchAlpha, view.m_dNotchBeta, 0) != 0)
+    if (HumFitSinusoid(&a, &b, &g, a0, start, frequency, y.data(), k, fitDt, &first, &last, settings.nIteration,
+                       settings.dAlpha, settings.dBeta, 0) != 0)
       continue;
     if (last < best) {
       best = last;
@@ -168,13 +168,16 @@ void ExchangeNotchSettings(CSettingsExchange& x, int& notch, int& harmonics, int
 
 }  // namespace notch_commands_detail
 
-void CMarlock95View::OnNotchFilterFft() {
+CHumRemovalSettings g_HumRemoval;
+
+void NotchFilterFft(CMarlock95View& view) {
   using namespace notch_commands_detail;
+  CHumRemovalSettings& s = g_HumRemoval;
   if (!CheckTracesForProcessing(2)) return;
   CDlgNotchFilter2 dlg;
-  dlg.m_iChoice = m_iNotchFftChoice;
-  dlg.m_fFrequency = m_fNotchFrequency;
-  dlg.m_iHarmonics = m_iNotchFftHarmonics;
+  dlg.m_iChoice = s.iFftChoice;
+  dlg.m_fFrequency = s.fFrequency;
+  dlg.m_iHarmonics = s.iFftHarmonics;
   if (dlg.DoModal() != platform::IDOK) return;
   const float f = dlg.m_iChoice == 0 ? 50.0f : dlg.m_iChoice == 1 ? 60.0f : dlg.m_fFrequency;
   const int n = NotchSamples();
@@ -189,11 +192,11 @@ void CMarlock95View::OnNotchFilterFft() {
         static_cast<double>(df), static_cast<double>(500.0f / dt - df)));
     return;
   }
-  m_iNotchFftChoice = dlg.m_iChoice;
-  m_iNotchFftHarmonics = dlg.m_iHarmonics;
-  if (dlg.m_iChoice == 2) m_fNotchFrequency = dlg.m_fFrequency;
+  s.iFftChoice = dlg.m_iChoice;
+  s.iFftHarmonics = dlg.m_iHarmonics;
+  if (dlg.m_iChoice == 2) s.fFrequency = dlg.m_fFrequency;
   fft_engine::RealBuffer<double> work(nfft);
-  CTraceTransformation transformation(this);
+  CTraceTransformation transformation(&view);
   transformation.Begin();
   const bool done = transformation.Run(ProcessedTraceCount(), [&](int i, CCommandProgress&) {
     NotchTrace(g_TraceStore.ppData[i], n, work, bins);
@@ -202,29 +205,30 @@ void CMarlock95View::OnNotchFilterFft() {
   if (done) transformation.Finish();
 }
 
-void CMarlock95View::OnNotchFilterLsm() {
+void NotchFilterLsm(CMarlock95View& view) {
   using namespace notch_commands_detail;
+  CHumRemovalSettings& s = g_HumRemoval;
   if (!CheckTracesForProcessing(2)) return;
   int useFirstArrival = 0, nPhase = 12;
   float fixedFrequency = 60.0f;
   CSettingsSection settings;
   CSettingsExchange read(settings, CSettingsExchange::Direction::Read);
-  ExchangeNotchSettings(read, m_iNotch, m_nNotchHarmonics, m_iNotchCoarse, useFirstArrival, fixedFrequency, nPhase);
+  ExchangeNotchSettings(read, s.iNotch, s.nHarmonics, s.iCoarse, useFirstArrival, fixedFrequency, nPhase);
   const int count = ProcessedTraceCount(), n = NotchSamples();
   const float dt = parameter.f_sampling_ms;
-  if (m_nNotchMaxSamples <= 0) m_nNotchMaxSamples = g_TraceStore.nMaxSamples;
+  if (s.nMaxSamples <= 0) s.nMaxSamples = g_TraceStore.nMaxSamples;
 
   CDlgNotchFilter dlg;
-  dlg.m_iNotch = m_iNotch;
-  dlg.m_nHarmonics = m_nNotchHarmonics;
-  dlg.m_iCoarse = m_iNotchCoarse;
-  dlg.m_dAlpha = m_dNotchAlpha;
-  dlg.m_dBeta = m_dNotchBeta;
-  dlg.m_nIteration = m_nNotchIteration;
-  dlg.m_iCommonFrequency = m_iNotchCommonFrequency;
+  dlg.m_iNotch = s.iNotch;
+  dlg.m_nHarmonics = s.nHarmonics;
+  dlg.m_iCoarse = s.iCoarse;
+  dlg.m_dAlpha = s.dAlpha;
+  dlg.m_dBeta = s.dBeta;
+  dlg.m_nIteration = s.nIteration;
+  dlg.m_iCommonFrequency = s.iCommonFrequency;
   // The hum of the record shown is offered; the remembered frequency takes
   // it only with OK.
-  dlg.m_fFrequency = EstimateHumFrequency(count, n, dt, m_nNotchMaxSamples, m_fNotchFrequency);
+  dlg.m_fFrequency = EstimateHumFrequency(count, n, dt, s.nMaxSamples, s.fFrequency);
   dlg.m_iUseFirstArrival = useFirstArrival;
   dlg.m_fFixedFrequency = fixedFrequency;
   dlg.m_nPhase = nPhase;
@@ -233,23 +237,23 @@ void CMarlock95View::OnNotchFilterLsm() {
     platform::AfxMessageBox(problem);
     return;
   }
-  m_iNotch = dlg.m_iNotch;
-  m_nNotchHarmonics = dlg.m_nHarmonics;
-  m_iNotchCoarse = dlg.m_iCoarse;
-  m_dNotchAlpha = dlg.m_dAlpha;
-  m_dNotchBeta = dlg.m_dBeta;
-  m_nNotchIteration = dlg.m_nIteration;
-  m_iNotchCommonFrequency = dlg.m_iCommonFrequency;
-  m_fNotchFrequency = dlg.m_fFrequency;
+  s.iNotch = dlg.m_iNotch;
+  s.nHarmonics = dlg.m_nHarmonics;
+  s.iCoarse = dlg.m_iCoarse;
+  s.dAlpha = dlg.m_dAlpha;
+  s.dBeta = dlg.m_dBeta;
+  s.nIteration = dlg.m_nIteration;
+  s.iCommonFrequency = dlg.m_iCommonFrequency;
+  s.fFrequency = dlg.m_fFrequency;
   useFirstArrival = dlg.m_iUseFirstArrival;
   fixedFrequency = dlg.m_fFixedFrequency;
   nPhase = dlg.m_nPhase;
   CSettingsExchange write(settings, CSettingsExchange::Direction::Write);
-  ExchangeNotchSettings(write, m_iNotch, m_nNotchHarmonics, m_iNotchCoarse, useFirstArrival, fixedFrequency, nPhase);
-  float frequency = m_iNotch == 1 ? 50.0f : m_iNotch == 2 ? 60.0f : m_iNotch == 3 ? fixedFrequency : m_fNotchFrequency;
-  const int harmonics = m_nNotchHarmonics;
+  ExchangeNotchSettings(write, s.iNotch, s.nHarmonics, s.iCoarse, useFirstArrival, fixedFrequency, nPhase);
+  float frequency = s.iNotch == 1 ? 50.0f : s.iNotch == 2 ? 60.0f : s.iNotch == 3 ? fixedFrequency : s.fFrequency;
+  const int harmonics = s.nHarmonics;
 
-  CTraceTransformation transformation(this);
+  CTraceTransformation transformation(&view);
   transformation.Begin();
   CResultFile log("", "notch_lsm.txt", "w", CResultFile::Kind::Log);  // among the program's logs
   // The iterations of the last harmonic fit, written as "lsm.txt".
@@ -258,11 +262,11 @@ void CMarlock95View::OnNotchFilterLsm() {
   std::vector<float> y;
   int fitted = 0;
   for (int pass = 0;; ++pass) {
-    log.Print("i_notch = %d. Initial frequency = %f Hz\n", m_iNotch, static_cast<double>(frequency));
+    log.Print("i_notch = %d. Initial frequency = %f Hz\n", s.iNotch, static_cast<double>(frequency));
     double frequencySum = 0.0;
     int frequencyCount = 0;
     fitted = 0;
-    const bool subtract = m_iNotch != 0 || m_iNotchCommonFrequency == 0 || pass >= 10;
+    const bool subtract = s.iNotch != 0 || s.iCommonFrequency == 0 || pass >= 10;
     const bool done = transformation.Run(count, [&](int t, CCommandProgress& progress) {
       progress.DrawText(platform::Format(" Calculating notch filter : trace = %d ", t + 1));
       float* row = g_TraceStore.ppData[t];
@@ -270,10 +274,10 @@ void CMarlock95View::OnNotchFilterLsm() {
       const float pick = parameter.pf_pick[t];
       const int pickSamples = pick > 0.0f ? static_cast<int>(std::min(pick / dt, 1e9f)) : 0;
       const int e = useFirstArrival == 1 ? pickSamples : samples;
-      int k = std::min(e, m_nNotchMaxSamples);
+      int k = std::min(e, s.nMaxSamples);
       if (k <= 9) return true;
       int c = 1;
-      if (m_iNotchCoarse == 1 && useFirstArrival == 1) c = std::max(pickSamples / k, 1);
+      if (s.iCoarse == 1 && useFirstArrival == 1) c = std::max(pickSamples / k, 1);
       k = std::min(k, (samples - 1) / c + 1);  // every sample read lies inside the trace
       if (k <= 9) return true;
       y.assign(static_cast<std::size_t>(k), 0.0f);
@@ -281,7 +285,7 @@ void CMarlock95View::OnNotchFilterLsm() {
       float a0 = PeakAbsolute(y.data(), k);
       a0 = std::max(a0, 0.1f);
       const float fitDt = static_cast<float>(c) * dt;
-      if (m_iNotch != 0 && harmonics > 1) {
+      if (s.iNotch != 0 && harmonics > 1) {
         harmonicFit = true;
         if (!SubtractFittedHarmonics(row, samples, y, k, fitDt, dt, frequency, harmonics, lsmTrace)) {
           log.Print("Trace=%d error\n", t);
@@ -292,11 +296,11 @@ void CMarlock95View::OnNotchFilterLsm() {
       }
       float amplitude = 0.0f, phase = 0.0f, f = frequency;
       int result = 1;
-      if (m_iNotch != 0) {
+      if (s.iNotch != 0) {
         float rms = 0.0f;
         result = HumFitSinusoidAtFrequency(&amplitude, &phase, a0, 0.0f, frequency, y.data(), k, fitDt, &rms);
       } else {
-        result = FitSinusoidOverPhases(*this, t, y, k, fitDt, a0, frequency, nPhase, log, amplitude, phase, f);
+        result = FitSinusoidOverPhases(s, t, y, k, fitDt, a0, frequency, nPhase, log, amplitude, phase, f);
         if (result == 0) {
           frequencySum += f;
           ++frequencyCount;
@@ -327,12 +331,13 @@ void CMarlock95View::OnNotchFilterLsm() {
   transformation.Finish();
 }
 
-void CMarlock95View::OnCutDominantFrequency() {
+void CutDominantFrequency(CMarlock95View& view) {
   using namespace notch_commands_detail;
+  CHumRemovalSettings& s = g_HumRemoval;
   if (!CheckTracesForProcessing(2)) return;
   const int count = ProcessedTraceCount(), n = NotchSamples();
   const float dt = parameter.f_sampling_ms;
-  CTraceTransformation transformation(this);
+  CTraceTransformation transformation(&view);
   transformation.Begin();
   std::vector<double> re, im;
   const bool done = transformation.Run(count, [&](int t, CCommandProgress&) {
@@ -345,10 +350,10 @@ void CMarlock95View::OnCutDominantFrequency() {
     const int bin = LargestBin(re, im, 128, 0);
     const float phi0 = static_cast<float>(std::atan2(im[bin], re[bin]));
     const float f0 = static_cast<float>(bin) * 1000.0f / (dt * 256.0f);
-    m_fNotchFrequency = f0;
+    s.fFrequency = f0;
     float amplitude = 0.0f, phase = 0.0f, f = 0.0f, first = 0.0f, last = 0.0f;
     if (HumFitSinusoid(&amplitude, &phase, &f, a0, phi0, f0, row, std::min(samples, 100), dt, &first, &last,
-                       m_nNotchIteration, m_dNotchAlpha, m_dNotchBeta, 1) == 0 &&
+                       s.nIteration, s.dAlpha, s.dBeta, 1) == 0 &&
         f > 0.0f)
       SubtractSinusoid(row, samples, dt, amplitude, phase, f);
     return true;

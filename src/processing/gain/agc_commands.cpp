@@ -1,4 +1,4 @@
-// The gain commands of the view: the QEL AGC, the instantaneous AGC and the
+// The gain commands: the QEL AGC, the instantaneous AGC and the
 // two batch commands over chosen files (run by the batch object).
 #include <algorithm>
 #include <cmath>
@@ -8,8 +8,8 @@
 #include "core/globals.h"
 #include "core/settings_exchange.h"
 #include "core/settings_section.h"
-#include "app/view.h"
 #include "batch/filters/batch_filter_services.h"
+#include "core/commands/command_view.h"
 #include "core/trace_params.h"
 #include "core/store/trace_store.h"
 #include "platform/drawing/canvas.h"
@@ -19,6 +19,7 @@
 #include "processing/core/trace_checks.h"
 #include "processing/core/trace_transformation.h"
 #include "processing/gain/agc.h"
+#include "processing/gain/agc_commands.h"
 #include "processing/spectral/response_filter.h"
 #include "processing/spectral/spectral_toolbox.h"
 
@@ -33,14 +34,17 @@ void NormalizeRow(T* row, int n, T peak) {
 
 }  // namespace agc_commands_detail
 
-void CMarlock95View::OnQelAgc() {
+CAgcSettings g_Agc;
+
+void QelAgc(CMarlock95View& view) {
   using namespace agc_commands_detail;
+  CAgcSettings& s = g_Agc;
   if (!CheckTracesForProcessing(2)) return;
   CAgc dlg;
-  dlg.m_fCriticalGain = m_fAgcCriticalGain;
-  dlg.m_fHighCut = m_fAgcHighCut;
-  dlg.m_fSlope = m_fAgcSlope;
-  dlg.m_iNormalize = m_iAgcNormalize;
+  dlg.m_fCriticalGain = s.fCriticalGain;
+  dlg.m_fHighCut = s.fHighCut;
+  dlg.m_fSlope = s.fSlope;
+  dlg.m_iNormalize = s.iNormalize;
   if (dlg.DoModal() != platform::IDOK) return;
   const float dt = parameter.f_sampling_ms;
   if (!CheckBandPassParameters(1.0f, dlg.m_fHighCut, 20.0f, dlg.m_fSlope, dt, true)) return;
@@ -53,10 +57,10 @@ void CMarlock95View::OnQelAgc() {
         nfft, g_TraceStore.nMaxSamples));
     return;
   }
-  m_fAgcCriticalGain = dlg.m_fCriticalGain;
-  m_fAgcHighCut = dlg.m_fHighCut;
-  m_fAgcSlope = dlg.m_fSlope;
-  m_iAgcNormalize = dlg.m_iNormalize;
+  s.fCriticalGain = dlg.m_fCriticalGain;
+  s.fHighCut = dlg.m_fHighCut;
+  s.fSlope = dlg.m_fSlope;
+  s.iNormalize = dlg.m_iNormalize;
   std::vector<double> response(static_cast<std::size_t>(nfft / 2) + 1);
   MakeBandPassResponse(nfft / 2 + 1, dt, 1.0f, dlg.m_fHighCut, 20.0f, dlg.m_fSlope, response.data());
   // The smoothing keeps the mean: a constant envelope (and a constant gain)
@@ -64,7 +68,7 @@ void CMarlock95View::OnQelAgc() {
   response[0] = 1.0;
   CResponseFilter filter;
   filter.SetResponse(response.data(), nfft);
-  CTraceTransformation transformation(this);
+  CTraceTransformation transformation(&view);
   transformation.Begin();
   parameter.i_max_samples = nfft;
   parameter.i_samples_shown = std::min(parameter.i_samples_shown, nfft);
@@ -91,20 +95,21 @@ void CMarlock95View::OnQelAgc() {
   if (done) transformation.Finish();
 }
 
-void CMarlock95View::OnInstantaneousAgc() {
+void InstantaneousAgc(CMarlock95View& view) {
   using namespace agc_commands_detail;
+  CAgcSettings& s = g_Agc;
   if (!CheckTracesForProcessing(2)) return;
   CSettingsSection settings;
   const auto exchange = [&](CSettingsExchange& x) {
-    x.Float("agc_window", m_fAgcWindow);
-    x.Int("normalize_agc", m_iAgcNormalize);
-    x.Float("gain_agc", m_fAgcCriticalGain);
+    x.Float("agc_window", s.fWindow);
+    x.Int("normalize_agc", s.iNormalize);
+    x.Float("gain_agc", s.fCriticalGain);
   };
   ReadSettings(settings, exchange);
   CDlgInstantaneousAgc dlg;
-  dlg.m_fWindow = m_fAgcWindow;
-  dlg.m_iNormalize = m_iAgcNormalize;
-  dlg.m_fCriticalGain = m_fAgcCriticalGain;
+  dlg.m_fWindow = s.fWindow;
+  dlg.m_iNormalize = s.iNormalize;
+  dlg.m_fCriticalGain = s.fCriticalGain;
   if (dlg.DoModal() != platform::IDOK) return;
   const int n = std::clamp(parameter.i_max_samples, 0, g_TraceStore.nMaxSamples);
   const float w = dlg.m_fWindow / parameter.f_sampling_ms;
@@ -115,11 +120,11 @@ void CMarlock95View::OnInstantaneousAgc() {
         n, static_cast<double>(dlg.m_fWindow), static_cast<int>(std::min(w, 2e9f))));
     return;
   }
-  m_fAgcWindow = dlg.m_fWindow;
-  m_iAgcNormalize = dlg.m_iNormalize;
-  m_fAgcCriticalGain = dlg.m_fCriticalGain;
+  s.fWindow = dlg.m_fWindow;
+  s.iNormalize = dlg.m_iNormalize;
+  s.fCriticalGain = dlg.m_fCriticalGain;
   const int window = static_cast<int>(w);
-  CTraceTransformation transformation(this);
+  CTraceTransformation transformation(&view);
   transformation.Begin();
   parameter.f_max_amplitude = 0.0f;
   const bool done = transformation.Run(ProcessedTraceCount(), [&](int i, CCommandProgress& progress) {
@@ -137,7 +142,8 @@ void CMarlock95View::OnInstantaneousAgc() {
   transformation.Finish();
 }
 
-void CMarlock95View::OnBatchProcessing(int agc) {
+void BatchProcessing(CMarlock95View& view, int agc) {
+  const CAgcSettings& s = g_Agc;
   const char* samplesKey = agc == 1 ? "batch_agc_max_sample" : "batch_bpf_max_sample";
   const char* tracesKey = agc == 1 ? "batch_agc_max_trace" : "batch_bpf_max_trace";
   CSettingsSection settings;
@@ -151,11 +157,12 @@ void CMarlock95View::OnBatchProcessing(int agc) {
   ReadSettings(settings, exchange);
   if (dlg.DoModal() != platform::IDOK) return;
   WriteSettings(settings, exchange);
-  std::unique_ptr<platform::Canvas> dc = Host() ? Host()->GetClientCanvas() : nullptr;
+  platform::ViewHost* host = CommandViewHost(&view);
+  std::unique_ptr<platform::Canvas> dc = host ? host->GetClientCanvas() : nullptr;
   if (agc == 1)
-    BatchInstantaneousAgcChosenFiles(dlg.m_nTraces, dlg.m_nSamples, dc.get(), m_fAgcWindow, m_iAgcNormalize,
-                                     m_fAgcCriticalGain);
+    BatchInstantaneousAgcChosenFiles(dlg.m_nTraces, dlg.m_nSamples, dc.get(), s.fWindow, s.iNormalize,
+                                     s.fCriticalGain);
   else
     BatchBandPassChosenFiles(dlg.m_nTraces, dlg.m_nSamples, dc.get());
-  Invalidate();
+  RepaintCommandView(&view);
 }

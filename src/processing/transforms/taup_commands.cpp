@@ -1,4 +1,4 @@
-// The tau-p commands of the view: the tau-p transform of the record (one
+// The tau-p commands: the tau-p transform of the record (one
 // trace per p) and the tau-p velocity filter (forward and inverse slant
 // stack over the slownesses of a velocity band).
 #include <algorithm>
@@ -7,7 +7,6 @@
 
 #include "core/globals.h"
 #include "app/record_install.h"
-#include "app/view.h"
 #include "core/arrays.h"
 #include "core/header.h"
 #include "core/trace_params.h"
@@ -16,9 +15,11 @@
 #include "platform/ui.h"
 #include "core/commands/command_progress.h"
 #include "core/commands/command_transaction.h"
+#include "core/commands/command_view.h"
 #include "core/commands/marlock95_functions.h"
 #include "processing/core/trace_checks.h"
 #include "processing/transforms/taup.h"
+#include "processing/transforms/taup_commands.h"
 #include "processing/transforms/taup_record.h"
 #include "processing/transforms/taup_settings.h"
 
@@ -28,6 +29,8 @@ namespace taup_commands_detail {
 constexpr int kRowsPerStep = 16;
 
 }  // namespace taup_commands_detail
+
+CTaupFilterSettings g_TaupFilter;
 
 CTaupRecord::CTaupRecord()
     : CTaupRecord(g_TraceStore.ppData, g_TraceStore.pHeaders,
@@ -142,7 +145,7 @@ bool TaupRowEnergies(const CTaupLines& lines, const float* const* in, int method
   return true;
 }
 
-void CMarlock95View::OnTaupTransform() {
+void TaupTransform(CMarlock95View& view) {
   CTaupRecord record;
   if (!CheckTaupRecord(record)) return;
   CTaup dlg;
@@ -158,11 +161,11 @@ void CMarlock95View::OnTaupTransform() {
   const int n = record.samples;
   const float dt = record.dt;
   const CTaupLines lines(TaupSlownesses(dlg.m_fMinP, dlg.m_fInterval, np, 0), record.offsets, dt, n);
-  CCommandProgress progress(this, (np + taup_commands_detail::kRowsPerStep - 1) / taup_commands_detail::kRowsPerStep);
+  CCommandProgress progress(&view, (np + taup_commands_detail::kRowsPerStep - 1) / taup_commands_detail::kRowsPerStep);
   progress.DrawText("Forward tau-P transform");
   if (!RunTaupForward(lines, record.rows.data(), dlg.m_iMethod, g_TraceStore.ppData, progress)) {
     transaction.Rollback();
-    Invalidate();
+    RepaintCommandView(&view);
     return;
   }
   const CHeader first = g_TraceStore.pHeaders[0];
@@ -179,8 +182,8 @@ void CMarlock95View::OnTaupTransform() {
     h.i_samples = n;
     g_TraceStore.pHeaders[i] = h;
   }
-  HandOverMadeSet(this, parameter, np, CRecordKind{});
-  CMarlock95Functions(this).UpdateMaxAmplitudes();
+  HandOverMadeSet(&view, parameter, np, CRecordKind{});
+  CMarlock95Functions(&view).UpdateMaxAmplitudes();
   parameter.f_first_receiver = CmToMetres(g_TraceStore.pHeaders[0].i_receiver);
   parameter.f_last_receiver = CmToMetres(g_TraceStore.pHeaders[np - 1].i_receiver);
   parameter.i_traces_shown = np;
@@ -193,10 +196,10 @@ void CMarlock95View::OnTaupTransform() {
   // The traces stand at slownesses: their own axis and scales.
   parameter.BeginSlownessDisplay(distanceSpan);
   g_TraceStore.bDataModified = 1;
-  Invalidate();
+  RepaintCommandView(&view);
 }
 
-void CMarlock95View::OnTaupVelocityFilter() {
+void TaupVelocityFilter(CMarlock95View& view) {
   if (parameter.i_data_domain != kDomainTime) {
     platform::AfxMessageBox("時間領域の波形ではありません");
     return;
@@ -204,17 +207,17 @@ void CMarlock95View::OnTaupVelocityFilter() {
   CTaupRecord record;
   if (!CheckTaupRecord(record)) return;
   CDlgTaupFilter dlg;
-  dlg.m_fMinVelocity = m_fTaupFilterMinVelocity;
-  dlg.m_fMaxVelocity = m_fTaupFilterMaxVelocity;
-  dlg.m_nP = m_nTaupFilterP;
-  dlg.m_iMethod = m_iTaupFilterMethod;
+  dlg.m_fMinVelocity = g_TaupFilter.fMinVelocity;
+  dlg.m_fMaxVelocity = g_TaupFilter.fMaxVelocity;
+  dlg.m_nP = g_TaupFilter.nP;
+  dlg.m_iMethod = g_TaupFilter.iMethod;
   if (dlg.DoModal() != platform::IDOK) return;  // Cancel changes nothing
-  m_fTaupFilterMinVelocity = dlg.m_fMinVelocity;
-  m_fTaupFilterMaxVelocity = dlg.m_fMaxVelocity;
-  m_nTaupFilterP = std::min(dlg.m_nP, 100000);
-  m_iTaupFilterMethod = dlg.m_iMethod;
+  g_TaupFilter.fMinVelocity = dlg.m_fMinVelocity;
+  g_TaupFilter.fMaxVelocity = dlg.m_fMaxVelocity;
+  g_TaupFilter.nP = std::min(dlg.m_nP, 100000);
+  g_TaupFilter.iMethod = dlg.m_iMethod;
   const float vMin = dlg.m_fMinVelocity, vMax = dlg.m_fMaxVelocity;
-  const int np = m_nTaupFilterP;
+  const int np = g_TaupFilter.nP;
   const char* problem = nullptr;
   if (!std::isfinite(vMin) || !std::isfinite(vMax) || !(vMin > 0.0f) || !(vMax > 0.0f))
     problem = Tr("The velocities must be numbers above 0 !", "速度は 0 より大きい数値にしてください！");
@@ -241,14 +244,14 @@ void CMarlock95View::OnTaupVelocityFilter() {
   for (int j = 0; j < record.traces; ++j) std::fill(out[j], out[j] + n, 0.0f);
   // The pass of the record, then that of an event in the band, which gives
   // the pass's gain.
-  CCommandProgress progress(this, 2 * ((np + kTaupRowsPerBlock - 1) / kTaupRowsPerBlock));
+  CCommandProgress progress(&view, 2 * ((np + kTaupRowsPerBlock - 1) / kTaupRowsPerBlock));
   progress.DrawText("Forward τ-P transform");
   const auto step = [&] { return progress.Step(); };
   std::vector<double> gains(static_cast<std::size_t>(record.traces));
   const bool passed = TaupFilterPass(lines, record.rows.data(), dlg.m_iMethod, out, step);
   if (!passed || TaupFilterGains(lines, record.rows.data(), dlg.m_iMethod, gains.data(), step) < 0) {
     transaction.Rollback();
-    Invalidate();
+    RepaintCommandView(&view);
     return;
   }
   progress.DrawText("Inverse τ-P transform");
@@ -257,8 +260,8 @@ void CMarlock95View::OnTaupVelocityFilter() {
   for (int j = 0; j < record.traces; ++j)
     if (gains[j] > 0.0)
       for (int t = 0; t < n; ++t) out[j][t] = static_cast<float>(out[j][t] / gains[j]);
-  CMarlock95Functions(this).UpdateMaxAmplitudes();
+  CMarlock95Functions(&view).UpdateMaxAmplitudes();
   std::fill_n(parameter.pf_trace_scale, record.traces, 1.0f);
   g_TraceStore.bDataModified = 1;
-  Invalidate();
+  RepaintCommandView(&view);
 }

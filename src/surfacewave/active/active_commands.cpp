@@ -104,7 +104,7 @@ const platform::CommandRow<View> kCommands[] = {
      [](View&, CCmdUI& ui) { ui.SetCheck(g_SurfaceWaveParams.MinMaxPlot == 1 ? 1 : 0); }},
     {ID_SHOW_PHASE_VELOCITY_CURVE, [](View& v) { v.ShowPhaseVelocityCurve(" "); }, Image},
     {ID_TRANSFORM_AND_PICK_2D, [](View& v) { v.TransformAndPickPhaseVelocity2D(1); }, ListHoldsFiles},
-    {ID_CALCULATE_CMPCC_GATHERS, [](View& v) { v.OnCalculateCmpccGathers(); }, ListHoldsFiles},
+    {ID_CALCULATE_CMPCC_GATHERS, [](View& v) { v.OnCalculateCmpccGathers(); }, ListHoldsFiles, platform::kReplacesRecord},
     {ID_TWO_TRACE_PHASE_VELOCITY, [](View& v) { v.OnTwoTracePhaseVelocity(); }},
     {ID_TWO_TRACE_PHASE_SUBTRACTION, [](View& v) { v.OnTwoTracePhaseSubtraction(); }},
     {ID_OPEN_PHASE_VELOCITY_FILE, [](View& v) { v.OnOpenPhaseVelocityResultFile(); }, Image},
