@@ -100,6 +100,34 @@ TEST(FftLengths, RealTransformsOfEveryLengthGiveTheSpectrumAndComeBack) {
   }
 }
 
+// A real row and its spectrum in arrays laid out otherwise than a
+// RealBuffer's (the row one value past an aligned start, the spectrum in
+// arrays of their own) transform to the same values both ways, at lengths
+// of FFTW's plans whose half spectrum is not a multiple of four values.
+template <typename T>
+void CheckRealRowLaidOutOtherwise(int n) {
+  fft_engine::RealBuffer<T> work(n);
+  fft_engine::Buffer<T> shifted(n + 1);
+  std::vector<T> re(n / 2 + 1), im(n / 2 + 1), out(n + 1);
+  for (int j = 0; j < n; ++j) work.in()[j] = shifted[j + 1] = static_cast<T>(Signal(j));
+  work.Forward();
+  fft_engine::RealForward(shifted.data() + 1, re.data(), im.data(), n);
+  for (int k = 0; k <= n / 2; ++k) {
+    ASSERT_EQ(re[k], work.re()[k]) << n << " bin " << k;
+    ASSERT_EQ(im[k], work.im()[k]) << n << " bin " << k;
+  }
+  work.Inverse();
+  fft_engine::RealInverse(re.data(), im.data(), out.data() + 1, n);
+  for (int j = 0; j < n; ++j) ASSERT_EQ(out[j + 1], work.in()[j]) << n << " sample " << j;
+}
+
+TEST(FftLengths, RealRowsLaidOutOtherwiseTransformAsTheWorkBuffersDo) {
+  for (int n : {1, 2, 3, 5, 6, 12, 15, 22, 100, 1000, 2000, 3001, 4096}) {
+    CheckRealRowLaidOutOtherwise<float>(n);
+    CheckRealRowLaidOutOtherwise<double>(n);
+  }
+}
+
 // A complex transform of n points (run(re, im, sign) in place) bin by bin
 // against the direct sum, and back.
 template <typename T, typename Run>

@@ -10,6 +10,9 @@
 #include <new>
 #include <type_traits>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "processing/fft/fft_wisdom.h"
 
@@ -60,15 +63,17 @@ class PlanCache {
       return plan;
     }
     fft_wisdom::NoteTransform();
-    // The calling thread's last plan: a loop transforms one size line after
-    // line, and finds it without the lock and the search. A plan adopted
-    // since (a new generation) is looked up again.
+    // The calling thread's last plan of each kind: a loop transforms one
+    // size line after line (a row forward and back), and finds it without
+    // the lock and the search. A plan adopted since (a new generation) is
+    // looked up again.
     struct CLast {
       PlanKey key{};
       Plan plan = nullptr;
       int generation = -1;
     };
-    thread_local CLast last;
+    thread_local CLast lastOfKind[static_cast<int>(PlanKind::kRowsComplex) + 1];
+    CLast& last = lastOfKind[static_cast<int>(kind)];
     const int generation = m_generation.load(std::memory_order_acquire);
     if (last.plan && last.generation == generation && last.key.kind == kind && last.key.n == n &&
         last.key.sign == sign && last.key.unaligned == unaligned && last.key.cols == cols)
@@ -198,16 +203,51 @@ T* ThreadBlock(int n) {
 }
 
 template <typename T>
-bool LaidOutReal(const T* in, const T* re, const T* im, int n) {
-  const int p = fft_engine::PartLength(n);
-  const int h = fft_engine::PartLength(n / 2 + 1);
-  return Distance(in, re) == p && Distance(re, im) == h && Fftw<T>::AlignmentOf(const_cast<T*>(in)) == 0;
+bool AlignedAsPlans(const T* p) {
+  return Fftw<T>::AlignmentOf(const_cast<T*>(p)) == 0;
 }
 
 template <typename T>
 bool Aligned2D(const void* a, const void* b) {
   return Fftw<T>::AlignmentOf(static_cast<T*>(const_cast<void*>(a))) == 0 &&
          Fftw<T>::AlignmentOf(static_cast<T*>(const_cast<void*>(b))) == 0;
+}
+
+// count complex values interleaved (re, im, re, ...) into split arrays;
+// the float ones four at a time in SSE2 registers.
+template <typename T>
+void Split(const T* values, T* re, T* im, int count) {
+  int k = 0;
+#if defined(__SSE2__)
+  if constexpr (std::is_same_v<T, float>)
+    for (; k + 4 <= count; k += 4) {
+      const __m128 a = _mm_loadu_ps(values + 2 * k), b = _mm_loadu_ps(values + 2 * k + 4);
+      _mm_storeu_ps(re + k, _mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0)));
+      _mm_storeu_ps(im + k, _mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1)));
+    }
+#endif
+  for (; k < count; ++k) {
+    re[k] = values[2 * k];
+    im[k] = values[2 * k + 1];
+  }
+}
+
+// The reverse: split arrays into count interleaved complex values.
+template <typename T>
+void Interleave(const T* re, const T* im, T* values, int count) {
+  int k = 0;
+#if defined(__SSE2__)
+  if constexpr (std::is_same_v<T, float>)
+    for (; k + 4 <= count; k += 4) {
+      const __m128 r = _mm_loadu_ps(re + k), i = _mm_loadu_ps(im + k);
+      _mm_storeu_ps(values + 2 * k, _mm_unpacklo_ps(r, i));
+      _mm_storeu_ps(values + 2 * k + 4, _mm_unpackhi_ps(r, i));
+    }
+#endif
+  for (; k < count; ++k) {
+    values[2 * k] = re[k];
+    values[2 * k + 1] = im[k];
+  }
 }
 
 }  // namespace fftw_plans_detail
@@ -233,31 +273,32 @@ void Complex(T* re, T* im, int n, int sign) {
   std::copy(l.b, l.b + n, im);
 }
 
+// The real plans run on a real row and the half spectrum's values
+// interleaved in the calling thread's block (fftw_traits::Layout), which
+// the engine's split arrays are copied out of and into.
 template <typename T>
 void RealForward(const T* in, T* re, T* im, int n) {
   auto plan = Cache<T>().Get(PlanKind::kRealForward, n, -1, false);
-  if (LaidOutReal(in, re, im, n)) {
-    Fftw<T>::RunForward(plan, const_cast<T*>(in), re, im);  // r2c plans never write their input
-    return;
-  }
   const Layout<T> l = LayoutOf<T>(PlanKind::kRealForward, n, ThreadBlock<T>(n));
-  std::copy(in, in + n, l.a);
-  Fftw<T>::RunForward(plan, l.a, l.b, l.c);
-  std::copy(l.b, l.b + n / 2 + 1, re);
-  std::copy(l.c, l.c + n / 2 + 1, im);
+  T* row = const_cast<T*>(in);  // r2c plans never write their input
+  if (!AlignedAsPlans(in)) {
+    std::copy(in, in + n, l.a);
+    row = l.a;
+  }
+  Fftw<T>::RunForward(plan, row, l.Spectrum());
+  Split(l.b, re, im, n / 2 + 1);
 }
 
 template <typename T>
 void RealInverse(T* re, T* im, T* out, int n) {
   auto plan = Cache<T>().Get(PlanKind::kRealInverse, n, 1, false);
-  if (LaidOutReal(out, re, im, n)) {
-    Fftw<T>::RunInverse(plan, re, im, out);
+  const Layout<T> l = LayoutOf<T>(PlanKind::kRealInverse, n, ThreadBlock<T>(n));
+  Interleave(re, im, l.b, n / 2 + 1);
+  if (AlignedAsPlans(out)) {
+    Fftw<T>::RunInverse(plan, l.Spectrum(), out);
     return;
   }
-  const Layout<T> l = LayoutOf<T>(PlanKind::kRealInverse, n, ThreadBlock<T>(n));
-  std::copy(re, re + n / 2 + 1, l.b);
-  std::copy(im, im + n / 2 + 1, l.c);
-  Fftw<T>::RunInverse(plan, l.b, l.c, l.a);
+  Fftw<T>::RunInverse(plan, l.Spectrum(), l.a);
   std::copy(l.a, l.a + n, out);
 }
 
@@ -312,9 +353,9 @@ void PrepareUsualLengths() {
     std::fill(block, block + values, 0.0f);
     const Layout<float> l = LayoutOf<float>(PlanKind::kRealForward, n, block);
     if (auto plan = Cache<float>().Ahead({PlanKind::kRealForward, n, -1, false}))
-      Fftw<float>::RunForward(plan, l.a, l.b, l.c);
+      Fftw<float>::RunForward(plan, l.a, l.Spectrum());
     if (auto plan = Cache<float>().Ahead({PlanKind::kRealInverse, n, 1, false}))
-      Fftw<float>::RunInverse(plan, l.b, l.c, l.a);
+      Fftw<float>::RunInverse(plan, l.Spectrum(), l.a);
   }
 }
 

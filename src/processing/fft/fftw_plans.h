@@ -12,7 +12,8 @@
 // FFTW runs a kept plan on new arrays only when they lie as the plan's own
 // arrays lay (alignment and the distances between the real and imaginary
 // parts): the 1-D transforms copy arrays laid out otherwise through a work
-// block of the calling thread.
+// block of the calling thread. The real ones always run their half
+// spectrum there, interleaved (fftw_traits::Layout says why).
 #include <complex>
 
 #include "processing/fft/fftw_traits.h"

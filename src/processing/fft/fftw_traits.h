@@ -96,14 +96,8 @@ struct Fftw<double> {
     fftw_iodim dim{n, 1, 1};
     return fftw_plan_guru_split_dft(1, &dim, 0, nullptr, re, im, re, im, flags);
   }
-  static Plan Forward(int n, double* in, double* re, double* im, unsigned flags) {
-    fftw_iodim dim{n, 1, 1};
-    return fftw_plan_guru_split_dft_r2c(1, &dim, 0, nullptr, in, re, im, flags);
-  }
-  static Plan Inverse(int n, double* re, double* im, double* out, unsigned flags) {
-    fftw_iodim dim{n, 1, 1};
-    return fftw_plan_guru_split_dft_c2r(1, &dim, 0, nullptr, re, im, out, flags);
-  }
+  static Plan Forward(int n, double* in, Cx* out, unsigned flags) { return fftw_plan_dft_r2c_1d(n, in, out, flags); }
+  static Plan Inverse(int n, Cx* in, double* out, unsigned flags) { return fftw_plan_dft_c2r_1d(n, in, out, flags); }
   static Plan Forward2D(int rows, int cols, double* in, Cx* out, unsigned f) {
     return fftw_plan_dft_r2c_2d(rows, cols, in, out, f);
   }
@@ -113,8 +107,8 @@ struct Fftw<double> {
   static void RunComplex(Plan p, double* re, double* im, int n, int sign) {
     RunWithSign(p, re, im, n, sign, [](Plan q, double* r, double* i) { fftw_execute_split_dft(q, r, i, r, i); });
   }
-  static void RunForward(Plan p, double* in, double* re, double* im) { fftw_execute_split_dft_r2c(p, in, re, im); }
-  static void RunInverse(Plan p, double* re, double* im, double* out) { fftw_execute_split_dft_c2r(p, re, im, out); }
+  static void RunForward(Plan p, double* in, Cx* out) { fftw_execute_dft_r2c(p, in, out); }
+  static void RunInverse(Plan p, Cx* in, double* out) { fftw_execute_dft_c2r(p, in, out); }
   static void RunForward2D(Plan p, double* in, Cx* out) { fftw_execute_dft_r2c(p, in, out); }
   static void RunInverse2D(Plan p, Cx* in, double* out) { fftw_execute_dft_c2r(p, in, out); }
   static void RunComplexRows(Plan p, Cx* data) { fftw_execute_dft(p, data, data); }
@@ -152,14 +146,8 @@ struct Fftw<float> {
     fftwf_iodim dim{n, 1, 1};
     return fftwf_plan_guru_split_dft(1, &dim, 0, nullptr, re, im, re, im, flags);
   }
-  static Plan Forward(int n, float* in, float* re, float* im, unsigned flags) {
-    fftwf_iodim dim{n, 1, 1};
-    return fftwf_plan_guru_split_dft_r2c(1, &dim, 0, nullptr, in, re, im, flags);
-  }
-  static Plan Inverse(int n, float* re, float* im, float* out, unsigned flags) {
-    fftwf_iodim dim{n, 1, 1};
-    return fftwf_plan_guru_split_dft_c2r(1, &dim, 0, nullptr, re, im, out, flags);
-  }
+  static Plan Forward(int n, float* in, Cx* out, unsigned flags) { return fftwf_plan_dft_r2c_1d(n, in, out, flags); }
+  static Plan Inverse(int n, Cx* in, float* out, unsigned flags) { return fftwf_plan_dft_c2r_1d(n, in, out, flags); }
   static Plan Forward2D(int rows, int cols, float* in, Cx* out, unsigned f) {
     return fftwf_plan_dft_r2c_2d(rows, cols, in, out, f);
   }
@@ -169,8 +157,8 @@ struct Fftw<float> {
   static void RunComplex(Plan p, float* re, float* im, int n, int sign) {
     RunWithSign(p, re, im, n, sign, [](Plan q, float* r, float* i) { fftwf_execute_split_dft(q, r, i, r, i); });
   }
-  static void RunForward(Plan p, float* in, float* re, float* im) { fftwf_execute_split_dft_r2c(p, in, re, im); }
-  static void RunInverse(Plan p, float* re, float* im, float* out) { fftwf_execute_split_dft_c2r(p, re, im, out); }
+  static void RunForward(Plan p, float* in, Cx* out) { fftwf_execute_dft_r2c(p, in, out); }
+  static void RunInverse(Plan p, Cx* in, float* out) { fftwf_execute_dft_c2r(p, in, out); }
   static void RunForward2D(Plan p, float* in, Cx* out) { fftwf_execute_dft_r2c(p, in, out); }
   static void RunInverse2D(Plan p, Cx* in, float* out) { fftwf_execute_dft_c2r(p, in, out); }
   static void RunComplexRows(Plan p, Cx* data) { fftwf_execute_dft(p, data, data); }
@@ -199,13 +187,18 @@ struct Fftw<float> {
 };
 
 // Where the arrays of a 1-D plan lie in a work block: complex a = re, b =
-// im; real a = the real sequence, b = re, c = im of the half spectrum (as
-// the work buffers of fft_engine.h lay them out).
+// im (as the work buffers of fft_engine.h lay them out); real a = the real
+// sequence, b the half spectrum's n/2 + 1 complex values interleaved
+// (Spectrum(), over the parts b and c of a RealBuffer). FFTW runs a real
+// transform into split arrays through a copy of its own (its plans of 2,000
+// points took twice the time of those into interleaved values), so the real
+// plans take interleaved values and the engine splits them (fftw_plans.cpp).
 template <typename T>
 struct Layout {
   T* a;
   T* b;
   T* c;
+  typename Fftw<T>::Cx* Spectrum() const { return reinterpret_cast<typename Fftw<T>::Cx*>(b); }
 };
 
 template <typename T>
@@ -276,11 +269,11 @@ class ProblemArrays {
       }
       case PlanKind::kRealForward: {
         const Layout<T> l = LayoutOf<T>(k.kind, k.n, m_real);
-        return Fftw<T>::Forward(k.n, l.a, l.b, l.c, flags);
+        return Fftw<T>::Forward(k.n, l.a, l.Spectrum(), flags);
       }
       case PlanKind::kRealInverse: {
         const Layout<T> l = LayoutOf<T>(k.kind, k.n, m_real);
-        return Fftw<T>::Inverse(k.n, l.b, l.c, l.a, flags | FFTW_DESTROY_INPUT);
+        return Fftw<T>::Inverse(k.n, l.Spectrum(), l.a, flags | FFTW_DESTROY_INPUT);
       }
       case PlanKind::kReal2DForward: return Fftw<T>::Forward2D(k.n, k.cols, m_real, m_complex, flags);
       case PlanKind::kReal2DInverse: return Fftw<T>::Inverse2D(k.n, k.cols, m_complex, m_real, flags);
