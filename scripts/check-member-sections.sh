@@ -217,12 +217,13 @@ def data_members(code):
     return [n for n in declared(code) if n not in functions]
 
 
+def listed(path):
+    """The entries of a list file (comments after #, blank lines left out)."""
+    return {e for e in (line.split('#')[0].strip() for line in path.read_text(encoding='utf-8').split('\n')) if e}
+
+
 allowed_path = pathlib.Path('scripts/unsectioned-members.txt')
-allowed = set()
-for entry in allowed_path.read_text(encoding='utf-8').split('\n'):
-    entry = entry.split('#')[0].strip()
-    if entry:
-        allowed.add(entry)
+allowed = listed(allowed_path)
 still_unsectioned = set()
 for fragment, sections in view_sections:
     for line, named, code in sections:
@@ -244,11 +245,7 @@ for key in sorted(allowed - still_unsectioned):
 # view still holds; a data member not on it is refused, and so is a line that
 # names no data member any more (the list only shrinks).
 held_path = pathlib.Path('scripts/view-data-members.txt')
-held = set()
-for entry in held_path.read_text(encoding='utf-8').split('\n'):
-    entry = entry.split('#')[0].strip()
-    if entry:
-        held.add(entry)
+held = listed(held_path)
 present = set()
 for fragment, sections in view_sections:
     for line, named, code in sections:

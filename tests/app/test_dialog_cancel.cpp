@@ -421,22 +421,11 @@ class DialogCancelInOtherStatesTest : public DialogCancelTest {
          true},
         {"a finite-difference run stopped before its end",
          [this] {
-           using D = CDlgFiniteDifference;
            view->AttachHost(nullptr);
            DestroyView();
            OpenView(32, 1024);
            ASSERT_NO_FATAL_FAILURE(WorkOnAListedRecord());
-           ASSERT_TRUE(Run(ID_NEW_MODEL_HOMOGENEOUS));
-           ui().QueueDialog({D::IDD,
-                             {{D::IDC_SAMPLING_TIME, "0.1"},
-                              {D::IDC_NUMBER_OF_SAMPLES, "100"},
-                              {D::IDC_SOURCE_FREQUENCY, "400"},
-                              {D::IDC_SOURCE_LOCATION, "100"},
-                              {D::IDC_SOURCE_DEPTH, "100"}},
-                             {{D::IDC_METHOD + 1, 1}},
-                             nullptr,
-                             platform::IDOK});
-           ASSERT_TRUE(Run(ID_ACOUSTIC_FINITE_DIFFERENCE));
+           ASSERT_NO_FATAL_FAILURE(RunAFiniteDifference());
            ASSERT_TRUE(Enabled(ID_FINITE_DIFFERENCE_CONTINUE));
          },
          true},
@@ -453,6 +442,23 @@ class DialogCancelInOtherStatesTest : public DialogCancelTest {
 
   // Two stations of three components each, opened as the user opens them:
   // File > Open of the first file, Append files of the others; edited twice.
+  // New model (homogeneous), then an acoustic finite-difference run of 100
+  // samples, stopped before its end.
+  void RunAFiniteDifference() {
+    using D = CDlgFiniteDifference;
+    ASSERT_TRUE(Run(ID_NEW_MODEL_HOMOGENEOUS));
+    ui().QueueDialog({D::IDD,
+                      {{D::IDC_SAMPLING_TIME, "0.1"},
+                       {D::IDC_NUMBER_OF_SAMPLES, "100"},
+                       {D::IDC_SOURCE_FREQUENCY, "400"},
+                       {D::IDC_SOURCE_LOCATION, "100"},
+                       {D::IDC_SOURCE_DEPTH, "100"}},
+                      {{D::IDC_METHOD + 1, 1}},
+                      nullptr,
+                      platform::IDOK});
+    ASSERT_TRUE(Run(ID_ACOUSTIC_FINITE_DIFFERENCE));
+  }
+
   void OpenAnEarthquakeRecord() {
     DestroyView();
     OpenView(32, 1024);
@@ -672,18 +678,7 @@ TEST_F(DialogCancelInOtherStatesTest, AFiniteDifferenceRunReplacesTheListedRecor
   DestroyView();
   OpenView(32, 1024);
   ASSERT_NO_FATAL_FAILURE(WorkOnAListedRecord());
-  ASSERT_TRUE(Run(ID_NEW_MODEL_HOMOGENEOUS));
-  using D = CDlgFiniteDifference;
-  ui().QueueDialog({D::IDD,
-                    {{D::IDC_SAMPLING_TIME, "0.1"},
-                     {D::IDC_NUMBER_OF_SAMPLES, "100"},
-                     {D::IDC_SOURCE_FREQUENCY, "400"},
-                     {D::IDC_SOURCE_LOCATION, "100"},
-                     {D::IDC_SOURCE_DEPTH, "100"}},
-                    {{D::IDC_METHOD + 1, 1}},
-                    nullptr,
-                    platform::IDOK});
-  ASSERT_TRUE(Run(ID_ACOUSTIC_FINITE_DIFFERENCE));
+  ASSERT_NO_FATAL_FAILURE(RunAFiniteDifference());
   ASSERT_EQ(Count(), 20);
   ui().QueueFiles(m_files);
   ASSERT_TRUE(Run(ID_MAKE_FILE_LIST));
