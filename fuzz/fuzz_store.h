@@ -53,7 +53,10 @@ struct FuzzStore : SilentUiInstalled {
     parameter.hscale = hscale;
     parameter.plotscale = plotscale;
     parameter.vscale = vscale;
-    if (!view.view->InstallReadTraces(n, headers.data())) return;
+    // Installed as an open command installs it: inside the leave step.
+    bool installed = false;
+    view.view->ReplaceRecordShown([&] { installed = view.view->InstallReadTraces(n, headers.data()); });
+    if (!installed) return;
     NullCanvas canvas(1366, 768);
     view.view->OnDraw(canvas);
   }
