@@ -5,8 +5,6 @@
 #include "app/record_install.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -27,6 +25,7 @@
 #include "picking/amplitude/amp_read.h"
 #include "picking/pick_data_set.h"
 #include "picking/traveltime/theoretical_traveltime.h"
+#include "platform/command.h"
 #include "processing/filters/interactive_bpf.h"
 #include "processing/spectral/spectral_bookkeeping.h"
 #include "platform/paths.h"
@@ -335,16 +334,10 @@ bool CMarlock95View::ReplaceRecordShown(const std::function<void()>& replace) {
 }
 
 void CMarlock95View::RequireLeaveStep(const char* what) const {
-  if (m_iLeaveStepDepth > 0) return;
-  const std::string fault =
-      std::string(what) + " outside the leave step: the command must be registered as replacing the record shown";
-#ifdef NDEBUG
-  // The program goes on with the record it has read (ending it would lose
-  // more than the question did); the checked build and its tests refuse.
-  std::fprintf(stderr, "Marlock: %s\n", fault.c_str());
-#else
-  throw std::logic_error(fault);
-#endif
+  // The release build goes on with the record it has read.
+  if (m_iLeaveStepDepth == 0)
+    platform::ProgramFault(std::string(what) +
+                           " outside the leave step: the command must be registered as replacing the record shown");
 }
 
 void CMarlock95View::LeaveRecord(int level) {

@@ -88,23 +88,25 @@ void CommandTable::OnRange(int first, int last, std::function<void(int)> handler
   m_ranges.push_back({first, last, std::move(handler), std::move(update), kind});
 }
 
+void ProgramFault(const std::string& fault) {
+#ifdef NDEBUG
+  std::fprintf(stderr, "Marlock: %s\n", fault.c_str());
+#else
+  throw std::logic_error(fault);
+#endif
+}
+
 void CommandTable::Run(int id, CommandKind kind, const std::function<void()>& run) const {
   if (kind == CommandKind::kPlain) {
     RunCommand(run);
     return;
   }
   if (!m_leaveStep) {
-    const std::string fault =
-        "command id " + std::to_string(id) + " replaces the record shown, and its table has no step for leaving it";
-#ifdef NDEBUG
-    // The program runs the command (refusing it would take a command from
-    // the user over a fault of ours); the checked build and its tests refuse.
-    std::fprintf(stderr, "Marlock: %s\n", fault.c_str());
+    // The release build runs the command (refusing it would take a command
+    // from the user over a fault of ours).
+    ProgramFault("command id " + std::to_string(id) + " replaces the record shown, and its table has no step for leaving it");
     RunCommand(run);
     return;
-#else
-    throw std::logic_error(fault);
-#endif
   }
   LeaveStep step = m_leaveStep;
   RunCommand([&] { step(id, run); });

@@ -43,6 +43,12 @@ void NoteCommandStateGivenBack();
 // owner gives for leaving the record shown.
 enum class CommandKind { kPlain, kReplacesRecord };
 
+// A fault of the program's own wiring (a path around a step every command
+// must take): the checked build throws std::logic_error with it, so a test
+// that reaches the path fails; the release build says it on stderr and
+// returns, so the caller goes on (ending the program would lose more).
+void ProgramFault(const std::string& fault);
+
 class CommandTable {
  public:
   using Handler = std::function<void()>;
